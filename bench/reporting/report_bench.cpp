@@ -35,6 +35,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 
 using namespace vn;
 using namespace vn::reporting;
@@ -151,14 +153,17 @@ int journalLines()
     return n > 0 ? n : 1000000;
 }
 
-struct Ledger {
+// A ledger built once in a folder of its own kept between processes
+// (VN_BENCH_DIR, else the temporary folder): the chart of 300 named
+// accounts and what `fill` writes, in one transaction, the first time.
+struct KeptLedger {
     std::unique_ptr<store::Store> store;
     core::Globals g;
     QString dataDir;
-    Ledger()
+    KeptLedger(const QString& name, const std::function<void(store::Store&)>& fill)
     {
         const QString base = qEnvironmentVariableIsSet("VN_BENCH_DIR") ? qEnvironmentVariable("VN_BENCH_DIR") : QDir::tempPath();
-        const QString folder = QStringLiteral("%1/vn-bench-journal-%2").arg(base).arg(journalLines());
+        const QString folder = QStringLiteral("%1/vn-bench-%2-%3").arg(base, name).arg(journalLines());
         dataDir = folder + QStringLiteral("/data");
         const bool filled = QFile::exists(folder + QStringLiteral("/filled"));
         if (!filled)
@@ -176,22 +181,31 @@ struct Ledger {
         bench::must(store->run(QStringLiteral(
             "WITH RECURSIVE a(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM a WHERE k < 299) "
             "INSERT INTO ga.items (itemno, itemname, kindno) SELECT printf('%04d-000', 1100 + k), '科目名稱' || k, '11' FROM a")));
-        // Four lines a voucher, a debit or a credit each, spread evenly over the ten years.
-        bench::must(store->run(QStringLiteral(
-            "INSERT INTO ga.acitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "SELECT printf('A%09d', i / 4), date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), "
-            "date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
-            "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
-            "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM n")
-                                   .arg(journalLines() - 1)
-                                   .arg(kJournalYears * 365)
-                                   .arg(journalLines() / 4)));
+        fill(*store);
         bench::must(tx.commit());
         bench::must(store->gatherStatistics());
         QFile marker(folder + QStringLiteral("/filled"));
         if (!marker.open(QIODevice::WriteOnly))
-            qFatal("cannot mark the journal folder");
+            qFatal("cannot mark the folder %s", qPrintable(folder));
+    }
+};
+
+struct Ledger : KeptLedger {
+    Ledger()
+        : KeptLedger(QStringLiteral("journal"), [](store::Store& st) {
+            // Four lines a voucher, a debit or a credit each, spread evenly over the ten years.
+            bench::must(st.run(QStringLiteral(
+                "INSERT INTO ga.acitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "SELECT printf('A%09d', i / 4), date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), "
+                "date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
+                "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
+                "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM n")
+                                       .arg(journalLines() - 1)
+                                       .arg(kJournalYears * 365)
+                                       .arg(journalLines() / 4)));
+          })
+    {
     }
 };
 
@@ -247,14 +261,17 @@ ServerLedger& serverLedger()
     return l;
 }
 
-std::shared_ptr<const Layout> rpacc()
+// A layout of the program's report folder, read once.
+std::shared_ptr<const Layout> programLayout(const QString& name)
 {
-    static const std::shared_ptr<const Layout> l = [] {
-        auto r = loadLayout(core::resourceDir() + QStringLiteral("/rpt/rpacc.vnr"));
+    static std::map<QString, std::shared_ptr<const Layout>> read;
+    auto& l = read[name];
+    if (!l) {
+        auto r = loadLayout(core::resourceDir() + QStringLiteral("/rpt/") + name + QStringLiteral(".vnr"));
         if (!r)
-            qFatal("rpacc: %s", qPrintable(r.message()));
-        return std::make_shared<const Layout>(std::move(*r));
-    }();
+            qFatal("%s: %s", qPrintable(name), qPrintable(r.message()));
+        l = std::make_shared<const Layout>(std::move(*r));
+    }
     return l;
 }
 
@@ -268,7 +285,7 @@ std::unique_ptr<ReportDocument> journalDocument(store::Store& st, const core::Gl
     RunContext ctx;
     ctx.variables = b->variables;
     ctx.columnSums = b->columnSums;
-    return std::make_unique<ReportDocument>(rpacc(), b->stream, ctx);
+    return std::make_unique<ReportDocument>(programLayout(QStringLiteral("rpacc")), b->stream, ctx);
 }
 
 // The window's action to the first page drawn on the screen.
@@ -290,68 +307,32 @@ void journalFirstPage(benchmark::State& state, int days)
 // each voucher's header in `hacc` entered up to four days after its date
 // (so entry-date order is not number order) and each line with an entry
 // date of its own, in a folder of its own kept between processes.
-struct HistoryLedger {
-    std::unique_ptr<store::Store> store;
-    core::Globals g;
-    QString dataDir;
+struct HistoryLedger : KeptLedger {
     HistoryLedger()
+        : KeptLedger(QStringLiteral("history"), [](store::Store& st) {
+            const QString day = QStringLiteral("date('2016-01-01', '+' || ((v * %1) / %2) || ' days')").arg(kJournalYears * 365).arg(journalLines() / 4);
+            bench::must(st.run(QStringLiteral(
+                "INSERT INTO ga.hacc (accno, accdate, indate, memo) "
+                "WITH RECURSIVE n(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM n WHERE v < %1) "
+                "SELECT printf('H%09d', v), %2, date(%2, '+' || ((v * 7) % 5) || ' days'), 'voucher' FROM n")
+                                       .arg(journalLines() / 4 - 1)
+                                       .arg(day)));
+            bench::must(st.run(QStringLiteral(
+                "INSERT INTO ga.hacitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), m(i, v) AS (SELECT i, i / 4 FROM n) "
+                "SELECT printf('H%09d', v), %2, date(%2, '+' || (i % 3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
+                "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
+                "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM m")
+                                       .arg(journalLines() - 1)
+                                       .arg(day)));
+          })
     {
-        const QString base = qEnvironmentVariableIsSet("VN_BENCH_DIR") ? qEnvironmentVariable("VN_BENCH_DIR") : QDir::tempPath();
-        const QString folder = QStringLiteral("%1/vn-bench-history-%2").arg(base).arg(journalLines());
-        dataDir = folder + QStringLiteral("/data");
-        const bool filled = QFile::exists(folder + QStringLiteral("/filled"));
-        if (!filled)
-            QDir(folder).removeRecursively();
-        QDir().mkpath(dataDir);
-        store::StoreConfig c;
-        c.dataDir = dataDir;
-        store = std::move(store::Store::open(c).value());
-        g.padMarks();
-        g.setmark("3", core::m3_242_acamtdec, "2");
-        if (filled)
-            return;
-        bench::must(schema::_indexga(*store, [](const QString&) {}));
-        store::Transaction tx(*store);
-        bench::must(store->run(QStringLiteral(
-            "WITH RECURSIVE a(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM a WHERE k < 299) "
-            "INSERT INTO ga.items (itemno, itemname, kindno) SELECT printf('%04d-000', 1100 + k), '科目名稱' || k, '11' FROM a")));
-        const QString day = QStringLiteral("date('2016-01-01', '+' || ((v * %1) / %2) || ' days')").arg(kJournalYears * 365).arg(journalLines() / 4);
-        bench::must(store->run(QStringLiteral(
-            "INSERT INTO ga.hacc (accno, accdate, indate, memo) "
-            "WITH RECURSIVE n(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM n WHERE v < %1) "
-            "SELECT printf('H%09d', v), %2, date(%2, '+' || ((v * 7) % 5) || ' days'), 'voucher' FROM n")
-                                   .arg(journalLines() / 4 - 1)
-                                   .arg(day)));
-        bench::must(store->run(QStringLiteral(
-            "INSERT INTO ga.hacitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), m(i, v) AS (SELECT i, i / 4 FROM n) "
-            "SELECT printf('H%09d', v), %2, date(%2, '+' || (i % 3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
-            "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
-            "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM m")
-                                   .arg(journalLines() - 1)
-                                   .arg(day)));
-        bench::must(tx.commit());
-        bench::must(store->gatherStatistics());
-        QFile marker(folder + QStringLiteral("/filled"));
-        if (!marker.open(QIODevice::WriteOnly))
-            qFatal("cannot mark the history folder");
     }
 };
 
 HistoryLedger& historyLedger()
 {
     static HistoryLedger l;
-    return l;
-}
-
-std::shared_ptr<const Layout> rpacch()
-{
-    static const std::shared_ptr<const Layout> l = [] {
-        auto r = loadLayout(core::resourceDir() + QStringLiteral("/rpt/rpacch.vnr"));
-        if (!r)
-            qFatal("rpacch: %s", qPrintable(r.message()));
-        return std::make_shared<const Layout>(std::move(*r));
-    }();
     return l;
 }
 
@@ -368,7 +349,7 @@ void historyFirstPage(benchmark::State& state, QDate from, QDate to)
         RunContext ctx;
         ctx.variables = b->variables;
         ctx.columnSums = b->columnSums;
-        ReportDocument doc(rpacch(), b->stream, ctx);
+        ReportDocument doc(programLayout(QStringLiteral("rpacch")), b->stream, ctx);
         screen.fill(Qt::white);
         QPainter p(&screen);
         const Page* first = doc.page(0);
