@@ -392,13 +392,12 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         // period, found once: the period's start unless a number entered
         // in it was entered before too, so a late period does not walk
         // every earlier header. Of the headers entered in the period and
-        // those entered before it the fewer are walked: each of the period's
-        // looks for an earlier header of its number, or the period's numbers
-        // are gathered once (compared by their bytes) and each earlier header
-        // is looked up among them.
-        // Counted no further than either side needs to look the bigger;
-        // of two big sides the period's are walked, a number's earliest entry
-        // being one step into the index of numbers and entry dates.
+        // those entered before it (counted no further than the choice
+        // needs) the fewer are walked: each of the period's looks for an
+        // earlier entry of its number, one step into the index of numbers
+        // and entry dates, or the period's numbers are gathered once
+        // (compared by their bytes) and each earlier header is looked up
+        // among them. Of two long sides the period's are walked.
         auto sides = st.exec(QStringLiteral("SELECT (SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate < :b LIMIT 50000) p), "
                                             "(SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate >= :b AND indate <= :e LIMIT 50000) q)"),
                              params);
