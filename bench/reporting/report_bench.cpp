@@ -35,6 +35,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 
 using namespace vn;
 using namespace vn::reporting;
@@ -151,14 +153,17 @@ int journalLines()
     return n > 0 ? n : 1000000;
 }
 
-struct Ledger {
+// A ledger built once in a folder of its own kept between processes
+// (VN_BENCH_DIR, else the temporary folder): the chart of 300 named
+// accounts and what `fill` writes, in one transaction, the first time.
+struct KeptLedger {
     std::unique_ptr<store::Store> store;
     core::Globals g;
     QString dataDir;
-    Ledger()
+    KeptLedger(const QString& name, const std::function<void(store::Store&)>& fill)
     {
         const QString base = qEnvironmentVariableIsSet("VN_BENCH_DIR") ? qEnvironmentVariable("VN_BENCH_DIR") : QDir::tempPath();
-        const QString folder = QStringLiteral("%1/vn-bench-journal-%2").arg(base).arg(journalLines());
+        const QString folder = QStringLiteral("%1/vn-bench-%2-%3").arg(base, name).arg(journalLines());
         dataDir = folder + QStringLiteral("/data");
         const bool filled = QFile::exists(folder + QStringLiteral("/filled"));
         if (!filled)
@@ -176,22 +181,31 @@ struct Ledger {
         bench::must(store->run(QStringLiteral(
             "WITH RECURSIVE a(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM a WHERE k < 299) "
             "INSERT INTO ga.items (itemno, itemname, kindno) SELECT printf('%04d-000', 1100 + k), '科目名稱' || k, '11' FROM a")));
-        // Four lines a voucher, a debit or a credit each, spread evenly over the ten years.
-        bench::must(store->run(QStringLiteral(
-            "INSERT INTO ga.acitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "SELECT printf('A%09d', i / 4), date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), "
-            "date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
-            "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
-            "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM n")
-                                   .arg(journalLines() - 1)
-                                   .arg(kJournalYears * 365)
-                                   .arg(journalLines() / 4)));
+        fill(*store);
         bench::must(tx.commit());
         bench::must(store->gatherStatistics());
         QFile marker(folder + QStringLiteral("/filled"));
         if (!marker.open(QIODevice::WriteOnly))
-            qFatal("cannot mark the journal folder");
+            qFatal("cannot mark the folder %s", qPrintable(folder));
+    }
+};
+
+struct Ledger : KeptLedger {
+    Ledger()
+        : KeptLedger(QStringLiteral("journal"), [](store::Store& st) {
+            // Four lines a voucher, a debit or a credit each, spread evenly over the ten years.
+            bench::must(st.run(QStringLiteral(
+                "INSERT INTO ga.acitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "SELECT printf('A%09d', i / 4), date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), "
+                "date('2016-01-01', '+' || ((i / 4) * %2 / %3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
+                "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
+                "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM n")
+                                       .arg(journalLines() - 1)
+                                       .arg(kJournalYears * 365)
+                                       .arg(journalLines() / 4)));
+          })
+    {
     }
 };
 
@@ -247,14 +261,17 @@ ServerLedger& serverLedger()
     return l;
 }
 
-std::shared_ptr<const Layout> rpacc()
+// A layout of the program's report folder, read once.
+std::shared_ptr<const Layout> programLayout(const QString& name)
 {
-    static const std::shared_ptr<const Layout> l = [] {
-        auto r = loadLayout(core::resourceDir() + QStringLiteral("/rpt/rpacc.vnr"));
+    static std::map<QString, std::shared_ptr<const Layout>> read;
+    auto& l = read[name];
+    if (!l) {
+        auto r = loadLayout(core::resourceDir() + QStringLiteral("/rpt/") + name + QStringLiteral(".vnr"));
         if (!r)
-            qFatal("rpacc: %s", qPrintable(r.message()));
-        return std::make_shared<const Layout>(std::move(*r));
-    }();
+            qFatal("%s: %s", qPrintable(name), qPrintable(r.message()));
+        l = std::make_shared<const Layout>(std::move(*r));
+    }
     return l;
 }
 
@@ -268,7 +285,7 @@ std::unique_ptr<ReportDocument> journalDocument(store::Store& st, const core::Gl
     RunContext ctx;
     ctx.variables = b->variables;
     ctx.columnSums = b->columnSums;
-    return std::make_unique<ReportDocument>(rpacc(), b->stream, ctx);
+    return std::make_unique<ReportDocument>(programLayout(QStringLiteral("rpacc")), b->stream, ctx);
 }
 
 // The window's action to the first page drawn on the screen.
@@ -282,6 +299,94 @@ void journalFirstPage(benchmark::State& state, int days)
         QPainter p(&screen);
         drawPage(p, *doc->page(0), 96 / 25.4);
     }
+}
+
+// ---- the closed years' journal by entry date ----------------------------------
+
+// The same ten years closed: as many lines in `hacitem`, four a voucher,
+// each voucher's header in `hacc` entered up to four days after its date
+// (so entry-date order is not number order) and each line with an entry
+// date of its own, in a folder of its own kept between processes.
+struct HistoryLedger : KeptLedger {
+    HistoryLedger()
+        : KeptLedger(QStringLiteral("history"), [](store::Store& st) {
+            const QString day = QStringLiteral("date('2016-01-01', '+' || ((v * %1) / %2) || ' days')").arg(kJournalYears * 365).arg(journalLines() / 4);
+            bench::must(st.run(QStringLiteral(
+                "INSERT INTO ga.hacc (accno, accdate, indate, memo) "
+                "WITH RECURSIVE n(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM n WHERE v < %1) "
+                "SELECT printf('H%09d', v), %2, date(%2, '+' || ((v * 7) % 5) || ' days'), 'voucher' FROM n")
+                                       .arg(journalLines() / 4 - 1)
+                                       .arg(day)));
+            bench::must(st.run(QStringLiteral(
+                "INSERT INTO ga.hacitem (accno, accdate, indate, dc, itemno, pricea, priceb, memo, line_no) "
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1), m(i, v) AS (SELECT i, i / 4 FROM n) "
+                "SELECT printf('H%09d', v), %2, date(%2, '+' || (i % 3) || ' days'), CASE WHEN i % 2 = 0 THEN '1' ELSE '2' END, "
+                "printf('%04d-000', 1100 + i % 300), CASE WHEN i % 2 = 0 THEN (i % 9973) * 1.25 ELSE 0 END, "
+                "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM m")
+                                       .arg(journalLines() - 1)
+                                       .arg(day)));
+          })
+    {
+    }
+};
+
+HistoryLedger& historyLedger()
+{
+    static HistoryLedger l;
+    return l;
+}
+
+// The closed years' journal of the period by entry date, its first page
+// drawn on the screen, as the history print window runs it.
+void historyFirstPage(benchmark::State& state, QDate from, QDate to)
+{
+    HistoryLedger& l = historyLedger();
+    QImage screen(1400, 1000, QImage::Format_RGB32);
+    int pages = 0;
+    for (auto _ : state) {
+        auto b = accounting::journal(*l.store, l.g, {true, from, to, QString(), true});
+        bench::must(b.status());
+        RunContext ctx;
+        ctx.variables = b->variables;
+        ctx.columnSums = b->columnSums;
+        ReportDocument doc(programLayout(QStringLiteral("rpacch")), b->stream, ctx);
+        screen.fill(Qt::white);
+        QPainter p(&screen);
+        const Page* first = doc.page(0);
+        if (!first)
+            qFatal("history: no first page");
+        pages = int(first->items.size());
+        drawPage(p, *first, 96 / 25.4);
+    }
+    state.counters["items"] = pages;
+}
+
+// Its floor: the first page's lines of the headers entered in the period,
+// by a plain join of the headers to their lines and to the chart, in entry
+// date order, through the SQLite C API (every number once in the closed
+// years, so no earliest header to find).
+void floorHistoryFirstRows(benchmark::State& state, QDate from, QDate to, int limit)
+{
+    HistoryLedger& l = historyLedger();
+    static sqlite3* db = bench::openRawFolder(l.dataDir);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = bench::prepareRaw(
+            db, QStringLiteral("SELECT l.accdate, l.accno, l.itemno, i.itemname, l.memo, l.pricea, l.priceb, h.indate FROM ga.hacc h "
+                               "JOIN ga.hacitem l ON l.accno = h.accno LEFT JOIN ga.items i ON i.itemno = l.itemno "
+                               "WHERE h.indate >= ? AND h.indate <= ? ORDER BY h.indate, h.accno, l._rid LIMIT ?"));
+        const QByteArray b = from.toString(Qt::ISODate).toUtf8(), e = to.toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(st, 1, b.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, e.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 3, limit);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c : {0, 1, 2, 3, 4, 7})
+                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+            bytes += qint64(sqlite3_column_double(st, 5) + sqlite3_column_double(st, 6));
+        }
+        sqlite3_finalize(st);
+    }
+    benchmark::DoNotOptimize(bytes);
 }
 
 // Every page of the journal laid out with its texts, one after another.
@@ -395,6 +500,21 @@ void registerJournal()
             ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     }
     const int rowsOnPage = 30;
+    // The closed years by entry date: from the first day for a month, a
+    // year and ten years, and the last year or six alone (where a number
+    // entered in the period may have been entered before it too).
+    const QDate lastYear = kJournalStart.addYears(kJournalYears - 1);
+    for (const auto& [name, from, to] : {std::tuple{"month", kJournalStart, periodEnd(31)}, std::tuple{"year", kJournalStart, periodEnd(365)},
+                                         std::tuple{"ten_years", kJournalStart, periodEnd(kJournalYears * 365)},
+                                         std::tuple{"last_year", lastYear, lastYear.addYears(1).addDays(-1)},
+                                         std::tuple{"last_six_years", lastYear.addYears(-5), lastYear.addYears(1).addDays(-1)}}) {
+        benchmark::RegisterBenchmark((std::string("history/first_page/") + name).c_str(),
+                                     [f = from, t = to](benchmark::State& s) { historyFirstPage(s, f, t); })
+            ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("floor/history_first_rows/") + name).c_str(),
+                                     [f = from, t = to, rowsOnPage](benchmark::State& s) { floorHistoryFirstRows(s, f, t, rowsOnPage); })
+            ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    }
     for (const auto& [name, days] : {std::pair{"month", 31}, std::pair{"year", 365}, std::pair{"ten_years", kJournalYears * 365}}) {
         benchmark::RegisterBenchmark((std::string("journal/first_page/") + name).c_str(),
                                      [d = days](benchmark::State& s) { journalFirstPage(s, d); })

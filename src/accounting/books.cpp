@@ -377,22 +377,67 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         query.fields.append(f);
     }
     addAccountNames(query);
-    // The history journal by entry date orders by the header's entry date.
-    const QString hindate = QStringLiteral("(SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno)");
+    query.from = lines + QStringLiteral(" l");
     if (o.history && o.byEntryDate) {
-        query.columns.append(hindate);
+        // The closed years by entry date order a voucher's lines by the
+        // earliest entry date among the headers of its number (numbers may
+        // repeat across closed years). That header is joined to its lines,
+        // so the pages walk the headers in entry-date order and each page
+        // seeks where the one before ended instead of sorting the period.
+        query.columns.append(QStringLiteral("h.indate"));
         query.fields.append(FieldDef::of(QStringLiteral("hindate"), "D"));
-        query.keys = {hindate, QStringLiteral("l.accno"), QStringLiteral("l._rid")};
+        query.keys = {QStringLiteral("h.indate"), QStringLiteral("h.accno"), QStringLiteral("h._rid"), QStringLiteral("l._rid")};
+        query.from = QStringLiteral("ga.hacc h JOIN ga.hacitem l ON l.accno = h.accno");
+        // The walk starts at the earliest entry of a number entered in the
+        // period, found once: the period's start unless a number entered
+        // in it was entered before too, so a late period does not walk
+        // every earlier header. Of the headers entered in the period and
+        // those entered before it (counted no further than the choice
+        // needs) the fewer are walked: each of the period's looks for an
+        // earlier entry of its number, one step into the index of numbers
+        // and entry dates, or the period's numbers are gathered once
+        // (compared by their bytes) and each earlier header is looked up
+        // among them. Of two long sides the period's are walked.
+        auto sides = st.exec(QStringLiteral("SELECT (SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate < :b LIMIT 50000) p), "
+                                            "(SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate >= :b AND indate <= :e LIMIT 50000) q)"),
+                             params);
+        if (!sides)
+            return sides.status();
+        const bool known = sides->next();
+        const qint64 before = known ? sides->value(0).toLongLong() : 0, within = known ? sides->value(1).toLongLong() : 0;
+        if (Status s = st.readStatus(*sides); !s)
+            return s;
+        const QString earlier =
+            within <= before
+                ? QStringLiteral("SELECT min(x.indate) FROM ga.hacc y JOIN ga.hacc x ON x.accno = y.accno AND x.indate < :b "
+                                 "WHERE y.indate >= :b AND y.indate <= :e")
+                : QStringLiteral("SELECT min(x.indate) FROM ga.hacc x WHERE x.indate < :b AND (CASE WHEN %1 IN "
+                                 "(SELECT %2 FROM ga.hacc y WHERE y.indate >= :b AND y.indate <= :e) THEN 1 ELSE 0 END) = 1")
+                      .arg(st.dialect().bytewiseKeySql(QStringLiteral("x.accno")), st.dialect().bytewiseKeySql(QStringLiteral("y.accno")));
+        QString earliest;
+        if (before > 0 && within > 0) {
+            auto first = st.exec(earlier, params);
+            if (!first)
+                return first.status();
+            earliest = first->next() ? first->value(0).toString() : QString();
+            if (Status s = st.readStatus(*first); !s)
+                return s;
+        }
+        params.insert(QStringLiteral("s"), earliest.isEmpty() ? iso(o.from) : earliest);
+        // The first header of its number, at or before the period's end, of
+        // a number with a header in the period.
+        where = QStringLiteral("h.indate >= :s AND h.indate <= :e AND NOT EXISTS (SELECT 1 FROM ga.hacc x WHERE x.accno = h.accno AND "
+                               "(x.indate < h.indate OR (x.indate = h.indate AND x._rid < h._rid))) AND "
+                               "(h.indate >= :b OR EXISTS (SELECT 1 FROM ga.hacc y WHERE y.accno = h.accno AND y.indate >= :b AND y.indate <= :e))");
     } else {
         query.keys = {QStringLiteral("l.accdate"), QStringLiteral("l.accno"), QStringLiteral("l._rid")};
     }
-    query.from = lines + QStringLiteral(" l");
     query.where = where;
     query.params = params;
 
     // Whether there is a line at all; the totals are summed as the report
     // reads its lines, so nothing reads the period before the first page.
-    auto any = st.exec(QStringLiteral("SELECT 1 FROM %1 l WHERE %2 LIMIT 1").arg(lines, where), params);
+    auto any = st.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(query.from, where), params);
     if (!any)
         return any.status();
     Book b;

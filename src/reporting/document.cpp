@@ -120,6 +120,11 @@ ValueKind kindOf(const QVariant& v)
 // (a decimal with the same scale).
 bool sameValue(const QVariant& a, const QVariant& b)
 {
+    // Two dates, the value a line's date text is made from, compared on
+    // every line without telling their kinds apart first.
+    const QtPrivate::QMetaTypeInterface* type = a.data_ptr().typeInterface();
+    if (type == QMetaType::fromType<QDate>().iface() && b.data_ptr().typeInterface() == type)
+        return *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
     const ValueKind kind = kindOf(a);
     if (kind != ValueKind::Other && kindOf(b) != kind)
         return false;
@@ -641,7 +646,10 @@ private:
     void keysOf(qint64 row, QList<QVariant>& keys)
     {
         const QVariantList* r = m_s.window.at(row);
-        keys.resize(qsizetype(m_layout->groups.size()));
+        // Resized only when it must be: an empty list resized to nothing
+        // is allocated anew.
+        if (keys.size() != qsizetype(m_layout->groups.size()))
+            keys.resize(qsizetype(m_layout->groups.size()));
         for (size_t g = 0; g < m_layout->groups.size(); ++g) {
             if (m_plainKeys[g] < 0 || !r) {
                 keys[g] = eval(m_groupKeys[g], row);
@@ -799,16 +807,16 @@ private:
             if (r) {
                 const QVariant& v = (*r)[plan.column];
                 if (holds<QString>(v))
-                    texts.append(*static_cast<const QString*>(v.constData()));
+                    appendText(texts, *static_cast<const QString*>(v.constData()));
                 else
-                    texts.append(displayText(v));
+                    appendText(texts, displayText(v));
             }
             return;
         }
         if (plan.trimmed >= 0 && r) {
             const QVariant& v = (*r)[plan.trimmed];
             if (holds<QString>(v)) {
-                texts.append(trimmedView(*static_cast<const QString*>(v.constData())));
+                appendText(texts, trimmedView(*static_cast<const QString*>(v.constData())));
                 return;
             }
         }
@@ -824,7 +832,7 @@ private:
                 if (matches(plan.made[k])) {
                     if (k > 0)
                         std::swap(plan.made[0], plan.made[k]);
-                    texts.append(plan.made[0].text);
+                    appendText(texts, plan.made[0].text);
                     return;
                 }
             std::swap(plan.made[0], plan.made[1]);
@@ -837,7 +845,7 @@ private:
                 m.text = displayText(input(plan.column));
             else
                 made(plan, row, m.text);
-            texts.append(m.text);
+            appendText(texts, m.text);
             return;
         }
         addMade(plan, row, texts);
@@ -859,7 +867,7 @@ private:
             }
         }
         made(plan, row, m_made);
-        texts.append(m_made);
+        appendText(texts, m_made);
     }
 
     // What a name stands for on the row: a column of a row in the window

@@ -69,7 +69,7 @@ void appendFixedText(QString& out, const Decimal& value, int decimals, bool comm
     }
     if (v.units() < 0)
         buf[--at] = u'-';
-    out.append(QStringView(buf + at, qsizetype(std::size(buf)) - at));
+    appendText(out, QStringView(buf + at, qsizetype(std::size(buf)) - at));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,6 +88,24 @@ private:
 QString fixedText(const store::Decimal& value, int decimals, bool commas);
 // The same added at the end of `out` (a page's texts).
 void appendFixedText(QString& out, const store::Decimal& value, int decimals, bool commas);
+
+// Adds `text` at the end of `out`, straight into the room reserved past its
+// end when there is some: a page's texts are reserved for the whole page and
+// take seven texts a line, where the general append checks and calls out
+// on each.
+Q_ALWAYS_INLINE void appendText(QString& out, QStringView text)
+{
+    QString::DataPointer& d = out.data_ptr();
+    const qsizetype n = text.size();
+    if (!d.needsDetach() && d.freeSpaceAtEnd() > n) {
+        char16_t* end = d.data() + d.size;
+        std::memcpy(end, text.utf16(), size_t(n) * sizeof(char16_t));
+        d.size += n;
+        end[n] = u'\0';
+        return;
+    }
+    out.append(text);
+}
 
 // Whether a value holds a T, told by its type alone: the check made on
 // every value of a long report.

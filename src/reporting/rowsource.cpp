@@ -153,9 +153,6 @@ public:
         for (const StoreQuery::Lookup& l : m_query.lookups)
             if (m_only.isEmpty() || m_only.contains(l.column))
                 m_lookups.push_back({l, {}});
-        for (int c = 0; c < int(m_query.fields.size()); ++c)
-            if (!m_selection.columns.contains(c) && std::none_of(m_lookups.begin(), m_lookups.end(), [c](const Taken& t) { return t.lookup.column == c; }))
-                m_rest.append(c);
         if (!mark.isNull()) {
             const QVariantList m = mark.toList();
             m_nextAfter = m.value(0).toList();
@@ -174,6 +171,13 @@ public:
         }
         // The row the caller hands back is the room of a row of the next page.
         row.swap(m_rows[size_t(m_at++)]);
+        // The page was read whole before its first row was given, so the
+        // next row's values are fetched while the caller lays out this one.
+        if (m_at < m_count) {
+            const QVariant* ahead = m_rows[size_t(m_at)].constData();
+            for (int c : m_selection.columns)
+                __builtin_prefetch(ahead + c);
+        }
         return true;
     }
 
@@ -251,19 +255,24 @@ private:
         store::StatementResult* typed = store::StatementResult::of(*q);
         while (m_count < m_query.pageRows && q->next()) {
             QVariantList& row = m_rows[size_t(m_count)];
-            row.resize(ncols);
+            // A row handed back is one of this pass's rows (or another
+            // pass's over the same columns), whose unread columns nothing
+            // wrote: they are left as they are. A row of another width
+            // starts empty.
+            if (row.size() != ncols) {
+                row.clear();
+                row.resize(ncols);
+            }
             QVariant* r = row.data();
-            // The columns not read stay empty; a row handed back mostly
-            // has them empty already, and clearing each anyway cost as
-            // much as reading the columns that are.
-            for (int c : m_rest)
-                if (r[c].data_ptr().typeInterface())
-                    r[c] = QVariant();
             for (int p = 0; p < selected.size(); ++p)
                 setValue(r[selected[p]], *q, typed, selected[p], p);
-            for (const Taken& t : m_lookups) {
+            for (Taken& t : m_lookups) {
                 const QVariant& key = r[t.lookup.key];
-                const auto found = t.values.constFind(holds<QString>(key) ? *static_cast<const QString*>(key.constData()) : key.toString());
+                if (holds<QString>(key)) {
+                    assignIn(r[t.lookup.column], t.valueOf(*static_cast<const QString*>(key.constData())));
+                    continue;
+                }
+                const auto found = t.values.constFind(key.toString());
                 assignIn(r[t.lookup.column], found == t.values.cend() ? QString() : *found);
             }
             if (++m_count == m_query.pageRows)
@@ -305,13 +314,37 @@ private:
     struct Taken {
         StoreQuery::Lookup lookup;
         QHash<QString, QString> values;
+
+        // The value under a code. The codes of a column come as the texts
+        // its reader shares between the rows that repeat them, so a code
+        // is first looked for by the text it is: an entry holds its code's
+        // text, which keeps that text's storage from standing for another.
+        const QString& valueOf(const QString& code)
+        {
+            if (known.empty())
+                known.resize(kKnown);
+            Known& k = known[(quintptr(code.constData()) >> 4) & (kKnown - 1)];
+            if (k.code.constData() == code.constData() && k.code.size() == code.size() && !code.isNull())
+                return *k.value;
+            const auto found = values.constFind(code);
+            k.code = code;
+            k.value = found == values.cend() ? &none : &*found;
+            return *k.value;
+        }
+
+        static constexpr size_t kKnown = 512;   // a power of two
+        struct Known {
+            QString code;
+            const QString* value = nullptr;
+        };
+        std::vector<Known> known;
+        QString none;
     };
 
     store::Store& m_store;
     const StoreRows& m_source;
     const StoreQuery& m_query;
     const QList<int> m_only;
-    QList<int> m_rest;          // the columns neither read nor looked up
     const QStringList m_firstSql, m_nextSql;
     const StoreRows::Selection m_selection;
     std::vector<Taken> m_lookups;

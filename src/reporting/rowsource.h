@@ -26,7 +26,10 @@ public:
     virtual ~RowReader() = default;
     // The next row in column order, into `row` (whose room a reader may use
     // again); false at the end or when a read failed (status() tells which),
-    // and `row` is left as it was.
+    // and `row` is left as it was. `row` is empty or a row that a reader of
+    // the same source over the same columns gave: the columns a pass does
+    // not read are left as that row holds them (empty unless its caller
+    // wrote there), so a long pass touches only the columns it reads.
     virtual bool next(QVariantList& row) = 0;
     virtual store::Status status() const = 0;
     // Behind the row given last (a null mark before the first).

@@ -242,7 +242,12 @@ store::TableDef MakeTable_HACC()
     return voucherHeader("hacc", false)
         .tag("haccn", {"accno"})
         .tag("haccd", {"accdate"})
-        .tag("vx_accdno", {"accdate", "accno"});
+        .tag("vx_accdno", {"accdate", "accno"})
+        // The closed years' journal by entry date walks the headers in
+        // entry-date order and takes each voucher's lines beside its header,
+        // and finds a number's earliest entry from its number alone.
+        .tag("vx_indate", {"indate", "accno"})
+        .tag("vx_accin", {"accno", "indate"});
 }
 
 store::TableDef MakeTable_HACITEM()

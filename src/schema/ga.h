@@ -12,6 +12,8 @@
 //
 // Indexes of our own besides the system's tags (names start with `vx_`):
 //   acc, hacc              vx_accdno   voucher date, voucher number (journals by date)
+//   hacc                   vx_indate   entry date, voucher number (closed years by entry date)
+//   hacc                   vx_accin    voucher number, entry date (a number's earliest entry)
 //   acitem, hacitem        vx_itemd    account, voucher date (ledgers, trial balance)
 //   acitem, cacitem,
 //   hacitem                vx_accline  voucher number, line number (a voucher's lines)

@@ -735,6 +735,57 @@ TEST_P(History, JournalAndMemoQuery)
     EXPECT_EQ(streamed(*all, {"accno"}).size(), 6);
 }
 
+// More lines than a page of the stream holds, under numbers whose headers
+// are entered out of number order, whose lines carry entry dates of their
+// own, and some of which stand in the closed years twice: by entry date the
+// lines come as ordering each line by the earliest entry date of its
+// number's headers gives them, page after page.
+TEST_P(History, JournalByEntryDateInTheOrderOfItsNumbersFirstEntry)
+{
+    ASSERT_TRUE(store().run("DELETE FROM ga.hacitem"));
+    ASSERT_TRUE(store().run("DELETE FROM ga.hacc"));
+    const QDate start(2010, 3, 1);
+    QStringList headers, lines;
+    auto date = [](QDate d) { return QStringLiteral("'%1'").arg(d.toString(Qt::ISODate)); };
+    for (int i = 0; i < 400; ++i) {
+        const QString no = QStringLiteral("'V%1'").arg(i, 3, 10, QLatin1Char('0'));
+        const QDate entered = start.addDays((i * 37) % 90 - 15);   // some before the period, some after
+        headers.append(QStringLiteral("(%1, %2, %3)").arg(no, date(entered.addDays(-3)), date(entered)));
+        // The same number closed again in another year: entered earlier, later, or on the same day.
+        if (i % 25 == 0)
+            headers.append(QStringLiteral("(%1, %2, %3)").arg(no, date(entered.addYears(1)), date(entered.addDays(i % 50 == 0 ? -40 : 40))));
+        if (i % 40 == 7)
+            headers.append(QStringLiteral("(%1, %2, %3)").arg(no, date(entered), date(entered)));
+        for (int l = 1; l <= 3; ++l)
+            lines.append(QStringLiteral("(%1, %2, %3, '1101-000', %4, 'm%5-%4', %4)")
+                             .arg(no, date(entered.addDays(-3)), date(entered.addDays(5 - 2 * l)))
+                             .arg(l)
+                             .arg(i));
+    }
+    ASSERT_TRUE(store().run("INSERT INTO ga.hacc (accno, accdate, indate) VALUES " + headers.join(u',')));
+    ASSERT_TRUE(store().run("INSERT INTO ga.hacitem (accno, accdate, indate, itemno, pricea, memo, line_no) VALUES " + lines.join(u',')));
+    // Periods with fewer headers before them than in them and the other
+    // way round, one holding a number entered before it too, and all years.
+    for (auto [from, to] : {std::pair{start, start.addDays(30)}, {start.addDays(20), start.addDays(70)}, {start.addDays(30), start.addDays(40)},
+                            {start.addDays(35), start.addDays(35)}, {start.addYears(-1), start.addYears(2)}}) {
+        auto b = accounting::journal(store(), g, {true, from, to, {}, true});
+        ASSERT_TRUE(b) << b.message().toStdString();
+        auto q = store().exec("SELECT l.memo, (SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno) AS f FROM ga.hacitem l "
+                              "WHERE EXISTS (SELECT 1 FROM ga.hacc h WHERE h.accno = l.accno AND h.indate >= :b AND h.indate <= :e) "
+                              "ORDER BY f, l.accno, l._rid",
+                              {{"b", from.toString(Qt::ISODate)}, {"e", to.toString(Qt::ISODate)}});
+        ASSERT_TRUE(q);
+        QStringList expected;
+        while (q->next())
+            expected.append(q->value(0).toString().trimmed() + u'|' + q->value(1).toString());
+        EXPECT_GT(expected.size(), 0);
+        if (from == start.addDays(35))
+            EXPECT_TRUE(expected.front().endsWith(start.addDays(-5).toString(Qt::ISODate))) << expected.front().toStdString();
+        EXPECT_EQ(streamed(*b, {"memo", "hindate"}), expected) << from.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(b->rowCount, expected.isEmpty() ? 0 : -1);
+    }
+}
+
 TEST_P(History, DeletionRanges)
 {
     struct Case {

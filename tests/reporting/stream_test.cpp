@@ -397,6 +397,26 @@ TEST_P(StreamedReport, TakesALookedUpColumnFromItsTableReadOnce)
     EXPECT_TRUE(failing->status().message().startsWith(QStringLiteral("報表資料無法讀取"))) << failing->status().message().toStdString();
 }
 
+// A pass over some columns fills only those (and its keys) in the rows its
+// caller hands back page after page; a row of another width handed in, as
+// a caller's own, starts empty rather than keeping that row's values.
+TEST_P(StreamedReport, APassFillsItsColumnsInTheRowsHandedBack)
+{
+    storeStandardList(store());
+    const auto rows = storedList(store(), 3);
+    auto reader = rows->read({}, {4});
+    QVariantList row{QStringLiteral("not a kind"), QStringLiteral("C9999")};
+    for (int seq = 0; seq < 95; ++seq) {
+        ASSERT_TRUE(reader->next(row)) << seq;
+        ASSERT_EQ(row.size(), 5);
+        for (int c : {0, 1, 2, 3})
+            EXPECT_FALSE(row[c].isValid()) << seq << " column " << c;
+        EXPECT_EQ(displayText(row[4]), displayText(test::standardListRows().value(seq, 4))) << seq;
+    }
+    EXPECT_FALSE(reader->next(row));
+    EXPECT_TRUE(reader->status().isOk());
+}
+
 // Texts as a long report's columns hold them, read as stored: a column of
 // texts met once (then of two taking turns), and one mixing texts that
 // repeat row after row, short texts met again far apart or never, and
