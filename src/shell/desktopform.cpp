@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -42,7 +44,6 @@ DesktopPicture::DesktopPicture(QWidget* parent, const QString& name, const QStri
     : QLabel(parent), m_file(file)
 {
     setObjectName(name);
-    setScaledContents(true);
 }
 
 void DesktopPicture::setFile(const QString& file)
@@ -51,6 +52,7 @@ void DesktopPicture::setFile(const QString& file)
         return;
     m_file = file;
     m_decoded = false;
+    m_scaled = QPixmap();
     setPixmap(QPixmap());
     if (isVisible())
         decode();
@@ -66,7 +68,32 @@ void DesktopPicture::showEvent(QShowEvent* event)
 void DesktopPicture::decode()
 {
     m_decoded = true;
+    m_scaled = QPixmap();
     setPixmap(m_file.isEmpty() ? QPixmap() : QPixmap(m_file));
+}
+
+void DesktopPicture::paintEvent(QPaintEvent* event)
+{
+    const QPixmap picture = pixmap();
+    if (picture.isNull())
+        return QLabel::paintEvent(event);
+    // Fitted to the place by bilinear filtering, once a size: the pictures
+    // are shown near their own size, where it looks as scaling by averaging
+    // does, which took longer than the rest of drawing the desktop.
+    const QSize shown = size() * devicePixelRatioF();
+    if (picture.size() == shown) {
+        m_scaled = picture;
+    } else if (m_scaled.size() != shown) {
+        m_scaled = QPixmap(shown);
+        m_scaled.fill(Qt::transparent);
+        QPainter scale(&m_scaled);
+        scale.setRenderHint(QPainter::SmoothPixmapTransform);
+        scale.drawPixmap(QRect(QPoint(0, 0), shown), picture);
+    }
+    m_scaled.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(this);
+    const QRect dirty = static_cast<QPaintEvent*>(event)->rect();
+    painter.drawPixmap(dirty, m_scaled, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(), QSizeF(dirty.size()) * devicePixelRatioF()));
 }
 
 DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId)

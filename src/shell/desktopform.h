@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QPixmap>
 #include <memory>
 
 class QLineEdit;
@@ -39,11 +40,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void decode();
     QString m_file;
     bool m_decoded = false;
+    QPixmap m_scaled;   // the picture at the size last drawn
 };
 
 class DesktopForm : public framework::StdForms {
