@@ -543,15 +543,26 @@ TEST(DesktopAdjust, TheIconNeedsTheMarkerAndTheRightAndTheScriptCompiles)
     EXPECT_TRUE(w.messages.shown()[1].startsWith(QStringLiteral("W程式Scr_funstga.js編寫錯誤,請修正")));
 }
 
-TEST(DesktopForm, AHotspotsHighlightShowsOnlyWhileTheMouseIsOverIt)
+namespace {
+
+// The accounting desktop opened in an area of its own (not shown yet),
+// without a caller-ID device.
+shell::DesktopForm* openAccountingDesktop(World& w, QMdiArea& area)
 {
-    World w;
     w.g.setmark("5", 1, "0");
-    QMdiArea area;
     area.resize(1400, 900);
     w.env.mdiArea = &area;
     shell::registerDesktops(w.registry, nullptr);
-    shell::DesktopForm* form = shell::openDesktop(w.env, shell::kDesktopAccounting);
+    return shell::openDesktop(w.env, shell::kDesktopAccounting);
+}
+
+} // namespace
+
+TEST(DesktopForm, AHotspotsHighlightShowsOnlyWhileTheMouseIsOverIt)
+{
+    World w;
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
     ASSERT_TRUE(form);
     const QList<shell::Hotspot> spots = shell::desktopHotspots(shell::kDesktopAccounting, w.g);
     int checked = 0;
@@ -579,12 +590,8 @@ TEST(DesktopForm, AHotspotsHighlightShowsOnlyWhileTheMouseIsOverIt)
 TEST(DesktopForm, PicturesAreDecodedWhenFirstShownAndOnlyOnce)
 {
     World w;
-    w.g.setmark("5", 1, "0");
     QMdiArea area;
-    area.resize(1400, 900);
-    w.env.mdiArea = &area;
-    shell::registerDesktops(w.registry, nullptr);
-    shell::DesktopForm* form = shell::openDesktop(w.env, shell::kDesktopAccounting);
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
     ASSERT_TRUE(form);
     const QList<shell::DesktopPicture*> pictures = form->findChildren<shell::DesktopPicture*>();
     ASSERT_GT(pictures.size(), 3);
