@@ -9,26 +9,6 @@ namespace vn::core {
 
 namespace {
 
-// Big5 code -> code point, the reverse of the store's table, made once.
-struct DecodeTable {
-    std::unique_ptr<char16_t[]> chars{new char16_t[0x10000]()};
-    DecodeTable()
-    {
-        for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
-            if (cp >= 0xD800 && cp < 0xE000)
-                continue;
-            if (const std::uint16_t code = store::big5Code(cp); code && chars[code] == 0)
-                chars[code] = char16_t(cp);
-        }
-    }
-};
-
-const DecodeTable& decodeTable()
-{
-    static const DecodeTable t;
-    return t;
-}
-
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::uint16_t kFullWidthQuestion = 0xA148;   // "？"
 
@@ -61,7 +41,6 @@ QByteArray toCp950(QStringView text)
 
 QString fromCp950(const QByteArray& bytes)
 {
-    const auto& table = decodeTable();
     QString out;
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -72,7 +51,7 @@ QString fromCp950(const QByteArray& bytes)
         }
         if (isLead(c) && i + 1 < bytes.size()) {
             const auto t = static_cast<unsigned char>(bytes[i + 1]);
-            if (const char16_t ch = table.chars[std::uint16_t(c << 8 | t)]) {
+            if (const char16_t ch = store::big5Char(std::uint16_t(c << 8 | t))) {
                 out.append(QChar(ch));
                 ++i;
                 continue;
@@ -85,14 +64,13 @@ QString fromCp950(const QByteArray& bytes)
 
 bool isCleanCp950(const QByteArray& bytes)
 {
-    const auto& table = decodeTable();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80)
             continue;
         if (!isLead(c) || i + 1 >= bytes.size())
             return false;
-        if (!table.chars[std::uint16_t(c << 8 | static_cast<unsigned char>(bytes[i + 1]))])
+        if (!store::big5Char(std::uint16_t(c << 8 | static_cast<unsigned char>(bytes[i + 1]))))
             return false;
         ++i;
     }

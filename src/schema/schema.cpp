@@ -11,16 +11,59 @@
 #include "store/texts.h"
 #include "store/transaction.h"
 
+#include <QHash>
+#include <mutex>
+
 namespace vn::schema {
 
 namespace {
+
 QList<store::DatabaseDef> definitions();
+
+// The names of each database's tables, made once a process: the start
+// registers the definitions and then looks for their tables, and making
+// every table's definition again only for its name would double that work.
+struct TableNames {
+    std::mutex lock;
+    QHash<QString, QStringList> byDatabase;   // "st" -> its tables' names
+};
+
+TableNames& tableNames()
+{
+    static TableNames names;
+    return names;
 }
+
+void rememberTableNames(const QString& db, const QStringList& names)
+{
+    TableNames& known = tableNames();
+    const std::scoped_lock held(known.lock);
+    if (!known.byDatabase.contains(db))
+        known.byDatabase.insert(db, names);
+}
+
+QStringList tableNamesOf(const store::DatabaseDef& def)
+{
+    const QString db = def.name.toLower();
+    {
+        TableNames& known = tableNames();
+        const std::scoped_lock held(known.lock);
+        if (auto it = known.byDatabase.constFind(db); it != known.byDatabase.constEnd())
+            return *it;
+    }
+    QStringList names;
+    for (const auto& make : def.tables)
+        names.append(make().name);
+    rememberTableNames(db, names);
+    return names;
+}
+
+} // namespace
 
 void registerAll(store::Catalog& catalog)
 {
     for (const auto& def : definitions())
-        catalog.addDatabase(def);
+        rememberTableNames(def.name.toLower(), catalog.addDatabase(def));
 }
 
 store::Status _index(store::Store& store, const store::DisplayStatus& status)
@@ -70,8 +113,8 @@ QMap<QString, QStringList> missingTables(store::Store& store)
     for (const auto& def : definitions()) {
         const QStringList held = store.tableNames(def.name);
         QStringList lacking;
-        for (const auto& make : def.tables) {
-            const QString table = make().name.toLower();
+        for (const QString& name : tableNamesOf(def)) {
+            const QString table = name.toLower();
             if (!held.contains(table, Qt::CaseInsensitive))
                 lacking.append(table);
         }

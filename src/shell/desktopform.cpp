@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -26,13 +28,9 @@ namespace {
 constexpr double kDesignColumns = 124;
 constexpr double kDesignRows = 38;
 
-QLabel* pictureLabel(QWidget* parent, const QString& name, const QString& file)
+DesktopPicture* pictureLabel(QWidget* parent, const QString& name, const QString& file)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setScaledContents(true);
-    l->setPixmap(QPixmap(file));
-    return l;
+    return new DesktopPicture(parent, name, file);
 }
 
 QRectF unite(const QRectF& a, const QRectF& b)
@@ -41,6 +39,62 @@ QRectF unite(const QRectF& a, const QRectF& b)
 }
 
 } // namespace
+
+DesktopPicture::DesktopPicture(QWidget* parent, const QString& name, const QString& file)
+    : QLabel(parent), m_file(file)
+{
+    setObjectName(name);
+}
+
+void DesktopPicture::setFile(const QString& file)
+{
+    if (file == m_file)
+        return;
+    m_file = file;
+    m_decoded = false;
+    m_scaled = QPixmap();
+    setPixmap(QPixmap());
+    if (isVisible())
+        decode();
+}
+
+void DesktopPicture::showEvent(QShowEvent* event)
+{
+    if (!m_decoded)
+        decode();
+    QLabel::showEvent(event);
+}
+
+void DesktopPicture::decode()
+{
+    m_decoded = true;
+    m_scaled = QPixmap();
+    setPixmap(m_file.isEmpty() ? QPixmap() : QPixmap(m_file));
+}
+
+void DesktopPicture::paintEvent(QPaintEvent* event)
+{
+    const QPixmap picture = pixmap();
+    if (picture.isNull())
+        return QLabel::paintEvent(event);
+    // Fitted to the place by bilinear filtering, once a size: the pictures
+    // are shown near their own size, where it looks as scaling by averaging
+    // does, which took longer than the rest of drawing the desktop.
+    const QSize shown = size() * devicePixelRatioF();
+    if (picture.size() == shown) {
+        m_scaled = picture;
+    } else if (m_scaled.size() != shown) {
+        m_scaled = QPixmap(shown);
+        m_scaled.fill(Qt::transparent);
+        QPainter scale(&m_scaled);
+        scale.setRenderHint(QPainter::SmoothPixmapTransform);
+        scale.drawPixmap(QRect(QPoint(0, 0), shown), picture);
+    }
+    m_scaled.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(this);
+    const QRect dirty = static_cast<QPaintEvent*>(event)->rect();
+    painter.drawPixmap(dirty, m_scaled, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(), QSizeF(dirty.size()) * devicePixelRatioF()));
+}
 
 DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId)
     : StdForms(env, kDesktopFormset), m_desktop(desktop), m_callerId(callerId), m_rights(globalsRights(env.g))
@@ -86,14 +140,18 @@ std::pair<QString, QRect> fittedLabel(const QString& label, const QFontMetrics& 
             widest = std::max(widest, fm.horizontalAdvance(line));
         return widest + padding;
     };
+    // Each width is measured once: laying out a Chinese caption is most of
+    // what building the desktop costs.
     QString text = label;
-    if (widthOf(text) > at.width() && text.size() > 1 && !text.contains(u'\n') && 2 * fm.height() <= at.height()) {
+    int width = widthOf(text);
+    if (width > at.width() && text.size() > 1 && !text.contains(u'\n') && 2 * fm.height() <= at.height()) {
         const qsizetype half = (text.size() + 1) / 2;
         text = text.left(half) + u'\n' + text.mid(half);
+        width = widthOf(text);
     }
     QRect room = at;
     const int lines = int(text.count(u'\n')) + 1;
-    const int grow = std::max(0, widthOf(text) - at.width());
+    const int grow = std::max(0, width - at.width());
     const int higher = std::max(0, lines * fm.height() + 2 - at.height());
     room.adjust(-grow / 2, -higher / 2, grow - grow / 2, higher - higher / 2);
     if (room.left() < desktop.left())
@@ -149,6 +207,7 @@ void DesktopForm::buildControls()
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setAutoRaise(true);
     m_logo->setIcon(QIcon(look.logo));
+    m_logoFile = look.logo;
     m_logo->setGeometry(cells(100, 0.3, 20, 3.5));
     m_logo->setIconSize(m_logo->size());
     m_logo->setCursor(Qt::PointingHandCursor);
@@ -274,11 +333,13 @@ void DesktopForm::load()
     const DesktopLook look = desktopLook(m_desktop, g());
     m_header->setVisible(look.headerShown);
     if (look.headerShown)
-        m_header->setPixmap(look.header.isEmpty() ? QPixmap() : QPixmap(look.header));
+        m_header->setFile(look.header);
     m_panel->setVisible(look.panelShown);
     m_logo->setVisible(look.logoShown);
-    if (look.logoShown)
+    if (look.logoShown && look.logo != m_logoFile) {
         m_logo->setIcon(QIcon(look.logo));
+        m_logoFile = look.logo;
+    }
 }
 
 void DesktopForm::afterStart(const QVariantList&)

@@ -12,15 +12,42 @@
 #include "framework/stdforms.h"
 
 #include <QHash>
+#include <QLabel>
+#include <QPixmap>
 #include <memory>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
 
 namespace vn::shell {
+
+// One of the desktop's pictures, scaled to its place. The file is decoded
+// when the picture is first shown: a hotspot's highlight shows only under
+// the mouse and some pictures only when the adjustment script shows them,
+// and nothing is decoded before the desktop is drawn.
+class DesktopPicture : public QLabel {
+    Q_OBJECT
+public:
+    DesktopPicture(QWidget* parent, const QString& name, const QString& file);
+    // Shows `file` in place of the picture (empty: none); the same file
+    // again is not decoded again.
+    void setFile(const QString& file);
+    const QString& file() const { return m_file; }
+    // Whether the file has been decoded.
+    bool decoded() const { return m_decoded; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void decode();
+    QString m_file;
+    bool m_decoded = false;
+    QPixmap m_scaled;   // the picture at the size last drawn
+};
 
 class DesktopForm : public framework::StdForms {
     Q_OBJECT
@@ -52,10 +79,11 @@ private:
     DesktopActions m_actions;
     std::unique_ptr<CallerPoll> m_poll;
     QTimer* m_timer = nullptr;
-    QLabel* m_base = nullptr;
-    QLabel* m_header = nullptr;
-    QLabel* m_panel = nullptr;
+    DesktopPicture* m_base = nullptr;
+    DesktopPicture* m_header = nullptr;
+    DesktopPicture* m_panel = nullptr;
     QToolButton* m_logo = nullptr;
+    QString m_logoFile;   // the picture m_logo shows
     QWidget* m_phonecall = nullptr;
     QLabel* m_callNumber = nullptr;
     QLabel* m_callName = nullptr;

@@ -17,13 +17,45 @@ const QStringList& Catalog::databaseNames()
     return names;
 }
 
-void Catalog::addDatabase(const DatabaseDef& def)
+Catalog::PendingViews& Catalog::PendingViews::operator=(const PendingViews& other)
+{
+    if (this == &other)
+        return *this;
+    std::scoped_lock both(lock, const_cast<std::mutex&>(other.lock));
+    makers = other.makers;
+    any.store(other.any.load());
+    return *this;
+}
+
+QStringList Catalog::addDatabase(const DatabaseDef& def)
 {
     m_databases.insert(def.name.toLower(), def);
-    for (const auto& make : def.tables)
-        addTable(make());
-    for (const auto& make : def.views)
-        addView(make());
+    QStringList names;
+    names.reserve(def.tables.size());
+    for (const auto& make : def.tables) {
+        const TableDef table = make();
+        names.append(table.name);
+        addTable(table);
+    }
+    if (!def.views.isEmpty()) {
+        std::scoped_lock held(m_pending.lock);
+        m_pending.makers.append(def.views);
+        m_pending.any.store(true);
+    }
+    return names;
+}
+
+void Catalog::makePendingViews() const
+{
+    if (!m_pending.any.load(std::memory_order_acquire))
+        return;
+    std::scoped_lock held(m_pending.lock);
+    if (!m_pending.any.load())
+        return;
+    for (const auto& make : std::as_const(m_pending.makers))
+        insertView(make());
+    m_pending.makers.clear();
+    m_pending.any.store(false, std::memory_order_release);
 }
 
 void Catalog::addTable(const TableDef& def)
@@ -35,6 +67,14 @@ void Catalog::addTable(const TableDef& def)
 }
 
 void Catalog::addView(const ViewDef& def)
+{
+    // A view added now replaces a registered one of the same name, as it
+    // would had that one been made when it was registered.
+    makePendingViews();
+    insertView(def);
+}
+
+void Catalog::insertView(const ViewDef& def) const
 {
     const QString key = norm(def.name);
     if (!m_views.contains(key))
@@ -68,6 +108,7 @@ const TableDef* Catalog::table(const QString& name) const
 
 const ViewDef* Catalog::view(const QString& name) const
 {
+    makePendingViews();
     QString key = norm(name);
     const int dot = key.indexOf(u'.');
     if (dot >= 0)
@@ -89,9 +130,10 @@ QList<const TableDef*> Catalog::tablesOf(const QString& database) const
 
 QList<const ViewDef*> Catalog::viewsOf(const QString& database) const
 {
+    makePendingViews();
     QList<const ViewDef*> out;
     for (const auto& key : m_viewOrder) {
-        const auto& v = m_views[key];
+        const auto& v = std::as_const(m_views)[key];
         if (v->database.compare(database, Qt::CaseInsensitive) == 0)
             out.append(v.get());
     }

@@ -3,19 +3,26 @@
 // definitions of every database that the schema layer registered, plus the
 // scratch tables a data session made. Lookups are by name, case-insensitive;
 // a bare table name is searched in the databases in search order.
+//
+// A database's views are made when a view is first looked up: the start of
+// the program registers every definition but opens no view before the
+// desktop is drawn, and making the views is most of the registering.
 
 #include "store/databasedef.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace vn::store {
 
 class Catalog {
 public:
-    void addDatabase(const DatabaseDef& def);     // makes its tables and views known
+    // Makes its tables and views known; returns the names of its tables.
+    QStringList addDatabase(const DatabaseDef& def);
     void addTable(const TableDef& def);
     void addView(const ViewDef& def);
     void removeTable(const QString& qualifiedName);
@@ -31,11 +38,25 @@ public:
     static const QStringList& databaseNames();
 
 private:
+    // The views registered and not made yet, in registration order; copied
+    // with the catalog, made under the lock by whichever lookup comes first.
+    struct PendingViews {
+        QList<std::function<ViewDef()>> makers;
+        std::atomic<bool> any{false};
+        std::mutex lock;
+        PendingViews() = default;
+        PendingViews(const PendingViews& other) { *this = other; }
+        PendingViews& operator=(const PendingViews& other);
+    };
+    void makePendingViews() const;
+    void insertView(const ViewDef& def) const;
+
     QHash<QString, std::shared_ptr<TableDef>> m_tables;   // key "st.ctm"
-    QHash<QString, std::shared_ptr<ViewDef>> m_views;     // key "ctm_v"
+    mutable QHash<QString, std::shared_ptr<ViewDef>> m_views;     // key "ctm_v"
     QHash<QString, DatabaseDef> m_databases;
     QList<QString> m_tableOrder;
-    QList<QString> m_viewOrder;
+    mutable QList<QString> m_viewOrder;
+    mutable PendingViews m_pending;
 };
 
 } // namespace vn::store

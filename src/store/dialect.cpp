@@ -74,10 +74,13 @@ public:
     {
         return QStringLiteral("SELECT 1 FROM pragma_table_list WHERE schema = :db AND name = :table AND type = 'table'");
     }
-    QString listTablesSql() const override
+    QString listTablesSql(const QString& db) const override
     {
-        return QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = :db AND type = 'table' "
-                              "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        // The file's own table list: the table-list pragma reads the schema
+        // of every attached file to answer for one.
+        return QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                              "AND name NOT LIKE 'sqlite_%' ORDER BY name")
+            .arg(quoted(db));
     }
     QString listIndexesSql() const override
     {
@@ -191,7 +194,7 @@ public:
     {
         return QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = :db AND table_name = :table");
     }
-    QString listTablesSql() const override
+    QString listTablesSql(const QString&) const override
     {
         return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = :db "
                               "AND table_type = 'BASE TABLE' ORDER BY table_name COLLATE \"C\"");

@@ -33,7 +33,9 @@ public:
     virtual QStringList dropAllObjectsSql(QSqlDatabase& conn, const QString& db) const = 0;
     // Whether a table exists in `db`.
     virtual QString tableExistsSql() const = 0;     // binds :db, :table
-    virtual QString listTablesSql() const = 0;      // binds :db; rows of table names
+    // Rows of the table names of `db` (an identifier); :db is bound where
+    // the text names it.
+    virtual QString listTablesSql(const QString& db) const = 0;
     virtual QString listIndexesSql() const = 0;     // binds :db, :table; rows of index names
     virtual QString listColumnsSql() const = 0;     // binds :db, :table; column names in order
 

@@ -1400,7 +1400,10 @@ QStringList column0(Result<QSqlQuery> r)
 
 QStringList Store::tableNames(const QString& db)
 {
-    return column0(exec(m_dialect->listTablesSql(), {{QStringLiteral("db"), db.toLower()}}));
+    const QString name = db.toLower();
+    if (!Dialect::isIdentifier(name))
+        return {};
+    return column0(exec(m_dialect->listTablesSql(name), {{QStringLiteral("db"), name}}));
 }
 
 QStringList Store::columnNames(const QString& db, const QString& table)

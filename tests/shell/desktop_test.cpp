@@ -543,15 +543,26 @@ TEST(DesktopAdjust, TheIconNeedsTheMarkerAndTheRightAndTheScriptCompiles)
     EXPECT_TRUE(w.messages.shown()[1].startsWith(QStringLiteral("W程式Scr_funstga.js編寫錯誤,請修正")));
 }
 
-TEST(DesktopForm, AHotspotsHighlightShowsOnlyWhileTheMouseIsOverIt)
+namespace {
+
+// The accounting desktop opened in an area of its own (not shown yet),
+// without a caller-ID device.
+shell::DesktopForm* openAccountingDesktop(World& w, QMdiArea& area)
 {
-    World w;
     w.g.setmark("5", 1, "0");
-    QMdiArea area;
     area.resize(1400, 900);
     w.env.mdiArea = &area;
     shell::registerDesktops(w.registry, nullptr);
-    shell::DesktopForm* form = shell::openDesktop(w.env, shell::kDesktopAccounting);
+    return shell::openDesktop(w.env, shell::kDesktopAccounting);
+}
+
+} // namespace
+
+TEST(DesktopForm, AHotspotsHighlightShowsOnlyWhileTheMouseIsOverIt)
+{
+    World w;
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
     ASSERT_TRUE(form);
     const QList<shell::Hotspot> spots = shell::desktopHotspots(shell::kDesktopAccounting, w.g);
     int checked = 0;
@@ -573,6 +584,58 @@ TEST(DesktopForm, AHotspotsHighlightShowsOnlyWhileTheMouseIsOverIt)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+    delete form;
+}
+
+TEST(DesktopForm, PicturesAreDecodedWhenFirstShownAndOnlyOnce)
+{
+    World w;
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
+    ASSERT_TRUE(form);
+    const QList<shell::DesktopPicture*> pictures = form->findChildren<shell::DesktopPicture*>();
+    ASSERT_GT(pictures.size(), 3);
+    for (const shell::DesktopPicture* p : pictures)
+        EXPECT_FALSE(p->decoded()) << p->objectName().toStdString();   // nothing drawn yet
+
+    area.show();
+    int highlights = 0;
+    for (shell::DesktopPicture* p : pictures) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        if (p->isHidden()) {
+            EXPECT_FALSE(p->decoded());
+            ++highlights;
+            continue;
+        }
+        EXPECT_TRUE(p->decoded());
+        EXPECT_EQ(p->pixmap().isNull(), !QFileInfo(p->file()).isFile());
+    }
+    EXPECT_GT(highlights, 0);
+    auto* base = form->findChild<shell::DesktopPicture*>(QStringLiteral("image1"));
+    ASSERT_TRUE(base);
+    EXPECT_FALSE(base->pixmap().isNull());
+
+    // The hover shows a highlight: decoded then, with its picture.
+    const QList<shell::Hotspot> spots = shell::desktopHotspots(shell::kDesktopAccounting, w.g);
+    for (int n = 0; n < spots.size(); ++n) {
+        if (spots[n].highlight.isEmpty())
+            continue;
+        auto* button = form->findChild<QPushButton*>(QStringLiteral("hotspot%1").arg(n + 1));
+        auto* light = form->findChild<shell::DesktopPicture*>(QFileInfo(spots[n].highlight).completeBaseName());
+        ASSERT_TRUE(button && light);
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(button, &enter);
+        EXPECT_TRUE(light->decoded());
+        EXPECT_FALSE(light->pixmap().isNull());
+        break;
+    }
+
+    // The same file again keeps the decoded picture; another one replaces it.
+    const qint64 key = base->pixmap().cacheKey();
+    base->setFile(base->file());
+    EXPECT_EQ(base->pixmap().cacheKey(), key);
+    base->setFile(QString());
+    EXPECT_TRUE(base->pixmap().isNull());
     delete form;
 }
 

@@ -99,6 +99,22 @@ TEST_P(StoreEngine, BuildProgramReplacesTheDatabaseAndReportsEachObject)
     EXPECT_TRUE(store().tableExists("oi", "cooutp"));
 }
 
+TEST_P(StoreEngine, TableNamesListOneDatabasesOwnTablesInOrder)
+{
+    // A view, an index and the engine's own bookkeeping are not tables of
+    // ours; another database's tables are not this one's.
+    DatabaseDef def = vn::test::fixtureSt();
+    def.views.append([] { return ViewBuilder("st", "ctm_v", "st.ctm").allFieldsOf(vn::test::fixtureCustomer()).build(); });
+    ASSERT_TRUE(runBuildProgram(store(), def, {}));
+    ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.ctm (ctmno) VALUES ('C001')")));
+    EXPECT_EQ(store().tableNames("st"), (QStringList{"ctm", "outp", "stseqno"}));
+    EXPECT_EQ(store().tableNames("OI"), QStringList{"cooutp"});
+    EXPECT_TRUE(store().tableNames("rg").isEmpty());
+    // A name that is not a database's name finds nothing, and runs nothing.
+    EXPECT_TRUE(store().tableNames("st\".sqlite_master --").isEmpty());
+    EXPECT_TRUE(store().tableNames("").isEmpty());
+}
+
 TEST_P(StoreEngine, BuildProgramRefusesAViewWhoseQueryDoesNotRun)
 {
     DatabaseDef def = vn::test::fixtureSt();

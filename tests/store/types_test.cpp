@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <cstring>
+
 using namespace vn::store;
 
 TEST(Decimal, RoundsHalfAwayFromZero)
@@ -158,4 +162,48 @@ TEST(Big5, OrdersAsBig5Bytes)
     EXPECT_EQ(big5Compare(QStringLiteral("王"), QStringLiteral("王")), 0);
     EXPECT_EQ(big5Code(U'丁'), 0xA442);
     EXPECT_EQ(big5Code(U'陳'), 0xB3AF);
+}
+
+TEST(Big5, TablesAgreeWithTheConverterCodeByCode)
+{
+    // The tables are made from one stream through the converter; each code
+    // converted on its own must give the same character both ways: the
+    // lowest code of a character encodes it, and only that code decodes.
+    iconv_t cd = iconv_open("UTF-32LE", "CP950");
+    ASSERT_NE(cd, iconv_t(-1));
+    std::vector<std::uint16_t> lowest(0x10000, 0);
+    int converted = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail > 0x7E && trail < 0xA1)
+                continue;
+            char in[2] = {char(lead), char(trail)};
+            char out[8];
+            char* ip = in;
+            char* op = out;
+            size_t il = 2, ol = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &ip, &il, &op, &ol) == size_t(-1) || ol != 4)
+                continue;
+            std::uint32_t cp;
+            std::memcpy(&cp, out, 4);
+            if (cp >= 0x80 && cp < 0x10000 && lowest[cp] == 0) {
+                lowest[cp] = std::uint16_t(lead << 8 | trail);
+                ++converted;
+            }
+        }
+    iconv_close(cd);
+    EXPECT_GT(converted, 13000);   // the converter knows the common characters
+    std::vector<char16_t> decoded(0x10000, 0);
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        ASSERT_EQ(big5Code(cp), lowest[cp]) << std::hex << unsigned(cp);
+        if (lowest[cp] && decoded[lowest[cp]] == 0)
+            decoded[lowest[cp]] = char16_t(cp);
+    }
+    for (unsigned code = 0x8140; code <= 0xFEFE; ++code)
+        ASSERT_EQ(big5Char(std::uint16_t(code)), decoded[code]) << std::hex << code;
+    // Codes outside Big5's ranges decode as nothing.
+    EXPECT_EQ(big5Char(0x8100), 0);
+    EXPECT_EQ(big5Char(0xA17F), 0);
+    EXPECT_EQ(big5Char(0x0041), 0);
 }

@@ -1,0 +1,55 @@
+// The start's look for missing tables: the names it checks are the ones the
+// definitions make, whether they were registered first (as at the start)
+// or not, and a database lacking some of its tables is named with them.
+#include "schema/ck.h"
+#include "schema/cr.h"
+#include "schema/ga.h"
+#include "schema/oi.h"
+#include "schema/rg.h"
+#include "schema/schema.h"
+#include "schema/sg.h"
+#include "schema/st.h"
+#include "store/store.h"
+#include "support/storefixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vn;
+
+namespace {
+
+class TableNames : public test::StoreTest {};
+
+QStringList madeNames(const store::DatabaseDef& def)
+{
+    QStringList names;
+    for (const auto& make : def.tables)
+        names.append(make().name.toLower());
+    return names;
+}
+
+TEST_P(TableNames, MissingTablesAreTheDefinitionsTables)
+{
+    // Registered first, as the start does: the names come from that.
+    schema::registerAll(store().catalog());
+    const QMap<QString, QStringList> missing = schema::missingTables(store());
+    for (const store::DatabaseDef& def : {schema::stDefinition(), schema::oiDefinition(), schema::rgDefinition(),
+                                          schema::sgDefinition(), schema::gaDefinition(), schema::ckDefinition(),
+                                          schema::crDefinition()}) {
+        SCOPED_TRACE(def.name.toStdString());
+        EXPECT_EQ(missing.value(def.name), madeNames(def));
+    }
+
+    // One database built and one of its tables gone: only that one is missing.
+    ASSERT_TRUE(schema::_indexck(store(), {}));
+    const QString last = schema::ckDefinition().tables.last()().name.toLower();
+    const QString cascade = engine() == store::Engine::PostgreSQL ? QStringLiteral(" CASCADE") : QString();
+    ASSERT_TRUE(store().run(QStringLiteral("DROP TABLE ck.") + last + cascade));
+    const QMap<QString, QStringList> after = schema::missingTables(store());
+    EXPECT_EQ(after.value(QStringLiteral("ck")), QStringList{last});
+    EXPECT_EQ(after.value(QStringLiteral("st")), madeNames(schema::stDefinition()));
+}
+
+} // namespace
+
+VN_INSTANTIATE_ENGINES(TableNames);
