@@ -1545,7 +1545,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
         for (int i = 0; i < m_view.fields.size(); ++i)
             if (m_view.fields[i].updatable)
                 values.append(dialect.toSql(m_view.fields[i].type, cur[i]));
-        auto q = store().execPositional(m_insertSql, values);
+        auto q = store().execBound(m_insertSql, std::move(values));
         if (!q)
             return q.status();
         if (!q->next())
