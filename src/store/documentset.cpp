@@ -386,12 +386,17 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
             if (c->state(r) == RowState::Deleted)
                 continue;
             Cursor::StoredRow stored;
-            if (takeBack)
+            if (takeBack) {
                 stored.values.reserve(fields.size());
+                stored.asRead = true;
+            }
+            const QVector<QVariant> cells = c->valuesAt(r);
+            const QVariant numberValue(number), none;
             for (int f : fields) {
-                QVariant v = dialect.toSql(view.fields[f].type, f == numberColumn ? QVariant(number) : c->valueAt(r, f));
+                const QVariant& cell = f == numberColumn ? numberValue : f < cells.size() ? cells.at(f) : none;
+                QVariant v = dialect.toSql(view.fields[f].type, cell);
                 if (takeBack)
-                    stored.values.append(v);
+                    stored.values.append(dialect.readBack(view.fields[f].type, cell, v));
                 values.append(std::move(v));
             }
             if (takeBack)
