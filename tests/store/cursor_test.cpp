@@ -52,6 +52,16 @@ DatabaseDef cursorFixture()
     return def;
 }
 
+// The fixture's document: outp_v with its lines, numbered by the user.
+DocumentKind fixtureDocument()
+{
+    DocumentKind kind;
+    kind.headerView = QStringLiteral("outp_v");
+    kind.numberField = QStringLiteral("tradeno");
+    kind.lineSets = {{QStringLiteral("opitem_v"), QStringLiteral("tradeno")}};
+    return kind;
+}
+
 } // namespace
 
 class CursorTest : public StoreTest {
@@ -718,11 +728,7 @@ TEST_P(CursorTest, StoredRowsAreTakenBackAsReadAndOneRowIsReadAgainAlone)
 TEST_P(CursorTest, EachSaveStoresItsOwnLinesThroughTheStatementItReuses)
 {
     DataSession session(store());
-    DocumentKind kind;
-    kind.headerView = QStringLiteral("outp_v");
-    kind.numberField = QStringLiteral("tradeno");
-    kind.lineSets = {{QStringLiteral("opitem_v"), QStringLiteral("tradeno")}};
-    DocumentSet doc(session, kind);
+    DocumentSet doc(session, fixtureDocument());
     ASSERT_TRUE(doc.open());
     struct Line { const char* goods; const char* qty; };
     struct Saved { const char* number; QList<Line> lines; QStringList stored; };
@@ -951,11 +957,7 @@ void measureSaves(int stored, EngineWork& work)
                              {{"last", stored - 1}}));
     ASSERT_TRUE(t.store->run("INSERT INTO st.opitem (tradeno, line_no, goodno) SELECT tradeno, 1, 'G' FROM st.outp"));
     DataSession session(*t.store);
-    DocumentKind kind;
-    kind.headerView = QStringLiteral("outp_v");
-    kind.numberField = QStringLiteral("tradeno");
-    kind.lineSets = {{QStringLiteral("opitem_v"), QStringLiteral("tradeno")}};
-    DocumentSet doc(session, kind);
+    DocumentSet doc(session, fixtureDocument());
     ASSERT_TRUE(doc.open());
     auto counting = std::make_unique<WorkCounter>(*t.store, work);
     ASSERT_TRUE(counting->attached());
