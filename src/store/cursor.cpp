@@ -1226,6 +1226,22 @@ QVariant Cursor::valueAt(int row, int column) const
     return r ? cellOf(*r, column) : QVariant();
 }
 
+QVector<QVariant> Cursor::valuesAt(int row) const
+{
+    const Row* r = rowAt(row);
+    if (!r)
+        return {};
+    const int fields = int(m_view.fields.size());
+    // An edited or appended row holds its values whole: shared, not copied.
+    if (!r->partial && !r->cells && current(*r).size() == fields)
+        return current(*r);
+    QVector<QVariant> out;
+    out.reserve(fields);
+    for (int column = 0; column < fields; ++column)
+        out.append(cellOf(*r, column));
+    return out;
+}
+
 QVariant Cursor::oldValueAt(int row, int column) const
 {
     if (column < 0 || column >= m_view.fields.size())
@@ -1545,7 +1561,7 @@ Status Cursor::writeOne(Row& r, bool force, qint64& newRid)
         for (int i = 0; i < m_view.fields.size(); ++i)
             if (m_view.fields[i].updatable)
                 values.append(dialect.toSql(m_view.fields[i].type, cur[i]));
-        auto q = store().execPositional(m_insertSql, values);
+        auto q = store().execBound(m_insertSql, std::move(values));
         if (!q)
             return q.status();
         if (!q->next())
@@ -1747,11 +1763,15 @@ Status Cursor::takeStored(QVector<StoredRow> stored)
             return Status::fail(QStringLiteral("Cursor::takeStored: %1 values for %2 fields").arg(s.values.size()).arg(fields));
         Row r;
         r.rid = s.rid;
-        r.orig.reserve(fields);
-        // As readRows turns what the store answers into values.
-        for (int i = 0; i < fields; ++i) {
-            const QVariant& raw = s.values[i];
-            r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+        if (s.asRead) {
+            r.orig = std::move(s.values);
+        } else {
+            r.orig.reserve(fields);
+            // As readRows turns what the store answers into values.
+            for (int i = 0; i < fields; ++i) {
+                const QVariant& raw = s.values[i];
+                r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+            }
         }
         rows.append(std::move(r));
     }

@@ -123,6 +123,9 @@ public:
     RowState state(int row) const;                      // row from 0
     int fieldIndex(const QString& field) const;
     QVariant valueAt(int row, int column) const;
+    // Every field's value of row `row` (from 0) in the view's order, as
+    // valueAt gives them one by one; empty when there is no such row.
+    QVector<QVariant> valuesAt(int row) const;
     // As fetched (a row's stored value before its unwritten change; empty
     // for an appended row).
     QVariant oldValueAt(int row, int column) const;
@@ -150,6 +153,9 @@ public:
     struct StoredRow {
         qint64 rid = 0;
         QVector<QVariant> values;
+        // The values are already as a read gives them (Dialect::readBack),
+        // not as bound.
+        bool asRead = false;
     };
     // After such a write committed: the cursor holds exactly `rows`, the
     // rows the view now holds, as a read would give them (in the view's

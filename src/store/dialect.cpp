@@ -20,6 +20,25 @@ const QString& emptyText()
 
 QString nonNull(const QString& s) { return s.isNull() ? emptyText() : s; }
 
+// A valid date as stored, yyyy-MM-dd: written digit by digit for the years
+// of four digits, since Qt's own formatting costs more than the rest of a
+// bound value; other years as Qt writes them.
+QString storedDateText(const QDate& date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(Qt::ISODate);
+    QString text(10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const int digits[8] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, d / 10, d % 10};
+    const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i)
+        out[at[i]] = char16_t(u'0' + digits[i]);
+    out[4] = out[7] = u'-';
+    return text;
+}
+
 // A plain name as an SQL text literal (only the program's own names reach it).
 QString literal(const QString& plainName) { return Dialect::isIdentifier(plainName) ? u'\'' + plainName + u'\'' : QStringLiteral("''"); }
 
@@ -323,7 +342,7 @@ QVariant Dialect::toSql(const FieldDef& field, const QVariant& value) const
     }
     case FieldType::D: {
         const QDate date = value.toDate();
-        return date.isValid() ? date.toString(Qt::ISODate) : emptyText();
+        return date.isValid() ? storedDateText(date) : emptyText();
     }
     case FieldType::L: return value.toBool() ? 1 : 0;
     case FieldType::I: return value.toInt();
@@ -414,6 +433,45 @@ QVariant Dialect::fromSql(const FieldDef& field, const QVariant& raw) const
     return raw;
 }
 
+QVariant Dialect::readBack(const FieldDef& field, const QVariant& value, const QVariant& bound) const
+{
+    const QMetaType t = value.metaType();
+    switch (field.type) {
+    case FieldType::C:
+    case FieldType::M:
+        if (t.id() == QMetaType::QString && !value.isNull())
+            return value;
+        break;
+    case FieldType::N:
+        if (t == QMetaType::fromType<Decimal>()) {
+            // An amount at the field's decimals binds as the double nearest
+            // to it (exact below 10^15 units), or as its text, and reads
+            // back as itself.
+            const Decimal* d = static_cast<const Decimal*>(value.constData());
+            if (d->isValid() && d->scale() == field.decimals
+                && (engine() == Engine::PostgreSQL || (d->units() > -999999999999999LL && d->units() < 999999999999999LL)))
+                return value;
+        }
+        break;
+    case FieldType::D:
+        if (t.id() == QMetaType::QDate) {
+            const QDate* date = static_cast<const QDate*>(value.constData());
+            if (date->isValid() && date->year() >= 1 && date->year() <= 9999)
+                return value;
+        }
+        break;
+    case FieldType::L:
+        if (t.id() == QMetaType::Bool)
+            return value;
+        break;
+    case FieldType::I:
+        if (t.id() == QMetaType::Int)
+            return value;
+        break;
+    }
+    return fromSql(field, bound);
+}
+
 QVariant Dialect::paramToSql(const QVariant& value) const
 {
     const QMetaType t = value.metaType();
@@ -424,7 +482,7 @@ QVariant Dialect::paramToSql(const QVariant& value) const
     switch (t.id()) {
     case QMetaType::QDate: {
         const QDate date = value.toDate();
-        return date.isValid() ? date.toString(Qt::ISODate) : emptyText();
+        return date.isValid() ? storedDateText(date) : emptyText();
     }
     case QMetaType::Bool: return value.toBool() ? 1 : 0;
     case QMetaType::QString: return nonNull(value.toString());

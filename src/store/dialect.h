@@ -97,6 +97,11 @@ public:
     // The same for a column read straight from the engine (a result's
     // cell): the value fromSql gives for the value() of that column.
     QVariant fromCell(const FieldDef& field, const RawCell& cell) const;
+    // What a read gives for a field whose `value` was bound as `bound`
+    // (toSql of it): fromSql(bound), found without converting it back
+    // where that is `value` itself (a text, a date, an amount already at
+    // the field's decimals).
+    QVariant readBack(const FieldDef& field, const QVariant& value, const QVariant& bound) const;
     // Binding for a value with no known field (a parameter of a query).
     virtual QVariant paramToSql(const QVariant& value) const;
 

@@ -286,6 +286,41 @@ Status DocumentSet::unchangedSinceRead(const QString& number)
     return *now == m_readVersion ? Status::ok() : updateConflictStatus(store().english());
 }
 
+// The insert of line set `index`'s rows: its written columns (worked out
+// once, the view being fixed while the set is open) and the statement
+// text for a number of rows, kept for the next save.
+const DocumentSet::LineInsert& DocumentSet::lineInsert(int index)
+{
+    if (m_inserts.size() <= index)
+        m_inserts.resize(index + 1);
+    LineInsert& insert = m_inserts[index];
+    if (insert.ready)
+        return insert;
+    const ViewDef& view = m_lines[index]->view();
+    QStringList columns;
+    for (int f = 0; f < view.fields.size(); ++f) {
+        if (!view.fields[f].updatable)
+            continue;
+        columns.append(Dialect::quoted(baseColumn(view.fields[f])));
+        insert.fields.append(f);
+    }
+    insert.head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(lineTableSql(index), columns.join(QStringLiteral(", ")));
+    insert.row = u'(' + QStringList(insert.fields.size(), QStringLiteral("?")).join(u',') + u')';
+    insert.perStatement = std::max(1, 900 / int(std::max<qsizetype>(1, insert.fields.size())));
+    insert.numberColumn = view.fieldIndex(m_kind.lineSets[index].numberField);
+    insert.removeSql = QStringLiteral("DELETE FROM %1 WHERE %2 = :no").arg(lineTableSql(index), Dialect::quoted(m_kind.lineSets[index].numberField));
+    insert.ready = true;
+    return insert;
+}
+
+const QString& DocumentSet::LineInsert::sql(int rows, bool answerIdentities) const
+{
+    QString& text = texts[{rows, answerIdentities}];
+    if (text.isEmpty())
+        text = head + QStringList(rows, row).join(u',') + (answerIdentities ? QStringLiteral(" RETURNING _rid") : QString());
+    return text;
+}
+
 // Every line stored under the given numbers goes, whoever stored it; the
 // lines the sets hold now are inserted under `number`, in the order held.
 Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString& number)
@@ -295,34 +330,22 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
     m_written = QList<std::optional<QVector<Cursor::StoredRow>>>(m_lines.size());
     for (int i = 0; i < m_lines.size(); ++i) {
         Cursor* c = m_lines[i];
-        const LineSet& set = m_kind.lineSets[i];
+        const LineInsert& insert = lineInsert(i);
         for (const QString& old : storedNumbers)
-            if (Status s = store().runAhead(QStringLiteral("DELETE FROM %1 WHERE %2 = :no").arg(lineTableSql(i), Dialect::quoted(set.numberField)),
-                                            {{QStringLiteral("no"), old}});
-                !s)
+            if (Status s = store().runAhead(insert.removeSql, {{QStringLiteral("no"), old}}); !s)
                 return s;
-        const ViewDef& view = c->view();
-        QStringList columns;
-        QList<int> fields;
-        for (int f = 0; f < view.fields.size(); ++f) {
-            if (!view.fields[f].updatable)
-                continue;
-            columns.append(Dialect::quoted(baseColumn(view.fields[f])));
-            fields.append(f);
-        }
+        const QList<int>& fields = insert.fields;
         if (fields.isEmpty())
             continue;
+        const ViewDef& view = c->view();
         // The lines go in a few statements of many rows each, bound by
         // position (well under either engine's limit of bound values).
         // Each statement answers the row identities the store gave its rows,
         // so the set can take the lines back as written.
         bool takeBack = m_takeBack.value(i);
         QVector<Cursor::StoredRow> written;
-        const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(lineTableSql(i), columns.join(QStringLiteral(", ")));
-        const QString row = u'(' + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
-        const QString tail = takeBack ? QStringLiteral(" RETURNING _rid") : QString();
-        const int perStatement = std::max(1, 900 / int(fields.size()));
-        const int numberColumn = view.fieldIndex(set.numberField);
+        const int perStatement = insert.perStatement;
+        const int numberColumn = insert.numberColumn;
         const int rowsHeld = c->reccount();
         if (takeBack)
             written.reserve(rowsHeld);
@@ -332,8 +355,9 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
         auto flush = [&]() -> Status {
             if (pending == 0)
                 return Status::ok();
-            auto q = store().execPositional(head + QStringList(pending, row).join(u',') + tail, values);
-            values.clear();
+            // The values are each field's bound form already.
+            auto q = store().execBound(insert.sql(pending, takeBack), std::exchange(values, {}));
+            values.reserve(qsizetype(perStatement) * fields.size());
             const int rows = std::exchange(pending, 0);
             if (!q)
                 return q.status();
@@ -362,12 +386,17 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
             if (c->state(r) == RowState::Deleted)
                 continue;
             Cursor::StoredRow stored;
-            if (takeBack)
+            if (takeBack) {
                 stored.values.reserve(fields.size());
+                stored.asRead = true;
+            }
+            const QVector<QVariant> cells = c->valuesAt(r);
+            const QVariant numberValue(number), none;
             for (int f : fields) {
-                QVariant v = dialect.toSql(view.fields[f].type, f == numberColumn ? QVariant(number) : c->valueAt(r, f));
+                const QVariant& cell = f == numberColumn ? numberValue : f < cells.size() ? cells.at(f) : none;
+                QVariant v = dialect.toSql(view.fields[f].type, cell);
                 if (takeBack)
-                    stored.values.append(v);
+                    stored.values.append(dialect.readBack(view.fields[f].type, cell, v));
                 values.append(std::move(v));
             }
             if (takeBack)

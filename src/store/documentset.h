@@ -37,6 +37,7 @@
 #include "store/numberstep.h"
 #include "store/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -165,6 +166,17 @@ private:
     Status unchangedSinceRead(const QString& number);
     Status rememberWritten(const QString& number);
     Status replaceLines(const QStringList& storedNumbers, const QString& number);
+    struct LineInsert {
+        bool ready = false;
+        QList<int> fields;        // the view's written fields, in column order
+        QString head, row;        // INSERT INTO t (columns) VALUES / (?,…)
+        QString removeSql;        // every line under a number (:no)
+        int perStatement = 1;
+        int numberColumn = -1;
+        mutable QHash<QPair<int, bool>, QString> texts;   // by rows and whether identities are answered
+        const QString& sql(int rows, bool answerIdentities) const;
+    };
+    const LineInsert& lineInsert(int index);
     Status writeDocument(const std::function<Status()>& steps);
     Status keepAsNew();
     bool mayTakeBack(int index) const;
@@ -186,6 +198,7 @@ private:
     // back after the commit instead of reading them again; none for a set
     // whose view shows more than the columns written.
     QList<std::optional<QVector<Cursor::StoredRow>>> m_written;
+    QList<LineInsert> m_inserts;
     QList<bool> m_takeBack;   // mayTakeBack of each line set: its kind and view are fixed once open
     bool m_holdLines = false;   // the header moves; the lines are filled after it
     // What was stored of the current document when it was read (only for

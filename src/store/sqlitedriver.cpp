@@ -167,8 +167,9 @@ protected:
         for (int i = 0; i < values.size(); ++i) {
             const QVariant& v = values[i];
             int rc;
-            if (v.metaType().id() == QMetaType::QString && !StatementDriver::isNullValue(v)) {
-                char* end = m_encoder.appendToBuffer(out, *static_cast<const QString*>(v.constData()));
+            const QString* text = v.metaType().id() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
+            if (text && !text->isNull()) {
+                char* end = m_encoder.appendToBuffer(out, *text);
                 // An empty text stays a text (a null pointer would bind NULL).
                 rc = sqlite3_bind_text(m_statement, i + 1, end == out ? "" : out, int(end - out), SQLITE_STATIC);
                 out = end;

@@ -870,17 +870,22 @@ bool Store::reconnectAfterLoss()
 
 Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& params)
 {
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& v : params)
+        values.append(m_dialect->paramToSql(v));
+    return execBound(sql, std::move(values));
+}
+
+Result<QSqlQuery> Store::execBound(const QString& sql, QVariantList boundValues)
+{
     if (Status w = enterWriteState(sql); !w)
         return w;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    QVariantList values;
-    values.reserve(params.size());
-    for (const QVariant& v : params)
-        values.append(m_dialect->paramToSql(v));
-    bindPositional(q, std::move(values));
+    bindPositional(q, std::move(boundValues));
     const bool ok = q.exec();
     d->endWait();
     if (!ok)

@@ -71,6 +71,10 @@ public:
     // in `params` only.
     Result<QSqlQuery> exec(const QString& sql, const QVariantMap& params = {});
     Result<QSqlQuery> execPositional(const QString& sql, const QVariantList& params = {});
+    // The same with values already in the form the engine binds
+    // (Dialect::toSql of each field's value): they go to the driver as they
+    // are, not converted a second time.
+    Result<QSqlQuery> execBound(const QString& sql, QVariantList boundValues);
     // A query whose rows may be many, read forwards: the engine hands them
     // over as next() asks for them, so they are never all held at once. A
     // read can then fail after some rows came: once next() answers false,

@@ -11,8 +11,9 @@ QString TableDef::quotedName() const
 
 const FieldDef* TableDef::field(const QString& fieldName) const
 {
+    // Names of another length never match, whatever their case.
     for (const auto& f : fields)
-        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (f.name.size() == fieldName.size() && f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
 }

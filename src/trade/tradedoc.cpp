@@ -1333,22 +1333,25 @@ Status TradeDocument::cleanLines()
     Cursor& l = lines();
     struct Kept {
         Decimal lineNo;
-        int row;
+        int row;   // from 0
     };
     QList<Kept> kept;
     QList<int> dropped;
-    for (int row = 1; row <= l.reccount(); ++row) {
-        if (Status s = l.go(row); !s)
-            return s;
-        if (l.state() == store::RowState::Deleted)
+    // Every line's fields by their place, looked up once for the whole set.
+    const int quantity = l.fieldIndex(m_variant.conversionUnits ? QStringLiteral("pqty1") : QStringLiteral("tradeqty"));
+    const int lineNoField = l.fieldIndex(QStringLiteral("line_no"));
+    const int goods = l.fieldIndex(QStringLiteral("goodno"));
+    const int toWarehouse = m_variant.transferLines ? l.fieldIndex(QStringLiteral("istno")) : -1;
+    const int rows = l.reccount();
+    for (int row = 0; row < rows; ++row) {
+        if (l.state(row) == store::RowState::Deleted)
             continue;
-        const QString quantity = m_variant.conversionUnits ? QStringLiteral("pqty1") : QStringLiteral("tradeqty");
-        Decimal lineNo = decimalOf(l.value(QStringLiteral("line_no")));
+        Decimal lineNo = decimalOf(l.valueAt(row, lineNoField));
         // A line the grid added without its number keeps its place.
         if ((m_variant.conversionUnits || m_variant.buying || m_variant.zeroLinesByPosition) && lineNo.isZero())
             lineNo = Decimal(kept.size() + dropped.size() + 1);
-        if (trimmed(l.value(QStringLiteral("goodno"))).isEmpty() || decimalOf(l.value(quantity)).isZero()
-            || (m_variant.transferLines && trimmed(l.value(QStringLiteral("istno"))).isEmpty()))
+        if (trimmed(l.valueAt(row, goods)).isEmpty() || decimalOf(l.valueAt(row, quantity)).isZero()
+            || (m_variant.transferLines && trimmed(l.valueAt(row, toWarehouse)).isEmpty()))
             dropped.append(row);
         else
             kept.append({lineNo, row});
@@ -1356,31 +1359,37 @@ Status TradeDocument::cleanLines()
     // Rows keep their place in the set; their numbers give the stored order.
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.lineNo < b.lineNo; });
     const Cursor& h = header();
-    QVariantMap stamp;
+    struct Stamp {
+        int field;
+        QVariant value;
+    };
+    QList<Stamp> stamp;
     for (const QString& f : m_variant.stamped)
-        if (h.fieldIndex(f) >= 0 && l.fieldIndex(f) >= 0)
-            stamp.insert(f, h.value(f));
+        if (const int hf = h.fieldIndex(f), lf = l.fieldIndex(f); hf >= 0 && lf >= 0)
+            stamp.append({lf, h.value(hf)});
+    const int keyField = m_variant.transferLines ? l.fieldIndex(QStringLiteral("pkno")) : -1;
     for (int i = 0; i < kept.size(); ++i) {
-        if (Status s = l.go(kept[i].row); !s)
-            return s;
-        QVariantMap values = stamp;
+        const int row = kept[i].row;
+        for (const Stamp& st : std::as_const(stamp))
+            if (Status s = l.setValueAt(row, st.field, st.value); !s)
+                return s;
         if (m_variant.numberedLines)
-            values.insert(QStringLiteral("line_no"), dec(Decimal(i + 1)));
-        if (m_variant.transferLines && wholeOf(l.value(QStringLiteral("pkno"))) == 0) {
+            if (Status s = l.setValueAt(row, lineNoField, dec(Decimal(i + 1))); !s)
+                return s;
+        if (m_variant.transferLines && wholeOf(l.valueAt(row, keyField)) == 0) {
             auto key = nextLineKey();
             if (!key)
                 return key.status();
-            values.insert(QStringLiteral("pkno"), *key);
+            if (Status s = l.setValueAt(row, keyField, *key); !s)
+                return s;
         }
-        if (Status s = l.setValues(values); !s)
-            return s;
         // The stock quantity and price from the line's own factors.
         if (m_variant.conversionUnits)
-            if (Status s = convertLine(kept[i].row, false); !s)
+            if (Status s = convertLine(row + 1, false); !s)
                 return s;
     }
     for (int i = dropped.size() - 1; i >= 0; --i) {
-        if (Status s = l.go(dropped[i]); !s)
+        if (Status s = l.go(dropped[i] + 1); !s)
             return s;
         if (Status s = l.deleteCurrent(); !s)
             return s;

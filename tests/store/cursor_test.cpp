@@ -52,6 +52,16 @@ DatabaseDef cursorFixture()
     return def;
 }
 
+// The fixture's document: outp_v with its lines, numbered by the user.
+DocumentKind fixtureDocument()
+{
+    DocumentKind kind;
+    kind.headerView = QStringLiteral("outp_v");
+    kind.numberField = QStringLiteral("tradeno");
+    kind.lineSets = {{QStringLiteral("opitem_v"), QStringLiteral("tradeno")}};
+    return kind;
+}
+
 } // namespace
 
 class CursorTest : public StoreTest {
@@ -711,6 +721,44 @@ TEST_P(CursorTest, StoredRowsAreTakenBackAsReadAndOneRowIsReadAgainAlone)
     EXPECT_TRUE(header->eof());
 }
 
+// A document's lines go in through a statement made once and run again
+// with each save's values: documents of one, two and again one line (the
+// third reusing the first one's statement) each store their own lines
+// alone, and the entry shows after each save what a read of them gives.
+TEST_P(CursorTest, EachSaveStoresItsOwnLinesThroughTheStatementItReuses)
+{
+    DataSession session(store());
+    DocumentSet doc(session, fixtureDocument());
+    ASSERT_TRUE(doc.open());
+    struct Line { const char* goods; const char* qty; };
+    struct Saved { const char* number; QList<Line> lines; QStringList stored; };
+    const QList<Saved> saves{{"N1", {{"A", "1.5"}}, {"A=15000"}},
+                             {"N2", {{"B", "2"}, {"C", "0.25"}}, {"B=20000", "C=2500"}},
+                             {"N3", {{"D", "7.0001"}}, {"D=70001"}}};
+    for (const Saved& s : saves) {
+        ASSERT_TRUE(doc.appendNew());
+        for (int k = 0; k < s.lines.size(); ++k) {
+            ASSERT_TRUE(doc.lines()->appendBlank());
+            ASSERT_TRUE(doc.lines()->setValues({{"line_no", k + 1}, {"goodno", s.lines[k].goods}, {"qty", QVariant::fromValue(Decimal(s.lines[k].qty))}}));
+        }
+        auto saved = doc.save(QString::fromLatin1(s.number));
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        const auto shown = heldRows(*doc.lines());
+        EXPECT_EQ(shown.size(), s.lines.size()) << s.number;
+        ASSERT_TRUE(doc.lines()->requery());
+        EXPECT_EQ(shown, heldRows(*doc.lines())) << s.number;
+    }
+    for (const Saved& s : saves) {
+        auto q = store().exec("SELECT goodno, CAST(round(qty * 10000) AS INTEGER) FROM st.opitem WHERE tradeno = :t ORDER BY line_no",
+                              {{"t", QString::fromLatin1(s.number)}});
+        ASSERT_TRUE(q);
+        QStringList stored;
+        while (q->next())
+            stored << q->value(0).toString().trimmed() + u'=' + q->value(1).toString();
+        EXPECT_EQ(stored, s.stored) << s.number;
+    }
+}
+
 // A list that reads only the fields it shows with each page still shows
 // every field of every row: the rest of a row is read by its identity when
 // first asked for, once, and the fields the page read stay as it read them.
@@ -909,11 +957,7 @@ void measureSaves(int stored, EngineWork& work)
                              {{"last", stored - 1}}));
     ASSERT_TRUE(t.store->run("INSERT INTO st.opitem (tradeno, line_no, goodno) SELECT tradeno, 1, 'G' FROM st.outp"));
     DataSession session(*t.store);
-    DocumentKind kind;
-    kind.headerView = QStringLiteral("outp_v");
-    kind.numberField = QStringLiteral("tradeno");
-    kind.lineSets = {{QStringLiteral("opitem_v"), QStringLiteral("tradeno")}};
-    DocumentSet doc(session, kind);
+    DocumentSet doc(session, fixtureDocument());
     ASSERT_TRUE(doc.open());
     auto counting = std::make_unique<WorkCounter>(*t.store, work);
     ASSERT_TRUE(counting->attached());

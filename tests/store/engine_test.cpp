@@ -136,6 +136,20 @@ TEST_P(StoreEngine, EveryColumnIsNotNullWithItsEmptyDefault)
     EXPECT_FALSE(store().run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C2', NULL)")));
 }
 
+// A null text bound as it is binds as NULL, an empty one as the empty text,
+// and a text bound beside others keeps its own characters.
+TEST_P(StoreEngine, TextsBindAsNullEmptyOrThemselves)
+{
+    auto q = store().execBound(QStringLiteral("SELECT CAST(? AS text) IS NULL, CAST(? AS text) IS NULL, CAST(? AS text) = '', CAST(? AS text), CAST(? AS text)"),
+                                    {QString(), QStringLiteral(""), QStringLiteral(""), QStringLiteral("甲乙"), QStringLiteral("b")});
+    ASSERT_TRUE(q && q->next());
+    EXPECT_TRUE(q->value(0).toBool());
+    EXPECT_FALSE(q->value(1).toBool());
+    EXPECT_TRUE(q->value(2).toBool());
+    EXPECT_EQ(q->value(3).toString(), QStringLiteral("甲乙"));
+    EXPECT_EQ(q->value(4).toString(), QStringLiteral("b"));
+}
+
 TEST_P(StoreEngine, ValuesRoundTripThroughTheirTypes)
 {
     const TableDef t = vn::test::fixtureCustomer();

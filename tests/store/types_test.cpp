@@ -1,8 +1,10 @@
 // Field types: widths in code-page-950 bytes, exact decimals, Big5 order.
 #include "store/big5.h"
 #include "store/decimal.h"
+#include "store/dialect.h"
 #include "store/fielddef.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -206,4 +208,38 @@ TEST(Big5, TablesAgreeWithTheConverterCodeByCode)
     EXPECT_EQ(big5Char(0x8100), 0);
     EXPECT_EQ(big5Char(0xA17F), 0);
     EXPECT_EQ(big5Char(0x0041), 0);
+}
+
+// A value bound for a field reads back, on either engine, as what a read of
+// the bound value gives, whether or not that is the value itself; dates
+// bind as yyyy-MM-dd whatever their year.
+TEST(Dialect, BoundValuesReadBackAsAReadGivesThem)
+{
+    for (const QDate& d : {QDate(1, 1, 1), QDate(999, 3, 5), QDate(2026, 12, 31), QDate(9999, 12, 31), QDate(10000, 1, 2), QDate(-5, 6, 7)})
+        for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+            const FieldDef date = FieldDef::of(QStringLiteral("d"), "D");
+            const auto dialect = Dialect::make(engine);
+            EXPECT_EQ(dialect->toSql(date, d).toString(), d.toString(Qt::ISODate)) << d.year();
+            EXPECT_EQ(dialect->paramToSql(d).toString(), d.toString(Qt::ISODate)) << d.year();
+        }
+    struct Case { const char* field; QVariant value; };
+    const QList<Case> cases{
+        {"C(10)", QStringLiteral("甲 b ")}, {"C(10)", QString()}, {"C(10)", QVariant()}, {"M", QStringLiteral("x\ny")},
+        {"N(14,2)", QVariant::fromValue(Decimal("12.34"))}, {"N(14,2)", QVariant::fromValue(Decimal("2.675"))},
+        {"N(14,2)", QVariant::fromValue(Decimal("-0.5"))}, {"N(18,0)", QVariant::fromValue(Decimal("99999999999999999"))},
+        {"N(18,4)", QVariant::fromValue(Decimal("99999999999.9999"))}, {"N(14,2)", QVariant::fromValue(Decimal::invalid())},
+        {"N(14,2)", QStringLiteral("5")}, {"D", QDate(2026, 12, 30)}, {"D", QDate()}, {"D", QDate(10000, 1, 1)},
+        {"L", true}, {"L", 0}, {"I", 42}, {"I", QStringLiteral("7")}};
+    for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        const auto dialect = Dialect::make(engine);
+        for (const Case& c : cases) {
+            const FieldDef f = FieldDef::of(QStringLiteral("f"), c.field);
+            const QVariant bound = dialect->toSql(f, c.value);
+            const QVariant read = dialect->fromSql(f, bound);
+            const QVariant back = dialect->readBack(f, c.value, bound);
+            EXPECT_EQ(back.metaType(), read.metaType()) << c.field << " " << c.value.toString().toStdString();
+            EXPECT_EQ(back, read) << c.field << " " << c.value.toString().toStdString();
+            EXPECT_EQ(back.isNull(), read.isNull()) << c.field << " " << c.value.toString().toStdString();
+        }
+    }
 }
