@@ -8,7 +8,8 @@
 // column without an index, the supplier's name, the voucher's date) and the
 // quick find in each; the quick find of each kind right after a purchase was
 // written (the first find after a change, which reads the store's sample of
-// the order again); ten page moves down and the last page; the customer
+// the order again); the place of a purchase without a voucher in the
+// voucher-date order; ten page moves down and the last page; the customer
 // list's open, its sort by name and a quick find.
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
@@ -134,6 +135,11 @@ void countMemory(benchmark::State& state)
 {
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
     state.counters["list_MB"] = vn::bench::peakSinceMegabytes(g_baseline);
+    // What SQLite holds of it (page caches, statements), now and at most.
+    sqlite3_int64 now = 0, most = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 0);
+    state.counters["sqlite_MB"] = double(now) / (1024.0 * 1024.0);
+    state.counters["sqlite_peak_MB"] = double(most) / (1024.0 * 1024.0);
 }
 
 // ---- the floor ------------------------------------------------------------------
@@ -322,6 +328,38 @@ void BM_List_FindAfterAChange(benchmark::State& state)
     countMemory(state);
 }
 
+// Ordered by the voucher's date, a purchase without a voucher stood on by
+// its identity (as a caller hands its current record) and its place in the
+// list: the rows of that run before it, up to 150,000 of them.
+void BM_List_PlaceWithoutAVoucher(benchmark::State& state)
+{
+    vn::framework::BrowseCall call{vn::trade::purchaseBrowseSet(), {}};
+    auto list = openList(vn::trade::purchaseBrowseDesign(false), call);
+    must(list->setSortText(QStringLiteral("傳票日期")));
+    // Purchases 200,001, 200,003, …: the odd ones have no voucher.
+    auto rids = data().store->exec(QStringLiteral("SELECT _rid FROM st.inp WHERE tradeno >= 'P1200000' AND accno = '' ORDER BY tradeno LIMIT 64"));
+    QVector<qint64> wanted;
+    while (rids && rids->next())
+        wanted.append(rids->value(0).toLongLong());
+    if (wanted.isEmpty())
+        qFatal("no purchase without a voucher");
+    Cursor* c = list->list();
+    // The first asks count plainly, then the run is sampled once (the data
+    // standing still): measured are the asks after it.
+    for (int warm = 0; warm < 3; ++warm)
+        if (auto found = c->requeryRow(wanted.back()); found && *found)
+            benchmark::DoNotOptimize(c->recno());
+    int i = 0;
+    for (auto _ : state) {
+        auto found = c->requeryRow(wanted[i++ % wanted.size()]);
+        if (!found || !*found)
+            state.SkipWithError("the purchase was not found");
+        benchmark::DoNotOptimize(c->recno());
+    }
+    list->release();
+    countMemory(state);
+}
+
 // Ten page moves down from the top (arg 0), or the last page (arg 1).
 void BM_List_PagePurchases(benchmark::State& state)
 {
@@ -377,6 +415,7 @@ BENCHMARK(BM_Floor_Customers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Open)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_SortPurchases)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindAfterAChange)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_PlaceWithoutAVoucher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
 

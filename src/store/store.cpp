@@ -475,6 +475,28 @@ Result<std::unique_ptr<Store>> Store::open(const StoreConfig& config)
     return s;
 }
 
+namespace {
+
+// Each data file's page cache, in KiB. SQLite's own default of about 2 MB
+// a file lets the eight files hold some 16 MB between them once long reads
+// have passed through them all (a list's finds, a report, a recount). The
+// pages a save, the books or a report come back to are the upper levels of
+// the indexes, which stay at this size; the pages a long read passes once
+// are read again from the system's file cache when needed. The scratch
+// database (temp) keeps the default: it is where reports build their work
+// tables.
+constexpr int kPageCacheKiB = 512;
+
+// What each data file is opened with: its journal, its writes made durable
+// at each commit, its page cache.
+QStringList sqliteFileSettings(const QString& database)
+{
+    return {QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database), QStringLiteral("PRAGMA %1.synchronous = FULL").arg(database),
+            QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(kPageCacheKiB)};
+}
+
+} // namespace
+
 Status Store::openSqlite()
 {
     QDir dir(m_config.dataDir);
@@ -509,15 +531,14 @@ Status Store::openSqlite()
                                nullptr, nullptr, nullptr);
     sqlite3_busy_handler(h, &Private::busyHandler, d.get());
 
-    const QStringList pragmas{QStringLiteral("PRAGMA main.journal_mode = DELETE"), QStringLiteral("PRAGMA main.synchronous = FULL")};
-    for (const auto& p : pragmas)
+    for (const auto& p : sqliteFileSettings(QStringLiteral("main")))
         if (auto r = exec(p); !r)
             return r.status();
     for (const auto& name : Catalog::databaseNames()) {
         if (auto r = exec(QStringLiteral("ATTACH DATABASE :path AS ") + name, {{QStringLiteral("path"), dir.absoluteFilePath(name + QStringLiteral(".db"))}}); !r)
             return r.status();
-        for (const auto& p : {QStringLiteral("PRAGMA %1.journal_mode = DELETE"), QStringLiteral("PRAGMA %1.synchronous = FULL")})
-            if (auto r = exec(p.arg(name)); !r)
+        for (const auto& p : sqliteFileSettings(name))
+            if (auto r = exec(p); !r)
                 return r.status();
     }
     removeStaleSuperJournals();
@@ -644,8 +665,8 @@ Status Store::reattach(const QString& db)
                       {{QStringLiteral("path"), QDir(m_config.dataDir).absoluteFilePath(key + QStringLiteral(".db"))}});
         !r)
         return r.status();
-    for (const auto& p : {QStringLiteral("PRAGMA %1.journal_mode = DELETE"), QStringLiteral("PRAGMA %1.synchronous = FULL")})
-        if (auto r = exec(p.arg(key)); !r)
+    for (const auto& p : sqliteFileSettings(key))
+        if (auto r = exec(p); !r)
             return r.status();
     return Status::ok();
 }

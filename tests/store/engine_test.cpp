@@ -413,6 +413,30 @@ TEST_P(StoreEngine, ExclusiveUseIsRefusedWhileAnotherStationHasTheDatabaseOpen)
     EXPECT_TRUE(later) << later.message().toStdString();
 }
 
+// Every data file, as opened and as put back after a repair, journals its
+// commits, makes them durable, and keeps a page cache of 512 KiB: the
+// connection's caches stay near 4 MB however much a session reads.
+TEST_P(StoreEngine, EachDataFileOpensDurableWithASmallPageCache)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "the server keeps its own buffers";
+    auto settingsOf = [&](const QString& db) {
+        QStringList out;
+        for (const char* pragma : {"journal_mode", "synchronous", "cache_size"}) {
+            auto r = store().scalar(QStringLiteral("PRAGMA %1.%2").arg(db, QLatin1String(pragma)));
+            out.append(r ? r->toString() : r.message());
+        }
+        return out;
+    };
+    const QStringList expected{"delete", "2", "-512"};
+    for (const QString& db : Catalog::databaseNames() + QStringList{"main"})
+        EXPECT_EQ(settingsOf(db), expected) << db.toStdString();
+    ASSERT_TRUE(store().acquireExclusive("st"));
+    ASSERT_TRUE(store().reattach("st"));
+    store().releaseExclusive("st");
+    EXPECT_EQ(settingsOf("st"), expected);
+}
+
 TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
 {
     if (engine() != Engine::SQLite)
