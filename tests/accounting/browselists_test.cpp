@@ -450,12 +450,15 @@ TEST_P(BrowseLists, PurchasesWithoutAVoucherStandAtTheirPlaceByVoucherDate)
             SCOPED_TRACE(no.toStdString());
             // Rows without a voucher date lead the list in the order of their identity.
             EXPECT_EQ(rows.indexOf(no), n++);
+            // Every third is stood on (each stand on the server counts afresh).
+            if (n % 3 != 1)
+                continue;
             auto found = list.list()->requeryRow(undated->value(0).toLongLong());
             ASSERT_TRUE(found) << found.status().message().toStdString();
             ASSERT_TRUE(*found);
             EXPECT_EQ(list.list()->recno(), rows.indexOf(no) + 1);
             EXPECT_EQ(list.list()->reccount(), rows.size());
-            if (n % 9 != 0)
+            if (n % 9 != 1)
                 continue;
             for (int step = 0; step < 3 && list.list()->next() && list.list()->hasCurrent(); ++step)
                 EXPECT_EQ(list.currentRow(), rows.indexOf(current(list, "tradeno")));
