@@ -90,6 +90,17 @@ protected:
         drive = {};
         return key;
     }
+    // Another station's purchases 400 to 429, made by `addPurchase`, and
+    // those numbered P110… gone.
+    void anotherStationsPurchases(const std::function<void(store::Store&, int)>& addPurchase)
+    {
+        auto other = temp().openAnother();
+        store::Transaction tx(*other);
+        for (int i = 400; i < 430; ++i)
+            addPurchase(*other, i);
+        ASSERT_TRUE(tx.commit());
+        ASSERT_TRUE(other->run("DELETE FROM st.inp WHERE tradeno LIKE 'P110%'"));
+    }
     static QStringList column(framework::BrowseList& list, const char* field)
     {
         QStringList out;
@@ -390,13 +401,7 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
         check(list);
         check(list);
-        // Another station's purchases, and some gone.
-        auto other = temp().openAnother();
-        store::Transaction tx(*other);
-        for (int i = 400; i < 430; ++i)
-            addPurchase(*other, i);
-        ASSERT_TRUE(tx.commit());
-        ASSERT_TRUE(other->run("DELETE FROM st.inp WHERE tradeno LIKE 'P110%'"));
+        anotherStationsPurchases(addPurchase);
         check(list);
         check(list);
         list.cancel();
@@ -471,13 +476,7 @@ TEST_P(BrowseLists, PurchasesWithoutAVoucherStandAtTheirPlaceByVoucherDate)
         check(list);
         if (engine() == store::Engine::SQLite)
             EXPECT_GE(store().ranks().samplesRead(), before + 1);
-        // Another station's purchases, and some gone.
-        auto other = temp().openAnother();
-        store::Transaction tx(*other);
-        for (int i = 400; i < 430; ++i)
-            addPurchase(*other, i);
-        ASSERT_TRUE(tx.commit());
-        ASSERT_TRUE(other->run("DELETE FROM st.inp WHERE tradeno LIKE 'P110%'"));
+        anotherStationsPurchases(addPurchase);
         check(list);
         check(list);
         list.cancel();
