@@ -477,22 +477,33 @@ Result<std::unique_ptr<Store>> Store::open(const StoreConfig& config)
 
 namespace {
 
-// Each data file's page cache, in KiB. SQLite's own default of about 2 MB
-// a file lets the eight files hold some 16 MB between them once long reads
-// have passed through them all (a list's finds, a report, a recount). The
-// pages a save, the books or a report come back to are the upper levels of
-// the indexes, which stay at this size; the pages a long read passes once
-// are read again from the system's file cache when needed. The scratch
-// database (temp) keeps the default: it is where reports build their work
-// tables.
-constexpr int kPageCacheKiB = 512;
+// The page caches of the two files a session reads most, in KiB, instead of
+// SQLite's own 2 MB a file, which the two hold in full once long reads
+// have passed through them (a list's finds, a report, a recount). The trade
+// file keeps what a list reads again between its sort choices (a page of
+// rows scattered over a table, and its index); the accounting file, read
+// by the books and by a list's voucher joins, what they come back to (the
+// upper levels of the indexes). Pages a long read passes once are read
+// again from the system's file cache when needed. Measured on a list's
+// opens, sorts and finds, a sale's save, the trial balance and a trade
+// report; the other files keep the default.
+int pageCacheKiB(const QString& database)
+{
+    if (database == u"st")
+        return 1024;
+    if (database == u"ga")
+        return 512;
+    return 0;
+}
 
 // What each data file is opened with: its journal, its writes made durable
 // at each commit, its page cache.
 QStringList sqliteFileSettings(const QString& database)
 {
-    return {QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database), QStringLiteral("PRAGMA %1.synchronous = FULL").arg(database),
-            QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(kPageCacheKiB)};
+    QStringList out{QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database), QStringLiteral("PRAGMA %1.synchronous = FULL").arg(database)};
+    if (const int kib = pageCacheKiB(database); kib > 0)
+        out.append(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(kib));
+    return out;
 }
 
 } // namespace

@@ -414,9 +414,9 @@ TEST_P(StoreEngine, ExclusiveUseIsRefusedWhileAnotherStationHasTheDatabaseOpen)
 }
 
 // Every data file, as opened and as put back after a repair, journals its
-// commits, makes them durable, and keeps a page cache of 512 KiB: the
-// connection's caches stay near 4 MB however much a session reads.
-TEST_P(StoreEngine, EachDataFileOpensDurableWithASmallPageCache)
+// commits and makes them durable; the trade and accounting files keep page
+// caches of 1 MiB and 512 KiB, the others SQLite's own (2 MB).
+TEST_P(StoreEngine, EachDataFileOpensDurableWithItsPageCache)
 {
     if (engine() != Engine::SQLite)
         GTEST_SKIP() << "the server keeps its own buffers";
@@ -428,13 +428,17 @@ TEST_P(StoreEngine, EachDataFileOpensDurableWithASmallPageCache)
         }
         return out;
     };
-    const QStringList expected{"delete", "2", "-512"};
+    auto expected = [](const QString& db) {
+        return QStringList{"delete", "2", db == u"st" ? "-1024" : db == u"ga" ? "-512" : "-2000"};
+    };
     for (const QString& db : Catalog::databaseNames() + QStringList{"main"})
-        EXPECT_EQ(settingsOf(db), expected) << db.toStdString();
-    ASSERT_TRUE(store().acquireExclusive("st"));
-    ASSERT_TRUE(store().reattach("st"));
-    store().releaseExclusive("st");
-    EXPECT_EQ(settingsOf("st"), expected);
+        EXPECT_EQ(settingsOf(db), expected(db)) << db.toStdString();
+    for (const char* db : {"st", "ga"}) {
+        ASSERT_TRUE(store().acquireExclusive(db));
+        ASSERT_TRUE(store().reattach(db));
+        store().releaseExclusive(db);
+        EXPECT_EQ(settingsOf(db), expected(db)) << db;
+    }
 }
 
 TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
