@@ -26,6 +26,7 @@
 #include "benchsupport.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
+#include "core/largeblocks.h"
 #include "framework/browselist.h"
 #include "framework/registry.h"
 #include "masters/customers.h"
@@ -421,6 +422,8 @@ BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    vn::core::returnLargeBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

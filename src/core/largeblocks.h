@@ -1,0 +1,27 @@
+#pragma once
+// How the process's allocator keeps large blocks: each block of 256 KiB or
+// more is mapped on its own and goes back to the system when freed.
+//
+// The C library starts so, but after the first such block is freed it
+// raises that bound to the block's size and serves the later ones from the
+// shared heap, where a few small blocks left after them keep the heap from
+// shrinking. A browse list's grid holds a block of some bytes per row down
+// to the row a find lands on (several hundred thousand rows of a long
+// list), made again at every change of order: from the heap, the process
+// kept the largest of them all and more besides. Called first thing in
+// main(), before any thread starts.
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace vn::core {
+
+inline void returnLargeBlocks()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+} // namespace vn::core
