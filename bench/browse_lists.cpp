@@ -290,6 +290,15 @@ void BM_List_SortPurchases(benchmark::State& state)
     const bool finding = state.range(1) == 1;
     // An indexed sort choice other than this one, to change from.
     const QString other = QString::fromUtf8(state.range(0) == 0 ? "進貨日期" : "進貨單號");
+    // The first finds in an order count plainly, then its sample is read
+    // once (the data standing still; BM_List_FindAfterAChange measures a
+    // find right after a write): measured are the finds after it.
+    if (finding) {
+        must(list->setSortText(QString::fromUtf8(c.label)));
+        for (int warm = 0; warm < 3; ++warm)
+            if (auto found = list->quickFind(QString::fromUtf8(c.find)); !found)
+                qFatal("the quick find failed");
+    }
     for (auto _ : state) {
         state.PauseTiming();
         must(list->setSortText(finding ? QString::fromUtf8(c.label) : other));
