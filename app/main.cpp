@@ -1,4 +1,5 @@
 // Vornalt ERP: the program's start, run and end.
+#include "core/largeblocks.h"
 #include "masters/importfile.h"
 #include "quitwhendrawn.h"
 #include "shell/programmain.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    vn::core::returnLargeBlocks();
     // The reader child of an .xls import: no window, no program folder.
     if (argc == 3 && qstrcmp(argv[1], vn::masters::kXlsReaderMode) == 0)
         return vn::masters::xlsReaderMain(QFile::decodeName(argv[2]));

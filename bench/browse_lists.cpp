@@ -8,7 +8,8 @@
 // column without an index, the supplier's name, the voucher's date) and the
 // quick find in each; the quick find of each kind right after a purchase was
 // written (the first find after a change, which reads the store's sample of
-// the order again); ten page moves down and the last page; the customer
+// the order again); the place of a purchase without a voucher in the
+// voucher-date order; ten page moves down and the last page; the customer
 // list's open, its sort by name and a quick find.
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
@@ -25,6 +26,7 @@
 #include "benchsupport.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
+#include "core/largeblocks.h"
 #include "framework/browselist.h"
 #include "framework/registry.h"
 #include "masters/customers.h"
@@ -134,6 +136,11 @@ void countMemory(benchmark::State& state)
 {
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
     state.counters["list_MB"] = vn::bench::peakSinceMegabytes(g_baseline);
+    // What SQLite holds of it (page caches, statements), now and at most.
+    sqlite3_int64 now = 0, most = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 0);
+    state.counters["sqlite_MB"] = double(now) / (1024.0 * 1024.0);
+    state.counters["sqlite_peak_MB"] = double(most) / (1024.0 * 1024.0);
 }
 
 // ---- the floor ------------------------------------------------------------------
@@ -283,6 +290,15 @@ void BM_List_SortPurchases(benchmark::State& state)
     const bool finding = state.range(1) == 1;
     // An indexed sort choice other than this one, to change from.
     const QString other = QString::fromUtf8(state.range(0) == 0 ? "進貨日期" : "進貨單號");
+    // The first finds in an order count plainly, then its sample is read
+    // once (the data standing still; BM_List_FindAfterAChange measures a
+    // find right after a write): measured are the finds after it.
+    if (finding) {
+        must(list->setSortText(QString::fromUtf8(c.label)));
+        for (int warm = 0; warm < 3; ++warm)
+            if (auto found = list->quickFind(QString::fromUtf8(c.find)); !found)
+                qFatal("the quick find failed");
+    }
     for (auto _ : state) {
         state.PauseTiming();
         must(list->setSortText(finding ? QString::fromUtf8(c.label) : other));
@@ -317,6 +333,38 @@ void BM_List_FindAfterAChange(benchmark::State& state)
         if (!found)
             state.SkipWithError(qPrintable(found.message()));
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
+    }
+    list->release();
+    countMemory(state);
+}
+
+// Ordered by the voucher's date, a purchase without a voucher stood on by
+// its identity (as a caller hands its current record) and its place in the
+// list: the rows of that run before it, up to 150,000 of them.
+void BM_List_PlaceWithoutAVoucher(benchmark::State& state)
+{
+    vn::framework::BrowseCall call{vn::trade::purchaseBrowseSet(), {}};
+    auto list = openList(vn::trade::purchaseBrowseDesign(false), call);
+    must(list->setSortText(QStringLiteral("傳票日期")));
+    // Purchases 200,001, 200,003, …: the odd ones have no voucher.
+    auto rids = data().store->exec(QStringLiteral("SELECT _rid FROM st.inp WHERE tradeno >= 'P1200000' AND accno = '' ORDER BY tradeno LIMIT 64"));
+    QVector<qint64> wanted;
+    while (rids && rids->next())
+        wanted.append(rids->value(0).toLongLong());
+    if (wanted.isEmpty())
+        qFatal("no purchase without a voucher");
+    Cursor* c = list->list();
+    // The first asks count plainly, then the run is sampled once (the data
+    // standing still): measured are the asks after it.
+    for (int warm = 0; warm < 3; ++warm)
+        if (auto found = c->requeryRow(wanted.back()); found && *found)
+            benchmark::DoNotOptimize(c->recno());
+    int i = 0;
+    for (auto _ : state) {
+        auto found = c->requeryRow(wanted[i++ % wanted.size()]);
+        if (!found || !*found)
+            state.SkipWithError("the purchase was not found");
+        benchmark::DoNotOptimize(c->recno());
     }
     list->release();
     countMemory(state);
@@ -377,11 +425,14 @@ BENCHMARK(BM_Floor_Customers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Open)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_SortPurchases)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindAfterAChange)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_PlaceWithoutAVoucher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    vn::core::returnLargeBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -71,6 +71,7 @@ void RankIndex::setSampling(int step, qint64 longView)
 RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms) const
 {
     Walk w;
+    w.terms = terms;
     for (int c : ViewQuery::orderColumns(view, terms))
         w.types.append(view.fields.value(c).type);
     if (const QString partner = ViewQuery::partnerFrom(view, terms); !partner.isEmpty()) {
@@ -90,6 +91,20 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
     return w;
 }
 
+RankIndex::Walk RankIndex::emptyRunOf(const ViewDef& view, const QStringList& terms) const
+{
+    // The key is the same for all of them: the walk is along the row
+    // identity alone, on the table that gives the key (the base table with
+    // the one join), so a range of identities is counted without a sort.
+    Walk w;
+    QStringList named;
+    for (const QString& t : terms)
+        named.append(t.section(u'.', -1));
+    w.from = ViewQuery::leanFrom(view, named);
+    w.conditions = {terms.front() + QStringLiteral(" = ''")};
+    return w;
+}
+
 QString RankIndex::signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const
 {
     QString s = view.from + u'\x1f' + view.baseTable + u'\x1f' + view.where + u'\x1f' + terms.join(u',');
@@ -98,18 +113,22 @@ QString RankIndex::signature(const ViewDef& view, const QStringList& terms, cons
     return s;
 }
 
-void RankIndex::counted(const ViewDef& view, const QStringList& terms, const QVariantMap& params, qint64 rows)
+RankIndex::Entry& RankIndex::entry(const QString& sig)
 {
-    if (rows < m_longView || terms.isEmpty())
-        return;
-    const QString sig = signature(view, terms, params);
     if (!m_entries.contains(sig) && m_entries.size() >= kMostEntries) {
         auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
         m_entries.erase(oldest);
     }
     Entry& e = m_entries[sig];
-    e.long_ = true;
     e.lastUse = ++m_uses;
+    return e;
+}
+
+void RankIndex::counted(const ViewDef& view, const QStringList& terms, const QVariantMap& params, qint64 rows)
+{
+    if (rows < m_longView || terms.isEmpty())
+        return;
+    entry(signature(view, terms, params)).long_ = true;
 }
 
 void RankIndex::stale(Entry& e)
@@ -123,11 +142,10 @@ void RankIndex::stale(Entry& e)
     e.served = 0;
 }
 
-Result<QString> RankIndex::currentMarker(const ViewDef& view, const QStringList& terms, const QVariantMap& params)
+Result<QString> RankIndex::currentMarker(const Walk& w, const QVariantMap& params)
 {
     // The statement names the sampled rows' tables, so that the marker is
     // read as they stand.
-    const Walk w = walkOf(view, terms);
     auto q = m_store.scalar(QStringLiteral("SELECT ") + m_store.dialect().changeMarkerSql() + QStringLiteral(" FROM (SELECT count(*) AS n FROM ")
                             + w.from + QStringLiteral(" WHERE 1 = 0) vn_none"),
                             params);
@@ -136,7 +154,7 @@ Result<QString> RankIndex::currentMarker(const ViewDef& view, const QStringList&
     return q->toString();
 }
 
-Result<RankIndex::Entry*> RankIndex::usable(const QString& sig, const ViewDef& view, const QStringList& terms, const QVariantMap& params)
+Result<RankIndex::Entry*> RankIndex::usable(const QString& sig, const Walk& w, const ViewDef& view, const QVariantMap& params)
 {
     auto it = m_entries.find(sig);
     if (it == m_entries.end())
@@ -149,21 +167,22 @@ Result<RankIndex::Entry*> RankIndex::usable(const QString& sig, const ViewDef& v
         // A walk costs about a dozen plain counts: it is paid only when the
         // store's marker stands as it stood at the last ask, so the data is
         // likely quiet and the sample will serve the next finds.
-        auto marker = currentMarker(view, terms, params);
+        auto marker = currentMarker(w, params);
         if (!marker)
             return marker.status();
         if (e.quietSince.isEmpty() || *marker != e.quietSince) {
             e.quietSince = *marker;
             return static_cast<Entry*>(nullptr);
         }
-        if (Status s = sample(e, view, terms, params); !s)
+        if (Status s = sample(e, w, view, params); !s)
             return s;
     }
     return e.sampled ? &e : nullptr;
 }
 
-Result<bool> RankIndex::readsInOrder(const Walk& w, const QStringList& terms, const ViewDef& view, const QVariantMap& params)
+Result<bool> RankIndex::readsInOrder(const Walk& w, const ViewDef& view, const QVariantMap& params)
 {
+    const QStringList& terms = w.terms;
     const QString rid = ridOf(view);
     QStringList order = terms;
     order.append(rid);
@@ -183,12 +202,12 @@ Result<bool> RankIndex::readsInOrder(const Walk& w, const QStringList& terms, co
     return !m_store.dialect().planSorts(rows);
 }
 
-Status RankIndex::sample(Entry& e, const ViewDef& view, const QStringList& terms, const QVariantMap& params)
+Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params)
 {
     if (m_store.transactionDepth() > 0)
         return Status::ok();
-    const Walk w = walkOf(view, terms);
-    auto ordered = readsInOrder(w, terms, view, params);
+    const QStringList& terms = w.terms;
+    auto ordered = readsInOrder(w, view, params);
     if (!ordered)
         return ordered.status();
     if (!*ordered) {
@@ -296,47 +315,61 @@ Result<std::optional<qint64>> RankIndex::rowsBefore(const ViewDef& view, const Q
         return std::optional<qint64>();
     if (std::any_of(key.cbegin(), key.cend(), [](const QVariant& v) { return v.isNull(); }))
         return std::optional<qint64>();
-    const Walk w = walkOf(view, terms);
-    if (w.partner && key.front().toString().isEmpty())
-        return std::optional<qint64>();
-    const QString sig = signature(view, terms, params);
-    auto found = usable(sig, view, terms, params);
+    Walk w = walkOf(view, terms);
+    QString sig = signature(view, terms, params);
+    QVariantList walkKey = key;
+    if (w.partner && key.front().toString().isEmpty()) {
+        // An empty key lies in the run before the partner's walk, which has
+        // a sample of its own once the view is known to be long.
+        auto whole = m_entries.find(sig);
+        if (whole == m_entries.end() || !whole->long_)
+            return std::optional<qint64>();
+        w = emptyRunOf(view, terms);
+        sig += QStringLiteral("\x1f''");
+        entry(sig).long_ = true;
+        walkKey.clear();
+    }
+    auto found = usable(sig, w, view, params);
     if (!found)
         return found.status();
     // A sample the data moved away from is dropped and the place counted
     // plainly; it is read again once the data stands still.
     for (int attempt = 0; *found && attempt < 2; ++attempt) {
-        auto place = placeFrom(**found, w, view, terms, params, key, rid, bound);
+        auto place = placeFrom(**found, w, view, params, walkKey, rid, bound);
         if (!place || *place)
             return place;
-        found = usable(sig, view, terms, params);
+        found = usable(sig, w, view, params);
         if (!found)
             return found.status();
     }
     return std::optional<qint64>();
 }
 
-Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, const ViewDef& view, const QStringList& terms,
-                                                   const QVariantMap& params, const QVariantList& key, qint64 rid, const QString& bound)
+Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, const ViewDef& view, const QVariantMap& params,
+                                                   const QVariantList& key, qint64 rid, const QString& bound)
 {
     Entry* e = &entry;
     const Sample& s = nearest(*e, w, key, rid);
-    const int n = int(terms.size());
+    const int n = int(w.terms.size());
     const QString rid_ = ridOf(view);
-    const QString t0 = terms.front();
-    QStringList restTerms = terms.mid(1);
+    auto count = [&](const QString& condition) -> QString {
+        return QStringLiteral("(SELECT count(*) FROM ") + w.from + whereOf(QStringList{condition} + w.conditions) + u')';
+    };
+    const QString notBound = bound == u"<" ? QStringLiteral(">=") : QStringLiteral(">");
+    const QString t0 = w.terms.value(0);
+    QStringList restTerms = w.terms.mid(1);
     restTerms.append(rid_);
     const QString rest = rowValue(restTerms);
     const QString restK = rowValue(keyParameters(n, false, 1));
     const QString restS = rowValue(keyParameters(n, true, 1));
     const QString k0 = u':' + ViewQuery::keyParameter(0);
     const QString s0 = u':' + sampleParameter(0);
-    auto count = [&](const QString& condition) -> QString {
-        return QStringLiteral("(SELECT count(*) FROM ") + w.from + whereOf(QStringList{condition} + w.conditions) + u')';
-    };
-    const QString notBound = bound == u"<" ? QStringLiteral(">=") : QStringLiteral(">");
     QString diff;
-    if (s.key.front() == key.front()) {
+    if (n == 0) {
+        // A walk by the row identity alone: the rows between the two.
+        diff = count(QStringLiteral("%1 >= %2 AND %1 %3 %4").arg(rest, restS, bound, restK)) + QStringLiteral(" - ")
+            + count(QStringLiteral("%1 < %2 AND %1 %3 %4").arg(rest, restS, notBound, restK));
+    } else if (s.key.front() == key.front()) {
         // The same leading value: only the rows of that value between the two.
         diff = count(QStringLiteral("%1 = %2 AND %3 >= %4 AND %3 %5 %6").arg(t0, k0, rest, restS, bound, restK)) + QStringLiteral(" - ")
             + count(QStringLiteral("%1 = %2 AND %3 < %4 AND %3 %5 %6").arg(t0, k0, rest, restS, notBound, restK));
@@ -374,7 +407,7 @@ Result<std::optional<qint64>> RankIndex::rowCount(const ViewDef& view, const QSt
     auto it = m_entries.find(signature(view, terms, params));
     if (it == m_entries.end() || !it->sampled)
         return std::optional<qint64>();
-    auto q = currentMarker(view, terms, params);
+    auto q = currentMarker(walkOf(view, terms), params);
     if (!q)
         return q.status();
     if (*q != it->marker) {

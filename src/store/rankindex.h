@@ -23,7 +23,9 @@
 // and its bound parameters, the row identity breaking ties). A view whose
 // order is a partner's column (ViewQuery::partnerFrom) is sampled past the
 // empty key, along the partner's index; keys there are counted from the
-// sample, an empty key plainly.
+// sample. The rows with the empty key (no partner, or an empty value) come
+// before them in the order of their row identity: they are sampled apart,
+// along the base table's identity, once the view is known to be long.
 
 #include "store/result.h"
 #include "store/viewdef.h"
@@ -85,21 +87,25 @@ private:
     struct Walk {
         QString from;
         QStringList conditions;
+        QStringList terms;           // what the walk is ordered by before the row identity
         bool partner = false;
-        QList<FieldDef> types;       // of each order term
+        QList<FieldDef> types;       // of each of those terms
     };
     Walk walkOf(const ViewDef& view, const QStringList& terms) const;
+    // The rows of a partner's column with the empty key, by row identity.
+    Walk emptyRunOf(const ViewDef& view, const QStringList& terms) const;
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
-    Result<Entry*> usable(const QString& sig, const ViewDef& view, const QStringList& terms, const QVariantMap& params);
-    Status sample(Entry& e, const ViewDef& view, const QStringList& terms, const QVariantMap& params);
-    Result<bool> readsInOrder(const Walk& w, const QStringList& terms, const ViewDef& view, const QVariantMap& params);
+    Entry& entry(const QString& sig);
+    Result<Entry*> usable(const QString& sig, const Walk& w, const ViewDef& view, const QVariantMap& params);
+    Status sample(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params);
+    Result<bool> readsInOrder(const Walk& w, const ViewDef& view, const QVariantMap& params);
     // The sample to count from: the last one not after the key, else the first.
     const Sample& nearest(const Entry& e, const Walk& w, const QVariantList& key, qint64 rid) const;
     void stale(Entry& e);
     // The store's change marker as the view's tables stand now.
-    Result<QString> currentMarker(const ViewDef& view, const QStringList& terms, const QVariantMap& params);
+    Result<QString> currentMarker(const Walk& w, const QVariantMap& params);
     // The place from the entry's sample; no value when the sample is stale.
-    Result<std::optional<qint64>> placeFrom(Entry& e, const Walk& w, const ViewDef& view, const QStringList& terms, const QVariantMap& params,
+    Result<std::optional<qint64>> placeFrom(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params,
                                             const QVariantList& key, qint64 rid, const QString& bound);
 
     Store& m_store;

@@ -475,6 +475,39 @@ Result<std::unique_ptr<Store>> Store::open(const StoreConfig& config)
     return s;
 }
 
+namespace {
+
+// The page caches of the two files a session reads most, in KiB, instead of
+// SQLite's own 2 MB a file, which the two hold in full once long reads
+// have passed through them (a list's finds, a report, a recount). The trade
+// file keeps what a list reads again between its sort choices (a page of
+// rows scattered over a table, and its index); the accounting file, read
+// by the books and by a list's voucher joins, what they come back to (the
+// upper levels of the indexes). Pages a long read passes once are read
+// again from the system's file cache when needed. Measured on a list's
+// opens, sorts and finds, a sale's save, the trial balance and a trade
+// report; the other files keep the default.
+int pageCacheKiB(const QString& database)
+{
+    if (database == u"st")
+        return 1024;
+    if (database == u"ga")
+        return 512;
+    return 0;
+}
+
+// What each data file is opened with: its journal, its writes made durable
+// at each commit, its page cache.
+QStringList sqliteFileSettings(const QString& database)
+{
+    QStringList out{QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database), QStringLiteral("PRAGMA %1.synchronous = FULL").arg(database)};
+    if (const int kib = pageCacheKiB(database); kib > 0)
+        out.append(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(kib));
+    return out;
+}
+
+} // namespace
+
 Status Store::openSqlite()
 {
     QDir dir(m_config.dataDir);
@@ -509,15 +542,14 @@ Status Store::openSqlite()
                                nullptr, nullptr, nullptr);
     sqlite3_busy_handler(h, &Private::busyHandler, d.get());
 
-    const QStringList pragmas{QStringLiteral("PRAGMA main.journal_mode = DELETE"), QStringLiteral("PRAGMA main.synchronous = FULL")};
-    for (const auto& p : pragmas)
+    for (const auto& p : sqliteFileSettings(QStringLiteral("main")))
         if (auto r = exec(p); !r)
             return r.status();
     for (const auto& name : Catalog::databaseNames()) {
         if (auto r = exec(QStringLiteral("ATTACH DATABASE :path AS ") + name, {{QStringLiteral("path"), dir.absoluteFilePath(name + QStringLiteral(".db"))}}); !r)
             return r.status();
-        for (const auto& p : {QStringLiteral("PRAGMA %1.journal_mode = DELETE"), QStringLiteral("PRAGMA %1.synchronous = FULL")})
-            if (auto r = exec(p.arg(name)); !r)
+        for (const auto& p : sqliteFileSettings(name))
+            if (auto r = exec(p); !r)
                 return r.status();
     }
     removeStaleSuperJournals();
@@ -644,8 +676,8 @@ Status Store::reattach(const QString& db)
                       {{QStringLiteral("path"), QDir(m_config.dataDir).absoluteFilePath(key + QStringLiteral(".db"))}});
         !r)
         return r.status();
-    for (const auto& p : {QStringLiteral("PRAGMA %1.journal_mode = DELETE"), QStringLiteral("PRAGMA %1.synchronous = FULL")})
-        if (auto r = exec(p.arg(key)); !r)
+    for (const auto& p : sqliteFileSettings(key))
+        if (auto r = exec(p); !r)
             return r.status();
     return Status::ok();
 }

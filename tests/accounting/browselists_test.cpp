@@ -90,6 +90,17 @@ protected:
         drive = {};
         return key;
     }
+    // Another station's purchases 400 to 429, made by `addPurchase`, and
+    // those numbered P110… gone.
+    void anotherStationsPurchases(const std::function<void(store::Store&, int)>& addPurchase)
+    {
+        auto other = temp().openAnother();
+        store::Transaction tx(*other);
+        for (int i = 400; i < 430; ++i)
+            addPurchase(*other, i);
+        ASSERT_TRUE(tx.commit());
+        ASSERT_TRUE(other->run("DELETE FROM st.inp WHERE tradeno LIKE 'P110%'"));
+    }
     static QStringList column(framework::BrowseList& list, const char* field)
     {
         QStringList out;
@@ -390,13 +401,7 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
         check(list);
         check(list);
-        // Another station's purchases, and some gone.
-        auto other = temp().openAnother();
-        store::Transaction tx(*other);
-        for (int i = 400; i < 430; ++i)
-            addPurchase(*other, i);
-        ASSERT_TRUE(tx.commit());
-        ASSERT_TRUE(other->run("DELETE FROM st.inp WHERE tradeno LIKE 'P110%'"));
+        anotherStationsPurchases(addPurchase);
         check(list);
         check(list);
         list.cancel();
@@ -407,6 +412,75 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
     // once it stands still, so there the count is not this test's to say.
     if (engine() == store::Engine::SQLite)
         EXPECT_GE(store().ranks().samplesRead(), 8);
+}
+
+// Ordered by the voucher's date, the purchases without one (no voucher, a
+// voucher that is gone, a voucher without a date) come first by their row
+// identity: each such row, stood on by its identity as a caller hands it,
+// stands at its place in the list as read from its top, the rows either
+// side too, also after another station's rows changed, and on SQLite their
+// places come from a sample of that run, not from counting it.
+TEST_P(BrowseLists, PurchasesWithoutAVoucherStandAtTheirPlaceByVoucherDate)
+{
+    store().ranks().setSampling(8, 30);
+    if (engine() == store::Engine::PostgreSQL)
+        ASSERT_TRUE(store().run("SET enable_seqscan = off"));
+    add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
+    auto addPurchase = [&](store::Store& st, int i) {
+        // Every third without a voucher, every tenth's gone, every seventh undated.
+        const QString acc = i % 3 ? QStringLiteral("A%1").arg(i) : QString();
+        if (!acc.isEmpty() && i % 10 != 5)
+            ASSERT_TRUE(st.run("INSERT INTO ga.acc (accno, accdate) VALUES (:a, :d)",
+                               {{"a", acc}, {"d", i % 7 == 0 ? QDate() : QDate(2025, 11, 1).addDays((i * 7) % 90)}}));
+        ASSERT_TRUE(st.run("INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES (:t, :d, 'S1', :a)",
+                           {{"t", QStringLiteral("P%1").arg(1000 + i)}, {"d", QDate(2025, 12, 1)}, {"a", acc}}));
+    };
+    {
+        store::Transaction tx(store());
+        for (int i = 0; i < 400; ++i)
+            addPurchase(store(), i);
+        ASSERT_TRUE(tx.commit());
+    }
+    auto check = [&](framework::BrowseList& list) {
+        // Rows added meanwhile appear from the next sort choice.
+        ASSERT_TRUE(list.setSortText(QStringLiteral("進貨單號")));
+        ASSERT_TRUE(list.setSortText(QStringLiteral("傳票日期")));
+        const QStringList rows = column(list, "tradeno");
+        auto undated = store().exec("SELECT inp._rid, inp.tradeno FROM st.inp inp LEFT JOIN ga.acc acc ON acc.accno = inp.accno "
+                                    "WHERE COALESCE(acc.accdate, '') = '' ORDER BY inp._rid");
+        ASSERT_TRUE(undated);
+        int n = 0;
+        while (undated->next()) {
+            const QString no = undated->value(1).toString().trimmed();
+            SCOPED_TRACE(no.toStdString());
+            // Rows without a voucher date lead the list in the order of their identity.
+            EXPECT_EQ(rows.indexOf(no), n++);
+            // Every third is stood on (each stand on the server counts afresh).
+            if (n % 3 != 1)
+                continue;
+            auto found = list.list()->requeryRow(undated->value(0).toLongLong());
+            ASSERT_TRUE(found) << found.status().message().toStdString();
+            ASSERT_TRUE(*found);
+            EXPECT_EQ(list.list()->recno(), rows.indexOf(no) + 1);
+            EXPECT_EQ(list.list()->reccount(), rows.size());
+            if (n % 9 != 1)
+                continue;
+            for (int step = 0; step < 3 && list.list()->next() && list.list()->hasCurrent(); ++step)
+                EXPECT_EQ(list.currentRow(), rows.indexOf(current(list, "tradeno")));
+        }
+        EXPECT_GT(n, 100);
+    };
+    open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
+        const int before = store().ranks().samplesRead();
+        check(list);
+        check(list);
+        if (engine() == store::Engine::SQLite)
+            EXPECT_GE(store().ranks().samplesRead(), before + 1);
+        anotherStationsPurchases(addPurchase);
+        check(list);
+        check(list);
+        list.cancel();
+    });
 }
 
 // ---- gestures and colours ---------------------------------------------------------

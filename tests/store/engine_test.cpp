@@ -443,6 +443,34 @@ TEST_P(StoreEngine, ExclusiveUseIsRefusedWhileAnotherStationHasTheDatabaseOpen)
     EXPECT_TRUE(later) << later.message().toStdString();
 }
 
+// Every data file, as opened and as put back after a repair, journals its
+// commits and makes them durable; the trade and accounting files keep page
+// caches of 1 MiB and 512 KiB, the others SQLite's own (2 MB).
+TEST_P(StoreEngine, EachDataFileOpensDurableWithItsPageCache)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "the server keeps its own buffers";
+    auto settingsOf = [&](const QString& db) {
+        QStringList out;
+        for (const char* pragma : {"journal_mode", "synchronous", "cache_size"}) {
+            auto r = store().scalar(QStringLiteral("PRAGMA %1.%2").arg(db, QLatin1String(pragma)));
+            out.append(r ? r->toString() : r.message());
+        }
+        return out;
+    };
+    auto expected = [](const QString& db) {
+        return QStringList{"delete", "2", db == u"st" ? "-1024" : db == u"ga" ? "-512" : "-2000"};
+    };
+    for (const QString& db : Catalog::databaseNames() + QStringList{"main"})
+        EXPECT_EQ(settingsOf(db), expected(db)) << db.toStdString();
+    for (const char* db : {"st", "ga"}) {
+        ASSERT_TRUE(store().acquireExclusive(db));
+        ASSERT_TRUE(store().reattach(db));
+        store().releaseExclusive(db);
+        EXPECT_EQ(settingsOf(db), expected(db)) << db;
+    }
+}
+
 TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
 {
     if (engine() != Engine::SQLite)
