@@ -1309,89 +1309,89 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     auto summed = [&](const QString& name) { return std::any_of(kind.sums.begin(), kind.sums.end(), [&](const char* c) { return name == QLatin1String(c); }); };
     // The statement of the totals over the lines that `where` takes.
     auto statement = [&](const QString& where, bool steered) -> Result<QString> {
-    // The sums per key from one grouped pass over each table; a group's first
-    // line (sales before returns, each in stored order) is the smallest
-    // line identity, a return line's offset past every sales line's, and its
-    // other columns are read again by identity for the groups alone.
-    const qint64 offset = 1000000000000LL;
-    QStringList narrow, firsts, perDocument;
-    for (int n = 0; n < list.size(); ++n) {
-        // The groups' first lines are few and read their headers anyway.
-        b.taxMarksFromSet(false);
-        auto firstCols = b.select(*fields, list[n]);
-        // A pass steered to the documents' dates, or a page of keys, reads
-        // each line's header anyway; another reads the marks from the set
-        // of marked documents.
-        b.taxMarksFromSet(!steered && !paged);
-        auto cols = b.select(*fields, list[n]);
-        if (!cols)
-            return cols.status();
-        if (!firstCols)
-            return firstCols.status();
-        const QStringList all = named(*firstCols, *fields);
-        const QString keyExpr = cols->at(indexOf(*fields, key));
-        QStringList sums{QStringLiteral("%1 AS vn_key").arg(keyExpr)};
-        QStringList read{keyExpr};
-        for (int c = 0; c < cols->size(); ++c)
-            if (summed(fields->at(c).name)) {
-                sums.append(QStringLiteral("%1 AS %2").arg(b.summed(fields->at(c), list[n], cols->at(c)), fields->at(c).name));
-                read.append(cols->at(c));
+        // The sums per key from one grouped pass over each table; a group's first
+        // line (sales before returns, each in stored order) is the smallest
+        // line identity, a return line's offset past every sales line's, and its
+        // other columns are read again by identity for the groups alone.
+        const qint64 offset = 1000000000000LL;
+        QStringList narrow, firsts, perDocument;
+        for (int n = 0; n < list.size(); ++n) {
+            // The groups' first lines are few and read their headers anyway.
+            b.taxMarksFromSet(false);
+            auto firstCols = b.select(*fields, list[n]);
+            // A pass steered to the documents' dates, or a page of keys, reads
+            // each line's header anyway; another reads the marks from the set
+            // of marked documents.
+            b.taxMarksFromSet(!steered && !paged);
+            auto cols = b.select(*fields, list[n]);
+            if (!cols)
+                return cols.status();
+            if (!firstCols)
+                return firstCols.status();
+            const QStringList all = named(*firstCols, *fields);
+            const QString keyExpr = cols->at(indexOf(*fields, key));
+            QStringList sums{QStringLiteral("%1 AS vn_key").arg(keyExpr)};
+            QStringList read{keyExpr};
+            for (int c = 0; c < cols->size(); ++c)
+                if (summed(fields->at(c).name)) {
+                    sums.append(QStringLiteral("%1 AS %2").arg(b.summed(fields->at(c), list[n], cols->at(c)), fields->at(c).name));
+                    read.append(cols->at(c));
+                }
+            const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
+            // Each table grouped on its own by the key's bytes (the lines are
+            // many, the groups few: the groups are grouped again and ordered
+            // under the collation below); the header joined only where a sum or
+            // a condition reads it, the masters only where its key, sums or
+            // conditions read them.
+            static const QRegularExpression headerColumn(QStringLiteral("\\bh\\."));
+            const bool header = where.contains(headerColumn) || sums.join(QLatin1Char(' ')).contains(headerColumn);
+            read.append(where);
+            const QString grouped = QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
+                                        .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where, st.dialect().bytewiseKeySql(keyExpr));
+            // A key the document carries (its customer) is the same on all of a
+            // document's lines: a pass steered to the documents' dates then sums
+            // each document's lines as they come, without sorting every line by
+            // the key, and only the documents' sums are grouped by it. The
+            // document's lines are checked to carry one key; a document whose
+            // lines differ is summed again line by line by their keys.
+            const store::TableDef* headerDef = tableOf(st, list[n].header.toUtf8().constData());
+            if (steered && header && headerDef &&
+                std::any_of(headerDef->fields.begin(), headerDef->fields.end(), [&](const FieldDef& f) { return f.name == key; })) {
+                const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
+                perDocument.append(QStringLiteral("%1 AS (SELECT %2, MIN(%3) AS vn_lo, MAX(%3) AS vn_hi, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
+                                                  "GROUP BY h.tradedate, h._rid)")
+                                       .arg(docs, sums.join(QStringLiteral(", ")), bytes, id, b.from(list[n], header, &read), where));
+                // The documents' sums grouped by the key's bytes, as the lines'
+                // are, before the merge under the collation below.
+                QStringList taken{QStringLiteral("vn_key")}, added{QStringLiteral("vn_key")};
+                for (int c = 1; c < sums.size(); ++c) {
+                    const QString name = sums[c].mid(sums[c].lastIndexOf(QLatin1Char(' ')) + 1);
+                    taken.append(name);
+                    added.append(QStringLiteral("SUM(%1) AS %1").arg(name));
+                }
+                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_lo = vn_hi UNION ALL "
+                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_lo <> vn_hi) GROUP BY %8) "
+                                             "GROUP BY %9")
+                                  .arg(added.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
+                                       b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key"))));
+            } else {
+                narrow.append(grouped);
             }
-        const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
-        // Each table grouped on its own by the key's bytes (the lines are
-        // many, the groups few: the groups are grouped again and ordered
-        // under the collation below); the header joined only where a sum or
-        // a condition reads it, the masters only where its key, sums or
-        // conditions read them.
-        static const QRegularExpression headerColumn(QStringLiteral("\\bh\\."));
-        const bool header = where.contains(headerColumn) || sums.join(QLatin1Char(' ')).contains(headerColumn);
-        read.append(where);
-        const QString grouped = QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
-                                    .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where, st.dialect().bytewiseKeySql(keyExpr));
-        // A key the document carries (its customer) is the same on all of a
-        // document's lines: a pass steered to the documents' dates then sums
-        // each document's lines as they come, without sorting every line by
-        // the key, and only the documents' sums are grouped by it. The
-        // document's lines are checked to carry one key; a document whose
-        // lines differ is summed again line by line by their keys.
-        const store::TableDef* headerDef = tableOf(st, list[n].header.toUtf8().constData());
-        if (steered && header && headerDef &&
-            std::any_of(headerDef->fields.begin(), headerDef->fields.end(), [&](const FieldDef& f) { return f.name == key; })) {
-            const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
-            perDocument.append(QStringLiteral("%1 AS (SELECT %2, MIN(%3) AS vn_lo, MAX(%3) AS vn_hi, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
-                                              "GROUP BY h.tradedate, h._rid)")
-                                   .arg(docs, sums.join(QStringLiteral(", ")), bytes, id, b.from(list[n], header, &read), where));
-            // The documents' sums grouped by the key's bytes, as the lines'
-            // are, before the merge under the collation below.
-            QStringList taken{QStringLiteral("vn_key")}, added{QStringLiteral("vn_key")};
-            for (int c = 1; c < sums.size(); ++c) {
-                const QString name = sums[c].mid(sums[c].lastIndexOf(QLatin1Char(' ')) + 1);
-                taken.append(name);
-                added.append(QStringLiteral("SUM(%1) AS %1").arg(name));
-            }
-            narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_lo = vn_hi UNION ALL "
-                                         "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_lo <> vn_hi) GROUP BY %8) "
-                                         "GROUP BY %9")
-                              .arg(added.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
-                                   b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key"))));
-        } else {
-            narrow.append(grouped);
+            firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
+                              .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
+                              .arg(n * offset)
+                              .arg((n + 1) * offset));
         }
-        firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
-                          .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
-                          .arg(n * offset)
-                          .arg((n + 1) * offset));
-    }
-    QStringList sums, outer;
-    for (const char* c : kind.sums)
-        sums.append(QStringLiteral("SUM(u.%1) AS %1").arg(lit(c)));
-    for (const FieldDef& f : *fields) {
-        outer.append((summed(f.name) ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name + QStringLiteral(" AS ") + f.name);
-    }
-    return QStringLiteral("(WITH %5u AS (%1), s AS (SELECT u.vn_key, %2, MIN(u.vn_id) AS vn_first FROM u GROUP BY u.vn_key) "
-                          "SELECT %3 FROM s JOIN (%4) f ON f.vn_id = s.vn_first) t")
-        .arg(narrow.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")),
-             firsts.join(QStringLiteral(" UNION ALL ")), perDocument.isEmpty() ? QString() : perDocument.join(QStringLiteral(", ")) + QStringLiteral(", "));
+        QStringList sums, outer;
+        for (const char* c : kind.sums)
+            sums.append(QStringLiteral("SUM(u.%1) AS %1").arg(lit(c)));
+        for (const FieldDef& f : *fields) {
+            outer.append((summed(f.name) ? QStringLiteral("s.") : QStringLiteral("f.")) + f.name + QStringLiteral(" AS ") + f.name);
+        }
+        return QStringLiteral("(WITH %5u AS (%1), s AS (SELECT u.vn_key, %2, MIN(u.vn_id) AS vn_first FROM u GROUP BY u.vn_key) "
+                              "SELECT %3 FROM s JOIN (%4) f ON f.vn_id = s.vn_first) t")
+            .arg(narrow.join(QStringLiteral(" UNION ALL ")), sums.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")),
+                 firsts.join(QStringLiteral(" UNION ALL ")), perDocument.isEmpty() ? QString() : perDocument.join(QStringLiteral(", ")) + QStringLiteral(", "));
     };
     reporting::StoreQuery q;
     for (const FieldDef& f : *fields)
