@@ -1011,7 +1011,11 @@ void namedRun(benchmark::State& state, const NamedRun& r, store::Store& st, core
             (void)trade::reports::totalsRun(st, g, k, s);
             break;
         case trade::reports::Family::Parties:
-            (void)trade::reports::partyRuns(st, g, k, s, [](trade::reports::ReportRun&) { return store::Status::ok(); });
+            (void)trade::reports::partyRuns(st, g, k, s, [](trade::reports::ReportRun& run) {
+                if (!run.table)
+                    readAll(run);
+                return store::Status::ok();
+            });
             break;
         }
     });
@@ -1023,9 +1027,16 @@ void namedRun(benchmark::State& state, const NamedRun& r, store::Store& st, core
         started.start();
         store::Status failed = store::Status::ok();
         // Held rows are all there at once: the first page is the whole run.
+        // Streamed rows hand their first page over as the lines do.
         auto held = [&](const trade::reports::ReportRun& run) {
-            if (!run.table)
-                return readAll(run);
+            if (!run.table) {
+                const double made = started.nsecsElapsed() / 1e9;
+                double page = 0;
+                const int n = readAll(run, &page);
+                if (first == 0)
+                    first = made + page;
+                return n;
+            }
             if (first == 0)
                 first = started.nsecsElapsed() / 1e9;
             return int(run.table->rowCount());

@@ -83,7 +83,7 @@ protected:
         const char* sender = "";
         const char* stno = "";
     };
-    void sale(const Doc& d, std::initializer_list<Line> lines)
+    void sale(const Doc& d, const std::vector<Line>& lines)
     {
         add("st.outp", {{"tradeno", d.no}, {"ctmno", d.party}, {"tradedate", d.date}, {"tax", d.tax}, {"taxmark", d.taxmark},
                         {"salesno", d.salesno}, {"sender", d.sender}, {"stno", d.stno}, {"exrate", Decimal(d.rate).toDouble()},
@@ -95,7 +95,7 @@ protected:
                               {"cost", Decimal(l.cost).toDouble()}, {"exrate", Decimal(d.rate).toDouble()}, {"rem", l.rem},
                               {"pqty1", Decimal(l.qty).toDouble() * 2}, {"saleprice2", Decimal(l.price).toDouble() / 2}});
     }
-    void giveBack(const Doc& d, std::initializer_list<Line> lines)
+    void giveBack(const Doc& d, const std::vector<Line>& lines)
     {
         add("st.outback", {{"tradeno", d.no}, {"ctmno", d.party}, {"tradedate", d.date}, {"taxmark", d.taxmark}, {"salesno", d.salesno},
                            {"stno", d.stno}, {"exrate", Decimal(d.rate).toDouble()}});
@@ -396,6 +396,55 @@ TEST_P(GoodsReportsTest, GoodsSalesFirstLinesAndCodeOrder)
             EXPECT_EQ(numbers(out[size_t(r)], "saleprice"), c.price[r]);
         }
     }
+}
+
+// A year's goods totals come page by page (the first page's goods grouped
+// first); they equal the one pass of a longer period over the same lines,
+// goods returned only before, inside and after the first page included.
+TEST_P(GoodsReportsTest, GoodsSalesOfAYearEqualOnePass)
+{
+    std::vector<QByteArray> codes;
+    for (int n = 100; n < 330; ++n)
+        codes.push_back("G" + QByteArray::number(n));
+    std::vector<Line> first, second, back;
+    for (int n = 0; n < int(codes.size()); ++n) {
+        first.push_back({codes[std::size_t(n)].constData(), n % 4 ? "2" : "1", n % 2 ? "10.5" : "3", "4"});
+        if (n % 3 == 0)
+            second.push_back({codes[std::size_t(n)].constData(), "3", "7", "5"});
+    }
+    goods("G050", "2");
+    goods("G1505", "3");
+    for (const char* only : {"G050", "G1505", "G999"})   // returned only
+        back.push_back({only, "1", "10.5", "1"});
+    back.push_back({"G150", "2", "1.5", "1"});
+    sale({"S1", "C2", QDate(2026, 12, 1), 0, 1, "1", "", "", "W1"}, first);
+    sale({"S2", "C1", QDate(2026, 12, 3), 0, 1, "30", "", "", "W2"}, second);
+    sale({"S3", "C1", QDate(2019, 12, 3)}, second);   // outside both periods
+    giveBack({"B1", "C3", QDate(2026, 12, 5), 0, 1, "1", "", "", "W1"}, back);
+    for (bool returns : {false, true}) {
+        SCOPED_TRACE(returns);
+        Selection year = all(), years = all(QDate(2020, 1, 1), QDate(2026, 12, 31));
+        year.check = years.check = returns;
+        year.stocks = years.stocks = {QString(), QStringLiteral("W9")};
+        auto paged = runs("pdcgpro", year), whole = runs("pdcgpro", years);
+        ASSERT_EQ(paged.size(), 1u);
+        ASSERT_EQ(whole.size(), 1u);
+        if (store().engine() == store::Engine::SQLite) {
+            EXPECT_FALSE(paged[0].table);   // streamed; the server plans one statement by its statistics
+        }
+        EXPECT_EQ(texts(paged[0], "goodno").size(), returns ? 233 : 230);
+        EXPECT_EQ(texts(paged[0], "goodno").contains(QStringLiteral("G1505")), returns);
+        for (const char* column : {"goodno", "ctmno", "stno", "goodname"})
+            EXPECT_EQ(texts(paged[0], column), texts(whole[0], column)) << column;
+        for (const char* column : {"tradeqty", "pqty1", "saleprice", "cost", "gamount", "exrate"})
+            EXPECT_EQ(numbers(paged[0], column, 3), numbers(whole[0], column, 3)) << column;
+    }
+    // A year with nothing in range still answers the empty message.
+    Selection none = all();
+    none.customers = {QStringLiteral("C8"), QStringLiteral("C9")};
+    int n = 0;
+    EXPECT_TRUE(runs("pdcgpro", none, &n).empty());
+    EXPECT_EQ(n, -1);
 }
 
 TEST_P(GoodsReportsTest, SalespeopleRankedBySignRuleOnTheTaxBasis)

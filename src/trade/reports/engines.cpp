@@ -1192,6 +1192,10 @@ private:
     std::shared_ptr<const PagedTotals> m_plan;
 };
 
+} // namespace
+
+bool pagedPeriod(const Selection& s) { return s.dateFrom.isValid() && s.dateTo.isValid() && s.dateFrom.daysTo(s.dateTo) < kPagedDays; }
+
 // The totals of a short period as a source over `query` (its fields,
 // columns, parameters and order) whose first page is read apart:
 // `statement` makes the grouped statement over the lines a condition
@@ -1200,11 +1204,11 @@ private:
 // is read from the key's index of the sales lines over the lines' dates: a
 // key whose lines all fall outside the documents' conditions only makes
 // the page shorter.
-Result<ReportRun> pagedTotalsRun(const core::Globals& g, store::Store& st, const ReportKind& kind, const reporting::StoreQuery& query,
+Result<ReportRun> pagedTotalsRun(const core::Globals& g, store::Store& st, const ReportKind& kind, const QString& key, const reporting::StoreQuery& query,
                                  const std::function<Result<QString>(const QString&, bool)>& statement, const QString& byKey,
                                  const QString& byDate, std::function<void(ReportTable&)> finish, const QString& layout)
 {
-    const QString key = lit(kind.orders.front().front()), line = QStringLiteral("i.") + key;
+    const QString line = QStringLiteral("i.") + key;
     auto plan = std::make_shared<PagedTotals>(PagedTotals{st, query, {}, {}, {}, int(indexOf(query.fields, key)), std::move(finish)});
     // The page's bound comes first, with the key's own range the only
     // conditions of the key an index seeks by (SQLite seeks by one bound a
@@ -1241,8 +1245,6 @@ Result<ReportRun> pagedTotalsRun(const core::Globals& g, store::Store& st, const
     run.variables = decimalsVariables(g);
     return run;
 }
-
-} // namespace
 
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
@@ -1291,8 +1293,7 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     // of its lines outside the period, so the lines are read by their
     // documents' dates and grouped once. A ranking needs every group before
     // its first row.
-    const bool paged = kind.firstPageApart && byDocumentDate && st.engine() == store::Engine::SQLite && !kind.has(Derived::ProfitRanking) && s.dateFrom.isValid() &&
-                       s.dateTo.isValid() && s.dateFrom.daysTo(s.dateTo) < kPagedDays && std::all_of(list.begin(), list.end(), [&](const Side& side) {
+    const bool paged = kind.firstPageApart && byDocumentDate && st.engine() == store::Engine::SQLite && !kind.has(Derived::ProfitRanking) && pagedPeriod(s) && std::all_of(list.begin(), list.end(), [&](const Side& side) {
                            const store::TableDef* t = tableOf(st, side.line.toUtf8().constData());
                            return t && std::any_of(t->tags.begin(), t->tags.end(), [&](const store::TagDef& tag) {
                                       return !tag.expressions.isEmpty() && tag.expressions.front() == key;
@@ -1412,7 +1413,7 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
             }
     };
     if (paged)
-        return pagedTotalsRun(g, st, kind, q, statement, keyWhere, periodWhere, averageCost, kind.layout(kind.layoutByOption2 ? s.option2 : s.option));
+        return pagedTotalsRun(g, st, kind, key, q, statement, keyWhere, periodWhere, averageCost, kind.layout(kind.layoutByOption2 ? s.option2 : s.option));
     auto from = statement(periodWhere, steeredByDate);
     if (!from)
         return from.status();

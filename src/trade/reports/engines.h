@@ -85,6 +85,23 @@ store::Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, cons
 // line is in range (the caller tells the member's message).
 store::Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s);
 
+// Whether a period is short enough for its totals' first page to be read
+// apart, by an index of the lines that begins with the key: over longer
+// periods that index visits too many lines outside the period.
+bool pagedPeriod(const Selection& s);
+
+// The totals of a short period keyed by `key` (a column of the lines, whose
+// index of the kind's line table begins with it) as a source over `query`
+// (its fields, columns, parameters and order) whose first page of keys is
+// grouped before the rest: `statement(where, steered)` answers the grouped
+// statement over the lines that `where` takes (aliases i, h), read by the
+// key's index (false) or by the documents' dates (true), with the period's
+// conditions `byKey` or `byDate`; `finish` completes each fetched page.
+store::Result<ReportRun> pagedTotalsRun(const core::Globals& g, store::Store& st, const ReportKind& kind, const QString& key,
+                                        const reporting::StoreQuery& query,
+                                        const std::function<store::Result<QString>(const QString&, bool)>& statement, const QString& byKey,
+                                        const QString& byDate, std::function<void(reporting::ReportTable&)> finish, const QString& layout);
+
 // Party runs: one statement per customer (or one sales slip per document) of the range that has rows, each
 // handed to `each` in customer order; `stop` is asked between customers.
 // Answers the number of statements handed over; -1 when no customer of the

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 namespace vn::trade::reports {
 
@@ -154,11 +155,15 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     const bool withReturns = s.check && kind.returnLineTable;
     // The lines of a side under the aliases given: the four ranges, and the
     // period on the documents too, so their date index drives the pass.
-    auto lines = [&](bool returns, const QString& i, const QString& h) -> QString {
-        return QStringLiteral("st.%1 %3 LEFT JOIN st.%2 %4 ON %4.tradeno = %3.tradeno WHERE %3.tradedate BETWEEN :df AND :dt "
-                              "AND %3.goodno BETWEEN :gf AND :gt AND %3.ctmno BETWEEN :cf AND :ct AND COALESCE(%4.stno, '') BETWEEN :wf AND :wt "
-                              "AND %4.tradedate >= :df AND %4.tradedate <= :dt")
-            .arg(QLatin1String(returns ? kind.returnLineTable : kind.lineTable), QLatin1String(returns ? kind.returnHeaderTable : kind.headerTable), i, h);
+    auto period = [](const QString& i, const QString& h) {
+        return QStringLiteral("%1.tradedate BETWEEN :df AND :dt AND %1.goodno BETWEEN :gf AND :gt AND %1.ctmno BETWEEN :cf AND :ct "
+                              "AND COALESCE(%2.stno, '') BETWEEN :wf AND :wt AND %2.tradedate >= :df AND %2.tradedate <= :dt")
+            .arg(i, h);
+    };
+    auto lines = [&](bool returns, const QString& i, const QString& h, const QString& where) -> QString {
+        return QStringLiteral("st.%1 %3 LEFT JOIN st.%2 %4 ON %4.tradeno = %3.tradeno WHERE %5")
+            .arg(QLatin1String(returns ? kind.returnLineTable : kind.lineTable), QLatin1String(returns ? kind.returnHeaderTable : kind.headerTable), i, h,
+                 where);
     };
     // SQLite groups by the codes' bytes, which name the same groups as the
     // texts' order at a fraction of its cost; the groups alone are ordered
@@ -166,7 +171,7 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     const QString bytes = sqlite ? QStringLiteral(" COLLATE BINARY") : QString();
     const QString key = byStock ? QStringLiteral("i.goodno%1, COALESCE(h.stno, '')%1").arg(bytes) : QStringLiteral("i.goodno") + bytes;
     // A side's sums per key, with its first customer in code order.
-    auto sums = [&](bool returns) -> QString {
+    auto sums = [&](bool returns, const QString& where) -> QString {
         const QString qty = returns ? QStringLiteral("(-i.tradeqty)") : QStringLiteral("i.tradeqty");
         const QString amount = store::roundedProductSql(st.dialect(), dec, QStringLiteral("1"), {qty, QStringLiteral("i.saleprice"), rate(QStringLiteral("h"))});
         auto neg = [&](const char* c) -> QString { return (returns ? QStringLiteral("-i.") : QStringLiteral("i.")) + QLatin1String(c); };
@@ -175,22 +180,23 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
             .arg(byStock ? QStringLiteral("COALESCE(h.stno, '')") : QStringLiteral("''"), qty, byStock ? QStringLiteral("0") : amount, neg("pqty1"),
                  neg("pqty2"), neg("pqty4"))
             .arg(returns ? 1 : 0)
-            .arg(lines(returns, QStringLiteral("i"), QStringLiteral("h")), key);
+            .arg(lines(returns, QStringLiteral("i"), QStringLiteral("h"), where), key);
     };
     // Both sides' sums per key; a key's first line is a sale's, else a
     // return's: the first customer's first line as stored (at most one row
     // of each side, so the customer needs no order here).
-    const QString grouped =
-        withReturns ? QStringLiteral("SELECT b.vn_goods, b.vn_stock, MIN(b.vn_side) AS vn_side, SUM(b.tradeqty) AS tradeqty, SUM(b.gamount) AS gamount, "
+    auto grouped = [&](const QString& where) {
+        return withReturns ? QStringLiteral("SELECT b.vn_goods, b.vn_stock, MIN(b.vn_side) AS vn_side, SUM(b.tradeqty) AS tradeqty, SUM(b.gamount) AS gamount, "
                                      "SUM(b.pqty1) AS pqty1, SUM(b.pqty2) AS pqty2, SUM(b.pqty4) AS pqty4, "
                                      "COALESCE(MIN(CASE WHEN b.vn_side = 0 THEN b.vn_ctm END), MIN(b.vn_ctm)) AS vn_ctm "
                                      "FROM (%1 UNION ALL %2) b GROUP BY b.vn_goods%3, b.vn_stock%3")
-                          .arg(sums(false), sums(true), bytes)
-                    : sums(false);
+                          .arg(sums(false, where), sums(true, where), bytes)
+                    : sums(false, where);
+    };
     // The first line of a key's side, found by the lines' index of goods and customer.
     auto first = [&](bool returns) -> QString {
         QString sql = QStringLiteral("(SELECT MIN(x._rid) FROM %1 AND x.goodno = s.vn_goods AND x.ctmno = s.vn_ctm")
-                          .arg(lines(returns, QStringLiteral("x"), QStringLiteral("y")));
+                          .arg(lines(returns, QStringLiteral("x"), QStringLiteral("y"), period(QStringLiteral("x"), QStringLiteral("y"))));
         if (byStock)
             sql += QStringLiteral(" AND COALESCE(y.stno, '') = s.vn_stock");
         return sql + QStringLiteral(")");
@@ -198,9 +204,8 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     const QString firstRid = withReturns ? QStringLiteral("CASE WHEN s.vn_side = 0 THEN %1 ELSE %2 END").arg(first(false), first(true)) : first(false);
     // The first line's own values; a return's cost is the goods' average cost.
     const QString lineTable = QLatin1String(kind.lineTable), headerTable = QLatin1String(kind.headerTable);
-    QString from = QStringLiteral("(SELECT s.*, %1 AS vn_first FROM (%2) s) s LEFT JOIN st.%3 fi ON s.vn_side = 0 AND fi._rid = s.vn_first "
-                                  "LEFT JOIN st.%4 fh ON fh.tradeno = fi.tradeno")
-                       .arg(firstRid, grouped, lineTable, headerTable);
+    QString joined = QStringLiteral(" s LEFT JOIN st.%1 fi ON s.vn_side = 0 AND fi._rid = s.vn_first LEFT JOIN st.%2 fh ON fh.tradeno = fi.tradeno")
+                         .arg(lineTable, headerTable);
     auto firstOf = [&](const char* column) -> QString {
         return withReturns ? QStringLiteral("COALESCE(fi.%1, fr.%1)").arg(QLatin1String(column)) : QStringLiteral("fi.") + QLatin1String(column);
     };
@@ -209,9 +214,9 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
                            : QStringLiteral("COALESCE(fh.%1, %2)").arg(QLatin1String(column), QLatin1String(empty));
     };
     if (withReturns)
-        from += QStringLiteral(" LEFT JOIN st.%1 fr ON s.vn_side = 1 AND fr._rid = s.vn_first LEFT JOIN st.%2 frh ON frh.tradeno = fr.tradeno")
+        joined += QStringLiteral(" LEFT JOIN st.%1 fr ON s.vn_side = 1 AND fr._rid = s.vn_first LEFT JOIN st.%2 frh ON frh.tradeno = fr.tradeno")
                     .arg(QLatin1String(kind.returnLineTable), QLatin1String(kind.returnHeaderTable));
-    from += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = s.vn_goods)"
+    joined += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = s.vn_goods)"
                            " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = s.vn_ctm)");
     const QString cost = !costs || byStock ? QStringLiteral("0")
                          : withReturns     ? QStringLiteral("CASE WHEN s.vn_side = 0 THEN fi.cost ELSE COALESCE(g.cost, 0) END")
@@ -236,12 +241,42 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
         outer.append((summed.contains(f.name) ? QStringLiteral("s.") + f.name : taken.value(f.name)) + QStringLiteral(" AS ") + f.name);
         names.append(QStringLiteral("t.") + f.name);
     }
+    // The whole statement over the lines that `where` takes.
+    auto statement = [&](const QString& where, bool = true) -> Result<QString> {
+        return QStringLiteral("(SELECT %1 FROM (SELECT s.*, %2 AS vn_first FROM (%3) s)%4) t").arg(outer.join(QStringLiteral(", ")), firstRid, grouped(where), joined);
+    };
     reporting::StoreQuery q;
     q.columns = names;
     q.fields = fields;
-    q.from = QStringLiteral("(SELECT %1 FROM %2) t").arg(outer.join(QStringLiteral(", ")), from);
     q.params = params;
     q.keys = byStock ? QStringList{QStringLiteral("t.stno"), QStringLiteral("t.goodno")} : QStringList{QStringLiteral("t.goodno")};
+    // A short period by goods hands its first page before the rest is
+    // grouped: the first page's goods by their index of the lines, the rest
+    // by the documents' dates. Whether anything is taken at all is asked first.
+    if (!byStock && sqlite && pagedPeriod(s)) {
+        QString any = QStringLiteral("SELECT 1 FROM %1").arg(lines(false, QStringLiteral("i"), QStringLiteral("h"), period(QStringLiteral("i"), QStringLiteral("h"))));
+        if (withReturns)
+            any += QStringLiteral(" UNION ALL SELECT 1 FROM %1").arg(lines(true, QStringLiteral("i"), QStringLiteral("h"), period(QStringLiteral("i"), QStringLiteral("h"))));
+        auto taken = st.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(any), params);
+        if (!taken)
+            return taken.status();
+        if (taken->toInt() == 0)
+            return -1;
+        // The goods' index alone drives the first page: every other range is tested.
+        QStringList tested;
+        for (const auto& [column, from, to] : {std::array<const char*, 3>{"i.tradedate", "df", "dt"}, {"i.ctmno", "cf", "ct"}, {"h.tradedate", "df", "dt"}})
+            tested.append(reporting::testedRange(QLatin1String(column), QLatin1String(from), QLatin1String(to)));
+        const QString byKey = tested.join(QStringLiteral(" AND ")) + QStringLiteral(" AND COALESCE(h.stno, '') BETWEEN :wf AND :wt");
+        auto run = pagedTotalsRun(g, st, kind, QStringLiteral("goodno"), q, statement, byKey, period(QStringLiteral("i"), QStringLiteral("h")),
+                                  [](ReportTable&) {}, kind.layout(1));
+        if (!run)
+            return run.status();
+        if (Status done = each(*run); !done)
+            return done;
+        return 1;
+    }
+    auto whole = statement(period(QStringLiteral("i"), QStringLiteral("h")));
+    q.from = *whole;
     auto table = masters::queryRows(st, q);
     if (!table)
         return table.status();
