@@ -942,10 +942,11 @@ const NamedRun kNamedRuns[] = {
     {"PdcgproCosts", "pdcgpro", true, 1, false, true,
      "SELECT h.stno, l.goodno, sum(l.tradeqty) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE l.tradedate BETWEEN ?1 AND ?2 "
      "GROUP BY h.stno, l.goodno ORDER BY h.stno, l.goodno"},
-    // The lines' sums per the document's salesperson.
+    // The lines' sums per the document's salesperson, the year's documents
+    // read by their date index (the lines have none by date).
     {"Psaltot1", "psaltot1", true, 1, false, false,
-     "SELECT h.salesno, sum(l.tradeqty * l.saleprice), sum(l.tradeqty * l.cost) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno "
-     "WHERE l.tradedate BETWEEN ?1 AND ?2 GROUP BY h.salesno ORDER BY h.salesno"},
+     "SELECT h.salesno, sum(l.tradeqty * l.saleprice), sum(l.tradeqty * l.cost) FROM st.outp h JOIN st.opitem l ON l.tradeno = h.tradeno "
+     "WHERE h.tradedate BETWEEN ?1 AND ?2 AND l.tradedate BETWEEN ?1 AND ?2 GROUP BY h.salesno ORDER BY h.salesno"},
     {"Pinptot", "pinptot", true, 1, false, false,
      "SELECT supno, sum(a), sum(t) FROM (SELECT supno, amount a, tax t FROM st.inp WHERE tradedate BETWEEN ?1 AND ?2 "
      "UNION ALL SELECT supno, -amount, -tax FROM st.inpback WHERE tradedate BETWEEN ?1 AND ?2) u GROUP BY supno ORDER BY supno"},

@@ -399,8 +399,9 @@ TEST_P(GoodsReportsTest, GoodsSalesFirstLinesAndCodeOrder)
 }
 
 // A year's goods totals come page by page (the first page's goods grouped
-// first); they equal the one pass of a longer period over the same lines,
-// goods returned only before, inside and after the first page included.
+// first), and per warehouse the first warehouse's report comes apart; they
+// equal the one pass of a longer period over the same lines, goods returned
+// only before, inside and after the first page included.
 TEST_P(GoodsReportsTest, GoodsSalesOfAYearEqualOnePass)
 {
     std::vector<QByteArray> codes;
@@ -421,8 +422,23 @@ TEST_P(GoodsReportsTest, GoodsSalesOfAYearEqualOnePass)
     sale({"S2", "C1", QDate(2026, 12, 3), 0, 1, "30", "", "", "W2"}, second);
     sale({"S3", "C1", QDate(2019, 12, 3)}, second);   // outside both periods
     giveBack({"B1", "C3", QDate(2026, 12, 5), 0, 1, "1", "", "", "W1"}, back);
+    giveBack({"B2", "C3", QDate(2026, 12, 6), 0, 1, "1", "", "", "W0"}, {{"G120", "1", "2", "1"}});   // a warehouse only returned to
     for (bool returns : {false, true}) {
         SCOPED_TRACE(returns);
+        // Per warehouse: the first warehouse's report apart, then the others.
+        Selection byStock = all(), longer = all(QDate(2020, 1, 1), QDate(2026, 12, 31));
+        byStock.check = longer.check = returns;
+        byStock.check2 = longer.check2 = true;
+        auto stocks = runs("pdcgpro", byStock), once = runs("pdcgpro", longer);
+        ASSERT_EQ(stocks.size(), returns ? 3u : 2u);
+        ASSERT_EQ(once.size(), stocks.size());
+        EXPECT_EQ(stocks[0].variables.value(QStringLiteral("lcStno")).toString(), QLatin1String(returns ? "W0" : "W1"));
+        for (std::size_t r = 0; r < stocks.size(); ++r) {
+            EXPECT_EQ(stocks[r].variables.value(QStringLiteral("lcStno")), once[r].variables.value(QStringLiteral("lcStno")));
+            EXPECT_EQ(texts(stocks[r], "goodno"), texts(once[r], "goodno"));
+            EXPECT_EQ(numbers(stocks[r], "tradeqty", 3), numbers(once[r], "tradeqty", 3));
+            EXPECT_EQ(numbers(stocks[r], "gamount", 3), numbers(once[r], "gamount", 3));
+        }
         Selection year = all(), years = all(QDate(2020, 1, 1), QDate(2026, 12, 31));
         year.check = years.check = returns;
         year.stocks = years.stocks = {QString(), QStringLiteral("W9")};

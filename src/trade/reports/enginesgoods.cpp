@@ -275,12 +275,12 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
             return done;
         return 1;
     }
-    auto whole = statement(period(QStringLiteral("i"), QStringLiteral("h")));
-    q.from = *whole;
-    auto table = masters::queryRows(st, q);
-    if (!table)
-        return table.status();
+    const QString byDate = period(QStringLiteral("i"), QStringLiteral("h"));
     if (!byStock) {
+        q.from = *statement(byDate);
+        auto table = masters::queryRows(st, q);
+        if (!table)
+            return table.status();
         if (table->rowCount() == 0)
             return -1;
         ReportRun run;
@@ -306,34 +306,68 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
             if (const QString code = c->value(0).toString(); !costOf.contains(code))
                 costOf.insert(code, decimalOf(st, c->value(1), "N(14,4)"));
     }
-    const int goodCol = table->column(u"goodno"), qtyCol = table->column(u"tradeqty"), costCol = table->column(u"cost"),
-              amountCol = table->column(u"gamount"), stockCol = table->column(u"stno");
-    QStringList stockCodes;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const Decimal cost = costOf.value(table->value(r, goodCol).toString(), Decimal(0, 4)).rounded(4);
-        table->setTyped(r, costCol, cost);
-        table->setTyped(r, amountCol, store::roundedProduct({table->value(r, qtyCol).value<Decimal>(), cost}, Decimal(1), dec).rounded(3));
-        if (const QString code = table->value(r, stockCol).toString(); stockCodes.isEmpty() || stockCodes.back() != code)
-            stockCodes.append(code);
-    }
     auto stockNames = namesOf(st, QStringLiteral("SELECT stno, stname FROM st.stock ORDER BY stno, _rid"), {});
     if (!stockNames)
         return stockNames.status();
     int printed = 0;
-    for (const QString& code : std::as_const(stockCodes)) {
-        if (stop && stop())
-            break;
-        ReportRun run;
-        run.table = std::make_shared<ReportTable>(rowsWhere(*table, stockCol, code));
-        run.rows = run.table;
-        run.layout = kind.layout(2);
-        run.variables = reportDecimals(g);
-        run.variables.insert(QStringLiteral("lcStname"), stockNames->value(code));
-        run.variables.insert(QStringLiteral("lcStno"), code);
-        if (Status done = each(run); !done)
+    bool stopped = false;
+    // The warehouses of the lines `where` takes, each a report at today's cost.
+    auto handStocks = [&](const QString& where) -> Status {
+        q.from = *statement(where);
+        auto table = masters::queryRows(st, q);
+        if (!table)
+            return table.status();
+        const int goodCol = table->column(u"goodno"), qtyCol = table->column(u"tradeqty"), costCol = table->column(u"cost"),
+                  amountCol = table->column(u"gamount"), stockCol = table->column(u"stno");
+        QStringList stockCodes;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const Decimal cost = costOf.value(table->value(r, goodCol).toString(), Decimal(0, 4)).rounded(4);
+            table->setTyped(r, costCol, cost);
+            table->setTyped(r, amountCol, store::roundedProduct({table->value(r, qtyCol).value<Decimal>(), cost}, Decimal(1), dec).rounded(3));
+            if (const QString code = table->value(r, stockCol).toString(); stockCodes.isEmpty() || stockCodes.back() != code)
+                stockCodes.append(code);
+        }
+        for (const QString& code : std::as_const(stockCodes)) {
+            if (stop && stop()) {
+                stopped = true;
+                break;
+            }
+            ReportRun run;
+            run.table = std::make_shared<ReportTable>(rowsWhere(*table, stockCol, code));
+            run.rows = run.table;
+            run.layout = kind.layout(2);
+            run.variables = reportDecimals(g);
+            run.variables.insert(QStringLiteral("lcStname"), stockNames->value(code));
+            run.variables.insert(QStringLiteral("lcStno"), code);
+            if (Status done = each(run); !done)
+                return done;
+            ++printed;
+        }
+        return Status::ok();
+    };
+    // Over a short period the first warehouse's report comes before the
+    // others are grouped: its lines alone first (the documents' date index
+    // drives both passes), then every later warehouse in one pass. The
+    // warehouses compare as the reports are ordered, by the codes' bytes.
+    if (sqlite && pagedPeriod(s)) {
+        QString firstStock = QStringLiteral("SELECT MIN(COALESCE(h.stno, '')) AS vn_stock FROM %1").arg(lines(false, QStringLiteral("i"), QStringLiteral("h"), byDate));
+        if (withReturns)
+            firstStock += QStringLiteral(" UNION ALL SELECT MIN(COALESCE(h.stno, '')) FROM %1").arg(lines(true, QStringLiteral("i"), QStringLiteral("h"), byDate));
+        auto lowest = st.scalar(QStringLiteral("SELECT MIN(vn_stock) FROM (%1)").arg(firstStock), params);
+        if (!lowest)
+            return lowest.status();
+        if (lowest->isNull())
+            return 0;
+        q.params.insert(QStringLiteral("vn_stock"), lowest->toString());
+        if (Status done = handStocks(byDate + QStringLiteral(" AND COALESCE(h.stno, '') = :vn_stock")); !done)
             return done;
-        ++printed;
+        if (!stopped)
+            if (Status done = handStocks(byDate + QStringLiteral(" AND COALESCE(h.stno, '') > :vn_stock")); !done)
+                return done;
+        return printed;
     }
+    if (Status done = handStocks(byDate); !done)
+        return done;
     return printed;
 }
 
