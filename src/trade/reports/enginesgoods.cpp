@@ -250,13 +250,14 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     q.fields = fields;
     q.params = params;
     q.keys = byStock ? QStringList{QStringLiteral("t.stno"), QStringLiteral("t.goodno")} : QStringList{QStringLiteral("t.goodno")};
+    const QString byDate = period(QStringLiteral("i"), QStringLiteral("h"));
     // A short period by goods hands its first page before the rest is
     // grouped: the first page's goods by their index of the lines, the rest
     // by the documents' dates. Whether anything is taken at all is asked first.
     if (!byStock && sqlite && pagedPeriod(s)) {
-        QString any = QStringLiteral("SELECT 1 FROM %1").arg(lines(false, QStringLiteral("i"), QStringLiteral("h"), period(QStringLiteral("i"), QStringLiteral("h"))));
+        QString any = QStringLiteral("SELECT 1 FROM %1").arg(lines(false, QStringLiteral("i"), QStringLiteral("h"), byDate));
         if (withReturns)
-            any += QStringLiteral(" UNION ALL SELECT 1 FROM %1").arg(lines(true, QStringLiteral("i"), QStringLiteral("h"), period(QStringLiteral("i"), QStringLiteral("h"))));
+            any += QStringLiteral(" UNION ALL SELECT 1 FROM %1").arg(lines(true, QStringLiteral("i"), QStringLiteral("h"), byDate));
         auto taken = st.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(any), params);
         if (!taken)
             return taken.status();
@@ -267,15 +268,13 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
         for (const auto& [column, from, to] : {std::array<const char*, 3>{"i.tradedate", "df", "dt"}, {"i.ctmno", "cf", "ct"}, {"h.tradedate", "df", "dt"}})
             tested.append(reporting::testedRange(QLatin1String(column), QLatin1String(from), QLatin1String(to)));
         const QString byKey = tested.join(QStringLiteral(" AND ")) + QStringLiteral(" AND COALESCE(h.stno, '') BETWEEN :wf AND :wt");
-        auto run = pagedTotalsRun(g, st, kind, QStringLiteral("goodno"), q, statement, byKey, period(QStringLiteral("i"), QStringLiteral("h")),
-                                  [](ReportTable&) {}, kind.layout(1));
+        auto run = pagedTotalsRun(g, st, kind, QStringLiteral("goodno"), q, statement, byKey, byDate, [](ReportTable&) {}, kind.layout(1));
         if (!run)
             return run.status();
         if (Status done = each(*run); !done)
             return done;
         return 1;
     }
-    const QString byDate = period(QStringLiteral("i"), QStringLiteral("h"));
     if (!byStock) {
         q.from = *statement(byDate);
         auto table = masters::queryRows(st, q);
