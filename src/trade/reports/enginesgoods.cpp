@@ -251,14 +251,18 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     q.params = params;
     q.keys = byStock ? QStringList{QStringLiteral("t.stno"), QStringLiteral("t.goodno")} : QStringList{QStringLiteral("t.goodno")};
     const QString byDate = period(QStringLiteral("i"), QStringLiteral("h"));
+    // `select` over the period's lines of each side the report takes.
+    auto overSides = [&](const QString& select) {
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select, lines(false, QStringLiteral("i"), QStringLiteral("h"), byDate));
+        if (withReturns)
+            sql += QStringLiteral(" UNION ALL SELECT %1 FROM %2").arg(select, lines(true, QStringLiteral("i"), QStringLiteral("h"), byDate));
+        return sql;
+    };
     // A short period by goods hands its first page before the rest is
     // grouped: the first page's goods by their index of the lines, the rest
     // by the documents' dates. Whether anything is taken at all is asked first.
     if (!byStock && sqlite && pagedPeriod(s)) {
-        QString any = QStringLiteral("SELECT 1 FROM %1").arg(lines(false, QStringLiteral("i"), QStringLiteral("h"), byDate));
-        if (withReturns)
-            any += QStringLiteral(" UNION ALL SELECT 1 FROM %1").arg(lines(true, QStringLiteral("i"), QStringLiteral("h"), byDate));
-        auto taken = st.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(any), params);
+        auto taken = st.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(overSides(QStringLiteral("1"))), params);
         if (!taken)
             return taken.status();
         if (taken->toInt() == 0)
@@ -349,10 +353,7 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     // drives both passes), then every later warehouse in one pass. The
     // warehouses compare as the reports are ordered, by the codes' bytes.
     if (sqlite && pagedPeriod(s)) {
-        QString firstStock = QStringLiteral("SELECT MIN(COALESCE(h.stno, '')) AS vn_stock FROM %1").arg(lines(false, QStringLiteral("i"), QStringLiteral("h"), byDate));
-        if (withReturns)
-            firstStock += QStringLiteral(" UNION ALL SELECT MIN(COALESCE(h.stno, '')) FROM %1").arg(lines(true, QStringLiteral("i"), QStringLiteral("h"), byDate));
-        auto lowest = st.scalar(QStringLiteral("SELECT MIN(vn_stock) FROM (%1)").arg(firstStock), params);
+        auto lowest = st.scalar(QStringLiteral("SELECT MIN(vn_stock) FROM (%1) f").arg(overSides(QStringLiteral("MIN(COALESCE(h.stno, '')) AS vn_stock"))), params);
         if (!lowest)
             return lowest.status();
         if (lowest->isNull())
