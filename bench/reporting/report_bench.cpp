@@ -325,6 +325,8 @@ struct HistoryLedger : KeptLedger {
                 "CASE WHEN i % 2 = 1 THEN ((i - 1) % 9973) * 1.25 ELSE 0 END, '摘要' || (i % 101), i % 4 + 1 FROM m")
                                        .arg(journalLines() - 1)
                                        .arg(day)));
+            // Each header's earliest entry of its number, as the year-end keeps it.
+            bench::must(schema::fillFirstEntries(st));
           })
     {
     }

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <cmath>
 #include <QSet>
+#include <optional>
 
 namespace vn::accounting {
 
@@ -348,6 +349,64 @@ void addAccountNames(reporting::StoreQuery& query)
     query.lookups.append({int(query.fields.size()) - 1, code, QStringLiteral("SELECT itemno, itemname FROM ga.items ORDER BY _rid")});
 }
 
+// The earliest entry before the period of a number entered in it, from
+// `hacfirst` (the empty text when there is none), while that table holds a
+// row for every closed header; nothing when it cannot tell. The closed
+// headers change only at the year-end, the deletion of closed years and the
+// data console, which make the table's rows again; a header written by
+// other means leaves the counts apart, and the start is searched for.
+std::optional<QString> keptEarliest(Store& st, const QVariantMap& params)
+{
+    if (!st.tableExists(QStringLiteral("ga"), QStringLiteral("hacfirst")))
+        return std::nullopt;
+    auto q = st.exec(QStringLiteral("SELECT (SELECT count(*) FROM ga.hacc), (SELECT count(*) FROM ga.hacfirst), "
+                                    "(SELECT min(firstin) FROM ga.hacfirst WHERE indate >= :b AND indate <= :e)"),
+                     params);
+    if (!q || !q->next())
+        return std::nullopt;
+    const qint64 headers = q->value(0).toLongLong(), kept = q->value(1).toLongLong();
+    const QString first = q->value(2).toString();
+    if (!st.readStatus(*q) || headers != kept)
+        return std::nullopt;
+    return first < params.value(QStringLiteral("b")).toString() ? first : QString();
+}
+
+// The same searched for among the headers. Of the headers entered in the
+// period and those entered before it (counted no further than the choice
+// needs) the fewer are walked: each of the period's looks for an earlier
+// entry of its number, one step into the index of numbers and entry dates,
+// or the period's numbers are gathered once (compared by their bytes) and
+// each earlier header is looked up among them. Of two long sides the
+// period's are walked.
+Result<QString> searchedEarliest(Store& st, const QVariantMap& params)
+{
+    auto sides = st.exec(QStringLiteral("SELECT (SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate < :b LIMIT 50000) p), "
+                                        "(SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate >= :b AND indate <= :e LIMIT 50000) q)"),
+                         params);
+    if (!sides)
+        return sides.status();
+    const bool known = sides->next();
+    const qint64 before = known ? sides->value(0).toLongLong() : 0, within = known ? sides->value(1).toLongLong() : 0;
+    if (Status s = st.readStatus(*sides); !s)
+        return s;
+    if (before == 0 || within == 0)
+        return QString();
+    const QString earlier =
+        within <= before
+            ? QStringLiteral("SELECT min(x.indate) FROM ga.hacc y JOIN ga.hacc x ON x.accno = y.accno AND x.indate < :b "
+                             "WHERE y.indate >= :b AND y.indate <= :e")
+            : QStringLiteral("SELECT min(x.indate) FROM ga.hacc x WHERE x.indate < :b AND (CASE WHEN %1 IN "
+                             "(SELECT %2 FROM ga.hacc y WHERE y.indate >= :b AND y.indate <= :e) THEN 1 ELSE 0 END) = 1")
+                  .arg(st.dialect().bytewiseKeySql(QStringLiteral("x.accno")), st.dialect().bytewiseKeySql(QStringLiteral("y.accno")));
+    auto first = st.exec(earlier, params);
+    if (!first)
+        return first.status();
+    const QString earliest = first->next() ? first->value(0).toString() : QString();
+    if (Status s = st.readStatus(*first); !s)
+        return s;
+    return earliest;
+}
+
 } // namespace
 
 Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
@@ -391,37 +450,16 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         // The walk starts at the earliest entry of a number entered in the
         // period, found once: the period's start unless a number entered
         // in it was entered before too, so a late period does not walk
-        // every earlier header. Of the headers entered in the period and
-        // those entered before it (counted no further than the choice
-        // needs) the fewer are walked: each of the period's looks for an
-        // earlier entry of its number, one step into the index of numbers
-        // and entry dates, or the period's numbers are gathered once
-        // (compared by their bytes) and each earlier header is looked up
-        // among them. Of two long sides the period's are walked.
-        auto sides = st.exec(QStringLiteral("SELECT (SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate < :b LIMIT 50000) p), "
-                                            "(SELECT count(*) FROM (SELECT 1 FROM ga.hacc WHERE indate >= :b AND indate <= :e LIMIT 50000) q)"),
-                             params);
-        if (!sides)
-            return sides.status();
-        const bool known = sides->next();
-        const qint64 before = known ? sides->value(0).toLongLong() : 0, within = known ? sides->value(1).toLongLong() : 0;
-        if (Status s = st.readStatus(*sides); !s)
-            return s;
-        const QString earlier =
-            within <= before
-                ? QStringLiteral("SELECT min(x.indate) FROM ga.hacc y JOIN ga.hacc x ON x.accno = y.accno AND x.indate < :b "
-                                 "WHERE y.indate >= :b AND y.indate <= :e")
-                : QStringLiteral("SELECT min(x.indate) FROM ga.hacc x WHERE x.indate < :b AND (CASE WHEN %1 IN "
-                                 "(SELECT %2 FROM ga.hacc y WHERE y.indate >= :b AND y.indate <= :e) THEN 1 ELSE 0 END) = 1")
-                      .arg(st.dialect().bytewiseKeySql(QStringLiteral("x.accno")), st.dialect().bytewiseKeySql(QStringLiteral("y.accno")));
+        // every earlier header. `hacfirst` holds it for each header; where
+        // it does not cover the period it is searched for.
         QString earliest;
-        if (before > 0 && within > 0) {
-            auto first = st.exec(earlier, params);
-            if (!first)
-                return first.status();
-            earliest = first->next() ? first->value(0).toString() : QString();
-            if (Status s = st.readStatus(*first); !s)
-                return s;
+        if (std::optional<QString> kept = keptEarliest(st, params)) {
+            earliest = *kept;
+        } else {
+            auto searched = searchedEarliest(st, params);
+            if (!searched)
+                return searched.status();
+            earliest = *searched;
         }
         params.insert(QStringLiteral("s"), earliest.isEmpty() ? iso(o.from) : earliest);
         // The first header of its number, at or before the period's end, of
@@ -1432,6 +1470,10 @@ Result<HistoryDeletion> deleteHistory(Store& st, core::Globals& g, const QDate& 
     auto l = st.runCounted(QStringLiteral("DELETE FROM ga.hacitem WHERE ") + deletionRange(from), params);
     if (!l)
         return l.status();
+    // A number whose earliest header went keeps a later earliest entry.
+    if (*h > 0)
+        if (auto s = schema::fillFirstEntries(st); !s)
+            return s;
     if (auto s = tx.commit(); !s)
         return s;
     d.vouchers = *h;

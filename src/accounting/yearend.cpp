@@ -403,6 +403,8 @@ Status runYearEnd(core::Globals& g, Store& st, const YearEndOptions& o, const Ye
         return s;
     if (auto s = st.run(QStringLiteral("INSERT INTO ga.hacitem (%1) SELECT %1 FROM ga.acitem WHERE accdate <= :t").arg(lineFields.join(u',')), pt); !s)
         return s;
+    if (auto s = schema::addFirstEntries(st, QStringLiteral("SELECT accno, indate FROM ga.acc WHERE accdate <= :t"), pt); !s)
+        return s;
     if (!next("清除結轉期間傳票", "Removing the closed vouchers"))
         return cancelled;
     for (const char* table : {"ga.acitem", "ga.acc", "ga.cacitem", "ga.cashacc"})

@@ -4,6 +4,8 @@
 #include "schema/ga.h"
 
 #include "schema/sg.h"   // insertMissingRows
+#include "store/dialect.h"
+#include "store/store.h"
 #include "store/transaction.h"
 
 namespace vn::schema {
@@ -260,6 +262,54 @@ store::TableDef MakeTable_HACITEM()
         .tag("vx_accline", {"accno", "line_no"})
         .tag("vx_books", {"itemno", "accdate", "accno", "line_no", "pricea", "priceb", "memo"})
         .tag("vx_journal", {"accdate", "accno"});
+}
+
+store::TableDef MakeTable_HACFIRST()
+{
+    TableBuilder b("ga", "hacfirst");
+    b.c("accno", 10).d("indate").d("firstin");
+    // The journal reads the period's range for the least first entry; the
+    // year-end finds a number's rows to give them an earlier one.
+    return b.tag("vx_infirst", {"indate", "firstin"}).tag("vx_firstno", {"accno"});
+}
+
+store::Status fillFirstEntries(store::Store& store)
+{
+    // A structure without closed headers has nothing to keep.
+    if (!store.tableExists(QStringLiteral("ga"), QStringLiteral("hacc")))
+        return store::Status::ok();
+    store::Transaction tx(store);
+    if (!tx)
+        return tx.status();
+    const store::TableDef t = MakeTable_HACFIRST();
+    if (!store.tableExists(QStringLiteral("ga"), t.name)) {
+        for (const QString& sql : store.dialect().createTable(t))
+            if (store::Status s = store.run(sql); !s)
+                return s;
+    } else if (store::Status s = store.run(QStringLiteral("DELETE FROM ga.hacfirst")); !s) {
+        return s;
+    }
+    if (store::Status s = store.run(QStringLiteral("INSERT INTO ga.hacfirst (accno, indate, firstin) SELECT h.accno, h.indate, f.firstin "
+                                                   "FROM ga.hacc h JOIN (SELECT accno, min(indate) AS firstin FROM ga.hacc GROUP BY accno) f "
+                                                   "ON f.accno = h.accno"));
+        !s)
+        return s;
+    if (store::Status s = store.gatherStatistics({t.qualifiedName()}); !s)
+        return s;
+    return tx.commit();
+}
+
+store::Status addFirstEntries(store::Store& store, const QString& headers, const QVariantMap& params)
+{
+    if (!store.tableExists(QStringLiteral("ga"), QStringLiteral("hacfirst")))
+        return fillFirstEntries(store);
+    if (store::Status s = store.run(QStringLiteral("INSERT INTO ga.hacfirst (accno, indate) SELECT accno, indate FROM (%1) n").arg(headers), params); !s)
+        return s;
+    // A number closed again may have been entered earlier than before.
+    return store.run(QStringLiteral("UPDATE ga.hacfirst SET firstin = (SELECT min(x.indate) FROM ga.hacc x WHERE x.accno = ga.hacfirst.accno) "
+                                    "WHERE accno IN (SELECT accno FROM (%1) n)")
+                         .arg(headers),
+                     params);
 }
 
 store::TableDef MakeTable_HITEMS()

@@ -25,6 +25,8 @@
 #include "store/tabledef.h"
 #include "store/viewdef.h"
 
+#include <QVariantMap>
+
 namespace vn::store { class Store; }
 
 namespace vn::schema {
@@ -64,6 +66,25 @@ store::ViewDef MakeView_CASE_V();
 store::ViewDef MakeView_HACC_V();
 store::ViewDef MakeView_HACC_SV();
 store::ViewDef MakeView_HACITEM_V();
+
+// `hacfirst`: beside each closed voucher header (its number and entry
+// date) the earliest entry date of its number among all closed headers.
+// Numbers repeat across closed years, and the closed years' journal by
+// entry date starts where the earliest entry of a number entered in its
+// period lies; kept here, that start is one short range of an index
+// instead of a look-up per header. It is derived from `hacc` alone and is
+// no table of the build program: an older folder without it starts as
+// before, and the journal finds the start the long way while the table
+// does not hold a row for every closed header.
+store::TableDef MakeTable_HACFIRST();
+// Makes `hacfirst` anew from `hacc` (creating it when the folder has none),
+// set-based, inside the caller's transaction or one of its own.
+store::Status fillFirstEntries(store::Store& store);
+// Adds the rows of the headers `headers` names (a query over `ga.acc`
+// answering accno and indate, with `params`), just copied into `hacc`, and
+// the earliest entry of each of their numbers to every row of that number;
+// a folder without the table has it made whole instead.
+store::Status addFirstEntries(store::Store& store, const QString& headers, const QVariantMap& params);
 
 // The 14 tables and 18 views in the order the build program creates them.
 store::DatabaseDef gaDefinition();

@@ -3,6 +3,7 @@
 #include "core/csvfile.h"
 #include "core/resourcedir.h"
 #include "framework/dbrebuild.h"
+#include "schema/ga.h"
 #include "store/buildprogram.h"
 #include "store/catalog.h"
 #include "store/decimal.h"
@@ -398,6 +399,13 @@ ConsoleOutcome DataConsole::maintain(const QString& rawText)
             }
             m_io.progress(++done, total);
         }
+        // The closed headers' earliest entries are made from the headers
+        // as they now stand (an older folder gets the table here).
+        if (name == u"ga")
+            if (Status s = schema::fillFirstEntries(m_st); !s) {
+                m_io.tell(QStringLiteral("W") + s.message());
+                return ConsoleOutcome::Failed;
+            }
         if (m_st.engine() == store::Engine::SQLite)
             if (Status s = m_st.run(QStringLiteral("VACUUM ") + name); !s) {
                 m_io.tell(QStringLiteral("W") + s.message());
@@ -529,6 +537,8 @@ Status rebuildSevenDatabases(store::Store& st, const QString& source, bool csv, 
                 tables.append(t.qualifiedName());
             }
         if (Status s = st.gatherStatistics(tables); !s)
+            return s;
+        if (Status s = schema::fillFirstEntries(st); !s)
             return s;
     }
     return tx.commit();

@@ -10,6 +10,7 @@
 #include "core/settingpositions.h"
 #include "reporting/layout.h"
 #include "reporting/render.h"
+#include "schema/ga.h"
 #include "support/qtprint.h"
 
 #include <QRandomGenerator>
@@ -765,25 +766,41 @@ TEST_P(History, JournalByEntryDateInTheOrderOfItsNumbersFirstEntry)
     ASSERT_TRUE(store().run("INSERT INTO ga.hacc (accno, accdate, indate) VALUES " + headers.join(u',')));
     ASSERT_TRUE(store().run("INSERT INTO ga.hacitem (accno, accdate, indate, itemno, pricea, memo, line_no) VALUES " + lines.join(u',')));
     // Periods with fewer headers before them than in them and the other
-    // way round, one holding a number entered before it too, and all years.
-    for (auto [from, to] : {std::pair{start, start.addDays(30)}, {start.addDays(20), start.addDays(70)}, {start.addDays(30), start.addDays(40)},
-                            {start.addDays(35), start.addDays(35)}, {start.addYears(-1), start.addYears(2)}}) {
-        auto b = accounting::journal(store(), g, {true, from, to, {}, true});
-        ASSERT_TRUE(b) << b.message().toStdString();
-        auto q = store().exec("SELECT l.memo, (SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno) AS f FROM ga.hacitem l "
-                              "WHERE EXISTS (SELECT 1 FROM ga.hacc h WHERE h.accno = l.accno AND h.indate >= :b AND h.indate <= :e) "
-                              "ORDER BY f, l.accno, l._rid",
-                              {{"b", from.toString(Qt::ISODate)}, {"e", to.toString(Qt::ISODate)}});
-        ASSERT_TRUE(q);
-        QStringList expected;
-        while (q->next())
-            expected.append(q->value(0).toString().trimmed() + u'|' + q->value(1).toString());
-        EXPECT_GT(expected.size(), 0);
-        if (from == start.addDays(35))
-            EXPECT_TRUE(expected.front().endsWith(start.addDays(-5).toString(Qt::ISODate))) << expected.front().toStdString();
-        EXPECT_EQ(streamed(*b, {"memo", "hindate"}), expected) << from.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(b->rowCount, expected.isEmpty() ? 0 : -1);
-    }
+    // way round, one holding a number entered before it too, and all years;
+    // the start searched for, taken from the kept earliest entries, and
+    // searched for again while those miss a header of the period.
+    auto periods = [&](const char* kept) {
+        SCOPED_TRACE(kept);
+        for (auto [from, to] : {std::pair{start, start.addDays(30)}, {start.addDays(20), start.addDays(70)}, {start.addDays(30), start.addDays(40)},
+                                {start.addDays(35), start.addDays(35)}, {start.addYears(-1), start.addYears(2)}}) {
+            auto b = accounting::journal(store(), g, {true, from, to, {}, true});
+            ASSERT_TRUE(b) << b.message().toStdString();
+            auto q = store().exec("SELECT l.memo, (SELECT min(h.indate) FROM ga.hacc h WHERE h.accno = l.accno) AS f FROM ga.hacitem l "
+                                  "WHERE EXISTS (SELECT 1 FROM ga.hacc h WHERE h.accno = l.accno AND h.indate >= :b AND h.indate <= :e) "
+                                  "ORDER BY f, l.accno, l._rid",
+                                  {{"b", from.toString(Qt::ISODate)}, {"e", to.toString(Qt::ISODate)}});
+            ASSERT_TRUE(q);
+            QStringList expected;
+            while (q->next())
+                expected.append(q->value(0).toString().trimmed() + u'|' + q->value(1).toString());
+            EXPECT_GT(expected.size(), 0);
+            if (from == start.addDays(35))
+                EXPECT_TRUE(expected.front().endsWith(start.addDays(-5).toString(Qt::ISODate))) << expected.front().toStdString();
+            EXPECT_EQ(streamed(*b, {"memo", "hindate"}), expected) << from.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(b->rowCount, expected.isEmpty() ? 0 : -1);
+        }
+    };
+    periods("no kept entries");
+    ASSERT_TRUE(schema::fillFirstEntries(store()));
+    EXPECT_EQ(count("ga.hacfirst"), count("ga.hacc"));
+    periods("kept entries");
+    // A number closed again, entered before every other header, that the
+    // kept entries do not know of yet.
+    ASSERT_TRUE(store().run("INSERT INTO ga.hacc (accno, accdate, indate) VALUES ('V021', '2009-01-01', '2009-01-02')"));
+    periods("an entry not kept");
+    ASSERT_TRUE(schema::fillFirstEntries(store()));
+    EXPECT_EQ(count("ga.hacfirst", "accno = 'V021' AND firstin = '2009-01-02'"), 2);
+    periods("kept again");
 }
 
 TEST_P(History, DeletionRanges)

@@ -162,6 +162,30 @@ TEST_P(YearEnd, TheTenthCloseAfterNineEarlierOnes)
     EXPECT_EQ(order, (QStringList{"1101-000", "4101-000", "6201-000", "1101-000"}));
 }
 
+// Each closed header's number keeps its earliest entry: made whole at the
+// first close of a folder without them, added to at the next, where a
+// number closed again was entered before its first closing.
+TEST_P(YearEnd, TheClosedHeadersKeepTheirNumbersEarliestEntry)
+{
+    auto kept = [this] {
+        QStringList out;
+        auto q = store().exec("SELECT accno, indate, firstin FROM ga.hacfirst ORDER BY accno, indate");
+        while (q && q->next())
+            out << q->value(0).toString().trimmed() + u'|' + q->value(1).toString() + u'|' + q->value(2).toString();
+        return out;
+    };
+    ASSERT_TRUE(store().run("UPDATE ga.acc SET indate = accdate"));
+    YearEndOptions o;
+    ASSERT_TRUE(run(o, QDate(2011, 12, 31)));
+    EXPECT_EQ(kept(), (QStringList{"A1|2011-03-01|2011-03-01", "A2|2011-06-01|2011-06-01"}));
+    post("A1", QDate(2012, 2, 1), {{"6201-000", "3", "0"}, {"1101-000", "0", "3"}});
+    ASSERT_TRUE(store().run("UPDATE ga.acc SET indate = accdate"));
+    ASSERT_TRUE(store().run("UPDATE ga.acc SET indate = '2011-01-15' WHERE accno = 'A1'"));
+    ASSERT_TRUE(run(o, QDate(2012, 12, 31)));
+    EXPECT_EQ(kept(), (QStringList{"A1|2011-01-15|2011-01-15", "A1|2011-03-01|2011-01-15", "A2|2011-06-01|2011-06-01",
+                                   "A3|2012-01-05|2012-01-05"}));
+}
+
 TEST_P(YearEnd, TableOfCases)
 {
     struct Case {
