@@ -335,6 +335,7 @@ public:
                     m_fonts.append(o.font);
                 plan.expr = bind(o.expr);
                 plan.format = plan.expr.formatOf();
+                plan.parts = plan.expr.textParts();
                 if (o.kind == ObjectKind::Field) {
                     plan.column = plainColumn(o.expr, o.exprText);
                     // A text made from the row's columns alone is made again
@@ -570,6 +571,7 @@ private:
         Expr expr;                // bound to the run's names
         quint32 font = 0;         // in the run's fonts
         std::optional<Expr::Format> format; // a number formatted, made without evaluating
+        std::optional<std::vector<Expr::TextPart>> parts; // texts and str() numbers joined, as a page number
         int column = -1;          // a field that is one column as it is
         int trimmed = -1;         // a field that is one text column trimmed
         bool memo = false;        // a text from row columns alone, made again when they change
@@ -855,8 +857,9 @@ private:
     void made(const ObjectPlan& plan, qint64 row, QString& out) { out = textOf(eval(plan.expr, row)); }
 
     // The same added to the page's texts: a number formatted straight away
-    // (amounts and totals on every line), anything else evaluated in a room
-    // of its own that every such text takes again.
+    // (amounts and totals on every line), texts and numbers joined written
+    // part by part, anything else evaluated in a room of its own that every
+    // such text takes again.
     void addMade(const ObjectPlan& plan, qint64 row, QString& texts)
     {
         if (plan.format) {
@@ -865,6 +868,26 @@ private:
                 appendFixedText(texts, *static_cast<const Decimal*>(v.constData()), plan.format->decimals, true);
                 return;
             }
+        }
+        if (plan.parts) {
+            // A page number is written once on every page.
+            const qsizetype at = texts.size();
+            bool written = true;
+            for (const Expr::TextPart& part : *plan.parts) {
+                if (part.slot < 0) {
+                    appendText(texts, part.text);
+                    continue;
+                }
+                const QVariant& v = slotValue(part.slot, row);
+                if (!holds<Decimal>(v)) {
+                    written = false;
+                    break;
+                }
+                appendFixedText(texts, *static_cast<const Decimal*>(v.constData()), 0, false);
+            }
+            if (written)
+                return;
+            texts.truncate(at);
         }
         made(plan, row, m_made);
         appendText(texts, m_made);

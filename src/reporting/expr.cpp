@@ -862,6 +862,37 @@ int Expr::trimmedSlot() const
     return text.kind == Node::Name ? text.slot : -1;
 }
 
+namespace {
+
+// The parts of a sum of texts, left to right; false at a part that is no
+// text or no str() of one name.
+bool collectTextParts(const Expr::Node& n, std::vector<Expr::TextPart>& parts)
+{
+    if (n.kind == Expr::Node::Binary && n.opCode == Op::Add && n.kids.size() == 2)
+        return collectTextParts(*n.kids[0], parts) && collectTextParts(*n.kids[1], parts);
+    if (n.kind == Expr::Node::Literal && isText(n.literal)) {
+        parts.push_back({*static_cast<const QString*>(n.literal.constData()), -1});
+        return true;
+    }
+    if (n.kind == Expr::Node::Call && n.fn == Fn::Str && n.kids.size() == 1 && n.kids[0]->kind == Expr::Node::Name && n.kids[0]->slot >= 0) {
+        parts.push_back({QString(), n.kids[0]->slot});
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::vector<Expr::TextPart>> Expr::textParts() const
+{
+    std::vector<TextPart> parts;
+    if (!m_root || !collectTextParts(*m_root, parts))
+        return std::nullopt;
+    if (std::none_of(parts.begin(), parts.end(), [](const TextPart& p) { return p.slot >= 0; }))
+        return std::nullopt;
+    return parts;
+}
+
 bool Expr::slotsAll(const std::function<bool(int)>& accept) const
 {
     return !m_root || allSlots(*m_root, accept);

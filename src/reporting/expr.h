@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vn::reporting {
 
@@ -74,6 +75,17 @@ public:
     // alltrim(name): the name's slot, so a value that is a text is trimmed
     // where it lies without evaluating; -1 for any other expression.
     int trimmedSlot() const;
+    // A bound expression that joins texts and whole numbers that str(name)
+    // writes, as a page number ("頁次:" + str(_pageno) + "/" + str(_totpage)):
+    // its parts in order, each a text or the slot of a name whose number str()
+    // writes, so a value that is a Decimal is written as `fixedText(value, 0,
+    // false)` without evaluating; nothing for any other expression, or for
+    // one of texts alone.
+    struct TextPart {
+        QString text;
+        int slot = -1;            // str() of this slot's number when >= 0
+    };
+    std::optional<std::vector<TextPart>> textParts() const;
 
     struct Node;
 

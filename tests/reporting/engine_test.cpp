@@ -325,6 +325,51 @@ TEST(ReportExpr, FixedPartsAreWorkedOutOnceWithTheSameResults)
     EXPECT_FALSE(failing.evaluate(s).isOk());
 }
 
+// Texts joined with whole numbers that str() writes are written part by
+// part, as evaluating writes them; anything else is evaluated.
+TEST(ReportExpr, JoinedTextsAndNumbersWrittenPartByPartAsEvaluated)
+{
+    class PageScope : public MapScope {
+    public:
+        QVariant page, pages;
+        int slotOf(const QString& name) const override { return name == u"_pageno" ? 0 : name == u"_totpage" ? 1 : -1; }
+        QVariant slot(int n) const override { return n == 0 ? page : pages; }
+    } s;
+    struct Case {
+        const char* expr;
+        int parts;   // 0: evaluated
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"\"頁次:\" + str(_pageno) + \"/\" + str(_totpage)", 4},
+             {"str(_pageno)", 1},
+             {"str(_pageno) + str(_totpage)", 2},
+             {"\"a\" + \"b\"", 0},
+             {"str(_pageno, 5)", 0},
+             {"\"p\" + _pageno", 0},
+             {"str(_pageno) + 1", 0},
+             {"\"p\" + str(nosuchname)", 0},
+         }) {
+        const auto e = Expr::parse(QString::fromUtf8(c.expr));
+        ASSERT_TRUE(e.isOk()) << c.expr;
+        const Expr bound = e->bound(s);
+        const auto parts = bound.textParts();
+        EXPECT_EQ(parts ? int(parts->size()) : 0, c.parts) << c.expr;
+        if (!parts)
+            continue;
+        for (auto [page, pages] : {std::pair{"1", "1"}, {"12", "345"}, {"-3", "0"}}) {
+            s.page = QVariant::fromValue(Decimal(page));
+            s.pages = QVariant::fromValue(Decimal(pages));
+            QString written;
+            for (const Expr::TextPart& p : *parts)
+                if (p.slot < 0)
+                    written += p.text;
+                else
+                    appendFixedText(written, s.slot(p.slot).value<Decimal>(), 0, false);
+            EXPECT_EQ(written, displayText(*bound.evaluate(s))) << c.expr << " on " << page;
+        }
+    }
+}
+
 TEST(ReportEngine, StandardListPagesGroupTotalsAndPageNumbers)
 {
     test::ReportHome home;
