@@ -452,8 +452,16 @@ Result<Book> journal(Store& st, const core::Globals& g, const JournalOptions& o)
         // in it was entered before too, so a late period does not walk
         // every earlier header. `hacfirst` holds it for each header; where
         // it does not cover the period it is searched for.
+        auto before = st.exec(QStringLiteral("SELECT 1 FROM ga.hacc WHERE indate < :b LIMIT 1"), params);
+        if (!before)
+            return before.status();
+        const bool enteredBefore = before->next();
+        if (Status s = st.readStatus(*before); !s)
+            return s;
         QString earliest;
-        if (std::optional<QString> kept = keptEarliest(st, params)) {
+        if (!enteredBefore) {
+            // Nothing entered before the period: it starts at its start.
+        } else if (std::optional<QString> kept = keptEarliest(st, params)) {
             earliest = *kept;
         } else {
             auto searched = searchedEarliest(st, params);
