@@ -21,6 +21,30 @@ using store::Status;
 
 namespace {
 
+// Whether two stored values are the same bytes. Codes and memos are short
+// and compared several times a row: a word at a time here, not by a call.
+Q_ALWAYS_INLINE bool sameBytes(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 16)
+        return a == b;
+    if (n >= 8) {
+        // Two words covering the text from both ends, overlapping when shorter than 16.
+        quint64 x0, y0, x1, y1;
+        std::memcpy(&x0, a.data(), 8);
+        std::memcpy(&y0, b.data(), 8);
+        std::memcpy(&x1, a.data() + n - 8, 8);
+        std::memcpy(&y1, b.data() + n - 8, 8);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The texts or dates of one column as a report reads them. A value stored
 // as the row before's is that row's value again, and a short text met
 // before is the text made then: journals repeat their voucher numbers,
@@ -33,7 +57,7 @@ public:
     {
         const std::string_view raw(bytes.data(), size_t(bytes.size()));
         // A text in its place is compared with the bytes kept there.
-        if (m_lastSeen >= 0 ? std::string_view(m_seen[size_t(m_lastSeen)].bytes) == raw : repeats(raw))
+        if (m_lastSeen >= 0 ? sameBytes(m_seen[size_t(m_lastSeen)].bytes, raw) : repeats(raw))
             return lastText();
         if (m_sharing && raw.size() <= kLongest) {
             ++m_looked;
@@ -44,7 +68,7 @@ public:
             const size_t place = placeOf(raw);
             Seen& seen = m_seen[place];
             m_lastSeen = qsizetype(place);
-            if (seen.known && std::string_view(seen.bytes) == raw) {
+            if (seen.known && sameBytes(seen.bytes, raw)) {
                 ++m_found;
                 return seen.text;
             }
@@ -85,7 +109,7 @@ private:
     // the one to compare the next row's with.
     bool repeats(std::string_view raw)
     {
-        if (m_known && raw == std::string_view(m_last))
+        if (m_known && sameBytes(m_last, raw))
             return true;
         m_known = true;
         m_last.assign(raw);
@@ -300,8 +324,13 @@ private:
         switch (field.type) {
         case store::FieldType::C:
         case store::FieldType::M: {
+            // The column's shared text is assigned as it is: a choice between
+            // it and an empty text would copy it first.
             const QByteArrayView bytes = typed->utf8At(p);
-            assignIn(into, bytes.isEmpty() && typed->isNullAt(p) ? QString() : m_texts[c].text(bytes));
+            if (bytes.isEmpty() && typed->isNullAt(p))
+                assignIn(into, m_noText);
+            else
+                assignIn(into, m_texts[c].text(bytes));
             return;
         }
         case store::FieldType::N: assignIn(into, typed->decimalAt(p, field.decimals)); return;
@@ -349,6 +378,7 @@ private:
     const StoreRows::Selection m_selection;
     std::vector<Taken> m_lookups;
     std::vector<TextColumn> m_texts;   // by column
+    const QString m_noText;
     std::vector<QVariantList> m_rows;   // the page's rows
     qsizetype m_count = 0;      // rows in the page
     qsizetype m_at = 0;

@@ -468,6 +468,41 @@ TEST_P(StreamedReport, ReadsTextsThatRepeatOrNotAsStored)
     EXPECT_TRUE(reader->status().isOk()) << reader->status().message().toStdString();
 }
 
+// Texts of every short length that differ from the row before, and from
+// the text kept in their place, in one byte only: first, middle or last.
+TEST_P(StreamedReport, ReadsTextsDifferingInOneByteAsStored)
+{
+    const auto codes = [] { return store::TableBuilder("st", "rptcode").i("seq").c("code", 24).tag("rptcodes", {"seq"}); };
+    ASSERT_TRUE(store::runBuildProgram(store(), store::DatabaseDef{QStringLiteral("st"), {codes}, {}}, {}).isOk());
+    QStringList stored;
+    for (int n = 1; n <= 20; ++n)
+        for (int at : {0, n / 2, n - 1})
+            for (int k = 0; k < 3; ++k) {
+                QString text(n, u'a');
+                text[at] = QChar(u'a' + (k % 2));
+                stored.append(QStringLiteral("%1").arg(text));
+            }
+    {
+        store::Transaction tx(store());
+        for (int i = 0; i < stored.size(); ++i)
+            ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.rptcode (seq, code) VALUES (:seq, :code)"), {{"seq", i}, {"code", stored[i]}}).isOk());
+        ASSERT_TRUE(tx.commit().isOk());
+    }
+    StoreQuery q;
+    q.columns = {QStringLiteral("code")};
+    q.fields = {FieldDef::of("code", "C(24)")};
+    q.from = QStringLiteral("st.rptcode");
+    q.keys = {QStringLiteral("seq")};
+    const StoreRows rows(store(), q);
+    auto reader = rows.read();
+    QVariantList row;
+    for (int i = 0; i < stored.size(); ++i) {
+        ASSERT_TRUE(reader->next(row)) << "row " << i;
+        ASSERT_EQ(row[0].toString().trimmed(), stored[i]) << "row " << i;
+    }
+    EXPECT_FALSE(reader->next(row));
+}
+
 TEST_P(StreamedReport, ARowThatFailsPartWayThroughAPageFailsTheRead)
 {
     storeStandardList(store());
