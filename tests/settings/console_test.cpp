@@ -332,44 +332,6 @@ TEST_P(Console, ScreenAnswersFinishedOnlyAfterAnUpdate)
     EXPECT_TRUE(msgs.shown().contains("S資料結構更新完成"));
 }
 
-
-
-// An older folder's closed headers get their numbers' earliest entries from
-// the index run, and again from the update that builds the tables anew.
-TEST(ConsoleOnTheSchema, TheIndexRunAndTheUpdateKeepTheClosedHeadersEarliestEntries)
-{
-    auto temp = test::makeTempStore(store::Engine::SQLite);
-    store::Store& st = *temp.store;
-    schema::registerAll(st.catalog());
-    ASSERT_TRUE(schema::buildAll(st, {}));
-    core::Globals g;
-    g.home = temp.dir->filePath("home");
-    ASSERT_TRUE(QDir().mkpath(g.home));
-    g.dataDir = temp.config.dataDir;
-    g.padMarks();
-    ConsoleIo io;
-    QStringList told;
-    io.tell = [&](const QString& m) { told.append(m); };
-    io.ask = [](const QString&) { return true; };
-    io.administrator = [] { return true; };
-    ASSERT_TRUE(st.run("INSERT INTO ga.hacc (accno, accdate, indate) VALUES ('H1', '2010-01-05', '2010-01-06'), "
-                       "('H1', '2011-01-05', '2010-01-02'), ('H2', '2010-02-01', '2010-02-03')"));
-    auto kept = [&st] {
-        QStringList out;
-        auto q = st.exec("SELECT accno, indate, firstin FROM ga.hacfirst ORDER BY accno, indate");
-        while (q && q->next())
-            out << q->value(0).toString().trimmed() + u'|' + q->value(1).toString() + u'|' + q->value(2).toString();
-        return out;
-    };
-    const QStringList expected{"H1|2010-01-02|2010-01-02", "H1|2010-01-06|2010-01-02", "H2|2010-02-03|2010-02-03"};
-    EXPECT_FALSE(st.tableExists("ga", "hacfirst"));
-    EXPECT_EQ(DataConsole(g, st, io).maintain(""), ConsoleOutcome::Finished) << told.join('|').toStdString();
-    EXPECT_EQ(kept(), expected);
-    ASSERT_TRUE(st.run("DELETE FROM ga.hacfirst"));
-    EXPECT_EQ(DataConsole(g, st, io).structureUpdate("BAK\\"), ConsoleOutcome::Finished) << told.join('|').toStdString();
-    EXPECT_EQ(kept(), expected);
-}
-
 } // namespace
 
 VN_INSTANTIATE_ENGINES(Console);
@@ -400,24 +362,33 @@ TEST(SampleData, ShippedFilesFitTheirTables)
     }
 }
 
-// The real seven databases: the sample load fills them, and a structure
-// update from the copy just made carries every row.
-TEST(ConsoleOnTheSchema, SampleLoadThenUpdateFromTheCopy)
-{
-    auto temp = test::makeTempStore(store::Engine::SQLite);
+// The real seven databases on an embedded folder, with a console's answers:
+// yes to every question, from the administrator.
+class ConsoleOnTheSchema : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        schema::registerAll(st.catalog());
+        ASSERT_TRUE(schema::buildAll(st, {}));
+        g.home = temp.dir->filePath("home");
+        ASSERT_TRUE(QDir().mkpath(g.home));
+        g.dataDir = temp.config.dataDir;
+        g.padMarks();
+        io.tell = [this](const QString& m) { told.append(m); };
+        io.ask = [](const QString&) { return true; };
+        io.administrator = [] { return true; };
+    }
+    test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
     store::Store& st = *temp.store;
-    schema::registerAll(st.catalog());
-    ASSERT_TRUE(schema::buildAll(st, {}));
     core::Globals g;
-    g.home = temp.dir->filePath("home");
-    ASSERT_TRUE(QDir().mkpath(g.home));
-    g.dataDir = temp.config.dataDir;
-    g.padMarks();
     ConsoleIo io;
     QStringList told;
-    io.tell = [&](const QString& m) { told.append(m); };
-    io.ask = [](const QString&) { return true; };
-    io.administrator = [] { return true; };
+};
+
+// The sample load fills them, and a structure update from the copy just
+// made carries every row.
+TEST_F(ConsoleOnTheSchema, SampleLoadThenUpdateFromTheCopy)
+{
     ASSERT_EQ(DataConsole(g, st, io).loadSamples(), ConsoleOutcome::Finished) << told.join('|').toStdString();
     const int customers = st.scalar("SELECT count(*) FROM st.ctm")->toInt();
     EXPECT_GE(customers, 3);
@@ -427,4 +398,26 @@ TEST(ConsoleOnTheSchema, SampleLoadThenUpdateFromTheCopy)
     EXPECT_EQ(st.scalar("SELECT count(*) FROM st.ctm")->toInt(), customers);
     EXPECT_EQ(st.scalar("SELECT count(*) FROM ga.\"case\"")->toInt(), 1);
     EXPECT_EQ(DataConsole(g, st, io).maintain("zap"), ConsoleOutcome::Finished) << told.join('|').toStdString();
+}
+
+// An older folder's closed headers get their numbers' earliest entries from
+// the index run, and again from the update that builds the tables anew.
+TEST_F(ConsoleOnTheSchema, TheIndexRunAndTheUpdateKeepTheClosedHeadersEarliestEntries)
+{
+    ASSERT_TRUE(st.run("INSERT INTO ga.hacc (accno, accdate, indate) VALUES ('H1', '2010-01-05', '2010-01-06'), "
+                       "('H1', '2011-01-05', '2010-01-02'), ('H2', '2010-02-01', '2010-02-03')"));
+    auto kept = [this] {
+        QStringList out;
+        auto q = st.exec("SELECT accno, indate, firstin FROM ga.hacfirst ORDER BY accno, indate");
+        while (q && q->next())
+            out << q->value(0).toString().trimmed() + u'|' + q->value(1).toString() + u'|' + q->value(2).toString();
+        return out;
+    };
+    const QStringList expected{"H1|2010-01-02|2010-01-02", "H1|2010-01-06|2010-01-02", "H2|2010-02-03|2010-02-03"};
+    EXPECT_FALSE(st.tableExists("ga", "hacfirst"));
+    EXPECT_EQ(DataConsole(g, st, io).maintain(""), ConsoleOutcome::Finished) << told.join('|').toStdString();
+    EXPECT_EQ(kept(), expected);
+    ASSERT_TRUE(st.run("DELETE FROM ga.hacfirst"));
+    EXPECT_EQ(DataConsole(g, st, io).structureUpdate("BAK\\"), ConsoleOutcome::Finished) << told.join('|').toStdString();
+    EXPECT_EQ(kept(), expected);
 }
