@@ -96,6 +96,26 @@ void DesktopPicture::paintEvent(QPaintEvent* event)
     painter.drawPixmap(dirty, m_scaled, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(), QSizeF(dirty.size()) * devicePixelRatioF()));
 }
 
+HotspotButton::HotspotButton(QWidget* parent) : QPushButton(parent)
+{
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QColor HotspotButton::textColor(bool enabled)
+{
+    return enabled ? QColor(0x10, 0x10, 0x10) : QColor(0x50, 0x50, 0x50);
+}
+
+void HotspotButton::paintEvent(QPaintEvent*)
+{
+    if (text().isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setPen(textColor(isEnabled()));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
 DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId)
     : StdForms(env, kDesktopFormset), m_desktop(desktop), m_callerId(callerId), m_rights(globalsRights(env.g))
 {
@@ -161,6 +181,13 @@ std::pair<QString, QRect> fittedLabel(const QString& label, const QFontMetrics& 
     return {text, room};
 }
 
+// Han ideographs, kana and their punctuation, which no font shapes: every
+// character from the CJK radicals on, or a line break.
+bool needsNoShaping(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x2E80 || c == u'\n'; });
+}
+
 } // namespace
 
 QSize DesktopForm::designedSize(const QFont& font)
@@ -215,6 +242,12 @@ void DesktopForm::buildControls()
         (void)openVendorPage(g(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
     });
 
+    // A caption of Han text needs no shaping: laid out glyph by glyph from
+    // the font's own advances it looks the same, and measuring and drawing
+    // it takes a fraction of the time. Latin text keeps its kerning.
+    QFont unshaped = font();
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    const QFontMetrics shapedMetrics(font()), unshapedMetrics(unshaped);
     int n = 0;
     for (const Hotspot& h : spots) {
         const QRect at = cells(h.x, h.y, h.width, h.height);
@@ -225,17 +258,15 @@ void DesktopForm::buildControls()
             light->setGeometry(at);
             light->hide();
         }
-        auto* b = new QPushButton(this);
+        auto* b = new HotspotButton(this);
         b->setObjectName(QStringLiteral("hotspot%1").arg(++n));
-        b->setFlat(true);
-        // Dark enough to read on every variant's pictures, their green
-        // overlays included; a hotspot not in use stays readable too.
-        b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #101010; }"
-                                        "QPushButton:disabled { color: #505050; }"));
-        const auto [text, room] = fittedLabel(hotspotLabel(h, gl), b->fontMetrics(), at, rect());
+        const QString caption = hotspotLabel(h, gl);
+        const bool han = needsNoShaping(caption);
+        if (han)
+            b->setFont(unshaped);
+        const auto [text, room] = fittedLabel(caption, han ? unshapedMetrics : shapedMetrics, at, rect());
         b->setText(text);
         b->setGeometry(room);
-        b->setCursor(Qt::PointingHandCursor);
         b->setEnabled(hotspotEnabled(h, gl, e.registry));
         if (light) {
             b->installEventFilter(this);
@@ -266,12 +297,9 @@ void DesktopForm::buildControls()
     m_callName = new QLabel(m_phonecall);
     m_callName->setObjectName(QStringLiteral("lblname"));
     m_callName->setGeometry(0, m_phonecall->height() / 2, m_phonecall->width(), m_phonecall->height() / 2);
-    auto* over = new QPushButton(m_phonecall);
+    auto* over = new HotspotButton(m_phonecall);
     over->setObjectName(QStringLiteral("phonehot"));
-    over->setFlat(true);
-    over->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     over->setGeometry(m_phonecall->rect());
-    over->setCursor(Qt::PointingHandCursor);
     connect(over, &QPushButton::clicked, this, [this] {
         m_poll->click();
         showCall();

@@ -14,10 +14,10 @@
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <memory>
 
 class QLineEdit;
-class QPushButton;
 class QTimer;
 class QToolButton;
 
@@ -47,6 +47,20 @@ private:
     QString m_file;
     bool m_decoded = false;
     QPixmap m_scaled;   // the picture at the size last drawn
+};
+
+// A hotspot's caption over the desktop's pictures: the text alone, dark
+// enough to read on every variant's pictures and their green overlays, and
+// greyer while the hotspot is not in use. It draws itself rather than through
+// a style sheet, which each button would parse and resolve on its own.
+class HotspotButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit HotspotButton(QWidget* parent);
+    static QColor textColor(bool enabled);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class DesktopForm : public framework::StdForms {

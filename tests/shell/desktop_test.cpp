@@ -22,9 +22,11 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -680,4 +682,52 @@ TEST(DesktopForm, OpensUnderTheScreensWithItsScriptAndAnchors)
     EXPECT_TRUE(form->findChild<QWidget*>("phonecall")->isHidden());
     EXPECT_FALSE(form->findChild<QToolButton*>("adjust")->isVisible());
     delete form;
+}
+
+// The hotspots' captions draw without a style sheet, Han text without
+// shaping; each caption must take the same room and the same pixels as the
+// shaped text would, and a Latin caption (the English interface) keeps its
+// shaping.
+TEST(DesktopForm, CaptionsLookAsShapedTextAndNeedNoStyleSheet)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        World w;
+        if (english)
+            w.g.setmark("0", core::m0_97_english, "!");
+        QMdiArea area;
+        shell::DesktopForm* form = openAccountingDesktop(w, area);
+        ASSERT_TRUE(form);
+        const QFont shaped = form->font();
+        int han = 0, latin = 0;
+        for (const auto* b : form->findChildren<shell::HotspotButton*>()) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_TRUE(b->styleSheet().isEmpty());
+            if (b->text().isEmpty())
+                continue;   // the call display's cover
+            const bool unshaped = b->font().styleStrategy() & QFont::PreferNoShaping;
+            const bool latinText = std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.unicode() < 0x80 && c != u'\n'; });
+            EXPECT_EQ(unshaped, !latinText);
+            (latinText ? latin : han) += 1;
+            if (!unshaped)
+                continue;
+            const QFontMetrics as(b->font()), was(shaped);
+            for (const QString& line : b->text().split(u'\n'))
+                EXPECT_EQ(as.horizontalAdvance(line), was.horizontalAdvance(line)) << line.toStdString();
+            auto draw = [&](const QFont& font) {
+                QImage picture(b->size(), QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::white);
+                QPainter p(&picture);
+                p.setFont(font);
+                p.setPen(shell::HotspotButton::textColor(true));
+                p.drawText(picture.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, b->text());
+                return picture;
+            };
+            EXPECT_TRUE(draw(b->font()) == draw(shaped));
+        }
+        EXPECT_GT(han, 20);
+        if (english)
+            EXPECT_GT(latin, 0);
+        delete form;
+    }
 }
