@@ -2,6 +2,7 @@
 
 #include "framework/registry.h"
 #include "reporting/designer.h"
+#include "shell/captionfont.h"
 #include "shell/callerid.h"
 
 #include <QApplication>
@@ -181,13 +182,6 @@ std::pair<QString, QRect> fittedLabel(const QString& label, const QFontMetrics& 
     return {text, room};
 }
 
-// Han ideographs, kana and their punctuation, which no font shapes: every
-// character from the CJK radicals on, or a line break.
-bool needsNoShaping(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x2E80 || c == u'\n'; });
-}
-
 } // namespace
 
 QSize DesktopForm::designedSize(const QFont& font)
@@ -242,11 +236,8 @@ void DesktopForm::buildControls()
         (void)openVendorPage(g(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
     });
 
-    // A caption of Han text needs no shaping: laid out glyph by glyph from
-    // the font's own advances it looks the same, and measuring and drawing
-    // it takes a fraction of the time. Latin text keeps its kerning.
-    QFont unshaped = font();
-    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    // Han captions are laid out without shaping; Latin ones keep it.
+    const QFont unshaped = unshapedFont(font());
     const QFontMetrics shapedMetrics(font()), unshapedMetrics(unshaped);
     int n = 0;
     for (const Hotspot& h : spots) {
