@@ -5,7 +5,6 @@
 #include "shell/startup.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace vn::shell {
 
@@ -42,12 +41,17 @@ const QList<FunctionRow>& functionTable()
 
 std::optional<framework::MenuPosition> parseFunno(const QString& funno)
 {
-    static const QRegularExpression shape(QStringLiteral("^([0-9]{2})-([0-9]{2})$"));
-    const auto m = shape.match(funno.trimmed());
-    if (!m.hasMatch())
+    // "PP-BB": two digits, a dash, two digits (asked for every row of the
+    // function table at start, so read by hand rather than by a pattern).
+    const QStringView text = QStringView(funno).trimmed();
+    auto digit = [&text](qsizetype i) { return text.at(i) >= u'0' && text.at(i) <= u'9' ? text.at(i).unicode() - u'0' : -1; };
+    if (text.size() != 5 || text.at(2) != u'-')
         return std::nullopt;
-    const int pad = m.captured(1).toInt();
-    const int bar = m.captured(2).toInt();
+    const int p1 = digit(0), p2 = digit(1), b1 = digit(3), b2 = digit(4);
+    if (p1 < 0 || p2 < 0 || b1 < 0 || b2 < 0)
+        return std::nullopt;
+    const int pad = p1 * 10 + p2;
+    const int bar = b1 * 10 + b2;
     if (pad < 1 || pad > core::Globals::kPads || bar < 1 || bar > core::Globals::kBars)
         return std::nullopt;
     return framework::MenuPosition{pad, bar};
