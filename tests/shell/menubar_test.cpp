@@ -291,6 +291,16 @@ void walk(QMenu* menu, const QList<MenuItem>& items, const shell::MenuVariant* v
     }
 }
 
+// mmenu on `bar`, its maintenance pad shown once: the 系統參數設定 entry.
+QAction* systemSettingsEntry(QMenuBar& bar, RecordingWorld& w)
+{
+    shell::buildMenuBar(bar, *shell::menuVariant("mmenu"), w.env, shell::globalsRights(w.g), w.actions());
+    QMenu* maintenance = bar.actions().last()->menu();
+    Q_EMIT maintenance->aboutToShow();
+    QAction* settings = maintenance->actions().value(6);
+    return settings && settings->text() == u"系統參數設定" ? settings : nullptr;
+}
+
 } // namespace
 
 TEST(MenuBar, EveryVariantOpensEachEntryWithItsPairOffscreen)
@@ -384,14 +394,11 @@ TEST(MenuBar, PopupsAreBuiltWhenFirstShownWithEveryEntryAndState)
     }
     // A state changed after the first showing is seen at the next one.
     QMenuBar bar;
-    shell::buildMenuBar(bar, *shell::menuVariant("mmenu"), w.env, rights, w.actions());
-    QMenu* maintenance = bar.actions().last()->menu();
-    Q_EMIT maintenance->aboutToShow();
-    QAction* settings = maintenance->actions().at(6);
-    ASSERT_EQ(settings->text(), u"系統參數設定");
+    QAction* settings = systemSettingsEntry(bar, w);
+    ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->isEnabled());
     w.g.setUr(18, 4, QStringLiteral("1111111111"));
-    Q_EMIT maintenance->aboutToShow();
+    Q_EMIT bar.actions().last()->menu()->aboutToShow();
     EXPECT_TRUE(settings->isEnabled());
 }
 
@@ -407,11 +414,8 @@ TEST(MenuBar, ChoosingChecksAgain)
     EXPECT_TRUE(w.opened.isEmpty());
     // A disabled action that is triggered anyway opens nothing either.
     QMenuBar bar;
-    shell::buildMenuBar(bar, *shell::menuVariant("mmenu"), w.env, shell::globalsRights(w.g), w.actions());
-    QMenu* maintenance = bar.actions().last()->menu();
-    Q_EMIT maintenance->aboutToShow();
-    QAction* settings = maintenance->actions().at(6);
-    ASSERT_EQ(settings->text(), u"系統參數設定");
+    QAction* settings = systemSettingsEntry(bar, w);
+    ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->isEnabled());
     w.g.setUr(18, 4, QStringLiteral("1111111111"));
     w.g.setUr(18, 4, QStringLiteral("0111111111"));
