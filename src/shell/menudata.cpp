@@ -1,5 +1,6 @@
 #include "shell/menudata.h"
 #include "shell/rights.h"
+#include "shell/tsvtable.h"
 
 #include "core/settingpositions.h"
 #include "framework/formenv.h"
@@ -21,60 +22,6 @@ using store::Status;
 namespace {
 
 // Settings string 2, position 346: "0" one user name and password.
-
-// One table: the header names the columns; every later line is a row. The
-// cells are views of the file's text, read once; a caller asks a column's
-// index once and a cell by row and index.
-struct Table {
-    QString file;
-    QString text;                  // the file's text, which the cells view
-    QStringList columns;
-    QList<QStringView> cells;      // row after row, one cell a column
-    qsizetype rowCount() const { return columns.isEmpty() ? 0 : cells.size() / columns.size(); }
-    // -1 when the table has no such column: its cells read empty.
-    qsizetype column(const char* name) const { return columns.indexOf(QLatin1StringView(name)); }
-    QStringView at(qsizetype row, qsizetype column) const
-    {
-        return column >= 0 ? cells.at(row * columns.size() + column) : QStringView();
-    }
-    QString cell(qsizetype row, qsizetype column) const { return at(row, column).toString(); }
-};
-
-Result<Table> readTable(const QString& folder, const QString& name)
-{
-    Table t;
-    t.file = name;
-    QFile f(folder + u'/' + name);
-    if (!f.open(QIODevice::ReadOnly))
-        return Status::fail(QStringLiteral("menu table %1 is missing").arg(name));
-    t.text = QString::fromUtf8(f.readAll());
-    const QStringView text(t.text);
-    qsizetype lineNo = 0;
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype end = text.indexOf(u'\n', from);
-        if (end < 0)
-            end = text.size();
-        QStringView line = text.sliced(from, end - from);
-        from = end + 1;
-        ++lineNo;
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        if (t.columns.isEmpty()) {
-            for (QStringView cell : line.tokenize(u'\t'))
-                t.columns.append(cell.toString());
-            continue;
-        }
-        const qsizetype before = t.cells.size();
-        for (QStringView cell : line.tokenize(u'\t'))
-            t.cells.append(cell);
-        const qsizetype cells = t.cells.size() - before;
-        if (cells != t.columns.size())
-            return Status::fail(QStringLiteral("%1 line %2: %3 cells, %4 expected").arg(name).arg(lineNo).arg(cells).arg(t.columns.size()));
-    }
-    return t;
-}
 
 // A number cell: empty is 0; anything but digits is an error.
 bool numberCell(QStringView text, int& out)
@@ -105,7 +52,7 @@ bool decimalCell(QStringView text, double& out)
     return error == std::errc() && end == last;
 }
 
-Status rowError(const Table& t, qsizetype row, const QString& what)
+Status rowError(const TsvTable& t, qsizetype row, const QString& what)
 {
     return Status::fail(QStringLiteral("%1 row %2: %3").arg(t.file).arg(row + 1).arg(what));
 }
@@ -145,7 +92,7 @@ bool parseSwitch(QStringView text, QString& string, int& position)
 // The columns of an item table, looked up once a table.
 struct ItemColumns {
     qsizetype popup, kind, prompt, opens, pad, bar, page, switches, blocker, funno;
-    explicit ItemColumns(const Table& t)
+    explicit ItemColumns(const TsvTable& t)
         : popup(t.column("popup")), kind(t.column("kind")), prompt(t.column("prompt")), opens(t.column("opens")),
           pad(t.column("pad")), bar(t.column("bar")), page(t.column("page")), switches(t.column("switch")),
           blocker(t.column("blocker")), funno(t.column("funno"))
@@ -153,7 +100,7 @@ struct ItemColumns {
     }
 };
 
-Result<MenuItem> readItem(const Table& t, const ItemColumns& c, qsizetype r)
+Result<MenuItem> readItem(const TsvTable& t, const ItemColumns& c, qsizetype r)
 {
     MenuItem item;
     item.popup = t.cell(r, c.popup);
@@ -176,10 +123,10 @@ Result<MenuItem> readItem(const Table& t, const ItemColumns& c, qsizetype r)
 
 Status readVariantItems(const QString& folder, MenuVariant& v)
 {
-    auto table = readTable(folder, v.name + QStringLiteral(".tsv"));
+    auto table = readTsvTable(folder, v.name + QStringLiteral(".tsv"));
     if (!table)
         return table.status();
-    const Table& t = *table;
+    const TsvTable& t = *table;
     const ItemColumns c(t);
     for (qsizetype r = 0; r < t.rowCount(); ++r) {
         if (t.at(r, c.kind) == u"pad") {
@@ -215,10 +162,10 @@ bool parseHotspotKind(QStringView text, HotspotKind& kind)
 
 Status readHotspots(const QString& folder, QList<Hotspot>& out)
 {
-    auto table = readTable(folder, QStringLiteral("hotspots.tsv"));
+    auto table = readTsvTable(folder, QStringLiteral("hotspots.tsv"));
     if (!table)
         return table.status();
-    const Table& t = *table;
+    const TsvTable& t = *table;
     const qsizetype desktop = t.column("desktop"), layer = t.column("layer"), show = t.column("show"),
                     picture = t.column("picture"), kind = t.column("kind"), label = t.column("label"),
                     opens = t.column("opens"), pad = t.column("pad"), bar = t.column("bar"), pairmode = t.column("pairmode"),
@@ -268,10 +215,10 @@ namespace {
 Result<MenuData> readMenuTables(const QString& folder, bool withItems)
 {
     MenuData data;
-    auto variants = readTable(folder, QStringLiteral("variants.tsv"));
+    auto variants = readTsvTable(folder, QStringLiteral("variants.tsv"));
     if (!variants)
         return variants.status();
-    const Table& t = *variants;
+    const TsvTable& t = *variants;
     const qsizetype menu = t.column("menu"), industry = t.column("industry"), edition = t.column("edition"),
                     desktop = t.column("desktop"), aboutpad = t.column("aboutpad"), aboutbar = t.column("aboutbar");
     for (qsizetype r = 0; r < t.rowCount(); ++r) {
@@ -287,7 +234,7 @@ Result<MenuData> readMenuTables(const QString& folder, bool withItems)
                 return s;
         data.variants.append(std::move(v));
     }
-    auto popups = readTable(folder, QStringLiteral("popups.tsv"));
+    auto popups = readTsvTable(folder, QStringLiteral("popups.tsv"));
     if (!popups)
         return popups.status();
     const ItemColumns items(*popups);

@@ -3,8 +3,8 @@
 #include "core/settingpositions.h"
 #include "framework/registry.h"
 #include "shell/startup.h"
+#include "shell/tsvtable.h"
 
-#include <QFile>
 
 namespace vn::shell {
 
@@ -13,20 +13,24 @@ namespace {
 QList<FunctionRow> loadTable()
 {
     QList<FunctionRow> rows;
-    QFile file(QStringLiteral(":/menus/functions.tsv"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("the function table is missing from the program");
+    auto table = readTsvTable(QStringLiteral(":/menus"), QStringLiteral("functions.tsv"));
+    if (!table) {
+        qWarning("the function table does not read: %s", qPrintable(table.message()));
         return rows;
     }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {   // the first line names the columns
-        const QStringList cells = lines[i].split(u'\t');
-        if (cells.size() < 5 || !parseFunno(cells[0]))
+    const TsvTable& t = *table;
+    const qsizetype funno = t.column("funno"), funname = t.column("funname"), rem = t.column("rem"),
+                    forms = t.column("forms"), editions = t.column("editions");
+    rows.reserve(t.rowCount());
+    for (qsizetype r = 0; r < t.rowCount(); ++r) {
+        const QStringView number = t.at(r, funno).trimmed();
+        if (!parseFunno(number.toString()))
             continue;
-        FunctionRow row{cells[0].trimmed(), cells[1].trimmed(), cells[2].trimmed(), {}, cells[4].trimmed()};
-        for (const QString& f : cells[3].split(u',', Qt::SkipEmptyParts))
-            row.forms.append(f.trimmed().toLower());
-        rows.append(row);
+        FunctionRow row{number.toString(), t.at(r, funname).trimmed().toString(), t.at(r, rem).trimmed().toString(), {},
+                        t.at(r, editions).trimmed().toString()};
+        for (QStringView f : t.at(r, forms).tokenize(u',', Qt::SkipEmptyParts))
+            row.forms.append(f.trimmed().toString().toLower());
+        rows.append(std::move(row));
     }
     return rows;
 }
