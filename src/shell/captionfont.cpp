@@ -6,7 +6,9 @@ namespace vn::shell {
 
 bool needsNoShaping(const QString& text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x2E80 || c == u'\n'; });
+    auto other = [](QChar c) { return c.unicode() < 0x2E80 && c != u'\n'; };
+    return std::adjacent_find(text.cbegin(), text.cend(), [&other](QChar a, QChar b) { return other(a) && other(b); })
+           == text.cend();
 }
 
 QFont unshapedFont(QFont font)

@@ -237,8 +237,8 @@ void DesktopForm::buildControls()
     });
 
     // Han captions are laid out without shaping; Latin ones keep it.
-    const QFont unshaped = unshapedFont(font());
-    const QFontMetrics shapedMetrics(font()), unshapedMetrics(unshaped);
+    m_unshaped = unshapedFont(font());
+    const QFontMetrics shapedMetrics(font()), unshapedMetrics(m_unshaped);
     int n = 0;
     for (const Hotspot& h : spots) {
         const QRect at = cells(h.x, h.y, h.width, h.height);
@@ -252,9 +252,7 @@ void DesktopForm::buildControls()
         auto* b = new HotspotButton(this);
         b->setObjectName(QStringLiteral("hotspot%1").arg(++n));
         const QString caption = hotspotLabel(h, gl);
-        const bool han = needsNoShaping(caption);
-        if (han)
-            b->setFont(unshaped);
+        const bool han = fitCaptionFont(b, caption);
         const auto [text, room] = fittedLabel(caption, han ? unshapedMetrics : shapedMetrics, at, rect());
         b->setText(text);
         b->setGeometry(room);
@@ -269,6 +267,7 @@ void DesktopForm::buildControls()
     auto label = [this](const QString& name, const QString& text, const QRect& at) {
         auto* l = new QLabel(text, this);
         l->setObjectName(name);
+        fitCaptionFont(l, text);
         l->setGeometry(at);
         return l;
     };
@@ -338,6 +337,16 @@ void DesktopForm::buildControls()
     });
 }
 
+bool DesktopForm::fitCaptionFont(QWidget* caption, const QString& text) const
+{
+    const bool unshaped = needsNoShaping(text);
+    if (unshaped)
+        caption->setFont(m_unshaped);
+    else if (caption->font().styleStrategy() & QFont::PreferNoShaping)
+        caption->setFont(font());
+    return unshaped;
+}
+
 QStringList DesktopForm::commands() const
 {
     QStringList out;
@@ -363,6 +372,12 @@ void DesktopForm::load()
 
 void DesktopForm::afterStart(const QVariantList&)
 {
+    // The adjustment script may have given the captions texts of its own.
+    for (HotspotButton* b : findChildren<HotspotButton*>())
+        fitCaptionFont(b, b->text());
+    for (const char* name : {"lbltitle", "lblver", "lblcredit"})
+        if (auto* l = findChild<QLabel*>(QLatin1StringView(name), Qt::FindDirectChildrenOnly))
+            fitCaptionFont(l, l->text());
     // The adjustment script has given the user buttons their captions:
     // each takes the room its caption needs, with the button's own margins.
     for (int i = 0; i < m_userButtons.size(); ++i) {

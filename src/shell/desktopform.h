@@ -86,6 +86,9 @@ private:
     void buildControls();
     void showCall();
     QRect cells(double x, double y, double w, double h) const;
+    // Sets `caption` in the unshaped font when `text` needs no shaping, else
+    // in the form's own; true for the unshaped one.
+    bool fitCaptionFont(QWidget* caption, const QString& text) const;
 
     QString m_desktop;
     CallerIdLine* m_callerId;
@@ -104,6 +107,7 @@ private:
     QList<QLineEdit*> m_pcmd;
     QList<QPushButton*> m_userButtons;
     QHash<QObject*, QLabel*> m_highlights;
+    QFont m_unshaped;   // the form's font, laid out without shaping
 };
 
 // Registers both desktops (form-set name funstga) in the registry; they use

@@ -10,6 +10,7 @@
 #include "framework/registry.h"
 #include "framework/stdforms.h"
 #include "shell/callerid.h"
+#include "shell/captionfont.h"
 #include "shell/desktopform.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
@@ -685,11 +686,22 @@ TEST(DesktopForm, OpensUnderTheScreensWithItsScriptAndAnchors)
 }
 
 // The hotspots' captions draw without a style sheet, Han text without
-// shaping; each caption must take the same room and the same pixels as the
-// shaped text would, and a Latin caption (the English interface) keeps its
-// shaping.
+// shaping: each caption takes the same room and the same pixels as the
+// shaped text would. A caption with Latin text side by side (the English
+// interface, a title the adjustment script sets) keeps its shaping.
 TEST(DesktopForm, CaptionsLookAsShapedTextAndNeedNoStyleSheet)
 {
+    struct Case {
+        const char* text;
+        bool unshaped;
+    };
+    const Case rules[] = {
+        {"系統:服務消費管理系統", true}, {"選購精靈(一)", true}, {"期間服務訂\n購明細報表", true}, {"A", true},
+        {"Ver 07.01.0058", false},      {"設計:Vornalt", false}, {"會計 報表", true},          {"e\u0301", false},
+    };
+    for (const Case& c : rules)
+        EXPECT_EQ(shell::needsNoShaping(QString::fromUtf8(c.text)), c.unshaped) << c.text;
+
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Chinese");
         World w;
@@ -699,35 +711,55 @@ TEST(DesktopForm, CaptionsLookAsShapedTextAndNeedNoStyleSheet)
         shell::DesktopForm* form = openAccountingDesktop(w, area);
         ASSERT_TRUE(form);
         const QFont shaped = form->font();
-        int han = 0, latin = 0;
-        for (const auto* b : form->findChildren<shell::HotspotButton*>()) {
-            SCOPED_TRACE(b->text().toStdString());
+        int unshapedCaptions = 0, shapedCaptions = 0;
+        QList<QWidget*> captions;
+        for (auto* b : form->findChildren<shell::HotspotButton*>()) {
             EXPECT_TRUE(b->styleSheet().isEmpty());
-            if (b->text().isEmpty())
-                continue;   // the call display's cover
-            const bool unshaped = b->font().styleStrategy() & QFont::PreferNoShaping;
-            const bool latinText = std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.unicode() < 0x80 && c != u'\n'; });
-            EXPECT_EQ(unshaped, !latinText);
-            (latinText ? latin : han) += 1;
+            if (!b->text().isEmpty())   // the call display's cover has none
+                captions.append(b);
+        }
+        captions.append(form->findChild<QLabel*>("lbltitle"));
+        for (QWidget* caption : captions) {
+            const QString text = caption->property("text").toString();
+            SCOPED_TRACE(text.toStdString());
+            const bool unshaped = caption->font().styleStrategy() & QFont::PreferNoShaping;
+            EXPECT_EQ(unshaped, shell::needsNoShaping(text));
+            (unshaped ? unshapedCaptions : shapedCaptions) += 1;
             if (!unshaped)
                 continue;
-            const QFontMetrics as(b->font()), was(shaped);
-            for (const QString& line : b->text().split(u'\n'))
+            const QFontMetrics as(caption->font()), was(shaped);
+            for (const QString& line : text.split(u'\n'))
                 EXPECT_EQ(as.horizontalAdvance(line), was.horizontalAdvance(line)) << line.toStdString();
             auto draw = [&](const QFont& font) {
-                QImage picture(b->size(), QImage::Format_ARGB32_Premultiplied);
+                QImage picture(caption->size(), QImage::Format_ARGB32_Premultiplied);
                 picture.fill(Qt::white);
                 QPainter p(&picture);
                 p.setFont(font);
                 p.setPen(shell::HotspotButton::textColor(true));
-                p.drawText(picture.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, b->text());
+                p.drawText(picture.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text);
                 return picture;
             };
-            EXPECT_TRUE(draw(b->font()) == draw(shaped));
+            EXPECT_TRUE(draw(caption->font()) == draw(shaped));
         }
-        EXPECT_GT(han, 20);
+        EXPECT_GT(unshapedCaptions, 20);
         if (english)
-            EXPECT_GT(latin, 0);
+            EXPECT_GT(shapedCaptions, 0);
         delete form;
     }
+
+    // A title the adjustment script sets in Latin letters is shaped again.
+    World w;
+    QDir(w.g.home).mkpath("scripts");
+    QFile script(QDir(w.g.scriptsDir()).filePath("Scr_funstga.js"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("ooKey.control('lbltitle').caption = 'Vornalt Clinic';\n");
+    script.close();
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
+    ASSERT_TRUE(form);
+    const auto* title = form->findChild<QLabel*>("lbltitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Vornalt Clinic");
+    EXPECT_FALSE(title->font().styleStrategy() & QFont::PreferNoShaping);
+    delete form;
 }

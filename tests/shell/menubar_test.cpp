@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
-#include <algorithm>
 #include <functional>
 
 using namespace vn;
@@ -379,11 +378,9 @@ TEST(MenuBar, PopupsAreBuiltWhenFirstShownWithEveryEntryAndState)
         shell::buildMenuBar(bar, *v, w.env, rights, w.actions());
         const QList<QAction*> pads = bar.actions();
         ASSERT_EQ(pads.size(), v->pads.size());
-        // Pads of Han text alone are laid out without shaping (mmenu1 has "(一)").
-        const bool latin = std::any_of(v->pads.cbegin(), v->pads.cend(), [](const shell::MenuPad& pad) {
-            return std::any_of(pad.prompt.cbegin(), pad.prompt.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        });
-        EXPECT_EQ(bool(bar.font().styleStrategy() & QFont::PreferNoShaping), !latin);
+        // The pads are Han text, a parenthesis standing alone ("選購精靈(一)"):
+        // laid out without shaping.
+        EXPECT_TRUE(bar.font().styleStrategy() & QFont::PreferNoShaping);
         int disabled = 0;
         for (qsizetype p = 0; p < pads.size(); ++p) {
             EXPECT_EQ(pads[p]->text(), v->pads[p].prompt);
