@@ -2,6 +2,7 @@
 
 #include "framework/registry.h"
 #include "reporting/designer.h"
+#include "shell/captionfont.h"
 #include "shell/callerid.h"
 
 #include <QApplication>
@@ -94,6 +95,26 @@ void DesktopPicture::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect dirty = static_cast<QPaintEvent*>(event)->rect();
     painter.drawPixmap(dirty, m_scaled, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(), QSizeF(dirty.size()) * devicePixelRatioF()));
+}
+
+HotspotButton::HotspotButton(QWidget* parent) : QPushButton(parent)
+{
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QColor HotspotButton::textColor(bool enabled)
+{
+    return enabled ? QColor(0x10, 0x10, 0x10) : QColor(0x50, 0x50, 0x50);
+}
+
+void HotspotButton::paintEvent(QPaintEvent*)
+{
+    if (text().isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setPen(textColor(isEnabled()));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
 DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId)
@@ -215,6 +236,9 @@ void DesktopForm::buildControls()
         (void)openVendorPage(g(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
     });
 
+    // Han captions are laid out without shaping; Latin ones keep it.
+    m_unshaped = unshapedFont(font());
+    const QFontMetrics shapedMetrics(font()), unshapedMetrics(m_unshaped);
     int n = 0;
     for (const Hotspot& h : spots) {
         const QRect at = cells(h.x, h.y, h.width, h.height);
@@ -225,17 +249,13 @@ void DesktopForm::buildControls()
             light->setGeometry(at);
             light->hide();
         }
-        auto* b = new QPushButton(this);
+        auto* b = new HotspotButton(this);
         b->setObjectName(QStringLiteral("hotspot%1").arg(++n));
-        b->setFlat(true);
-        // Dark enough to read on every variant's pictures, their green
-        // overlays included; a hotspot not in use stays readable too.
-        b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #101010; }"
-                                        "QPushButton:disabled { color: #505050; }"));
-        const auto [text, room] = fittedLabel(hotspotLabel(h, gl), b->fontMetrics(), at, rect());
+        const QString caption = hotspotLabel(h, gl);
+        const bool han = fitCaptionFont(b, caption);
+        const auto [text, room] = fittedLabel(caption, han ? unshapedMetrics : shapedMetrics, at, rect());
         b->setText(text);
         b->setGeometry(room);
-        b->setCursor(Qt::PointingHandCursor);
         b->setEnabled(hotspotEnabled(h, gl, e.registry));
         if (light) {
             b->installEventFilter(this);
@@ -247,6 +267,7 @@ void DesktopForm::buildControls()
     auto label = [this](const QString& name, const QString& text, const QRect& at) {
         auto* l = new QLabel(text, this);
         l->setObjectName(name);
+        fitCaptionFont(l, text);
         l->setGeometry(at);
         return l;
     };
@@ -266,12 +287,9 @@ void DesktopForm::buildControls()
     m_callName = new QLabel(m_phonecall);
     m_callName->setObjectName(QStringLiteral("lblname"));
     m_callName->setGeometry(0, m_phonecall->height() / 2, m_phonecall->width(), m_phonecall->height() / 2);
-    auto* over = new QPushButton(m_phonecall);
+    auto* over = new HotspotButton(m_phonecall);
     over->setObjectName(QStringLiteral("phonehot"));
-    over->setFlat(true);
-    over->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     over->setGeometry(m_phonecall->rect());
-    over->setCursor(Qt::PointingHandCursor);
     connect(over, &QPushButton::clicked, this, [this] {
         m_poll->click();
         showCall();
@@ -319,6 +337,16 @@ void DesktopForm::buildControls()
     });
 }
 
+bool DesktopForm::fitCaptionFont(QWidget* caption, const QString& text) const
+{
+    const bool unshaped = needsNoShaping(text);
+    if (unshaped)
+        caption->setFont(m_unshaped);
+    else if (caption->font().styleStrategy() & QFont::PreferNoShaping)
+        caption->setFont(font());
+    return unshaped;
+}
+
 QStringList DesktopForm::commands() const
 {
     QStringList out;
@@ -344,6 +372,12 @@ void DesktopForm::load()
 
 void DesktopForm::afterStart(const QVariantList&)
 {
+    // The adjustment script may have given the captions texts of its own.
+    for (HotspotButton* b : findChildren<HotspotButton*>())
+        fitCaptionFont(b, b->text());
+    for (const char* name : {"lbltitle", "lblver", "lblcredit"})
+        if (auto* l = findChild<QLabel*>(QLatin1StringView(name), Qt::FindDirectChildrenOnly))
+            fitCaptionFont(l, l->text());
     // The adjustment script has given the user buttons their captions:
     // each takes the room its caption needs, with the button's own margins.
     for (int i = 0; i < m_userButtons.size(); ++i) {

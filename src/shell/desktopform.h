@@ -14,10 +14,10 @@
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <memory>
 
 class QLineEdit;
-class QPushButton;
 class QTimer;
 class QToolButton;
 
@@ -49,6 +49,20 @@ private:
     QPixmap m_scaled;   // the picture at the size last drawn
 };
 
+// A hotspot's caption over the desktop's pictures: the text alone, dark
+// enough to read on every variant's pictures and their green overlays, and
+// greyer while the hotspot is not in use. It draws itself rather than through
+// a style sheet, which each button would parse and resolve on its own.
+class HotspotButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit HotspotButton(QWidget* parent);
+    static QColor textColor(bool enabled);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class DesktopForm : public framework::StdForms {
     Q_OBJECT
 public:
@@ -72,6 +86,9 @@ private:
     void buildControls();
     void showCall();
     QRect cells(double x, double y, double w, double h) const;
+    // Sets `caption` in the unshaped font when `text` needs no shaping, else
+    // in the form's own; true for the unshaped one.
+    bool fitCaptionFont(QWidget* caption, const QString& text) const;
 
     QString m_desktop;
     CallerIdLine* m_callerId;
@@ -90,6 +107,7 @@ private:
     QList<QLineEdit*> m_pcmd;
     QList<QPushButton*> m_userButtons;
     QHash<QObject*, QLabel*> m_highlights;
+    QFont m_unshaped;   // the form's font, laid out without shaping
 };
 
 // Registers both desktops (form-set name funstga) in the registry; they use

@@ -3,6 +3,7 @@
 #include "core/init.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"
+#include "shell/captionfont.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace vn::shell {
@@ -23,32 +25,38 @@ struct MenuContext {
     MenuActions actions;
 };
 
-// Fills `menu` with the items of one popup; sub-popups are filled from the
-// same list. Every showing of the menu sets its actions' availability anew.
-void fillMenu(QMenu* menu, const QList<MenuItem>& all, const QString& popup, const std::shared_ptr<MenuContext>& ctx)
+// Fills `menu` with the items of one popup when it is first about to show:
+// a start shows none of the bar's menus, and building every item of every
+// popup took longer than the rest of the bar. Sub-popups are filled from the
+// same list in their turn. Every showing of the menu sets its actions'
+// availability anew.
+void fillMenuWhenShown(QMenu* menu, const QList<MenuItem>& all, const QString& popup, const std::shared_ptr<MenuContext>& ctx)
 {
     auto bound = std::make_shared<QList<std::pair<QAction*, MenuItem>>>();
-    for (const MenuItem& item : all) {
-        if (item.popup != popup)
-            continue;
-        if (item.kind == MenuItemKind::Separator) {
-            menu->addSeparator();
-            continue;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, all, popup, ctx, bound, filled = false]() mutable {
+        if (!filled) {
+            filled = true;
+            for (const MenuItem& item : all) {
+                if (item.popup != popup)
+                    continue;
+                if (item.kind == MenuItemKind::Separator) {
+                    menu->addSeparator();
+                    continue;
+                }
+                QAction* action = nullptr;
+                if (item.kind == MenuItemKind::SubPopup) {
+                    QMenu* sub = menu->addMenu(item.prompt);
+                    fillMenuWhenShown(sub, all, item.opens, ctx);
+                    action = sub->menuAction();
+                } else {
+                    action = menu->addAction(item.prompt);
+                    QObject::connect(action, &QAction::triggered, menu, [ctx, item] {
+                        (void)chooseItem(item, ctx->variant, *ctx->env, ctx->rights, ctx->actions);
+                    });
+                }
+                bound->append({action, item});
+            }
         }
-        QAction* action = nullptr;
-        if (item.kind == MenuItemKind::SubPopup) {
-            QMenu* sub = menu->addMenu(item.prompt);
-            fillMenu(sub, all, item.opens, ctx);
-            action = sub->menuAction();
-        } else {
-            action = menu->addAction(item.prompt);
-            QObject::connect(action, &QAction::triggered, menu, [ctx, item] {
-                (void)chooseItem(item, ctx->variant, *ctx->env, ctx->rights, ctx->actions);
-            });
-        }
-        bound->append({action, item});
-    }
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [ctx, bound] {
         for (auto& [action, item] : *bound)
             action->setEnabled(isAvailable(item, ctx->env->g, ctx->rights, ctx->env->registry));
     });
@@ -75,8 +83,14 @@ void buildMenuBar(QMenuBar& bar, const MenuVariant& variant, framework::FormEnv&
     for (const MenuPad& pad : variant.pads) {
         QMenu* menu = bar.addMenu(pad.prompt);
         menu->setObjectName(pad.popup);
-        fillMenu(menu, variant.items, pad.popup, ctx);
+        fillMenuWhenShown(menu, variant.items, pad.popup, ctx);
     }
+    // Pads of Han text, as the desktop's captions, are laid out without shaping.
+    const bool han = std::all_of(variant.pads.cbegin(), variant.pads.cend(),
+                                 [](const MenuPad& pad) { return needsNoShaping(pad.prompt); });
+    QFont padFont = bar.font();
+    padFont.setStyleStrategy(han ? QFont::PreferNoShaping : QFont::PreferDefault);
+    bar.setFont(padFont);
     bar.setVisible(true);
 }
 
@@ -92,7 +106,7 @@ QMenu* buildShortcutPopup(const QString& name, framework::FormEnv& env, RightsAn
     auto* menu = new QMenu(parent);
     menu->setObjectName(name);
     auto ctx = std::make_shared<MenuContext>(MenuContext{nullptr, &env, std::move(rights), {}});
-    fillMenu(menu, shortcutPopup(name), name, ctx);
+    fillMenuWhenShown(menu, shortcutPopup(name), name, ctx);
     return menu;
 }
 

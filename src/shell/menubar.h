@@ -1,8 +1,9 @@
 #pragma once
 // The menu bar and the shortcut popups built from the menu data: one QMenu
-// per popup and sub-popup, one QAction per item. Each popup works out the
-// availability of its items every time it is about to show, and choosing an
-// item checks again before it acts.
+// per popup and sub-popup, one QAction per item. A popup's items are made
+// when it is first about to show (the bar's pads at once); each popup works
+// out the availability of its items every time it is about to show, and
+// choosing an item checks again before it acts.
 //
 //   shell::installMainMenu(window, env, rights, actions);   // the variant of 339 and the edition
 //   shell::popUpShortcut("sgsubmenu", env, rights);          // at the mouse, until chosen or dismissed

@@ -1,12 +1,14 @@
 #include "shell/menudata.h"
 #include "shell/rights.h"
+#include "shell/tsvtable.h"
 
 #include "core/settingpositions.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"
 
 #include <QFile>
-#include <QHash>
+
+#include <charconv>
 
 #include <memory>
 #include <mutex>
@@ -21,46 +23,8 @@ namespace {
 
 // Settings string 2, position 346: "0" one user name and password.
 
-// One table: the header names the columns; every later line is a row.
-struct Table {
-    QString file;
-    QStringList columns;
-    QList<QStringList> rows;
-    QString cell(const QStringList& row, const QString& column) const
-    {
-        const qsizetype i = columns.indexOf(column);
-        return i >= 0 && i < row.size() ? row.at(i) : QString();
-    }
-};
-
-Result<Table> readTable(const QString& folder, const QString& name)
-{
-    Table t;
-    t.file = name;
-    QFile f(folder + u'/' + name);
-    if (!f.open(QIODevice::ReadOnly))
-        return Status::fail(QStringLiteral("menu table %1 is missing").arg(name));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        QStringList cells = line.split(u'\t');
-        if (t.columns.isEmpty()) {
-            t.columns = cells;
-            continue;
-        }
-        if (cells.size() != t.columns.size())
-            return Status::fail(QStringLiteral("%1 line %2: %3 cells, %4 expected").arg(name).arg(i + 1).arg(cells.size()).arg(t.columns.size()));
-        t.rows.append(cells);
-    }
-    return t;
-}
-
 // A number cell: empty is 0; anything but digits is an error.
-bool numberCell(const QString& text, int& out)
+bool numberCell(QStringView text, int& out)
 {
     if (text.isEmpty()) {
         out = 0;
@@ -71,59 +35,85 @@ bool numberCell(const QString& text, int& out)
     return ok && out >= 0;
 }
 
-Status rowError(const Table& t, qsizetype row, const QString& what)
+// A decimal cell ("2.0", "14"), read as the C locale writes it.
+bool decimalCell(QStringView text, double& out)
+{
+    char digits[32];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof digits))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c > 0x7f)
+            return false;
+        digits[i] = char(c);
+    }
+    const char* last = digits + text.size();
+    const auto [end, error] = std::from_chars(digits, last, out);
+    return error == std::errc() && end == last;
+}
+
+Status rowError(const TsvTable& t, qsizetype row, const QString& what)
 {
     return Status::fail(QStringLiteral("%1 row %2: %3").arg(t.file).arg(row + 1).arg(what));
 }
 
-bool parseKind(const QString& text, MenuItemKind& kind)
+bool parseKind(QStringView text, MenuItemKind& kind)
 {
-    static const QHash<QString, MenuItemKind> kinds{
-        {QStringLiteral("entry"), MenuItemKind::Entry},     {QStringLiteral("separator"), MenuItemKind::Separator},
-        {QStringLiteral("sub"), MenuItemKind::SubPopup},    {QStringLiteral("help"), MenuItemKind::Help},
-        {QStringLiteral("about"), MenuItemKind::About},     {QStringLiteral("exit"), MenuItemKind::Exit},
-        {QStringLiteral("nothing"), MenuItemKind::Nothing},
+    static const std::pair<QStringView, MenuItemKind> kinds[]{
+        {u"entry", MenuItemKind::Entry}, {u"separator", MenuItemKind::Separator}, {u"sub", MenuItemKind::SubPopup},
+        {u"help", MenuItemKind::Help},   {u"about", MenuItemKind::About},         {u"exit", MenuItemKind::Exit},
+        {u"nothing", MenuItemKind::Nothing},
     };
-    auto it = kinds.constFind(text);
-    if (it == kinds.constEnd())
-        return false;
-    kind = *it;
-    return true;
+    for (const auto& [name, value] : kinds)
+        if (text == name) {
+            kind = value;
+            return true;
+        }
+    return false;
 }
 
 // "5:155" → ("5", 155).
-bool parseSwitch(const QString& text, QString& string, int& position)
+bool parseSwitch(QStringView text, QString& string, int& position)
 {
     if (text.isEmpty()) {
         string.clear();
         position = 0;
         return true;
     }
-    const QStringList parts = text.split(u':');
-    if (parts.size() != 2 || parts[0].size() != 1)
+    const qsizetype colon = text.indexOf(u':');
+    if (colon != 1 || text.indexOf(u':', colon + 1) >= 0)
         return false;
-    string = parts[0];
+    string = text.first(1).toString();
     bool ok = false;
-    position = parts[1].toInt(&ok);
+    position = text.sliced(colon + 1).toInt(&ok);
     return ok && position > 0;
 }
 
-Result<MenuItem> readItem(const Table& t, qsizetype r)
+// The columns of an item table, looked up once a table.
+struct ItemColumns {
+    qsizetype popup, kind, prompt, opens, pad, bar, page, switches, blocker, funno;
+    explicit ItemColumns(const TsvTable& t)
+        : popup(t.column("popup")), kind(t.column("kind")), prompt(t.column("prompt")), opens(t.column("opens")),
+          pad(t.column("pad")), bar(t.column("bar")), page(t.column("page")), switches(t.column("switch")),
+          blocker(t.column("blocker")), funno(t.column("funno"))
+    {
+    }
+};
+
+Result<MenuItem> readItem(const TsvTable& t, const ItemColumns& c, qsizetype r)
 {
-    const QStringList& row = t.rows.at(r);
     MenuItem item;
-    item.popup = t.cell(row, QStringLiteral("popup"));
-    if (!parseKind(t.cell(row, QStringLiteral("kind")), item.kind))
+    item.popup = t.cell(r, c.popup);
+    if (!parseKind(t.at(r, c.kind), item.kind))
         return rowError(t, r, QStringLiteral("unknown kind"));
-    item.prompt = t.cell(row, QStringLiteral("prompt"));
-    item.opens = t.cell(row, QStringLiteral("opens"));
-    if (!numberCell(t.cell(row, QStringLiteral("pad")), item.pad) || !numberCell(t.cell(row, QStringLiteral("bar")), item.bar)
-        || !numberCell(t.cell(row, QStringLiteral("page")), item.page))
+    item.prompt = t.cell(r, c.prompt);
+    item.opens = t.cell(r, c.opens);
+    if (!numberCell(t.at(r, c.pad), item.pad) || !numberCell(t.at(r, c.bar), item.bar) || !numberCell(t.at(r, c.page), item.page))
         return rowError(t, r, QStringLiteral("pad, bar and page are numbers"));
-    if (!parseSwitch(t.cell(row, QStringLiteral("switch")), item.switchString, item.switchPosition))
+    if (!parseSwitch(t.at(r, c.switches), item.switchString, item.switchPosition))
         return rowError(t, r, QStringLiteral("a switch reads string:position"));
-    item.blocker = t.cell(row, QStringLiteral("blocker"));
-    item.funno = t.cell(row, QStringLiteral("funno"));
+    item.blocker = t.cell(r, c.blocker);
+    item.funno = t.cell(r, c.funno);
     if (item.popup.isEmpty())
         return rowError(t, r, QStringLiteral("an item belongs to a popup"));
     if (item.kind == MenuItemKind::Entry && item.opens.isEmpty())
@@ -133,22 +123,22 @@ Result<MenuItem> readItem(const Table& t, qsizetype r)
 
 Status readVariantItems(const QString& folder, MenuVariant& v)
 {
-    auto table = readTable(folder, v.name + QStringLiteral(".tsv"));
+    auto table = readTsvTable(folder, v.name + QStringLiteral(".tsv"));
     if (!table)
         return table.status();
-    const Table& t = *table;
-    for (qsizetype r = 0; r < t.rows.size(); ++r) {
-        const QStringList& row = t.rows.at(r);
-        if (t.cell(row, QStringLiteral("kind")) == u"pad") {
+    const TsvTable& t = *table;
+    const ItemColumns c(t);
+    for (qsizetype r = 0; r < t.rowCount(); ++r) {
+        if (t.at(r, c.kind) == u"pad") {
             MenuPad pad;
-            pad.prompt = t.cell(row, QStringLiteral("prompt"));
-            pad.popup = t.cell(row, QStringLiteral("opens"));
-            if (!numberCell(t.cell(row, QStringLiteral("pad")), pad.number) || pad.number != v.pads.size() + 1)
+            pad.prompt = t.cell(r, c.prompt);
+            pad.popup = t.cell(r, c.opens);
+            if (!numberCell(t.at(r, c.pad), pad.number) || pad.number != v.pads.size() + 1)
                 return rowError(t, r, QStringLiteral("pads are numbered from 1 in bar order"));
             v.pads.append(pad);
             continue;
         }
-        auto item = readItem(t, r);
+        auto item = readItem(t, c, r);
         if (!item)
             return item.status();
         v.items.append(*item);
@@ -156,53 +146,53 @@ Status readVariantItems(const QString& folder, MenuVariant& v)
     return Status::ok();
 }
 
-bool parseHotspotKind(const QString& text, HotspotKind& kind)
+bool parseHotspotKind(QStringView text, HotspotKind& kind)
 {
-    static const QHash<QString, HotspotKind> kinds{
-        {QStringLiteral("screen"), HotspotKind::Screen},   {QStringLiteral("popup"), HotspotKind::Popup},
-        {QStringLiteral("service"), HotspotKind::Service}, {QStringLiteral("backup"), HotspotKind::Backup},
-        {QStringLiteral("exit"), HotspotKind::Exit},       {QStringLiteral("nothing"), HotspotKind::Nothing},
+    static const std::pair<QStringView, HotspotKind> kinds[]{
+        {u"screen", HotspotKind::Screen}, {u"popup", HotspotKind::Popup}, {u"service", HotspotKind::Service},
+        {u"backup", HotspotKind::Backup}, {u"exit", HotspotKind::Exit},   {u"nothing", HotspotKind::Nothing},
     };
-    auto it = kinds.constFind(text);
-    if (it == kinds.constEnd())
-        return false;
-    kind = *it;
-    return true;
+    for (const auto& [name, value] : kinds)
+        if (text == name) {
+            kind = value;
+            return true;
+        }
+    return false;
 }
 
 Status readHotspots(const QString& folder, QList<Hotspot>& out)
 {
-    auto table = readTable(folder, QStringLiteral("hotspots.tsv"));
+    auto table = readTsvTable(folder, QStringLiteral("hotspots.tsv"));
     if (!table)
         return table.status();
-    const Table& t = *table;
-    for (qsizetype r = 0; r < t.rows.size(); ++r) {
-        const QStringList& row = t.rows.at(r);
-        auto c = [&](const char* name) { return t.cell(row, QString::fromLatin1(name)); };
-        Hotspot h;
-        h.desktop = c("desktop");
-        h.layer = c("layer");
-        h.show = c("show");
-        h.picture = c("picture");
-        if (!parseHotspotKind(c("kind"), h.kind))
+    const TsvTable& t = *table;
+    const qsizetype desktop = t.column("desktop"), layer = t.column("layer"), show = t.column("show"),
+                    picture = t.column("picture"), kind = t.column("kind"), label = t.column("label"),
+                    opens = t.column("opens"), pad = t.column("pad"), bar = t.column("bar"), pairmode = t.column("pairmode"),
+                    condition = t.column("condition"), message = t.column("message"), highlight = t.column("highlight"),
+                    x = t.column("x"), y = t.column("y"), w = t.column("w"), h = t.column("h"), funno = t.column("funno");
+    out.reserve(out.size() + t.rowCount());
+    for (qsizetype r = 0; r < t.rowCount(); ++r) {
+        Hotspot spot;
+        spot.desktop = t.cell(r, desktop);
+        spot.layer = t.cell(r, layer);
+        spot.show = t.cell(r, show);
+        spot.picture = t.cell(r, picture);
+        if (!parseHotspotKind(t.at(r, kind), spot.kind))
             return rowError(t, r, QStringLiteral("unknown kind"));
-        h.label = c("label");
-        h.opens = c("opens");
-        if (!numberCell(c("pad"), h.pad) || !numberCell(c("bar"), h.bar))
+        spot.label = t.cell(r, label);
+        spot.opens = t.cell(r, opens);
+        if (!numberCell(t.at(r, pad), spot.pad) || !numberCell(t.at(r, bar), spot.bar))
             return rowError(t, r, QStringLiteral("pad and bar are numbers"));
-        h.pairAlways = c("pairmode") == u"always";
-        h.condition = c("condition");
-        h.message = c("message");
-        h.highlight = c("highlight");
-        bool okx = false, oky = false, okw = false, okh = false;
-        h.x = c("x").toDouble(&okx);
-        h.y = c("y").toDouble(&oky);
-        h.width = c("w").toDouble(&okw);
-        h.height = c("h").toDouble(&okh);
-        if (!okx || !oky || !okw || !okh || h.width <= 0 || h.height <= 0)
+        spot.pairAlways = t.at(r, pairmode) == u"always";
+        spot.condition = t.cell(r, condition);
+        spot.message = t.cell(r, message);
+        spot.highlight = t.cell(r, highlight);
+        if (!decimalCell(t.at(r, x), spot.x) || !decimalCell(t.at(r, y), spot.y) || !decimalCell(t.at(r, w), spot.width)
+            || !decimalCell(t.at(r, h), spot.height) || spot.width <= 0 || spot.height <= 0)
             return rowError(t, r, QStringLiteral("a rectangle has a place and a size"));
-        h.funno = c("funno");
-        out.append(h);
+        spot.funno = t.cell(r, funno);
+        out.append(std::move(spot));
     }
     return Status::ok();
 }
@@ -225,30 +215,31 @@ namespace {
 Result<MenuData> readMenuTables(const QString& folder, bool withItems)
 {
     MenuData data;
-    auto variants = readTable(folder, QStringLiteral("variants.tsv"));
+    auto variants = readTsvTable(folder, QStringLiteral("variants.tsv"));
     if (!variants)
         return variants.status();
-    const Table& t = *variants;
-    for (qsizetype r = 0; r < t.rows.size(); ++r) {
-        const QStringList& row = t.rows.at(r);
+    const TsvTable& t = *variants;
+    const qsizetype menu = t.column("menu"), industry = t.column("industry"), edition = t.column("edition"),
+                    desktop = t.column("desktop"), aboutpad = t.column("aboutpad"), aboutbar = t.column("aboutbar");
+    for (qsizetype r = 0; r < t.rowCount(); ++r) {
         MenuVariant v;
-        v.name = t.cell(row, QStringLiteral("menu"));
-        v.industry = t.cell(row, QStringLiteral("industry"));
-        v.edition = t.cell(row, QStringLiteral("edition"));
-        v.desktop = t.cell(row, QStringLiteral("desktop"));
-        if (!numberCell(t.cell(row, QStringLiteral("aboutpad")), v.aboutPad)
-            || !numberCell(t.cell(row, QStringLiteral("aboutbar")), v.aboutBar))
+        v.name = t.cell(r, menu);
+        v.industry = t.cell(r, industry);
+        v.edition = t.cell(r, edition);
+        v.desktop = t.cell(r, desktop);
+        if (!numberCell(t.at(r, aboutpad), v.aboutPad) || !numberCell(t.at(r, aboutbar), v.aboutBar))
             return rowError(t, r, QStringLiteral("the about pair is two numbers"));
         if (withItems)
             if (Status s = readVariantItems(folder, v); !s)
                 return s;
         data.variants.append(std::move(v));
     }
-    auto popups = readTable(folder, QStringLiteral("popups.tsv"));
+    auto popups = readTsvTable(folder, QStringLiteral("popups.tsv"));
     if (!popups)
         return popups.status();
-    for (qsizetype r = 0; r < popups->rows.size(); ++r) {
-        auto item = readItem(*popups, r);
+    const ItemColumns items(*popups);
+    for (qsizetype r = 0; r < popups->rowCount(); ++r) {
+        auto item = readItem(*popups, items, r);
         if (!item)
             return item.status();
         data.shortcutItems.append(*item);

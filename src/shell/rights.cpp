@@ -3,9 +3,8 @@
 #include "core/settingpositions.h"
 #include "framework/registry.h"
 #include "shell/startup.h"
+#include "shell/tsvtable.h"
 
-#include <QFile>
-#include <QRegularExpression>
 
 namespace vn::shell {
 
@@ -14,20 +13,24 @@ namespace {
 QList<FunctionRow> loadTable()
 {
     QList<FunctionRow> rows;
-    QFile file(QStringLiteral(":/menus/functions.tsv"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("the function table is missing from the program");
+    auto table = readTsvTable(QStringLiteral(":/menus"), QStringLiteral("functions.tsv"));
+    if (!table) {
+        qWarning("the function table does not read: %s", qPrintable(table.message()));
         return rows;
     }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {   // the first line names the columns
-        const QStringList cells = lines[i].split(u'\t');
-        if (cells.size() < 5 || !parseFunno(cells[0]))
+    const TsvTable& t = *table;
+    const qsizetype funno = t.column("funno"), funname = t.column("funname"), rem = t.column("rem"),
+                    forms = t.column("forms"), editions = t.column("editions");
+    rows.reserve(t.rowCount());
+    for (qsizetype r = 0; r < t.rowCount(); ++r) {
+        const QStringView number = t.at(r, funno).trimmed();
+        if (!parseFunno(number.toString()))
             continue;
-        FunctionRow row{cells[0].trimmed(), cells[1].trimmed(), cells[2].trimmed(), {}, cells[4].trimmed()};
-        for (const QString& f : cells[3].split(u',', Qt::SkipEmptyParts))
-            row.forms.append(f.trimmed().toLower());
-        rows.append(row);
+        FunctionRow row{number.toString(), t.at(r, funname).trimmed().toString(), t.at(r, rem).trimmed().toString(), {},
+                        t.at(r, editions).trimmed().toString()};
+        for (QStringView f : t.at(r, forms).tokenize(u',', Qt::SkipEmptyParts))
+            row.forms.append(f.trimmed().toString().toLower());
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -42,12 +45,17 @@ const QList<FunctionRow>& functionTable()
 
 std::optional<framework::MenuPosition> parseFunno(const QString& funno)
 {
-    static const QRegularExpression shape(QStringLiteral("^([0-9]{2})-([0-9]{2})$"));
-    const auto m = shape.match(funno.trimmed());
-    if (!m.hasMatch())
+    // "PP-BB": two digits, a dash, two digits (asked for every row of the
+    // function table at start, so read by hand rather than by a pattern).
+    const QStringView text = QStringView(funno).trimmed();
+    auto digit = [&text](qsizetype i) { return text.at(i) >= u'0' && text.at(i) <= u'9' ? text.at(i).unicode() - u'0' : -1; };
+    if (text.size() != 5 || text.at(2) != u'-')
         return std::nullopt;
-    const int pad = m.captured(1).toInt();
-    const int bar = m.captured(2).toInt();
+    const int p1 = digit(0), p2 = digit(1), b1 = digit(3), b2 = digit(4);
+    if (p1 < 0 || p2 < 0 || b1 < 0 || b2 < 0)
+        return std::nullopt;
+    const int pad = p1 * 10 + p2;
+    const int bar = b1 * 10 + b2;
     if (pad < 1 || pad > core::Globals::kPads || bar < 1 || bar > core::Globals::kBars)
         return std::nullopt;
     return framework::MenuPosition{pad, bar};

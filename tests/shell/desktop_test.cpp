@@ -10,6 +10,7 @@
 #include "framework/registry.h"
 #include "framework/stdforms.h"
 #include "shell/callerid.h"
+#include "shell/captionfont.h"
 #include "shell/desktopform.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
@@ -22,9 +23,11 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -679,5 +682,84 @@ TEST(DesktopForm, OpensUnderTheScreensWithItsScriptAndAnchors)
     EXPECT_EQ(w.opened, (QList<Opened>{{"ctm", {}}}));
     EXPECT_TRUE(form->findChild<QWidget*>("phonecall")->isHidden());
     EXPECT_FALSE(form->findChild<QToolButton*>("adjust")->isVisible());
+    delete form;
+}
+
+// The hotspots' captions draw without a style sheet, Han text without
+// shaping: each caption takes the same room and the same pixels as the
+// shaped text would. A caption with Latin text side by side (the English
+// interface, a title the adjustment script sets) keeps its shaping.
+TEST(DesktopForm, CaptionsLookAsShapedTextAndNeedNoStyleSheet)
+{
+    struct Case {
+        const char* text;
+        bool unshaped;
+    };
+    const Case rules[] = {
+        {"系統:服務消費管理系統", true}, {"選購精靈(一)", true}, {"期間服務訂\n購明細報表", true}, {"A", true},
+        {"Ver 07.01.0058", false},      {"設計:Vornalt", false}, {"會計 報表", true},          {"e\u0301", false},
+    };
+    for (const Case& c : rules)
+        EXPECT_EQ(shell::needsNoShaping(QString::fromUtf8(c.text)), c.unshaped) << c.text;
+
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        World w;
+        if (english)
+            w.g.setmark("0", core::m0_97_english, "!");
+        QMdiArea area;
+        shell::DesktopForm* form = openAccountingDesktop(w, area);
+        ASSERT_TRUE(form);
+        const QFont shaped = form->font();
+        int unshapedCaptions = 0, shapedCaptions = 0;
+        QList<QWidget*> captions;
+        for (auto* b : form->findChildren<shell::HotspotButton*>()) {
+            EXPECT_TRUE(b->styleSheet().isEmpty());
+            if (!b->text().isEmpty())   // the call display's cover has none
+                captions.append(b);
+        }
+        captions.append(form->findChild<QLabel*>("lbltitle"));
+        for (QWidget* caption : captions) {
+            const QString text = caption->property("text").toString();
+            SCOPED_TRACE(text.toStdString());
+            const bool unshaped = caption->font().styleStrategy() & QFont::PreferNoShaping;
+            EXPECT_EQ(unshaped, shell::needsNoShaping(text));
+            (unshaped ? unshapedCaptions : shapedCaptions) += 1;
+            if (!unshaped)
+                continue;
+            const QFontMetrics as(caption->font()), was(shaped);
+            for (const QString& line : text.split(u'\n'))
+                EXPECT_EQ(as.horizontalAdvance(line), was.horizontalAdvance(line)) << line.toStdString();
+            auto draw = [&](const QFont& font) {
+                QImage picture(caption->size(), QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::white);
+                QPainter p(&picture);
+                p.setFont(font);
+                p.setPen(shell::HotspotButton::textColor(true));
+                p.drawText(picture.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text);
+                return picture;
+            };
+            EXPECT_TRUE(draw(caption->font()) == draw(shaped));
+        }
+        EXPECT_GT(unshapedCaptions, 20);
+        if (english)
+            EXPECT_GT(shapedCaptions, 0);
+        delete form;
+    }
+
+    // A title the adjustment script sets in Latin letters is shaped again.
+    World w;
+    QDir(w.g.home).mkpath("scripts");
+    QFile script(QDir(w.g.scriptsDir()).filePath("Scr_funstga.js"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("ooKey.control('lbltitle').caption = 'Vornalt Clinic';\n");
+    script.close();
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
+    ASSERT_TRUE(form);
+    const auto* title = form->findChild<QLabel*>("lbltitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Vornalt Clinic");
+    EXPECT_FALSE(title->font().styleStrategy() & QFont::PreferNoShaping);
     delete form;
 }

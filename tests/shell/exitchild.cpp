@@ -65,12 +65,19 @@ QMessageBox* messageBox()
     return nullptr;
 }
 
+// The entry as a user finds it: each pad's menu opened in turn (a menu
+// makes its entries when it is first about to show).
 QAction* menuEntry(QMenuBar* bar, const QString& text)
 {
-    for (QMenu* menu : bar->findChildren<QMenu*>())
+    for (QAction* pad : bar->actions()) {
+        QMenu* menu = pad->menu();
+        if (!menu)
+            continue;
+        Q_EMIT menu->aboutToShow();
         for (QAction* a : menu->actions())
             if (a->text() == text)
                 return a;
+    }
     return nullptr;
 }
 

@@ -290,6 +290,16 @@ void walk(QMenu* menu, const QList<MenuItem>& items, const shell::MenuVariant* v
     }
 }
 
+// mmenu on `bar`, its maintenance pad shown once: the 系統參數設定 entry.
+QAction* systemSettingsEntry(QMenuBar& bar, RecordingWorld& w)
+{
+    shell::buildMenuBar(bar, *shell::menuVariant("mmenu"), w.env, shell::globalsRights(w.g), w.actions());
+    QMenu* maintenance = bar.actions().last()->menu();
+    Q_EMIT maintenance->aboutToShow();
+    QAction* settings = maintenance->actions().value(6);
+    return settings && settings->text() == u"系統參數設定" ? settings : nullptr;
+}
+
 } // namespace
 
 TEST(MenuBar, EveryVariantOpensEachEntryWithItsPairOffscreen)
@@ -325,6 +335,70 @@ TEST(MenuBar, EveryVariantOpensEachEntryWithItsPairOffscreen)
     EXPECT_EQ(w.opened[0].args, (QVariantList{12, 3}));
 }
 
+// A popup's entries are made when it is first about to show: none before,
+// then every entry of the data in order with its sub-popups, separators and
+// availability, and later showings keep the same entries with their
+// availability worked out again.
+TEST(MenuBar, PopupsAreBuiltWhenFirstShownWithEveryEntryAndState)
+{
+    RecordingWorld w;
+    // Some rights denied and a screen open, so the states are mixed.
+    w.g.setUr(18, 4, QStringLiteral("0111111111"));
+    w.g.setUr(16, 58, QStringLiteral("0111111111"));
+    w.g.openForms[QStringLiteral("advmark")] = 1;
+    const auto rights = shell::globalsRights(w.g);
+    std::function<void(QMenu*, const QList<MenuItem>&, const shell::MenuVariant&, int&)> compare =
+        [&](QMenu* menu, const QList<MenuItem>& items, const shell::MenuVariant& v, int& disabled) {
+            ASSERT_TRUE(menu->actions().isEmpty()) << menu->title().toStdString();
+            Q_EMIT menu->aboutToShow();
+            const QList<QAction*> actions = menu->actions();
+            ASSERT_EQ(actions.size(), items.size()) << menu->title().toStdString();
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                const MenuItem& i = items[k];
+                SCOPED_TRACE(i.prompt.toStdString());
+                EXPECT_EQ(actions[k]->isSeparator(), i.kind == MenuItemKind::Separator);
+                if (i.kind == MenuItemKind::Separator)
+                    continue;
+                EXPECT_EQ(actions[k]->text(), i.prompt);
+                EXPECT_TRUE(actions[k]->shortcut().isEmpty());
+                const bool available = shell::isAvailable(i, w.g, rights, &w.registry);
+                EXPECT_EQ(actions[k]->isEnabled(), available);
+                disabled += available ? 0 : 1;
+                EXPECT_EQ(actions[k]->menu() != nullptr, i.kind == MenuItemKind::SubPopup);
+                if (i.kind == MenuItemKind::SubPopup)
+                    compare(actions[k]->menu(), v.popup(i.opens), v, disabled);
+            }
+            // Shown again: the same entries, their states anew.
+            Q_EMIT menu->aboutToShow();
+            EXPECT_EQ(menu->actions(), actions);
+        };
+    for (const shell::MenuVariant* v : shell::menuVariants()) {
+        SCOPED_TRACE(v->name.toStdString());
+        QMenuBar bar;
+        shell::buildMenuBar(bar, *v, w.env, rights, w.actions());
+        const QList<QAction*> pads = bar.actions();
+        ASSERT_EQ(pads.size(), v->pads.size());
+        // The pads are Han text, a parenthesis standing alone ("選購精靈(一)"):
+        // laid out without shaping.
+        EXPECT_TRUE(bar.font().styleStrategy() & QFont::PreferNoShaping);
+        int disabled = 0;
+        for (qsizetype p = 0; p < pads.size(); ++p) {
+            EXPECT_EQ(pads[p]->text(), v->pads[p].prompt);
+            EXPECT_EQ(pads[p]->menu()->objectName(), v->pads[p].popup);
+            compare(pads[p]->menu(), v->popup(v->pads[p].popup), *v, disabled);
+        }
+        EXPECT_GT(disabled, 0);
+    }
+    // A state changed after the first showing is seen at the next one.
+    QMenuBar bar;
+    QAction* settings = systemSettingsEntry(bar, w);
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->isEnabled());
+    w.g.setUr(18, 4, QStringLiteral("1111111111"));
+    Q_EMIT bar.actions().last()->menu()->aboutToShow();
+    EXPECT_TRUE(settings->isEnabled());
+}
+
 TEST(MenuBar, ChoosingChecksAgain)
 {
     RecordingWorld w;
@@ -337,11 +411,8 @@ TEST(MenuBar, ChoosingChecksAgain)
     EXPECT_TRUE(w.opened.isEmpty());
     // A disabled action that is triggered anyway opens nothing either.
     QMenuBar bar;
-    shell::buildMenuBar(bar, *shell::menuVariant("mmenu"), w.env, shell::globalsRights(w.g), w.actions());
-    QMenu* maintenance = bar.actions().last()->menu();
-    Q_EMIT maintenance->aboutToShow();
-    QAction* settings = maintenance->actions().at(6);
-    ASSERT_EQ(settings->text(), u"系統參數設定");
+    QAction* settings = systemSettingsEntry(bar, w);
+    ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->isEnabled());
     w.g.setUr(18, 4, QStringLiteral("1111111111"));
     w.g.setUr(18, 4, QStringLiteral("0111111111"));

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
+
+#include <tuple>
 
 using namespace vn;
 using shell::MenuItem;
@@ -138,6 +142,112 @@ TEST(MenuData, EveryTableReads)
     auto missing = shell::loadMenuData(QStringLiteral("/nonexistent"));
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.message().contains(QStringLiteral("variants.tsv")));
+}
+
+namespace {
+
+// A copy of the program's tables in a folder of its own, one cell of one
+// table changed (or, with `cell` empty, the row's last cell left off), or
+// every line ended as Windows ends it.
+struct TableCopy {
+    QTemporaryDir dir;
+    TableCopy()
+    {
+        for (const QString& name : QDir(QStringLiteral(":/menus")).entryList())
+            QFile::copy(QStringLiteral(":/menus/") + name, dir.filePath(name));
+    }
+    QStringList lines(const QString& table) const
+    {
+        QFile f(dir.filePath(table));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(table.toStdString());
+        return QString::fromUtf8(f.readAll()).split(u'\n');
+    }
+    void write(const QString& table, const QStringList& lines)
+    {
+        QFile f(dir.filePath(table));
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error(table.toStdString());
+        f.write(lines.join(u'\n').toUtf8());
+    }
+    // Row `row` (from 1, the header not counted) of `table`.
+    void setCell(const QString& table, int row, const char* column, const char* value)
+    {
+        QStringList all = lines(table);
+        const QStringList header = all.first().split(u'\t');
+        QStringList cells = all[row].split(u'\t');
+        if (value)
+            cells[header.indexOf(QString::fromLatin1(column))] = QString::fromUtf8(value);
+        else
+            cells.removeLast();
+        all[row] = cells.join(u'\t');
+        write(table, all);
+    }
+};
+
+} // namespace
+
+// A table that does not read names its file and the line or row at fault;
+// lines ended by CR LF read as the same data.
+TEST(MenuData, AFaultyTableNamesItsRow)
+{
+    struct Case {
+        const char* table;
+        int row;
+        const char* column;
+        const char* value;   // nullptr: the row's last cell left off
+        const char* message;
+    };
+    const Case cases[] = {
+        {"hotspots.tsv", 3, "x", "2,0", "hotspots.tsv row 3: a rectangle has a place and a size"},
+        {"hotspots.tsv", 4, "w", "0", "hotspots.tsv row 4: a rectangle has a place and a size"},
+        {"hotspots.tsv", 5, "h", "", "hotspots.tsv row 5: a rectangle has a place and a size"},
+        {"hotspots.tsv", 2, "kind", "screens", "hotspots.tsv row 2: unknown kind"},
+        {"hotspots.tsv", 6, "pad", "x1", "hotspots.tsv row 6: pad and bar are numbers"},
+        {"hotspots.tsv", 7, nullptr, nullptr, "hotspots.tsv line 8: 17 cells, 18 expected"},
+        {"variants.tsv", 2, "aboutpad", "5a", "variants.tsv row 2: the about pair is two numbers"},
+        {"popups.tsv", 1, "kind", "entree", "popups.tsv row 1: unknown kind"},
+        {"popups.tsv", 2, "switch", "55:1", "popups.tsv row 2: a switch reads string:position"},
+        {"popups.tsv", 3, "switch", "5:1:2", "popups.tsv row 3: a switch reads string:position"},
+        {"mmenu.tsv", 20, "page", "-1", "mmenu.tsv row 20: pad, bar and page are numbers"},
+        {"mmenu.tsv", 21, "popup", "", "mmenu.tsv row 21: an item belongs to a popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TableCopy copy;
+        copy.setCell(QString::fromLatin1(c.table), c.row, c.column, c.value);
+        auto loaded = shell::loadMenuData(copy.dir.path());
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.message(), QString::fromUtf8(c.message));
+    }
+
+    TableCopy crlf;
+    for (const QString& name : QDir(crlf.dir.path()).entryList(QDir::Files)) {
+        QStringList lines = crlf.lines(name);
+        for (QString& line : lines)
+            if (!line.isEmpty())
+                line += u'\r';
+        crlf.write(name, lines);
+    }
+    auto windows = shell::loadMenuData(crlf.dir.path());
+    auto program = shell::loadMenuData();
+    ASSERT_TRUE(windows) << windows.message().toStdString();
+    ASSERT_TRUE(program);
+    ASSERT_EQ(windows->hotspots.size(), program->hotspots.size());
+    for (qsizetype i = 0; i < program->hotspots.size(); ++i) {
+        const shell::Hotspot &a = windows->hotspots[i], &b = program->hotspots[i];
+        EXPECT_EQ(std::tie(a.desktop, a.label, a.opens, a.funno, a.highlight, a.x, a.y, a.width, a.height),
+                  std::tie(b.desktop, b.label, b.opens, b.funno, b.highlight, b.x, b.y, b.width, b.height));
+    }
+    ASSERT_EQ(windows->variants.size(), program->variants.size());
+    for (qsizetype v = 0; v < program->variants.size(); ++v) {
+        const MenuVariant &a = windows->variants[v], &b = program->variants[v];
+        ASSERT_EQ(a.items.size(), b.items.size()) << b.name.toStdString();
+        for (qsizetype i = 0; i < b.items.size(); ++i)
+            EXPECT_EQ(std::tie(a.items[i].popup, a.items[i].prompt, a.items[i].opens, a.items[i].funno, a.items[i].switchString),
+                      std::tie(b.items[i].popup, b.items[i].prompt, b.items[i].opens, b.items[i].funno, b.items[i].switchString));
+    }
 }
 
 TEST(MenuData, AVariantReadOnFirstUseEqualsTheWholeRead)
