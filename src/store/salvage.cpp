@@ -2,6 +2,7 @@
 
 #include "store/big5.h"
 #include "store/dialect.h"
+#include "store/schemapages.h"
 #include "store/texts.h"
 
 #include <QDir>
@@ -18,14 +19,6 @@
 namespace vn::store {
 
 namespace {
-
-quint32 bigEndian(const unsigned char* p, int bytes)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | p[i];
-    return v;
-}
 
 int big5Collation(void*, int aLen, const void* a, int bLen, const void* b)
 {
@@ -196,11 +189,11 @@ int checkDatabaseHeader(const QString& path)
         return kCheckShort;
     if (memcmp(h, "SQLite format 3\0", 16) != 0)
         return kCheckNotDatabase;
-    quint32 pageSize = bigEndian(h + 16, 2);
+    quint32 pageSize = fileFormatNumber(h + 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
-    const quint32 pages = bigEndian(h + 28, 4);
-    const bool sizeValid = bigEndian(h + 92, 4) == bigEndian(h + 24, 4);
+    const quint32 pages = fileFormatNumber(h + 28, 4);
+    const bool sizeValid = fileFormatNumber(h + 92, 4) == fileFormatNumber(h + 24, 4);
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0
         || (sizeValid && pages > 0 && qint64(pages) * pageSize > size))
         return kCheckBadPages;

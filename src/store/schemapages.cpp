@@ -12,15 +12,15 @@
 
 namespace vn::store {
 
-namespace {
-
-quint32 bigEndian(const unsigned char* p, int bytes)
+quint32 fileFormatNumber(const unsigned char* p, int bytes)
 {
     quint32 v = 0;
     for (int i = 0; i < bytes; ++i)
         v = (v << 8) | p[i];
     return v;
 }
+
+namespace {
 
 // A variable-length integer of the file format at `p`, not reading past
 // `end`; false when it does not end before `end`.
@@ -80,20 +80,20 @@ public:
             const bool leaf = kind == 0x0d;
             if (!leaf && kind != 0x05)
                 return false;
-            const quint32 cells = bigEndian(data + header + 3, 2);
+            const quint32 cells = fileFormatNumber(data + header + 3, 2);
             const quint32 pointers = header + (leaf ? 8 : 12);
             if (pointers + 2 * cells > m_usable)
                 return false;
             if (!leaf)
-                pending.append({bigEndian(data + header + 8, 4), depth + 1});
+                pending.append({fileFormatNumber(data + header + 8, 4), depth + 1});
             for (quint32 c = 0; c < cells; ++c) {
-                const quint32 at = bigEndian(data + pointers + 2 * c, 2);
+                const quint32 at = fileFormatNumber(data + pointers + 2 * c, 2);
                 if (at < pointers + 2 * cells || at >= m_usable)
                     return false;
                 if (!leaf) {
                     if (at + 4 > m_usable)
                         return false;
-                    pending.append({bigEndian(data + at, 4), depth + 1});
+                    pending.append({fileFormatNumber(data + at, 4), depth + 1});
                 } else if (!readCell(data + at, data + m_usable, names)) {
                     return false;
                 }
@@ -171,8 +171,8 @@ std::optional<QStringList> readTableNames(const QString& path)
         if (!QFileInfo::exists(path + QStringLiteral("-journal")) && !QFileInfo::exists(path + QStringLiteral("-wal"))
             && file->pMethods->xFileSize(file, &size) == SQLITE_OK && size >= 100
             && file->pMethods->xRead(file, h, sizeof h, 0) == SQLITE_OK && std::memcmp(h, "SQLite format 3\0", 16) == 0
-            && h[18] == 1 && h[19] == 1 && bigEndian(h + 56, 4) <= 1) {
-            quint32 pageSize = bigEndian(h + 16, 2);
+            && h[18] == 1 && h[19] == 1 && fileFormatNumber(h + 56, 4) <= 1) {
+            quint32 pageSize = fileFormatNumber(h + 16, 2);
             if (pageSize == 1)
                 pageSize = 65536;
             const quint32 reserved = h[20];

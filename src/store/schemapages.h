@@ -19,6 +19,9 @@
 
 namespace vn::store {
 
+// A number of the file format: `bytes` bytes at `p`, most significant first.
+quint32 fileFormatNumber(const unsigned char* p, int bytes);
+
 // The names of the file's tables, leaving out the engine's own ("sqlite…"),
 // in the byte order of their UTF-8 text, as
 //   SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name

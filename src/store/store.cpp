@@ -1025,6 +1025,7 @@ const QList<std::pair<QString, QString>>& Store::Private::tablesOf(const QString
     return *cached;
 }
 
+// An empty name attaches every file still waiting.
 Status Store::attachDatabase(const QString& db)
 {
     if (engine() != Engine::SQLite)
