@@ -2,6 +2,7 @@
 
 #include "store/big5.h"
 #include "store/dialect.h"
+#include "store/filelock.h"
 #include "store/schemapages.h"
 #include "store/texts.h"
 
@@ -105,32 +106,6 @@ int integrity(const QString& path, bool quick = false)
     return rows && rows->size() == 1 && rows->first() == u"ok" ? kCheckHealthy : kCheckDamaged;
 }
 
-// The lock file beside a database, held exclusively while no store has it.
-class FileLock {
-public:
-    explicit FileLock(const QString& dbPath)
-    {
-        const QString lock = dbPath.left(dbPath.size() - 3) + QStringLiteral(".lock");   // data/st.db -> data/st.lock
-        m_fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            return;
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        m_held = fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool held() const { return m_held; }
-
-private:
-    int m_fd = -1;
-    bool m_held = false;
-};
-
 QString quotedPath(QString p)
 {
     return u'\'' + p.replace(u'\'', QStringLiteral("''")) + u'\'';
@@ -210,10 +185,10 @@ int checkDatabaseFile(const QString& path)
 Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef& def, const SalvageOptions& options)
 {
     const bool en = options.english;
-    std::optional<FileLock> lock;
+    FileLock lock;
     if (!options.lockHeld) {
-        lock.emplace(path);
-        if (!lock->held())
+        // data/st.db -> data/st.lock
+        if (!lock.take(path.left(path.size() - 3) + QStringLiteral(".lock")))
             return Status::fail(uiText(en, "資料庫 %1 正由其他使用者使用中,請所有使用者離開系統後再試",
                                        "The database %1 is in use by other users; ask everyone to leave the system and try again")
                                     .arg(def.name));
