@@ -222,7 +222,7 @@ Status backupLedger(Store& st, const QString& backupDir, const QDate& to)
     // A page-by-page copy of the ledger file through the engine's backup
     // interface: a consistent snapshot, as fast as the disk writes it.
     auto* driver = dynamic_cast<store::SqliteDriver*>(st.connection().driver());
-    if (!driver || !driver->connection())
+    if (!driver || !driver->connection() || !st.attachDatabase(QStringLiteral("ga")))
         return failed(QStringLiteral("no ledger file"));
     sqlite3* copy = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {

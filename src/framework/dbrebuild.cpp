@@ -81,7 +81,13 @@ store::Result<std::unique_ptr<store::Store>> openEmbeddedCopy(const QString& fol
     store::StoreConfig c;
     c.engine = store::Engine::SQLite;
     c.dataDir = folder;
-    return store::Store::open(c);
+    auto opened = store::Store::open(c);
+    // A copy is read whole: a file of it that does not open refuses the
+    // copy now, not as an empty database later.
+    if (opened)
+        if (Status s = (*opened)->attachDatabase(QString()); !s)
+            return s;
+    return opened;
 }
 
 namespace {

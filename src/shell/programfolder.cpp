@@ -5,6 +5,7 @@
 #include "core/settingsfile.h"
 #include "schema/schema.h"
 #include "store/catalog.h"
+#include "store/filelock.h"
 #include "shell/newfolder.h"
 #include "store/salvage.h"
 #include "store/texts.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -153,9 +153,8 @@ store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const
     // Stations starting on one folder look at it and build it one at a time:
     // a second station on a new folder waits for the first one's build and
     // then finds the data built.
-    QLockFile setUp(QDir(home).absoluteFilePath(QStringLiteral("startup.lock")));
-    setUp.setStaleLockTime(120000);
-    if (!setUp.tryLock(120000))
+    store::FileLock setUp;
+    if (!setUp.take(QDir(home).absoluteFilePath(QStringLiteral("startup.lock")), 120000))
         return Status::fail(uiText(config.english, "其他工作站正在建立資料庫,請稍後再試", "Another station is setting up the databases; please try again later"));
     // Nothing is opened (which would make a missing file anew) before the
     // data folder has been looked at.

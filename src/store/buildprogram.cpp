@@ -27,6 +27,8 @@ Status runBuildProgram(Store& store, const DatabaseDef& def, const DisplayStatus
     Transaction tx(store);
     if (!tx)
         return tx.status();
+    if (Status s = store.attachDatabase(def.name); !s)
+        return s;
     for (const auto& sql : store.dialect().dropAllObjectsSql(store.connection(), def.name))
         if (Status s = store.run(sql); !s)
             return s;

@@ -2,6 +2,8 @@
 
 #include "store/big5.h"
 #include "store/dialect.h"
+#include "store/filelock.h"
+#include "store/schemapages.h"
 #include "store/texts.h"
 
 #include <QDir>
@@ -18,14 +20,6 @@
 namespace vn::store {
 
 namespace {
-
-quint32 bigEndian(const unsigned char* p, int bytes)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | p[i];
-    return v;
-}
 
 int big5Collation(void*, int aLen, const void* a, int bLen, const void* b)
 {
@@ -112,32 +106,6 @@ int integrity(const QString& path, bool quick = false)
     return rows && rows->size() == 1 && rows->first() == u"ok" ? kCheckHealthy : kCheckDamaged;
 }
 
-// The lock file beside a database, held exclusively while no store has it.
-class FileLock {
-public:
-    explicit FileLock(const QString& dbPath)
-    {
-        const QString lock = dbPath.left(dbPath.size() - 3) + QStringLiteral(".lock");   // data/st.db -> data/st.lock
-        m_fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            return;
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        m_held = fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool held() const { return m_held; }
-
-private:
-    int m_fd = -1;
-    bool m_held = false;
-};
-
 QString quotedPath(QString p)
 {
     return u'\'' + p.replace(u'\'', QStringLiteral("''")) + u'\'';
@@ -196,11 +164,11 @@ int checkDatabaseHeader(const QString& path)
         return kCheckShort;
     if (memcmp(h, "SQLite format 3\0", 16) != 0)
         return kCheckNotDatabase;
-    quint32 pageSize = bigEndian(h + 16, 2);
+    quint32 pageSize = fileFormatNumber(h + 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
-    const quint32 pages = bigEndian(h + 28, 4);
-    const bool sizeValid = bigEndian(h + 92, 4) == bigEndian(h + 24, 4);
+    const quint32 pages = fileFormatNumber(h + 28, 4);
+    const bool sizeValid = fileFormatNumber(h + 92, 4) == fileFormatNumber(h + 24, 4);
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0
         || (sizeValid && pages > 0 && qint64(pages) * pageSize > size))
         return kCheckBadPages;
@@ -217,10 +185,10 @@ int checkDatabaseFile(const QString& path)
 Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef& def, const SalvageOptions& options)
 {
     const bool en = options.english;
-    std::optional<FileLock> lock;
+    FileLock lock;
     if (!options.lockHeld) {
-        lock.emplace(path);
-        if (!lock->held())
+        // data/st.db -> data/st.lock
+        if (!lock.take(path.left(path.size() - 3) + QStringLiteral(".lock")))
             return Status::fail(uiText(en, "資料庫 %1 正由其他使用者使用中,請所有使用者離開系統後再試",
                                        "The database %1 is in use by other users; ask everyone to leave the system and try again")
                                     .arg(def.name));

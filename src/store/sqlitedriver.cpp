@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace vn::store {
@@ -29,6 +30,42 @@ bool changesStructure(const QByteArray& sql)
             return true;
     }
     return false;
+}
+
+bool identifierByte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether the statement names database `name` before a dot, bare or quoted,
+// in any letter case. A name in a literal or a comment counts as well,
+// which only attaches a file early.
+bool namesDatabase(const QByteArray& sql, const QByteArray& name)
+{
+    const qsizetype n = name.size();
+    for (qsizetype at = sql.indexOf('.'); at >= 0; at = sql.indexOf('.', at + 1)) {
+        qsizetype end = at;
+        while (end > 0 && std::isspace(static_cast<unsigned char>(sql[end - 1])))
+            --end;
+        const bool quoted = end > 0 && (sql[end - 1] == '"' || sql[end - 1] == ']' || sql[end - 1] == '`');
+        if (quoted)
+            --end;
+        const qsizetype begin = end - n;
+        if (begin < 0 || qstrnicmp(sql.constData() + begin, name.constData(), n) != 0)
+            continue;
+        if (quoted ? (begin > 0 && (sql[begin - 1] == '"' || sql[begin - 1] == '[' || sql[begin - 1] == '`'))
+                   : (begin == 0 || !identifierByte(sql[begin - 1])))
+            return true;
+    }
+    return false;
+}
+
+// A statement about every file of the connection: the file list, an
+// integrity check without a file named, statistics for every table.
+bool asksEveryFile(const QByteArray& sql)
+{
+    const QByteArray lower = sql.trimmed().toLower();
+    return lower.contains("database_list") || lower.contains("integrity_check") || lower.contains("quick_check") || lower == "analyze";
 }
 
 QSqlError engineError(sqlite3* db, const QString& what, QSqlError::ErrorType type)
@@ -443,6 +480,7 @@ void SqliteDriver::close()
         r->orphan();
     m_results.clear();
     m_cache.clear([](sqlite3_stmt* s) { sqlite3_finalize(s); });
+    m_waiting.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
     setOpen(false);
@@ -495,9 +533,22 @@ sqlite3_stmt* SqliteDriver::takeStatement(const QByteArray& sql, QString* error)
 {
     if (auto kept = m_cache.take(sql))
         return *kept;
+    if (!m_waiting.isEmpty() && !attachNamedIn(sql, error))
+        return nullptr;
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK) {
+    int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    if (rc != SQLITE_OK && !m_waiting.isEmpty()) {
+        // A table named without its file (found in whichever file holds
+        // it), or a file the scan missed: once every file is there the
+        // statement means what it always did.
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (!attachWaiting(QString(), error))
+            return nullptr;
+        rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    }
+    if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(st);
@@ -512,6 +563,108 @@ sqlite3_stmt* SqliteDriver::takeStatement(const QByteArray& sql, QString* error)
     if (!st && error)
         *error = QStringLiteral("empty statement");
     return st;
+}
+
+void SqliteDriver::attachOnFirstUse(const QString& name, const QString& path, const QStringList& settings)
+{
+    WaitingFile file{name.toLower().toUtf8(), path.toUtf8(), {}};
+    for (const QString& s : settings)
+        file.settings.append(s.toUtf8());
+    m_waiting.append(file);
+}
+
+bool SqliteDriver::isWaiting(const QString& name) const
+{
+    const QByteArray key = name.toLower().toUtf8();
+    return std::any_of(m_waiting.cbegin(), m_waiting.cend(), [&](const WaitingFile& f) { return f.name == key; });
+}
+
+bool SqliteDriver::attachWaiting(const QString& name, QString* error)
+{
+    const QByteArray key = name.toLower().toUtf8();
+    while (true) {
+        auto it = std::find_if(m_waiting.cbegin(), m_waiting.cend(), [&](const WaitingFile& f) { return key.isEmpty() || f.name == key; });
+        if (it == m_waiting.cend())
+            return true;
+        const WaitingFile file = *it;
+        m_waiting.erase(it);
+        if (!attachFile(file, error))
+            return false;
+    }
+}
+
+bool SqliteDriver::attachNamedIn(const QByteArray& sql, QString* error)
+{
+    if (asksEveryFile(sql))
+        return attachWaiting(QString(), error);
+    for (qsizetype i = 0; i < m_waiting.size();) {
+        if (!namesDatabase(sql, m_waiting[i].name)) {
+            ++i;
+            continue;
+        }
+        const WaitingFile file = m_waiting.takeAt(i);
+        if (!attachFile(file, error))
+            return false;
+    }
+    return true;
+}
+
+bool SqliteDriver::settingHolds(const QByteArray& setting)
+{
+    // Inside a transaction some settings may not be made (the flushes at
+    // commit); a file attached there starts with what they ask, or the
+    // statement fails.
+    if (sqlite3_get_autocommit(m_db))
+        return false;
+    const qsizetype eq = setting.indexOf('=');
+    if (eq < 0)
+        return false;
+    const QByteArray ask = setting.left(eq).trimmed();
+    const QByteArray wanted = setting.mid(eq + 1).trimmed();
+    sqlite3_stmt* st = nullptr;
+    bool holds = false;
+    if (sqlite3_prepare_v2(m_db, ask.constData(), int(ask.size()), &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const auto* now = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        holds = now && qstricmp(now, wanted.constData()) == 0;
+    }
+    sqlite3_finalize(st);
+    return holds;
+}
+
+bool SqliteDriver::attachFile(const WaitingFile& file, QString* error)
+{
+    auto failed = [&] {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    };
+    // The file's path is a value, never part of the statement's text.
+    sqlite3_stmt* attach = nullptr;
+    const QByteArray sql = "ATTACH DATABASE ? AS \"" + file.name + '"';
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &attach, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(attach);
+        m_waiting.prepend(file);
+        return failed();
+    }
+    sqlite3_bind_text(attach, 1, file.path.constData(), int(file.path.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    if (rc != SQLITE_DONE) {
+        // Still waiting: a later statement tries again (the file may have
+        // been busy).
+        m_waiting.prepend(file);
+        return failed();
+    }
+    for (const QByteArray& setting : file.settings)
+        if (sqlite3_exec(m_db, setting.constData(), nullptr, nullptr, nullptr) != SQLITE_OK && !settingHolds(setting)) {
+            // Never used without its settings: detached, it waits again.
+            failed();
+            const QByteArray detach = "DETACH DATABASE \"" + file.name + '"';
+            sqlite3_exec(m_db, detach.constData(), nullptr, nullptr, nullptr);
+            m_waiting.prepend(file);
+            return false;
+        }
+    return true;
 }
 
 void SqliteDriver::giveBack(const QByteArray& sql, sqlite3_stmt* statement)

@@ -43,11 +43,33 @@ public:
     void setCancelWatch(const CancelWatch& watch);
     bool cancelled() const { return m_watch.cancelled(); }
 
+    // A data file attached when a statement first names it (`name.table`,
+    // `"name".table`) instead of as the connection opens: an ATTACH reads
+    // the file's whole structure, and a session uses few of its files.
+    // `settings` run right after the file's ATTACH. A statement that does
+    // not prepare while files are waiting is tried again with all of them
+    // attached, and one that asks about every file (the file list, an
+    // integrity check, a plain ANALYZE) finds them all attached.
+    void attachOnFirstUse(const QString& name, const QString& path, const QStringList& settings);
+    bool isWaiting(const QString& name) const;
+    // Attaches `name` now if it is waiting (every waiting file when `name`
+    // is empty); false and `error` set when an ATTACH or a setting fails.
+    bool attachWaiting(const QString& name, QString* error = nullptr);
+
 private:
     friend class SqliteResult;
     bool run(const char* sql) override;
+    struct WaitingFile {
+        QByteArray name;
+        QByteArray path;
+        QList<QByteArray> settings;
+    };
+    bool attachFile(const WaitingFile& file, QString* error);
+    bool settingHolds(const QByteArray& setting);
+    bool attachNamedIn(const QByteArray& sql, QString* error);
 
     sqlite3* m_db = nullptr;
+    QList<WaitingFile> m_waiting;
     PreparedCache<sqlite3_stmt*> m_cache{256};
     QSet<SqliteResult*> m_results;
     CancelWatch m_watch;

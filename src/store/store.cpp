@@ -7,6 +7,7 @@
 #include "store/pgdriver.h"
 #include "store/pqlibrary.h"
 #include "store/serverconnection.h"
+#include "store/schemapages.h"
 #include "store/sqlitedriver.h"
 #include "store/statementdriver.h"
 #include "store/sqltext.h"
@@ -497,10 +498,10 @@ int pageCacheKiB(const QString& database)
 }
 
 // What each data file is opened with: its journal, its writes made durable
-// at each commit, its page cache.
+// at each commit (2: FULL, as the engine answers it), its page cache.
 QStringList sqliteFileSettings(const QString& database)
 {
-    QStringList out{QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database), QStringLiteral("PRAGMA %1.synchronous = FULL").arg(database)};
+    QStringList out{QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database), QStringLiteral("PRAGMA %1.synchronous = 2").arg(database)};
     if (const int kib = pageCacheKiB(database); kib > 0)
         out.append(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(kib));
     return out;
@@ -545,13 +546,11 @@ Status Store::openSqlite()
     for (const auto& p : sqliteFileSettings(QStringLiteral("main")))
         if (auto r = exec(p); !r)
             return r.status();
-    for (const auto& name : Catalog::databaseNames()) {
-        if (auto r = exec(QStringLiteral("ATTACH DATABASE :path AS ") + name, {{QStringLiteral("path"), dir.absoluteFilePath(name + QStringLiteral(".db"))}}); !r)
-            return r.status();
-        for (const auto& p : sqliteFileSettings(name))
-            if (auto r = exec(p); !r)
-                return r.status();
-    }
+    // Attaching a file reads its whole structure; the first window needs
+    // none of the seven.
+    SqliteDriver* driver = sqliteDriver(m_db);
+    for (const auto& name : Catalog::databaseNames())
+        driver->attachOnFirstUse(name, dir.absoluteFilePath(name + QStringLiteral(".db")), sqliteFileSettings(name));
     removeStaleSuperJournals();
     return Status::ok();
 }
@@ -670,6 +669,9 @@ Status Store::reattach(const QString& db)
         m_ranks->clear();
     if (!Catalog::databaseNames().contains(key) || !d->exclusive.contains(key))
         return Status::fail(QStringLiteral("reattach %1 without exclusive use").arg(db));
+    // A file not used yet is attached, as it now is, on its first use.
+    if (sqliteDriver(m_db)->isWaiting(key))
+        return Status::ok();
     if (auto r = exec(QStringLiteral("DETACH DATABASE ") + key); !r)
         return r.status();
     if (auto r = exec(QStringLiteral("ATTACH DATABASE :path AS ") + key,
@@ -1023,6 +1025,17 @@ const QList<std::pair<QString, QString>>& Store::Private::tablesOf(const QString
     return *cached;
 }
 
+// An empty name attaches every file still waiting.
+Status Store::attachDatabase(const QString& db)
+{
+    if (engine() != Engine::SQLite)
+        return Status::ok();
+    QString error;
+    if (SqliteDriver* driver = sqliteDriver(m_db); driver && !driver->attachWaiting(db.toLower(), &error))
+        return Status::fail(engineText(m_config.english, error, SQLITE_ERROR));
+    return Status::ok();
+}
+
 Status Store::enterWriteState(const QString& sql)
 {
     if (m_depth == 0 || engine() != Engine::SQLite)
@@ -1031,6 +1044,8 @@ Status Store::enterWriteState(const QString& sql)
     for (const auto& [db, table] : d->tablesOf(sql)) {
         if (d->writing.contains(db) || !h)
             continue;
+        if (Status s = attachDatabase(db); !s)
+            return s;
         const QByteArray touch = QStringLiteral("DELETE FROM \"%1\".\"%2\" WHERE 0").arg(db, table).toUtf8();
         sqlite3_stmt*& st = d->touches[touch];
         int rc = st ? SQLITE_OK : sqlite3_prepare_v3(h, touch.constData(), int(touch.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
@@ -1066,20 +1081,33 @@ void Store::removeStaleSuperJournals()
     sqlite3* h = sqliteHandle(m_db);
     if (!h)
         return;
+    const QDir dir(m_config.dataDir);
+    QStringList files{QStringLiteral("vornalt.db")};
+    for (const QString& name : Catalog::databaseNames())
+        files.append(name + QStringLiteral(".db"));
+    // Without a journal, a super-journal or a file made just now there is
+    // nothing to put right or clean up, and the files wait for their first
+    // use; otherwise every file takes part.
+    const bool fresh = std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
+        return QFileInfo(dir.absoluteFilePath(file)).size() == 0;
+    });
+    const bool left = std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
+        return QFileInfo::exists(dir.absoluteFilePath(file + QStringLiteral("-journal")));
+    }) || !dir.entryList({QStringLiteral("vornalt.db-mj*")}, QDir::Files | QDir::Hidden).isEmpty();
+    if (!fresh && !left)
+        return;
+    if (SqliteDriver* driver = sqliteDriver(m_db); !driver || !driver->attachWaiting(QString()))
+        return;   // a later start cleans up
     d->busyLimitMs = 250;
     const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     d->endWait();
     d->busyLimitMs = -1;
     if (rc != SQLITE_OK)
         return;   // a station is writing: a later start cleans up
-    const QDir dir(m_config.dataDir);
     auto remove = [&](const QString& path) {
         if (!QFile::remove(path))
             qWarning("cannot remove %s, left by an interrupted commit", qPrintable(path));
     };
-    QStringList files{QStringLiteral("vornalt.db")};
-    for (const QString& name : Catalog::databaseNames())
-        files.append(name + QStringLiteral(".db"));
     for (const QString& file : files) {
         QFile journal(dir.absoluteFilePath(file + QStringLiteral("-journal")));
         if (!journal.open(QIODevice::ReadOnly))
@@ -1100,9 +1128,6 @@ void Store::removeStaleSuperJournals()
     // journals were played back as the locks were taken): a rollback ends it
     // without the super-journal and the three flushes a commit of eight
     // files makes at every start.
-    const bool fresh = std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
-        return QFileInfo(dir.absoluteFilePath(file)).size() == 0;
-    });
     if (!fresh || sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -1420,6 +1445,8 @@ void Store::gatherOutgrownStatistics()
 
 bool Store::tableExists(const QString& db, const QString& table)
 {
+    // The file is named by a value the statement's text does not show.
+    (void)attachDatabase(db);
     auto r = scalar(m_dialect->tableExistsSql(), {{QStringLiteral("db"), db.toLower()}, {QStringLiteral("table"), table.toLower()}});
     return r && r->isValid();
 }
@@ -1440,16 +1467,24 @@ QStringList Store::tableNames(const QString& db)
     const QString name = db.toLower();
     if (!Dialect::isIdentifier(name))
         return {};
+    // A file not attached yet is not attached for its list (the start's
+    // check of the tables asks every file).
+    if (engine() == Engine::SQLite)
+        if (SqliteDriver* driver = sqliteDriver(m_db); driver && driver->isWaiting(name))
+            if (auto names = readTableNames(QDir(m_config.dataDir).absoluteFilePath(name + QStringLiteral(".db"))))
+                return *names;
     return column0(exec(m_dialect->listTablesSql(name), {{QStringLiteral("db"), name}}));
 }
 
 QStringList Store::columnNames(const QString& db, const QString& table)
 {
+    (void)attachDatabase(db);
     return column0(exec(m_dialect->listColumnsSql(), {{QStringLiteral("db"), db.toLower()}, {QStringLiteral("table"), table.toLower()}}));
 }
 
 QStringList Store::indexNames(const QString& db, const QString& table)
 {
+    (void)attachDatabase(db);
     return column0(exec(m_dialect->listIndexesSql(), {{QStringLiteral("db"), db.toLower()}, {QStringLiteral("table"), table.toLower()}}));
 }
 

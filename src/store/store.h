@@ -141,6 +141,12 @@ public:
     // Embedded: attaches a database's file anew after it was replaced on
     // disk (a repair), under exclusive use; nothing to do on the server.
     Status reattach(const QString& db);
+    // Embedded: each database's file is attached on its first use (see
+    // SqliteDriver::attachOnFirstUse); this attaches `db`'s now, for a
+    // caller that hands the engine the file by a value (a table-list
+    // function's argument, the backup interface). Nothing to do on the
+    // server.
+    Status attachDatabase(const QString& db);
 
     // Told when a statement has waited `busyNoticeMs` for a lock held by
     // another station (true) and when the wait is over (false).
