@@ -43,6 +43,7 @@
 #include "reporting/reportsession.h"
 #include "reporting/xreport.h"
 #include "schema/st.h"
+#include "store/buildprogram.h"
 #include "store/sqlitedriver.h"
 #include "store/store.h"
 #include "trade/settlementrecheck.h"
@@ -124,7 +125,25 @@ struct Data {
             QFile f(c.dataDir + QStringLiteral("/senders"));
             f.open(QIODevice::WriteOnly);
         }
+        addNewIndexes();
         raw = bench::openRawFolder(c.dataDir);
+    }
+    // The indexes of the sales tables that the schema gained after the
+    // folder was made are built on it, so the runs use what a new store has.
+    void addNewIndexes()
+    {
+        for (const char* name : {"st.outp", "st.opitem", "st.outback", "st.obitem"}) {
+            store::TableDef missing = *store->catalog().table(QLatin1String(name));
+            missing.tags.removeIf([&](const store::TagDef& tag) {
+                auto there = store->scalar(QStringLiteral("SELECT count(*) FROM st.sqlite_master WHERE type = 'index' AND name = :n"),
+                                           {{QStringLiteral("n"), missing.indexName(tag)}});
+                return there && there->toInt() > 0;
+            });
+            if (!missing.tags.isEmpty()) {
+                bench::must(store::createIndexes(*store, missing));
+                bench::must(store->run(QStringLiteral("ANALYZE st")));
+            }
+        }
     }
     void generate()
     {
