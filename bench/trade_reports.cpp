@@ -962,7 +962,9 @@ const NamedRun kNamedRuns[] = {
      "SELECT h.stno, l.goodno, sum(l.tradeqty) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE l.tradedate BETWEEN ?1 AND ?2 "
      "GROUP BY h.stno, l.goodno ORDER BY h.stno, l.goodno"},
     // The lines' sums per the document's salesperson, the year's documents
-    // read by their date index (the lines have none by date).
+    // read by their date index (the lines have none by date) and each
+    // document's lines from the covering index of their summed figures
+    // (`opitem.vx_docsums`), as the report reads them.
     {"Psaltot1", "psaltot1", true, 1, false, false,
      "SELECT h.salesno, sum(l.tradeqty * l.saleprice), sum(l.tradeqty * l.cost) FROM st.outp h JOIN st.opitem l ON l.tradeno = h.tradeno "
      "WHERE h.tradedate BETWEEN ?1 AND ?2 AND l.tradedate BETWEEN ?1 AND ?2 GROUP BY h.salesno ORDER BY h.salesno"},
