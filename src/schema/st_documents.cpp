@@ -223,8 +223,9 @@ TableDef MakeTable_OPITEM()
         // Each document's lines with the figures that totals per document sum
         // (quantity, price, cost, rate) and their date: a year's totals by a
         // header key (the salesperson) read these from the index alone, in
-        // document order, without a page of the wide lines for each.
-        .tag("vx_docsums", {"tradeno", "tradedate", "tradeqty", "saleprice", "cost", "exrate"});
+        // document order, without a page of the wide lines for each. A sale's
+        // lines lie side by side in it, so its upkeep is about one page a save.
+        .coveringTag("vx_docsums", {"tradeno"}, {"tradedate", "tradeqty", "saleprice", "cost", "exrate"});
 }
 
 TableDef MakeTable_SITEM()
