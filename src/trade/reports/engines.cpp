@@ -1360,8 +1360,8 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
                 taken.append(name);
                 added.append(QStringLiteral("SUM(%1) AS %1").arg(name));
             }
-            static const QRegularExpression lineColumn(QStringLiteral("\\bi\\."));
-            if (steered && header && keyExpr.contains(headerColumn) && !keyExpr.contains(lineColumn)) {
+            static const QRegularExpression otherColumn(QStringLiteral("\\b(?!h\\.)[A-Za-z_]\\w*\\."));
+            if (steered && header && keyExpr.contains(headerColumn) && !keyExpr.contains(otherColumn)) {
                 // A key read from the header alone (the salesperson) is one
                 // value over a document's lines by its making.
                 narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, MIN(%3) AS vn_id FROM %4 WHERE %5 GROUP BY h.tradedate, h._rid) "
