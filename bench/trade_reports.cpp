@@ -43,6 +43,7 @@
 #include "reporting/reportsession.h"
 #include "reporting/xreport.h"
 #include "schema/st.h"
+#include "store/buildprogram.h"
 #include "store/sqlitedriver.h"
 #include "store/store.h"
 #include "trade/settlementrecheck.h"
@@ -124,7 +125,25 @@ struct Data {
             QFile f(c.dataDir + QStringLiteral("/senders"));
             f.open(QIODevice::WriteOnly);
         }
+        addNewIndexes();
         raw = bench::openRawFolder(c.dataDir);
+    }
+    // The indexes of the sales tables that the schema gained after the
+    // folder was made are built on it, so the runs use what a new store has.
+    void addNewIndexes()
+    {
+        for (const char* name : {"st.outp", "st.opitem", "st.outback", "st.obitem"}) {
+            store::TableDef missing = *store->catalog().table(QLatin1String(name));
+            missing.tags.removeIf([&](const store::TagDef& tag) {
+                auto there = store->scalar(QStringLiteral("SELECT count(*) FROM st.sqlite_master WHERE type = 'index' AND name = :n"),
+                                           {{QStringLiteral("n"), missing.indexName(tag)}});
+                return there && there->toInt() > 0;
+            });
+            if (!missing.tags.isEmpty()) {
+                bench::must(store::createIndexes(*store, missing));
+                bench::must(store->run(QStringLiteral("ANALYZE st")));
+            }
+        }
     }
     void generate()
     {
@@ -943,7 +962,9 @@ const NamedRun kNamedRuns[] = {
      "SELECT h.stno, l.goodno, sum(l.tradeqty) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE l.tradedate BETWEEN ?1 AND ?2 "
      "GROUP BY h.stno, l.goodno ORDER BY h.stno, l.goodno"},
     // The lines' sums per the document's salesperson, the year's documents
-    // read by their date index (the lines have none by date).
+    // read by their date index (the lines have none by date) and each
+    // document's lines from the covering index of their summed figures
+    // (`opitem.vx_docsums`), as the report reads them.
     {"Psaltot1", "psaltot1", true, 1, false, false,
      "SELECT h.salesno, sum(l.tradeqty * l.saleprice), sum(l.tradeqty * l.cost) FROM st.outp h JOIN st.opitem l ON l.tradeno = h.tradeno "
      "WHERE h.tradedate BETWEEN ?1 AND ?2 AND l.tradedate BETWEEN ?1 AND ?2 GROUP BY h.salesno ORDER BY h.salesno"},

@@ -72,7 +72,7 @@ public:
         const QString schema = temporary ? QStringLiteral("temp") : t.database;
         return {QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
                     .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(schema),
-                         quoted(t.indexName(tag)), quoted(t.name), tag.expressions.join(QStringLiteral(", ")))};
+                         quoted(t.indexName(tag)), quoted(t.name), (tag.expressions + tag.covered).join(QStringLiteral(", ")))};
     }
 
     QStringList dropAllObjectsSql(QSqlDatabase& conn, const QString& db) const override
@@ -284,9 +284,10 @@ public:
         out.append(QStringLiteral("CREATE %1TABLE %2 (%3)")
                        .arg(temporary ? QStringLiteral("TEMP ") : QString(), table, cols.join(QStringLiteral(", "))));
         for (const auto& tag : t.tags)
-            out.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+            out.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                            .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(t.indexName(tag)), table,
-                                tag.expressions.join(QStringLiteral(", "))));
+                                tag.expressions.join(QStringLiteral(", ")),
+                                tag.covered.isEmpty() ? QString() : QStringLiteral(" INCLUDE (%1)").arg(tag.covered.join(QStringLiteral(", ")))));
         return out;
     }
 };

@@ -175,7 +175,23 @@ Decimal sqliteDecimal(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return Decimal(std::int64_t(sqlite3_value_int64(v)), 0);
-    case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_value_double(v), 6);
+    case SQLITE_FLOAT: {
+        // At its fewest decimals: a product of a few stored values then
+        // stays in 64 bits, where its rounding takes the short division.
+        // Under 10^9 two decimals of at most 6 places never read back as one
+        // double, so the first scale whose decimal reads back as it is the
+        // value fromDouble finds at 6 decimals, with its zeros dropped.
+        const double value = sqlite3_value_double(v);
+        if (std::fabs(value) < 1e9) {
+            double p = 1;
+            for (int scale = 0; scale <= 6; ++scale, p *= 10) {
+                const double x = value * p;
+                if (x == std::nearbyint(x) && double(std::int64_t(x)) / p == value)
+                    return Decimal(std::int64_t(x), scale);
+            }
+        }
+        return Decimal::fromDouble(value, 6);
+    }
     case SQLITE_NULL: return Decimal(0);
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));

@@ -46,6 +46,12 @@ TableBuilder& TableBuilder::tag(const QString& name, const QStringList& expressi
     return *this;
 }
 
+TableBuilder& TableBuilder::coveringTag(const QString& name, const QStringList& expressions, const QStringList& covered)
+{
+    m_def.tags.append({name.toLower(), expressions, false, covered});
+    return *this;
+}
+
 TableBuilder& TableBuilder::candidateKey(const QString& name, const QStringList& expressions)
 {
     if (auto* existing = const_cast<TagDef*>(m_def.tag(name))) {

@@ -16,6 +16,10 @@ struct TagDef {
     QString name;
     QStringList expressions;
     bool unique = false;   // a candidate (or the primary) key
+    // Columns the index carries beside its keys, so that a read of these
+    // alone needs no row: on SQLite after the keys, on the server out of
+    // the key (INCLUDE), where no condition on them can choose the index.
+    QStringList covered;
 };
 
 struct TableDef {
@@ -46,6 +50,7 @@ public:
     TableBuilder& i(const QString& field);
     TableBuilder& field(const QString& field, const char* notation);
     TableBuilder& tag(const QString& name, const QStringList& expressions);
+    TableBuilder& coveringTag(const QString& name, const QStringList& expressions, const QStringList& covered);
     TableBuilder& candidateKey(const QString& name, const QStringList& expressions);
     TableBuilder& primaryKey(const QString& name, const QStringList& expressions);
     TableDef build() const { return m_def; }

@@ -24,6 +24,7 @@
 #include "reporting/xreport.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
+#include "store/roundedproduct.h"
 #include "support/messages.h"
 #include "support/planfixture.h"
 #include "support/recordingdesktop.h"
@@ -529,6 +530,104 @@ TEST_P(GoodsReportsTest, SalespeopleRankedBySignRuleOnTheTaxBasis)
         ASSERT_TRUE(basis);
         EXPECT_EQ(numbers(*basis, "saleprice"), QStringList{QLatin1String(c.amount)});
         EXPECT_EQ(numbers(*basis, "saleprice2"), QStringList{QLatin1String(c.cost)});
+    }
+}
+
+// The salesperson totals equal the lines rounded one by one and added per
+// document's salesperson: halves and negatives at either tax basis and
+// amount decimals, foreign and zero rates, returns among the sales at the
+// goods' average cost, lines dated apart from their document, padded
+// bounds; each ranking ordered by its rule over those figures.
+TEST_P(GoodsReportsTest, SalespersonTotalsEqualTheirLinesRoundedOneByOne)
+{
+    struct Sold { Doc doc; std::vector<Line> lines; bool returned; };
+    const char* staff[] = {"E01", "E02", "E03", "E04", "E05", "E06", "E07", "E08", "E09", "E10", "", "F1"};
+    const char* rates[] = {"1", "0", "1.5", "30"};
+    const char* qtys[] = {"1", "0.5", "-1.5", "2", "3", "-1"};
+    const char* prices[] = {"2.5", "10.5", "0.25", "105", "7.75", "1.05"};
+    const char* costs[] = {"1.5", "4", "0", "2.25", "0.5"};
+    const char* goodsCost[] = {"2.5", "3", "0.75", "10.5"};
+    for (int n = 0; n < 4; ++n)
+        goods(QByteArray("G" + QByteArray::number(n)).constData(), goodsCost[n]);
+    std::vector<QByteArray> docNos;
+    for (int d = 0; d < 80; ++d)
+        docNos.push_back((d % 9 == 4 ? "B" : "S") + QByteArray::number(100 + d));
+    std::vector<Sold> docs;
+    for (int d = 0; d < 80; ++d) {
+        // From November 2025 to March 2027, so some fall outside the year.
+        Sold s{{docNos[std::size_t(d)].constData(), "C1", QDate(2025, 11, 1).addDays(d * 6), 0, 1 + d % 2, rates[d % 4], staff[d % 12]}, {}, d % 9 == 4};
+        for (int l = 0; l < 1 + d % 4; ++l)
+            s.lines.push_back({s.returned && l == 1 ? "G7" : (l % 2 ? "G1" : "G0"), qtys[(d + l) % 6], prices[(d * 3 + l) % 6], costs[(d + 2 * l) % 5]});
+        docs.push_back(s);
+    }
+    for (const Sold& s : docs)
+        s.returned ? giveBack(s.doc, s.lines) : sale(s.doc, s.lines);
+    // A line dated apart from its document counts on neither side.
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.opitem SET tradedate = '2024-01-01' WHERE tradeno = 'S123' AND line_no = 1")));
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.obitem SET tradedate = '2024-01-01' WHERE tradeno = 'B113' AND line_no = 1")));
+    const ReportKind& kind = *reportKind(u"psaltot1");
+    auto cost = [&](const char* goodno) {   // the goods' average cost; none on file counts 0
+        const int g = goodno[1] - '0';
+        return Decimal(g < 4 ? goodsCost[g] : "0");
+    };
+    struct Case { const char* basis; int decimals; bool returns; int option; Bounds staff; QStringList codes; };
+    const QStringList every{"", "E01", "E02", "E03", "E04", "E05", "E06", "E07", "E08", "E09", "E10", "F1"};
+    const QStringList padded{"E02", "E03", "E04", "E05", "E06", "E07", "E08", "E09"};
+    for (const Case& c : {Case{"0", 0, false, 1, {QString(), QStringLiteral("ZZZZ")}, every},
+                          Case{"0", 0, true, 1, {QString(), QStringLiteral("ZZZZ")}, every},
+                          Case{"1", 0, true, 2, {QString(), QStringLiteral("ZZZZ")}, every},
+                          Case{"1", 2, false, 2, {QString(), QStringLiteral("ZZZZ")}, every},
+                          Case{"0", 2, true, 1, {QStringLiteral("E02       "), QStringLiteral("E09       ")}, padded}}) {
+        SCOPED_TRACE(std::string(c.basis) + " " + std::to_string(c.decimals) + (c.returns ? " returns " : " ") + std::to_string(c.option) + " " +
+                     c.staff.from.toStdString());
+        m_g.setmark("", m329_taxinstat, QLatin1String(c.basis));
+        m_g.setmark("", m252_amountdec, QString::number(c.decimals));
+        // Each line of the year rounded on its own, as a line list shows it.
+        std::map<QString, std::pair<Decimal, Decimal>> expected;
+        for (const Sold& s : docs) {
+            if (s.doc.date.year() != 2026 || (s.returned && !c.returns) || !c.codes.contains(QLatin1String(s.doc.salesno)))
+                continue;
+            const Decimal rate = Decimal(s.doc.rate).isZero() ? Decimal(1) : Decimal(s.doc.rate);
+            const bool included = s.doc.taxmark == 2, added = s.doc.taxmark == 1;
+            auto& sums = expected[QLatin1String(s.doc.salesno)];
+            for (std::size_t l = 0; l < s.lines.size(); ++l) {
+                if (QLatin1String(s.doc.no) == QLatin1String(s.returned ? "B113" : "S123") && l == 0)
+                    continue;
+                const Line& line = s.lines[l];
+                const Decimal qty = s.returned ? -Decimal(line.qty) : Decimal(line.qty);
+                const Decimal unitCost = s.returned ? cost(line.goodno) : Decimal(line.cost);
+                const bool divide = QLatin1String(c.basis) == QLatin1String("0");
+                const Decimal by = !divide && added ? Decimal("1.05") : Decimal(1);
+                sums.first += store::roundedProduct({qty, Decimal(line.price), rate, by}, divide && included ? Decimal("1.05") : Decimal(1), c.decimals);
+                sums.second += store::roundedProduct({qty, unitCost, rate, by}, Decimal(1), c.decimals);
+            }
+        }
+        Selection sel = all();
+        sel.check = c.returns;
+        sel.option = c.option;
+        sel.staff = c.staff;
+        auto run = totalsRun(store(), m_g, kind, sel);
+        ASSERT_TRUE(run) << run.message().toStdString();
+        const QStringList codes = texts(*run, "salesno"), amounts = numbers(*run, "saleprice", c.decimals),
+                          costsOut = numbers(*run, "saleprice2", c.decimals), margins = numbers(*run, "pqty1", 3);
+        ASSERT_EQ(codes.size(), qsizetype(expected.size()));
+        Decimal total(0);
+        for (qsizetype r = 0; r < codes.size(); ++r) {
+            SCOPED_TRACE(codes[r].toStdString());
+            ASSERT_TRUE(expected.count(codes[r]));
+            EXPECT_EQ(amounts[r], expected[codes[r]].first.toString(c.decimals));
+            EXPECT_EQ(costsOut[r], expected[codes[r]].second.toString(c.decimals));
+            total += expected[codes[r]].first;
+            // Each row after the one before by the ranking, a tie in code order.
+            if (r == 0)
+                continue;
+            auto key = [&](qsizetype i) {
+                const Decimal S = *Decimal::parse(amounts[i]), C = *Decimal::parse(costsOut[i]), P = S - C;
+                return c.option == 2 ? -*Decimal::parse(margins[i]) : (S < Decimal(0) && C < Decimal(0) ? P : -P);
+            };
+            EXPECT_TRUE(key(r - 1) < key(r) || (!(key(r) < key(r - 1)) && codes[r - 1] < codes[r]));
+        }
+        EXPECT_EQ(variable(*run, "nTotamo", c.decimals), total.toString(c.decimals));
     }
 }
 

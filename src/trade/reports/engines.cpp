@@ -1349,27 +1349,35 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
             read.append(where);
             const QString grouped = QStringLiteral("SELECT %1, MIN(%2) AS vn_id FROM %3 WHERE %4 GROUP BY %5")
                                         .arg(sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where, st.dialect().bytewiseKeySql(keyExpr));
-            // A key the document carries (its customer) is the same on all of a
-            // document's lines: a pass steered to the documents' dates then sums
-            // each document's lines as they come, without sorting every line by
-            // the key, and only the documents' sums are grouped by it. The
-            // document's lines are checked to carry one key; a document whose
-            // lines differ is summed again line by line by their keys.
+            // A pass steered to the documents' dates sums each document's lines
+            // as they come, without sorting every line by the key, and only the
+            // documents' sums are grouped by the key's bytes, as the lines' are,
+            // before the merge under the collation below.
             const store::TableDef* headerDef = tableOf(st, list[n].header.toUtf8().constData());
-            if (steered && header && headerDef &&
-                std::any_of(headerDef->fields.begin(), headerDef->fields.end(), [&](const FieldDef& f) { return f.name == key; })) {
+            QStringList taken{QStringLiteral("vn_key")}, added{QStringLiteral("vn_key")};
+            for (int c = 1; c < sums.size(); ++c) {
+                const QString name = sums[c].mid(sums[c].lastIndexOf(QLatin1Char(' ')) + 1);
+                taken.append(name);
+                added.append(QStringLiteral("SUM(%1) AS %1").arg(name));
+            }
+            static const QRegularExpression otherColumn(QStringLiteral("\\b(?!h\\.)[A-Za-z_]\\w*\\."));
+            if (steered && header && keyExpr.contains(headerColumn) && !keyExpr.contains(otherColumn)) {
+                // A key read from the header alone (the salesperson) is one
+                // value over a document's lines by its making.
+                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, MIN(%3) AS vn_id FROM %4 WHERE %5 GROUP BY h.tradedate, h._rid) "
+                                             "GROUP BY %6")
+                                  .arg(added.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where,
+                                       st.dialect().bytewiseKeySql(QStringLiteral("vn_key"))));
+            } else if (steered && header && headerDef &&
+                       std::any_of(headerDef->fields.begin(), headerDef->fields.end(), [&](const FieldDef& f) { return f.name == key; })) {
+                // A key the document carries as the lines do (its customer) is
+                // the same on all of a document's lines: they are checked to
+                // carry one key, and a document whose lines differ is summed
+                // again line by line by their keys.
                 const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
                 perDocument.append(QStringLiteral("%1 AS (SELECT %2, MIN(%3) AS vn_lo, MAX(%3) AS vn_hi, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
                                                   "GROUP BY h.tradedate, h._rid)")
                                        .arg(docs, sums.join(QStringLiteral(", ")), bytes, id, b.from(list[n], header, &read), where));
-                // The documents' sums grouped by the key's bytes, as the lines'
-                // are, before the merge under the collation below.
-                QStringList taken{QStringLiteral("vn_key")}, added{QStringLiteral("vn_key")};
-                for (int c = 1; c < sums.size(); ++c) {
-                    const QString name = sums[c].mid(sums[c].lastIndexOf(QLatin1Char(' ')) + 1);
-                    taken.append(name);
-                    added.append(QStringLiteral("SUM(%1) AS %1").arg(name));
-                }
                 narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_lo = vn_hi UNION ALL "
                                              "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_lo <> vn_hi) GROUP BY %8) "
                                              "GROUP BY %9")
