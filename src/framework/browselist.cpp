@@ -634,6 +634,14 @@ void BrowseList::openAsNew()
 
 store::Status BrowseList::order(const QString& field)
 {
+    // A change of the sort choice orders the open set again in place: the
+    // grid stays bound to its cursor, with the columns as they were laid out.
+    if (store::Cursor* held = m_orderField.isEmpty() ? nullptr : list()) {
+        if (store::Status st = held->reorder(orderFieldOf(held->view(), field)); !st)
+            return st;
+        m_orderField = field;
+        return store::Status::ok();
+    }
     store::ViewDef v = m_call->set;
     // Rows without a key come first and pages are read by a key that is
     // never null: a field a join may leave empty orders by its twin.

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -286,10 +287,21 @@ TEST_P(BrowseLists, EveryChoiceOrdersByItsKeyWithEmptyKeysFirst)
     for (const char* format : {"0", "1", "2", "3"}) {
         g.setmark("", core::m31_datetype, QLatin1String(format));
         open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
+            // Each choice orders the one cursor the grid shows again, its columns laid out as at opening.
+            store::Cursor* const rows = list.list();
+            auto layout = [&list] {
+                QList<int> out;
+                for (int c = 0; c < list.list()->columnCount(); ++c)
+                    out.append(list.grid()->isColumnHidden(c) ? -1 : list.grid()->horizontalHeader()->visualIndex(c));
+                return out;
+            };
+            const QList<int> opened = layout();
             for (const Case& c : cases) {
                 ASSERT_TRUE(list.setSortText(QString::fromUtf8(c.label))) << c.label;
                 EXPECT_EQ(column(list, "tradeno"), c.rows) << c.label << " format " << format;
                 EXPECT_EQ(list.currentRow(), 0);
+                EXPECT_EQ(list.list(), rows) << c.label;
+                EXPECT_EQ(layout(), opened) << c.label;
             }
             list.cancel();
         });
