@@ -6,10 +6,10 @@
 // Measured (BM_List_*), through the list as its caller opens it: the open
 // with its first page; a sort choice of each kind (a number, a date, an own
 // column without an index, the supplier's name, the voucher's date) and the
-// quick find in each; the quick find of each kind right after a purchase was
-// written (the first find after a change, which reads the store's sample of
-// the order again); the place of a purchase without a voucher in the
-// voucher-date order; ten page moves down and the last page; the customer
+// quick find in each; the quick find of each kind right after this station
+// wrote a purchase (an amount edited, which moves no order, and a new
+// purchase, which moves them all); the place of a purchase without a
+// voucher in the voucher-date order; ten page moves down and the last page; the customer
 // list's open, its sort by name and a quick find.
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
@@ -317,17 +317,34 @@ void BM_List_SortPurchases(benchmark::State& state)
 }
 
 // The quick find of each kind right after this station wrote a purchase
-// (paused): the first find after a change, which reads the store's sample of
-// the order again before it counts the found row's place.
+// (paused): the first find after a change. Arg 1 0: a purchase's amount
+// edited, which moves no row of any order, so the order's sample stands;
+// 1: a new purchase with a voucher, which moves every order's places after
+// it, so the place is counted plainly (the sample is read again only once
+// the data stands still).
 void BM_List_FindAfterAChange(benchmark::State& state)
 {
     vn::framework::BrowseCall call{vn::trade::purchaseBrowseSet(), {}};
     auto list = openList(vn::trade::purchaseBrowseDesign(false), call);
     const Choice& c = kChoices[state.range(0)];
+    const bool adding = state.range(1) == 1;
     must(list->setSortText(QString::fromUtf8(c.label)));
+    // As BM_List_SortPurchases: the order's sample read once before.
+    for (int warm = 0; warm < 3; ++warm)
+        if (auto found = list->quickFind(QString::fromUtf8(c.find)); !found)
+            qFatal("the quick find failed");
+    static int added = 0;     // over every run of this benchmark in the process
     for (auto _ : state) {
         state.PauseTiming();
-        must(data().store->run(QStringLiteral("UPDATE st.inp SET amount = amount WHERE tradeno = 'P1000001'")));
+        if (adding) {
+            const QString no = QStringLiteral("N%1").arg(++added, 7, 10, QLatin1Char('0'));
+            must(data().store->run(QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate) VALUES (:n, '2021-06-01', '2021-06-01')"),
+                                   {{QStringLiteral("n"), no}}));
+            must(data().store->run(QStringLiteral("INSERT INTO st.inp (tradeno, supno, tradedate, accno) VALUES (:n, 'S10001', '2021-05-29', :n)"),
+                                   {{QStringLiteral("n"), no}}));
+        } else {
+            must(data().store->run(QStringLiteral("UPDATE st.inp SET amount = amount + 1 WHERE tradeno = 'P1000001'")));
+        }
         state.ResumeTiming();
         auto found = list->quickFind(QString::fromUtf8(c.find));
         if (!found)
@@ -424,7 +441,7 @@ BENCHMARK(BM_Floor_Purchases)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Customers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Open)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_SortPurchases)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List_FindAfterAChange)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindAfterAChange)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_PlaceWithoutAVoucher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);

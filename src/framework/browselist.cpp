@@ -288,6 +288,19 @@ bool namesAlias(const QString& text, const QString& alias)
     return false;
 }
 
+// The columns of the join alias an SQL text names ("acc.accdate", "acc"."accdate"), in lower case.
+QStringList columnsOf(const QString& text, const QString& alias)
+{
+    static const QRegularExpression named(QStringLiteral(R"re((?<![\w."])"?(\w+)"?\."?(\w+)"?)re"));
+    QStringList out;
+    for (auto it = named.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1) == alias)
+            out.append(m.captured(2).toLower());
+    }
+    return out;
+}
+
 std::optional<QList<PartnerJoin>> partnerJoins(const store::ViewDef& set)
 {
     QList<PartnerJoin> joins;
@@ -455,6 +468,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
         if (own && store::Dialect::isIdentifier(e.mid(e.indexOf(u'.') + 1).remove(u'"'))) {
             ownCols.append(cols.last());
             out.countFields.append(f.name);
+            out.orderDepends.insert(f.name, {set.baseTable, set.baseTable + u'.' + e.mid(e.indexOf(u'.') + 1).remove(u'"').toLower()});
             continue;
         }
         QString twin;
@@ -512,6 +526,20 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                                        .arg(ownCols.join(QStringLiteral(", ")), j.columns, base, alias, needed);
             out.narrowFrom.insert(j.name, narrow);
             out.narrowFrom.insert(twinName(j.name), narrow);
+            // The field's place rests on the partners' rows, their keys and
+            // the columns the field reads, and on the base rows and their keys.
+            QStringList depends{set.baseTable};
+            for (const PartnerJoin& p : *joins)
+                if (namesAlias(j.expression, p.alias)) {
+                    depends << p.table << p.table + u'.' + p.key.toLower();
+                    for (const QString& c : columnsOf(j.expression, p.alias))
+                        depends << p.table + u'.' + c;
+                    for (const QString& c : columnsOf(p.partnerKey, set.baseAlias()))
+                        depends << set.baseTable + u'.' + c;
+                }
+            depends.removeDuplicates();
+            out.orderDepends.insert(j.name, depends);
+            out.orderDepends.insert(twinName(j.name), depends);
             // A text or date that is one column of one partner: the rows
             // past a non-empty key are the rows with that partner, read
             // in the order of the partner's index on the column.
@@ -634,6 +662,14 @@ void BrowseList::openAsNew()
 
 store::Status BrowseList::order(const QString& field)
 {
+    // A change of the sort choice orders the open set again in place: the
+    // grid stays bound to its cursor, with the columns as they were laid out.
+    if (store::Cursor* held = m_orderField.isEmpty() ? nullptr : list()) {
+        if (store::Status st = held->reorder(orderFieldOf(held->view(), field)); !st)
+            return st;
+        m_orderField = field;
+        return store::Status::ok();
+    }
     store::ViewDef v = m_call->set;
     // Rows without a key come first and pages are read by a key that is
     // never null: a field a join may leave empty orders by its twin.

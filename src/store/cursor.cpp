@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <utility>
 
 namespace vn::store {
 
@@ -356,13 +357,19 @@ Status Cursor::setPageFields(const QStringList& fields)
 {
     if (m_hasData)
         return Status::fail(QStringLiteral("Cursor::setPageFields: the cursor has read rows"));
-    QVector<bool> on(m_view.fields.size(), fields.isEmpty());
-    for (const QString& name : fields) {
-        const int i = fieldIndex(name);
-        if (i < 0)
+    for (const QString& name : fields)
+        if (fieldIndex(name) < 0)
             return Status::fail(uiText(store().english(), "沒有欄位 %1", "No field %1").arg(name));
-        on[i] = true;
-    }
+    m_pageFields = fields;
+    layOutPage();
+    return Status::ok();
+}
+
+void Cursor::layOutPage()
+{
+    QVector<bool> on(m_view.fields.size(), m_pageFields.isEmpty());
+    for (const QString& name : std::as_const(m_pageFields))
+        on[fieldIndex(name)] = true;
     // The order's fields are every page's bounds.
     for (int c : std::as_const(m_keyColumns))
         if (c >= 0)
@@ -377,7 +384,39 @@ Status Cursor::setPageFields(const QStringList& fields)
                 m_pageColumns.append(i);
         }
     }
-    return Status::ok();
+}
+
+Status Cursor::reorder(const QString& orderBy)
+{
+    if (hasPending())
+        return pendingEditsStatus(store().english());
+    ViewDef ordered = m_view;
+    ordered.orderBy = orderBy;
+    auto terms = ViewQuery::orderTerms(ordered);
+    if (!terms)
+        return Status::fail(uiText(store().english(), "檢視設定錯誤: %1", "View setup error: %1").arg(terms.message()));
+    // Kept to go back to when the new order's first page cannot be read.
+    const QString oldOrder = m_view.orderBy;
+    QStringList oldTerms = std::exchange(m_terms, *terms);
+    QList<int> oldKeys = std::exchange(m_keyColumns, ViewQuery::orderColumns(ordered, m_terms));
+    const Status oldSetup = std::exchange(m_setup, Status::ok());
+    m_view.orderBy = orderBy;
+    layOutPage();
+    const QVariantMap params = parameterValues();
+    auto w = readFirst(params);
+    if (!w) {
+        m_view.orderBy = oldOrder;
+        m_terms = std::move(oldTerms);
+        m_keyColumns = std::move(oldKeys);
+        m_setup = oldSetup;
+        layOutPage();
+        return w.status();
+    }
+    replaceRows(params, [&] {
+        install(std::move(*w));
+        stand(m_win.rows.isEmpty() ? At::End : At::Window);
+    });
+    return moved();
 }
 
 Cursor::Window Cursor::windowOf(QVector<Row> rows, qint64 start, bool atEnd) const

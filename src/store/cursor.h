@@ -84,6 +84,14 @@ public:
     // cursor starts. Refused once rows are read (set it before the first
     // requery, or after close) and for a field the view does not have.
     Status setPageFields(const QStringList& fields);
+    // Orders the cursor by `orderBy` (as ViewDef::orderBy names an order)
+    // and reads its rows again from the first, as a requery does: the same
+    // rows and places as a new cursor over the view in that order, without
+    // making one (a list whose user changes its sort choice keeps its grid
+    // bound to one cursor). The fields each page reads take the new order's
+    // fields. Refused while the cursor holds unwritten changes; an order it
+    // cannot read leaves the order and the rows held as they were.
+    Status reorder(const QString& orderBy);
 
     // Navigation. Rows are numbered from 1; eof() is past the last row,
     // bof() before the first; both hold on an empty cursor.
@@ -246,6 +254,8 @@ private:
     // Reading pages. Each statement ends with its page. A page statement
     // carries the page's fields (pageSql), one of a whole row every field.
     enum class Width { Page, Whole };
+    // The page's columns (m_pageColumns, m_slotOf) for m_pageFields and the order's fields.
+    void layOutPage();
     QString pageSql(const QString& bound, bool backwards, int limit, const QString& extra = {}, bool offset = false,
                     const QString& extraField = {}, bool pastEmpty = false) const;
     // Whether a key value of the order's first term is past the empty key
@@ -309,7 +319,8 @@ private:
     QString baseTableSql() const;
 
     DataSession& m_session;
-    const ViewDef m_view;            // never changed: its lists stay shared with the opener's copy
+    // Only its order ever changes (reorder): its lists stay shared with the opener's copy.
+    ViewDef m_view;
     QHash<QString, int> m_fieldByName;   // each field by its name as the view spells it
     // Write-back's SQL made at the first write (prepareWrites): each
     // field's base column, quoted, and the insert of every updatable field
@@ -324,6 +335,7 @@ private:
     Buffering m_buffering;
     QStringList m_terms;              // the order, row identity last
     QList<int> m_keyColumns;          // the field of each term
+    QStringList m_pageFields;         // as setPageFields was given them
     QList<int> m_pageColumns;         // the fields a page reads, in view order; empty: every one
     QVector<int> m_slotOf;            // by field: its place in a partial row, -1 when not read with the page
     Status m_setup;                   // why the view cannot be read, if it cannot

@@ -1,13 +1,22 @@
+// The system's SQLite is built with the hook that shows each row's values
+// before and after a change; its declarations are behind this switch.
+#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#endif
 #include "store/rankindex.h"
 
 #include "store/big5.h"
 #include "store/dialect.h"
+#include "store/sqlitedriver.h"
 #include "store/store.h"
 #include "store/viewquery.h"
 
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vn::store {
 
@@ -61,6 +70,168 @@ int compareValues(const FieldDef& type, const QVariant& a, const QVariant& b)
 
 RankIndex::RankIndex(Store& store) : m_store(store) {}
 
+RankIndex::~RankIndex()
+{
+    if (m_hooked) {
+        sqlite3_preupdate_hook(m_hooked, nullptr, nullptr);
+        sqlite3_create_function_v2(m_hooked, "vn_change_marker", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+namespace {
+
+bool sameValue(sqlite3_value* a, sqlite3_value* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    const int type = sqlite3_value_type(a);
+    if (type != sqlite3_value_type(b))
+        return false;
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT: return sqlite3_value_double(a) == sqlite3_value_double(b);
+    default: {
+        const void* x = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+        const void* y = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+        const int n = sqlite3_value_bytes(a);
+        return n == sqlite3_value_bytes(b) && (n == 0 || std::memcmp(x, y, size_t(n)) == 0);
+    }
+    }
+}
+
+} // namespace
+
+void RankIndex::rowChanging(void* self, sqlite3* db, int op, const char* dbName, const char* table, long long oldKey, long long newKey)
+{
+    auto* ranks = static_cast<RankIndex*>(self);
+    for (Watched& w : ranks->m_watched) {
+        if (qstricmp(w.table.constData(), table) != 0 || qstricmp(w.db.constData(), dbName) != 0)
+            continue;
+        if (op != SQLITE_UPDATE || oldKey != newKey) {
+            ++w.rows;
+            return;
+        }
+        for (int i = 0; i < w.columns.size(); ++i) {
+            sqlite3_value* before = nullptr;
+            sqlite3_value* after = nullptr;
+            // A value that cannot be read counts as changed.
+            if (sqlite3_preupdate_old(db, w.columns[i], &before) != SQLITE_OK || sqlite3_preupdate_new(db, w.columns[i], &after) != SQLITE_OK
+                || !sameValue(before, after))
+                ++w.changed[i];
+        }
+        return;
+    }
+}
+
+void RankIndex::markerFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    // Read inside the statement that asks, so under its view of the files:
+    // each file's count of other connections' commits and its structure's
+    // version (which a statement's own PRAGMA gives, not a table-valued
+    // one), then this connection's own changes that the watch counts.
+    auto* ranks = static_cast<RankIndex*>(sqlite3_user_data(ctx));
+    const int watch = sqlite3_value_int(argv[0]);
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    QByteArray out;
+    for (const QString& file : ranks->m_watchFiles.value(watch)) {
+        for (const char* pragma : {"data_version", "schema_version"}) {
+            const QByteArray sql = "PRAGMA \"" + file.toUtf8() + "\"." + pragma;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW) {
+                sqlite3_finalize(st);
+                sqlite3_result_error(ctx, "vn_change_marker: a file's version cannot be read", -1);
+                return;
+            }
+            out += QByteArray::number(sqlite3_column_int64(st, 0)) + '.';
+            sqlite3_finalize(st);
+        }
+    }
+    out += QByteArray::number(ranks->ownChanges(watch));
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+quint64 RankIndex::ownChanges(int watch) const
+{
+    quint64 n = 0;
+    for (const auto& [table, column] : m_watches.value(watch)) {
+        const Watched& w = m_watched[table];
+        n += column < 0 ? w.rows : w.changed[column];
+    }
+    return n;
+}
+
+int RankIndex::watchOf(const QStringList& depends)
+{
+    if (depends.isEmpty() || m_store.engine() != Engine::SQLite)
+        return -1;
+    const QString name = depends.join(u',');
+    // A watch names columns by their place in the table, which a change of
+    // the file's structure may move: it is made again after one.
+    auto schemas = [this](const QStringList& files) -> QString {
+        QString out;
+        for (const QString& f : files) {
+            auto v = m_store.scalar(QStringLiteral("PRAGMA %1.schema_version").arg(Dialect::quoted(f)));
+            out += (v ? v->toString() : QStringLiteral("?")) + u'.';
+        }
+        return out;
+    };
+    if (auto it = m_watchByName.constFind(name); it != m_watchByName.constEnd() && schemas(m_watchFiles[*it]) == m_watchSchemas[*it])
+        return *it;
+    auto* driver = dynamic_cast<SqliteDriver*>(m_store.connection().driver());
+    sqlite3* h = driver ? driver->connection() : nullptr;
+    if (!h)
+        return -1;
+    if (m_hooked != h) {
+        // Every row this connection changes passes here; a table nobody
+        // watches costs a comparison of names.
+        sqlite3_preupdate_hook(h, &RankIndex::rowChanging, this);
+        sqlite3_create_function_v2(h, "vn_change_marker", 1, SQLITE_UTF8, this, &RankIndex::markerFn, nullptr, nullptr, nullptr);
+        m_hooked = h;
+    }
+    QVector<std::pair<int, int>> parts;
+    QStringList files;
+    for (const QString& d : depends) {
+        const QStringList names = d.split(u'.');
+        if (names.size() < 2 || names.size() > 3 || !std::all_of(names.cbegin(), names.cend(), Dialect::isIdentifier))
+            return -1;
+        const QByteArray db = names[0].toUtf8(), table = names[1].toUtf8();
+        int t = 0;
+        while (t < m_watched.size() && (m_watched[t].db != db || m_watched[t].table != table))
+            ++t;
+        if (t == m_watched.size())
+            m_watched.append({db, table, {}, {}, 0});
+        if (!files.contains(names[0]))
+            files.append(names[0]);
+        if (names.size() == 2) {
+            parts.append({t, -1});
+            continue;
+        }
+        auto cid = m_store.scalar(QStringLiteral("SELECT cid FROM pragma_table_info(:t, :d) WHERE name = :c"),
+                                  {{QStringLiteral("t"), names[1]}, {QStringLiteral("d"), names[0]}, {QStringLiteral("c"), names[2]}});
+        if (!cid || cid->isNull())
+            return -1;
+        Watched& w = m_watched[t];
+        int at = int(w.columns.indexOf(cid->toInt()));
+        if (at < 0) {
+            at = int(w.columns.size());
+            w.columns.append(cid->toInt());
+            w.changed.append(0);
+        }
+        parts.append({t, at});
+    }
+    m_watches.append(parts);
+    m_watchFiles.append(files);
+    m_watchSchemas.append(schemas(files));
+    m_watchByName.insert(name, int(m_watches.size()) - 1);
+    return int(m_watches.size()) - 1;
+}
+
+QString RankIndex::markerSql(const Walk& w) const
+{
+    return w.watch >= 0 ? QStringLiteral("vn_change_marker(%1)").arg(w.watch) : m_store.dialect().changeMarkerSql();
+}
+
 void RankIndex::setSampling(int step, qint64 longView)
 {
     m_step = std::max(2, step);
@@ -68,10 +239,31 @@ void RankIndex::setSampling(int step, qint64 longView)
     m_entries.clear();
 }
 
-RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms) const
+namespace {
+
+// What the view's order by these terms rests on; empty when not known for each.
+QStringList dependsOf(const ViewDef& view, const QStringList& terms)
+{
+    QStringList out;
+    if (!view.where.isEmpty() || terms.isEmpty())
+        return {};
+    for (const QString& t : terms) {
+        const auto it = view.orderDepends.constFind(t.section(u'.', -1));
+        if (it == view.orderDepends.constEnd())
+            return {};
+        out.append(*it);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+} // namespace
+
+RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
 {
     Walk w;
     w.terms = terms;
+    w.watch = watchOf(dependsOf(view, terms));
     for (int c : ViewQuery::orderColumns(view, terms))
         w.types.append(view.fields.value(c).type);
     if (const QString partner = ViewQuery::partnerFrom(view, terms); !partner.isEmpty()) {
@@ -91,12 +283,13 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
     return w;
 }
 
-RankIndex::Walk RankIndex::emptyRunOf(const ViewDef& view, const QStringList& terms) const
+RankIndex::Walk RankIndex::emptyRunOf(const ViewDef& view, const QStringList& terms)
 {
     // The key is the same for all of them: the walk is along the row
     // identity alone, on the table that gives the key (the base table with
     // the one join), so a range of identities is counted without a sort.
     Walk w;
+    w.watch = watchOf(dependsOf(view, terms));
     QStringList named;
     for (const QString& t : terms)
         named.append(t.section(u'.', -1));
@@ -146,7 +339,7 @@ Result<QString> RankIndex::currentMarker(const Walk& w, const QVariantMap& param
 {
     // The statement names the sampled rows' tables, so that the marker is
     // read as they stand.
-    auto q = m_store.scalar(QStringLiteral("SELECT ") + m_store.dialect().changeMarkerSql() + QStringLiteral(" FROM (SELECT count(*) AS n FROM ")
+    auto q = m_store.scalar(QStringLiteral("SELECT ") + markerSql(w) + QStringLiteral(" FROM (SELECT count(*) AS n FROM ")
                             + w.from + QStringLiteral(" WHERE 1 = 0) vn_none"),
                             params);
     if (!q)
@@ -238,7 +431,7 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
     QStringList shown{QStringLiteral("vn_rank.r"), QStringLiteral("vn_rank.n")};
     for (const QString& t : terms)
         shown.append(termOf(t, QStringLiteral("vn_rank.r")));
-    shown.append(dialect.changeMarkerSql());
+    shown.append(markerSql(w));
     const QString sql = QStringLiteral("WITH RECURSIVE vn_rank(r, n) AS (") + first + QStringLiteral(" UNION ALL ") + next
         + QStringLiteral(") SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM vn_rank WHERE vn_rank.r IS NOT NULL ORDER BY vn_rank.n");
     auto q = m_store.exec(sql, params);
@@ -273,7 +466,7 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
     for (int i = 0; i < terms.size(); ++i)
         p.insert(ViewQuery::keyParameter(i), samples.last().key[i]);
     p.insert(ViewQuery::ridParameter(), samples.last().rid);
-    QString tailSql = QStringLiteral("SELECT ") + dialect.changeMarkerSql() + QStringLiteral(", (SELECT count(*) FROM ") + w.from
+    QString tailSql = QStringLiteral("SELECT ") + markerSql(w) + QStringLiteral(", (SELECT count(*) FROM ") + w.from
         + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))} + w.conditions)
         + u')';
     if (w.partner)
@@ -389,7 +582,7 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     }
     p.insert(ViewQuery::ridParameter(), rid);
     p.insert(sampleRidParameter(), s.rid);
-    auto q = m_store.exec(QStringLiteral("SELECT ") + m_store.dialect().changeMarkerSql() + QStringLiteral(", ") + diff, p);
+    auto q = m_store.exec(QStringLiteral("SELECT ") + markerSql(w) + QStringLiteral(", ") + diff, p);
     if (!q)
         return q.status();
     if (!q->next() || q->value(0).toString() != e->marker) {
@@ -397,6 +590,7 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
         return std::optional<qint64>();
     }
     ++e->served;
+    ++m_placesFromSamples;
     return std::optional<qint64>(e->offset + s.place + q->value(1).toLongLong());
 }
 

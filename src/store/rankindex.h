@@ -13,11 +13,17 @@
 // A sample stands only while the store holds what it held when the sample
 // was read: every answer reads the store's change marker in its own
 // statement (Dialect::changeMarkerSql), and a sample read under another
-// marker is dropped and the caller counts plainly. Inside a transaction,
-// where this connection's own rows may yet be rolled back, nothing is
-// sampled nor answered from a sample. A sample is read only when the marker
-// stands as it stood at the previous ask, so a store whose data changes
-// before every answer keeps counting plainly, as it would without samples.
+// marker is dropped and the caller counts plainly. On SQLite, for a view
+// that names what its order rests on (ViewDef::orderDepends), the marker
+// is narrower: other connections' commits and structure changes to the
+// files, and of this connection's own changes only those to the rows of
+// those tables and the values of those columns, seen as each row changes.
+// A purchase's amount edited here leaves its list's samples standing.
+// Inside a transaction, where this connection's own rows may yet be rolled
+// back, nothing is sampled nor answered from a sample. A sample is read
+// only when the marker stands as it stood at the previous ask, so a store
+// whose data changes before every answer keeps counting plainly, as it
+// would without samples.
 //
 // Rows are the view's rows as ViewQuery counts them (the view's condition
 // and its bound parameters, the row identity breaking ties). A view whose
@@ -34,6 +40,10 @@
 #include <QVariant>
 #include <QVector>
 #include <optional>
+
+struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace vn::store {
 
@@ -64,6 +74,9 @@ public:
     int step() const { return m_step; }
     // Samples read so far, for tests and benches: how often the first cost was paid.
     int samplesRead() const { return m_samplesRead; }
+    // Places answered from a sample so far, for tests.
+    int placesFromSamples() const { return m_placesFromSamples; }
+    ~RankIndex();
 
 private:
     struct Sample {
@@ -90,10 +103,27 @@ private:
         QStringList terms;           // what the walk is ordered by before the row identity
         bool partner = false;
         QList<FieldDef> types;       // of each of those terms
+        int watch = -1;              // this connection's changes it rests on (watchOf); -1: every change
     };
-    Walk walkOf(const ViewDef& view, const QStringList& terms) const;
+    // This connection's own changes to the rows of a table and to some of
+    // its columns, counted as each row changes.
+    struct Watched {
+        QByteArray db, table;
+        QVector<int> columns;        // by their place in the table
+        QVector<quint64> changed;    // of each column
+        quint64 rows = 0;            // rows added, removed or renumbered
+    };
+    // A set of tables and columns (ViewDef::orderDepends) whose changes by
+    // this connection a marker counts: an index into m_watches, -1 when
+    // the engine or a name does not allow it.
+    int watchOf(const QStringList& depends);
+    QString markerSql(const Walk& w) const;
+    static void rowChanging(void* self, sqlite3* db, int op, const char* dbName, const char* table, long long oldKey, long long newKey);
+    static void markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+    quint64 ownChanges(int watch) const;
+    Walk walkOf(const ViewDef& view, const QStringList& terms);
     // The rows of a partner's column with the empty key, by row identity.
-    Walk emptyRunOf(const ViewDef& view, const QStringList& terms) const;
+    Walk emptyRunOf(const ViewDef& view, const QStringList& terms);
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
     Entry& entry(const QString& sig);
     Result<Entry*> usable(const QString& sig, const Walk& w, const ViewDef& view, const QVariantMap& params);
@@ -114,6 +144,14 @@ private:
     int m_step = 1024;
     qint64 m_longView = 20000;
     int m_samplesRead = 0;
+    int m_placesFromSamples = 0;
+    sqlite3* m_hooked = nullptr;     // the connection whose changes are watched
+    QVector<Watched> m_watched;
+    // Each watch: the (table in m_watched, column index or -1 for its rows) it sums.
+    QVector<QVector<std::pair<int, int>>> m_watches;
+    QHash<QString, int> m_watchByName;
+    QList<QStringList> m_watchFiles; // the files each watch's marker reads, by watch
+    QStringList m_watchSchemas;      // their structures' versions when the watch was made
 };
 
 } // namespace vn::store

@@ -451,6 +451,8 @@ struct Store::Private {
 
 Store::~Store()
 {
+    // Its hooks on the connection go with it, before the connection closes.
+    m_ranks.reset();
     if (d) {
         d->dropTouches();   // before the connection closes
         for (int fd : std::as_const(d->lockFds))

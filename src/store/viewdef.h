@@ -85,6 +85,12 @@ struct ViewDef {
     // holds when fewer of the partner's rows lie before the key than after.
     QHash<QString, QString> partnerMissing;
     QHash<QString, QString> partnerNearStart;
+    // For a field of countFrom or narrowFrom: what the rows' order by it
+    // and their number rest on, each "db.table.column" (a column whose
+    // value places a row) or "db.table" (the rows that table holds). A
+    // change to nothing of these leaves every row's place by that field
+    // as it was.
+    QHash<QString, QStringList> orderDepends;
     QList<ViewField> fields;
     ViewProperties props;
 

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -286,10 +287,21 @@ TEST_P(BrowseLists, EveryChoiceOrdersByItsKeyWithEmptyKeysFirst)
     for (const char* format : {"0", "1", "2", "3"}) {
         g.setmark("", core::m31_datetype, QLatin1String(format));
         open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
+            // Each choice orders the one cursor the grid shows again, its columns laid out as at opening.
+            store::Cursor* const rows = list.list();
+            auto layout = [&list] {
+                QList<int> out;
+                for (int c = 0; c < list.list()->columnCount(); ++c)
+                    out.append(list.grid()->isColumnHidden(c) ? -1 : list.grid()->horizontalHeader()->visualIndex(c));
+                return out;
+            };
+            const QList<int> opened = layout();
             for (const Case& c : cases) {
                 ASSERT_TRUE(list.setSortText(QString::fromUtf8(c.label))) << c.label;
                 EXPECT_EQ(column(list, "tradeno"), c.rows) << c.label << " format " << format;
                 EXPECT_EQ(list.currentRow(), 0);
+                EXPECT_EQ(list.list(), rows) << c.label;
+                EXPECT_EQ(layout(), opened) << c.label;
             }
             list.cancel();
         });
@@ -479,6 +491,84 @@ TEST_P(BrowseLists, PurchasesWithoutAVoucherStandAtTheirPlaceByVoucherDate)
         anotherStationsPurchases(addPurchase);
         check(list);
         check(list);
+        list.cancel();
+    });
+}
+
+// A write at this station leaves standing the samples of the orders it
+// did not move (an amount, a memo) and drops those it did (a voucher's
+// date, a purchase's voucher, a new purchase): in each order every found
+// row stands at its place as read from the list's top, after each of this
+// station's writes and another station's inserts and deletes alike.
+TEST_P(BrowseLists, AWriteDropsOnlyTheSamplesOfTheOrdersItMoved)
+{
+    store().ranks().setSampling(8, 30);
+    add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
+    add("st.sup", {{"supno", "S2"}, {"supname", "Abc"}});
+    auto addPurchase = [&](store::Store& st, int i) {
+        // Two of three with a voucher, dated over two months.
+        const QString acc = i % 3 ? QStringLiteral("A%1").arg(i) : QString();
+        if (!acc.isEmpty())
+            ASSERT_TRUE(st.run("INSERT INTO ga.acc (accno, accdate, memo) VALUES (:a, :d, 'm')",
+                               {{"a", acc}, {"d", QDate(2026, 1, 1).addDays((i * 7) % 60)}}));
+        ASSERT_TRUE(st.run("INSERT INTO st.inp (tradeno, tradedate, supno, accno, amount) VALUES (:t, :d, :s, :a, 1)",
+                           {{"t", QStringLiteral("P%1").arg(1000 + i)}, {"d", QDate(2025, 12, 1).addDays((i * 11) % 45)},
+                            {"s", i % 2 ? "S1" : "S2"}, {"a", acc}}));
+    };
+    {
+        store::Transaction tx(store());
+        for (int i = 0; i < 300; ++i)
+            addPurchase(store(), i);
+        ASSERT_TRUE(tx.commit());
+    }
+    struct Choice { const char* label; const char* find; };
+    const Choice choices[] = {{"傳票日期", "2026.02"}, {"進貨日期", "2026.01"}, {"廠商名稱", "甲"}};
+    // The found row's place against the list as read from its top.
+    auto found = [&](framework::BrowseList& list, const Choice& c) {
+        auto at = list.quickFind(QString::fromUtf8(c.find));
+        ASSERT_TRUE(at) << at.status().message().toStdString();
+        ASSERT_TRUE(*at);
+        const int recno = list.list()->recno();
+        const QString no = current(list, "tradeno");
+        EXPECT_EQ(recno, column(list, "tradeno").indexOf(no) + 1) << c.label << ' ' << no.toStdString();
+    };
+    struct Write { const char* sql; bool movesVoucherOrder; };
+    const Write writes[] = {
+        {"UPDATE st.inp SET amount = amount + 1 WHERE tradeno IN ('P1010', 'P1200')", false},
+        {"UPDATE ga.acc SET memo = 'changed' WHERE accno = 'A100'", false},
+        {"UPDATE ga.acc SET accdate = '2026-02-20' WHERE accno IN ('A1', 'A2')", true},
+        {"UPDATE st.inp SET accno = '' WHERE tradeno = 'P1004'", true},
+        {"INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0999', '2026-01-03', 'S1', 'A4')", true},
+    };
+    const bool sampled = engine() == store::Engine::SQLite;
+    open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(c.label);
+            ASSERT_TRUE(list.setSortText(QString::fromUtf8(c.label)));
+            // The first finds count plainly; then the order is sampled.
+            for (int i = 0; i < 3; ++i)
+                found(list, c);
+        }
+        ASSERT_TRUE(list.setSortText(QString::fromUtf8(choices[0].label)));
+        for (const Write& w : writes) {
+            SCOPED_TRACE(w.sql);
+            found(list, choices[0]);
+            const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples();
+            ASSERT_TRUE(store().run(QLatin1String(w.sql)));
+            found(list, choices[0]);
+            if (sampled) {
+                EXPECT_EQ(store().ranks().placesFromSamples() > answered, !w.movesVoucherOrder);
+                EXPECT_EQ(store().ranks().samplesRead(), samples);
+            }
+        }
+        // Another station's rows: every place counted anew, and right.
+        anotherStationsPurchases(addPurchase);
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(c.label);
+            ASSERT_TRUE(list.setSortText(QString::fromUtf8(c.label)));
+            for (int i = 0; i < 3; ++i)
+                found(list, c);
+        }
         list.cancel();
     });
 }

@@ -6,6 +6,7 @@
 #include "store/buildprogram.h"
 #include "store/datasession.h"
 #include "store/documentset.h"
+#include "store/rankindex.h"
 #include "store/sqlitedriver.h"
 #include "store/transaction.h"
 
@@ -809,6 +810,82 @@ TEST_P(CursorTest, AListReadingSomeFieldsPerPageShowsEveryFieldOfEveryRow)
     ASSERT_TRUE(whole->requery());
     ASSERT_TRUE(some->requery());
     EXPECT_EQ(heldRows(*some), heldRows(*whole));
+}
+
+// A cursor ordered again in place holds the rows a new cursor over the
+// view in that order holds, at the same places (read from the top, by a
+// find, counted from the store's sample of a long order), with the page
+// reading the new order's field; also after another station's inserts and
+// deletes. An order it cannot take, and unwritten edits, leave it as it was.
+TEST_P(CursorTest, AnOrderChangedInPlaceHoldsWhatANewCursorHolds)
+{
+    store().ranks().setSampling(8, 30);
+    // Names shared by many rows, empty ones, ASCII and Chinese; telephone
+    // numbers in the other direction.
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname, tel1, seqno) "
+                            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 260) "
+                            "SELECT 'C' || (10000 + i), CASE WHEN i % 9 = 0 THEN '' WHEN i % 2 = 0 THEN '客' || (i % 13) ELSE 'N' || (i % 17) END, "
+                            "'T' || (1000 - i % 50), i FROM c"));
+    DataSession session(store());
+    ViewDef byCode = *store().catalog().view("ctm_v");
+    byCode.props.sendUpdates = false;
+    Cursor* held = *session.openViewDef(byCode, Buffering::None, true, "held");
+    ASSERT_TRUE(held->setPageFields({"tel1"}));
+    ASSERT_TRUE(held->requery());
+    auto fresh = [&](const QString& order) {
+        ViewDef v = byCode;
+        v.orderBy = order;
+        session.close("fresh");
+        Cursor* c = *session.openViewDef(v, Buffering::None, true, "fresh");
+        EXPECT_TRUE(c->setPageFields({"tel1"}));
+        EXPECT_TRUE(c->requery());
+        return c;
+    };
+    auto same = [&](const QString& order, const char* find) {
+        SCOPED_TRACE(order.toStdString());
+        ASSERT_TRUE(held->reorder(order));
+        EXPECT_EQ(held->view().orderBy, order);
+        Cursor* other = fresh(order);
+        EXPECT_EQ(heldRows(*held), heldRows(*other));
+        // A find, then its place: twice, so that the second is counted from a sample.
+        const QString field = order.section(u',', 0, 0).trimmed();
+        for (int round = 0; round < 2; ++round)
+            for (Cursor* c : {held, other}) {
+                auto found = c->requery(field, QString::fromUtf8(find));
+                ASSERT_TRUE(found);
+                EXPECT_TRUE(*found);
+            }
+        EXPECT_EQ(held->recno(), other->recno());
+        EXPECT_EQ(held->rowIdentity(), other->rowIdentity());
+        EXPECT_EQ(held->reccount(), other->reccount());
+        for (int row : {1, 120, 255})
+            EXPECT_EQ(held->valueAt(row, held->fieldIndex("ctmno")), other->valueAt(row, other->fieldIndex("ctmno"))) << row;
+    };
+    same("ctmname", "N5");
+    same("tel1", "T0970");
+    same("ctmname", "客");
+    {
+        // Another station's rows: some new (one among equal names), some gone.
+        Station s = station();
+        for (int i = 0; i < 12; ++i)
+            addCustomer(*s.store, QStringLiteral("D%1").arg(i), i % 2 ? QStringLiteral("N5") : QStringLiteral("客%1").arg(i), "T0990");
+        ASSERT_TRUE(s.store->run("DELETE FROM st.ctm WHERE seqno % 11 = 0"));
+    }
+    same("tel1", "T0990");
+    same("ctmno", "C10100");
+    same("ctmname", "N5");
+
+    // An order the view cannot take: the order and the rows stay.
+    const QList<QVariantList> before = heldRows(*held);
+    EXPECT_FALSE(held->reorder("nosuchfield"));
+    EXPECT_EQ(held->view().orderBy, "ctmname");
+    EXPECT_EQ(heldRows(*held), before);
+    // Unwritten edits are neither lost nor reordered.
+    Cursor* edited = *session.openView("ctm_v", Buffering::Table, false, "edited");
+    ASSERT_TRUE(edited->setValue("ctmname", "ZZ"));
+    EXPECT_FALSE(edited->reorder("ctmname"));
+    EXPECT_EQ(edited->value("ctmname").toString(), "ZZ");
+    EXPECT_EQ(edited->view().orderBy, "ctmno");
 }
 
 // A page's values are kept as the engine gave them and converted when

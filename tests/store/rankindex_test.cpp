@@ -188,6 +188,62 @@ TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
     EXPECT_EQ(c->reccount(), 0);
 }
 
+// A view that names what its order rests on keeps its sample through this
+// station's writes that move none of it (on SQLite, where each changed row
+// is seen), and every place stays exact whatever was written: this
+// station's own changes of the order's column, rows added and removed, a
+// change rolled back, another station's writes.
+TEST_P(RankIndexTest, OnlyWritesThatMoveTheOrderDropItsSample)
+{
+    readAlongIndexes();
+    addRows(store(), 300);
+    ViewDef view = *store().catalog().view("rk_cv");
+    view.orderDepends.insert("code", {"st.rkline", "st.rkline.code"});
+    DataSession session(store());
+    Cursor* c = *session.openViewDef(view, Buffering::None, false);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    struct Write {
+        const char* sql;
+        bool otherStation;
+        bool movesOrder;
+    };
+    const Write writes[] = {
+        {"UPDATE st.rkline SET name = name || 'x' WHERE line_no = 1", false, false},
+        {"UPDATE st.rkline SET code = code WHERE line_no = 2", false, false},
+        {"UPDATE st.rkline SET code = 'A15' WHERE line_no = 0 AND code = 'B'", false, true},
+        {"DELETE FROM st.rkline WHERE code = '中'", false, true},
+        {"INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'new'), ('齊', 9, 'new')", false, true},
+        {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, true},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.sql);
+        checkPlaces(*c, "code");
+        const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples();
+        ASSERT_TRUE((w.otherStation ? *other : store()).run(QString::fromUtf8(w.sql)));
+        auto found = c->requery("code", "M");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(c->recno(), expectedPlace("code", "M"));
+        if (countsSamples()) {
+            EXPECT_EQ(store().ranks().placesFromSamples() > answered, !w.movesOrder);
+            EXPECT_EQ(store().ranks().samplesRead(), samples);
+        }
+        checkPlaces(*c, "code");
+    }
+    // A change of the order's column rolled back: counted, then gone.
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(tx.status());
+        ASSERT_TRUE(store().run("UPDATE st.rkline SET code = 'Z9' WHERE code = 'A'"));
+        checkPlaces(*c, "code");
+        tx.rollback();
+    }
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+}
+
 TEST_P(RankIndexTest, AnOrderNoIndexServesIsCountedPlainly)
 {
     addRows(store(), 200);
