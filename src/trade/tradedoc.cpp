@@ -1370,24 +1370,20 @@ Status TradeDocument::cleanLines()
     // Rows keep their place in the set; their numbers give the stored order.
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.lineNo < b.lineNo; });
     const Cursor& h = header();
-    struct Stamp {
-        int field;
-        QVariant value;
-    };
-    QList<Stamp> stamp;
+    QList<std::pair<int, QVariant>> stamp;   // line field, header value
     for (const QString& f : m_variant.stamped)
         if (const int hf = h.fieldIndex(f), lf = l.fieldIndex(f); hf >= 0 && lf >= 0)
             stamp.append({lf, h.value(hf)});
     const int keyField = m_variant.transferLines ? l.fieldIndex(QStringLiteral("pkno")) : -1;
+    QList<std::pair<int, QVariant>> cells;
     for (int i = 0; i < kept.size(); ++i) {
         const int row = kept[i].row;
-        for (const Stamp& st : std::as_const(stamp))
-            if (Status s = l.setValueAt(row, st.field, st.value); !s)
-                return s;
-        // Lines entered in order already hold their number.
-        if (m_variant.numberedLines && decimalOf(l.valueAt(row, lineNoField)) != Decimal(i + 1))
-            if (Status s = l.setValueAt(row, lineNoField, dec(Decimal(i + 1))); !s)
-                return s;
+        // Each line's stamped fields and number in one write to its row.
+        cells = stamp;
+        if (m_variant.numberedLines)
+            cells.append({lineNoField, dec(Decimal(i + 1))});
+        if (Status s = l.setValuesAt(row, cells); !s)
+            return s;
         if (m_variant.transferLines && wholeOf(l.valueAt(row, keyField)) == 0) {
             auto key = nextLineKey();
             if (!key)
