@@ -1305,16 +1305,7 @@ Status Cursor::setValues(const QVariantMap& values)
     return Status::ok();
 }
 
-Status Cursor::setValueAt(int row, int column, const QVariant& value)
-{
-    if (column < 0 || column >= m_view.fields.size())
-        return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
-    m_readStatus = Status::ok();
-    const Row* r = rowAt(row);
-    if (!r)
-        return m_readStatus.isOk() ? Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range")) : m_readStatus;
-    return setCell(*r, column, value, modelRow(row));
-}
+Status Cursor::setValueAt(int row, int column, const QVariant& value) { return setValuesAt(row, {{column, value}}); }
 
 Status Cursor::setValuesAt(int row, const QList<std::pair<int, QVariant>>& values)
 {
