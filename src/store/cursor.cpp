@@ -15,6 +15,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <utility>
 
@@ -1343,15 +1344,26 @@ Status Cursor::setValues(const QVariantMap& values)
     return Status::ok();
 }
 
-Status Cursor::setValueAt(int row, int column, const QVariant& value)
+Status Cursor::setValueAt(int row, int column, const QVariant& value) { return setValuesAt(row, {{column, value}}); }
+
+Status Cursor::setValuesAt(int row, const QList<std::pair<int, QVariant>>& values)
 {
-    if (column < 0 || column >= m_view.fields.size())
-        return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
+    for (const auto& [column, value] : values)
+        if (column < 0 || column >= m_view.fields.size())
+            return Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range"));
     m_readStatus = Status::ok();
     const Row* r = rowAt(row);
     if (!r)
         return m_readStatus.isOk() ? Status::fail(uiText(store().english(), "記錄超出範圍", "Record is out of range")) : m_readStatus;
-    return setCell(*r, column, value, modelRow(row));
+    // Every value is taken before any is set.
+    QVarLengthArray<std::pair<int, QVariant>, 8> cells;
+    for (const auto& [column, value] : values) {
+        auto coerced = m_view.fields[column].type.coerce(value);
+        if (!coerced)
+            return coerced.status();
+        cells.append({column, std::move(*coerced)});
+    }
+    return setCells(*r, cells.data(), cells.size(), modelRow(row));
 }
 
 // Keeps the row's edit: an appended row in the tail, a stored one among
@@ -1372,12 +1384,26 @@ Status Cursor::setCell(const Row& shownRow, int column, const QVariant& value, q
     auto coerced = m_view.fields[column].type.coerce(value);
     if (!coerced)
         return coerced.status();
+    std::pair<int, QVariant> cell{column, std::move(*coerced)};
+    return setCells(shownRow, &cell, 1, modelRowNumber);
+}
+
+// Sets `count` coerced cells of a row, those that change it: the row is
+// kept as an edit, one signal tells the columns they span, and an
+// unbuffered cursor writes it at once.
+Status Cursor::setCells(const Row& shownRow, std::pair<int, QVariant>* cells, qsizetype count, qint64 modelRowNumber)
+{
     if (shownRow.state == RowState::Deleted)
         return Status::fail(uiText(store().english(), "記錄已刪除", "The record is deleted"));
     // An edited row is held whole: write-back compares and writes any field.
     if (Status s = complete(shownRow); !s)
         return s;
-    if (sameValue(m_view.fields[column].type, current(shownRow).value(column), *coerced) && current(shownRow).value(column).isValid())
+    const QVector<QVariant>& now = current(shownRow);
+    auto unchanged = [&](const std::pair<int, QVariant>& c) {
+        return c.first < now.size() && now.at(c.first).isValid() && sameValue(m_view.fields[c.first].type, now.at(c.first), c.second);
+    };
+    std::pair<int, QVariant>* const end = std::remove_if(cells, cells + count, unchanged);
+    if (end == cells)
         return Status::ok();
     // A row kept as an edit changes where it is kept, without a copy of
     // its values; any other row's first change keeps a copy of it.
@@ -1386,12 +1412,17 @@ Status Cursor::setCell(const Row& shownRow, int column, const QVariant& value, q
         r = &keep(shownRow);
     if (r->cur.isEmpty())
         r->cur = r->orig;
-    r->cur[column] = *coerced;
+    int first = int(m_view.fields.size()), last = -1;
+    for (auto* c = cells; c != end; ++c) {
+        r->cur[c->first] = std::move(c->second);
+        first = std::min(first, c->first);
+        last = std::max(last, c->first);
+    }
     if (r->state == RowState::Clean)
         r->state = RowState::Changed;
     const Ref ref = refOf(*r);
     if (modelRowNumber >= 0)
-        Q_EMIT dataChanged(index(int(modelRowNumber), column), index(int(modelRowNumber), column));
+        Q_EMIT dataChanged(index(int(modelRowNumber), first), index(int(modelRowNumber), last));
     if (m_buffering == Buffering::None)
         return writeRows({ref}, false);
     return Status::ok();

@@ -138,6 +138,10 @@ public:
     // for an appended row).
     QVariant oldValueAt(int row, int column) const;
     Status setValueAt(int row, int column, const QVariant& value);
+    // Several fields of row `row` (from 0) at once, as setValueAt sets each,
+    // with one change signal for the row; a value its field refuses leaves
+    // the row as it was.
+    Status setValuesAt(int row, const QList<std::pair<int, QVariant>>& values);
 
     Status appendBlank();
     Status deleteCurrent();
@@ -309,6 +313,7 @@ private:
     Row* rowOf(const Ref& ref);
     Row& keep(Row row);
     Status setCell(const Row& shownRow, int column, const QVariant& value, qint64 modelRowNumber);
+    Status setCells(const Row& shownRow, std::pair<int, QVariant>* cells, qsizetype count, qint64 modelRowNumber);
     Status markDeleted(const Row& shownRow, qint64 modelRowNumber);
     void dropAppended(int index);
     Status writeRows(const QList<Ref>& rows, bool force);

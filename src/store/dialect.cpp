@@ -160,7 +160,9 @@ public:
     {
         if (field.type != FieldType::N)
             return expression;
-        return QStringLiteral("vn_fits(%1, %2, %3)").arg(expression).arg(field.width).arg(field.decimals);
+        // Built in one pass: every save's effects ask for a few of these.
+        return QStringLiteral("vn_fits(") + expression + QStringLiteral(", ") + QString::number(field.width) + QStringLiteral(", ")
+            + QString::number(field.decimals) + u')';
     }
 
     QStringList createTable(const TableDef& t, bool temporary) const override

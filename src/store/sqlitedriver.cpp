@@ -143,7 +143,7 @@ protected:
     // colon is prepared as it stands.
     bool savePrepare(const QString& query) override
     {
-        if (query.contains(u':'))
+        if (hasColon(query))
             return QSqlResult::savePrepare(query);
         clear();
         setQuery(query);
@@ -152,6 +152,8 @@ protected:
 
     bool prepare(const QString& query) override
     {
+        PreparedKey key = keyOf(query);
+        forgetKnownText();
         clearPositionalValues();
         release();
         setSelect(false);
@@ -165,7 +167,7 @@ protected:
             setLastError(pumpingError());
             return false;
         }
-        m_sql = query.toUtf8();
+        m_sql = std::move(key);
         QString error;
         m_statement = m_driver->takeStatement(m_sql, &error);
         if (!m_statement) {
@@ -181,7 +183,8 @@ protected:
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QString(), QSqlError::StatementError));
             return false;
         }
-        sqlite3_reset(m_statement);
+        if (sqlite3_stmt_busy(m_statement))
+            sqlite3_reset(m_statement);
         sqlite3_clear_bindings(m_statement);
         m_pendingRow = false;
         m_lastRow.clear();
@@ -222,7 +225,7 @@ protected:
             setLastError(pumpingError());
             return false;
         }
-        if (m_driver->cancelled() && !runsAfterCancel(m_sql)) {
+        if (m_driver->cancelled() && !runsAfterCancel(m_sql.sql)) {
             // Stopped by the user before it began.
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("interrupted"),
                                    QSqlError::StatementError, QString::number(SQLITE_INTERRUPT)));
@@ -440,7 +443,7 @@ private:
 
     SqliteDriver* m_driver;
     sqlite3_stmt* m_statement = nullptr;
-    QByteArray m_sql;
+    PreparedKey m_sql;
     bool m_pendingRow = false;
     int m_changes = 0;
     QVariantList m_lastRow;
@@ -529,10 +532,11 @@ bool SqliteDriver::run(const char* sql)
 }
 
 
-sqlite3_stmt* SqliteDriver::takeStatement(const QByteArray& sql, QString* error)
+sqlite3_stmt* SqliteDriver::takeStatement(const PreparedKey& key, QString* error)
 {
-    if (auto kept = m_cache.take(sql))
+    if (auto kept = m_cache.take(key))
         return *kept;
+    const QByteArray& sql = key.sql;
     if (!m_waiting.isEmpty() && !attachNamedIn(sql, error))
         return nullptr;
     sqlite3_stmt* st = nullptr;
@@ -667,9 +671,13 @@ bool SqliteDriver::attachFile(const WaitingFile& file, QString* error)
     return true;
 }
 
-void SqliteDriver::giveBack(const QByteArray& sql, sqlite3_stmt* statement)
+void SqliteDriver::giveBack(const PreparedKey& key, sqlite3_stmt* statement)
 {
-    sqlite3_reset(statement);
+    const QByteArray& sql = key.sql;
+    // A statement that ran to its end was reset then; one left among its
+    // rows still holds its read and is reset now.
+    if (sqlite3_stmt_busy(statement))
+        sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     // A structure change runs once, and every statement kept was prepared
     // against the structure before it (each would be prepared again on its
@@ -682,11 +690,11 @@ void SqliteDriver::giveBack(const QByteArray& sql, sqlite3_stmt* statement)
     }
     // Another query with the same text may have prepared a second copy
     // meanwhile: one is enough.
-    if (m_cache.find(sql)) {
+    if (m_cache.contains(key)) {
         sqlite3_finalize(statement);
         return;
     }
-    if (auto evicted = m_cache.insert(sql, statement))
+    if (auto evicted = m_cache.insert(key, statement))
         sqlite3_finalize(*evicted);
 }
 

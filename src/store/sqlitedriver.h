@@ -35,8 +35,8 @@ public:
 
     // A prepared statement for `sql` that only the caller uses until it is
     // given back; nullptr and `error` set when the text does not prepare.
-    sqlite3_stmt* takeStatement(const QByteArray& sql, QString* error);
-    void giveBack(const QByteArray& sql, sqlite3_stmt* statement);
+    sqlite3_stmt* takeStatement(const PreparedKey& sql, QString* error);
+    void giveBack(const PreparedKey& sql, sqlite3_stmt* statement);
 
     // Statements look at the watch's flag through the engine's progress
     // handler and stop (SQLITE_INTERRUPT) once it is set.

@@ -3,6 +3,7 @@
 // statements, the features they offer, and which bound values are NULL.
 
 #include "store/decimal.h"
+#include "store/preparedcache.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -67,6 +68,14 @@ public:
     // statement: an engine may send it with that one (its failure is then
     // that statement's).
     void setAnswerCanWait() { m_answerCanWait = true; }
+    // The engine form of the text the next prepare is given, with its hash
+    // and whether it holds a colon, as the caller keeps them for a text it
+    // runs again: the prepare then neither converts nor hashes it. Used
+    // only when the prepared text is that very string.
+    void setKnownText(const QString& text, const PreparedKey& key, bool colon)
+    {
+        m_known = KnownText{text.constData(), text.size(), key, colon};
+    }
     // The query's result when it is one of the store's drivers'; nullptr otherwise.
     static StatementResult* of(QSqlQuery& query);
     // The current row's column as the engine holds it, for a reader of many
@@ -105,6 +114,13 @@ public:
     static Decimal decimalOf(const QVariant& value, int scale);
 
 protected:
+    // The key of `query`: the one handed with setKnownText for that very
+    // string, otherwise made from it now.
+    PreparedKey keyOf(const QString& query) const { return knows(query) ? m_known.key : PreparedKey(query.toUtf8()); }
+    // Whether `query` holds a colon.
+    bool hasColon(const QString& query) const { return knows(query) ? m_known.colon : query.contains(u':'); }
+    // The text handed is for one prepare only.
+    void forgetKnownText() { m_known = KnownText{}; }
     QVariantList valuesToBind() const { return m_direct ? m_values : boundValues(); }
     bool readsForwards() const { return m_forwards; }
     bool answerCanWait() const { return m_answerCanWait; }
@@ -118,6 +134,14 @@ protected:
     }
 
 private:
+    bool knows(const QString& query) const { return m_known.data && m_known.data == query.constData() && m_known.size == query.size(); }
+    struct KnownText {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        PreparedKey key;
+        bool colon = false;
+    };
+    KnownText m_known;
     QVariantList m_values;
     bool m_direct = false;
     bool m_forwards = false;

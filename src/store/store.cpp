@@ -382,7 +382,14 @@ struct Store::Private {
     // A shorter busy wait for the start's clean-up (negative: the configured one).
     int busyLimitMs = -1;
     // Each statement text as the engines take it, kept for the texts that run again.
-    QHash<QString, SqlText> parsed;
+    // With the engine form of the positional text and its hash, so that
+    // running a kept text again neither converts nor hashes it.
+    struct Parsed {
+        SqlText text;
+        PreparedKey key;
+        bool colon = false;
+    };
+    QHash<QString, Parsed> parsed;
     // Server: what each statement text does to the tables (the table an
     // INSERT writes, "st.opitem", or the one it makes, changes, drops or
     // empties), the rows the open transaction inserted per table, and per
@@ -402,13 +409,16 @@ struct Store::Private {
     };
     QHash<QString, Growth> growth;
 
-    SqlText parse(const QString& sql)
+    Parsed parse(const QString& sql)
     {
         if (auto it = parsed.constFind(sql); it != parsed.cend())
             return *it;
         if (parsed.size() >= 1024)
             parsed.clear();
-        return *parsed.insert(sql, SqlText::parse(sql));
+        Parsed p{SqlText::parse(sql), {}, false};
+        p.key = PreparedKey(p.text.sql.toUtf8());
+        p.colon = p.text.sql.contains(u':');
+        return *parsed.insert(sql, std::move(p));
     }
 
     static int busyHandler(void* p, int count)
@@ -871,9 +881,13 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
     if (Status w = enterWriteState(sql); !w)
         return w;
     // The driver keeps every statement prepared once per connection.
-    const SqlText text = d->parse(sql);
+    const Private::Parsed parsed = d->parse(sql);
+    const SqlText& text = parsed.text;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    StatementResult* result = StatementResult::of(q);
+    if (result)
+        result->setKnownText(text.sql, parsed.key, parsed.colon);
     // A connection lost while idle is made again once and the statement
     // runs on it; inside a transaction its work is gone, and the failure stands.
     auto again = [&](const QString& failure) -> Result<QSqlQuery> {
@@ -890,11 +904,11 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
     }
     if (Status b = bindAll(q, text, params, *m_dialect); !b)
         return b;
-    if (StatementResult* r = StatementResult::of(q)) {
+    if (result) {
         if (answer == Answer::Forwards)
-            r->setReadForwards();
+            result->setReadForwards();
         else if (answer == Answer::Later)
-            r->setAnswerCanWait();
+            result->setAnswerCanWait();
     }
     const bool ok = q.exec();
     d->endWait();

@@ -637,10 +637,21 @@ QString TradeDocument::priceLeft(int row)
 Decimal TradeDocument::salesQuantity() const
 {
     const Cursor& l = lines();
+    return quantityOf([&](const char* field) { return l.value(QLatin1String(field)); });
+}
+
+Decimal TradeDocument::salesQuantityAt(int row) const
+{
+    const Cursor& l = lines();
+    return quantityOf([&](const char* field) { return l.valueAt(row, l.fieldIndex(QLatin1String(field))); });
+}
+
+Decimal TradeDocument::quantityOf(const std::function<QVariant(const char*)>& at) const
+{
     if (!m_variant.conversionUnits)
-        return decimalOf(l.value(QStringLiteral("tradeqty")));
-    const Decimal typed = decimalOf(l.value(QStringLiteral("pqty1")));
-    return readsSixteenths(m_g, l.value(QStringLiteral("punit1")).toString()) ? sixteenthsReading(typed) : typed;
+        return decimalOf(at("tradeqty"));
+    const Decimal typed = decimalOf(at("pqty1"));
+    return readsSixteenths(m_g, at("punit1").toString()) ? sixteenthsReading(typed) : typed;
 }
 
 QVariant TradeDocument::lineShows(int row, const QString& column) const
@@ -686,33 +697,33 @@ QVariant TradeDocument::lineShows(int row, const QString& column) const
     return rem.isEmpty() ? known->first : QString(known->first + QStringLiteral("  ") + rem);
 }
 
-Decimal TradeDocument::shownPrice() const
-{
-    return decimalOf(lines().value(m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice")));
-}
+QString TradeDocument::shownPriceField() const { return m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice"); }
+
+Decimal TradeDocument::shownPrice() const { return decimalOf(lines().value(shownPriceField())); }
 
 Status TradeDocument::recomputeAmounts()
 {
+    // Every line read where it stands, its fields looked up once: the
+    // current line stays where the user left it.
     Cursor& l = lines();
-    const int at = l.recno();
+    const int quantity = l.fieldIndex(QStringLiteral("tradeqty"));
+    const int unitCost = l.fieldIndex(QStringLiteral("cost"));
+    const int price = l.fieldIndex(shownPriceField());
+    const int profitField = m_variant.profit ? l.fieldIndex(QStringLiteral("profit")) : -1;
     Decimal amount(0), cost(0);
-    for (int row = 1; row <= l.reccount(); ++row) {
-        if (Status s = l.go(row); !s)
-            return s;
-        if (l.state() == store::RowState::Deleted)
+    const int rows = l.reccount();
+    for (int row = 0; row < rows; ++row) {
+        if (l.state(row) == store::RowState::Deleted)
             continue;
-        const Decimal qty = salesQuantity();
-        const Decimal lineCost = lineAmount(decimalOf(l.value(QStringLiteral("tradeqty"))), decimalOf(l.value(QStringLiteral("cost"))), m_decimals.amount);
-        const Decimal shown = lineAmount(qty, shownPrice(), m_decimals.amount);
+        const Decimal qty = m_variant.conversionUnits ? salesQuantityAt(row) : decimalOf(l.valueAt(row, quantity));
+        const Decimal lineCost = lineAmount(decimalOf(l.valueAt(row, quantity)), decimalOf(l.valueAt(row, unitCost)), m_decimals.amount);
+        const Decimal shown = lineAmount(qty, decimalOf(l.valueAt(row, price)), m_decimals.amount);
         amount += shown;
         cost += lineCost;
         if (m_variant.profit)
-            if (Status s = l.setValue(QStringLiteral("profit"), dec(shown - lineCost)); !s)
+            if (Status s = l.setValueAt(row, profitField, dec(shown - lineCost)); !s)
                 return s;
     }
-    if (at >= 1 && at <= l.reccount())
-        if (Status s = l.go(at); !s)
-            return s;
     QVariantMap values{{QStringLiteral("amount"), dec(amount)}};
     // The conversion-unit form keeps no cost total.
     if (!m_variant.conversionUnits && m_variant.costTotalField)
@@ -1359,23 +1370,20 @@ Status TradeDocument::cleanLines()
     // Rows keep their place in the set; their numbers give the stored order.
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.lineNo < b.lineNo; });
     const Cursor& h = header();
-    struct Stamp {
-        int field;
-        QVariant value;
-    };
-    QList<Stamp> stamp;
+    QList<std::pair<int, QVariant>> stamp;   // line field, header value
     for (const QString& f : m_variant.stamped)
         if (const int hf = h.fieldIndex(f), lf = l.fieldIndex(f); hf >= 0 && lf >= 0)
             stamp.append({lf, h.value(hf)});
     const int keyField = m_variant.transferLines ? l.fieldIndex(QStringLiteral("pkno")) : -1;
+    QList<std::pair<int, QVariant>> cells;
     for (int i = 0; i < kept.size(); ++i) {
         const int row = kept[i].row;
-        for (const Stamp& st : std::as_const(stamp))
-            if (Status s = l.setValueAt(row, st.field, st.value); !s)
-                return s;
+        // Each line's stamped fields and number in one write to its row.
+        cells = stamp;
         if (m_variant.numberedLines)
-            if (Status s = l.setValueAt(row, lineNoField, dec(Decimal(i + 1))); !s)
-                return s;
+            cells.append({lineNoField, dec(Decimal(i + 1))});
+        if (Status s = l.setValuesAt(row, cells); !s)
+            return s;
         if (m_variant.transferLines && wholeOf(l.valueAt(row, keyField)) == 0) {
             auto key = nextLineKey();
             if (!key)

@@ -360,6 +360,10 @@ private:
     // The current line's quantity and price as its amount counts them.
     Decimal salesQuantity() const;
     Decimal shownPrice() const;
+    // The same of line `row` (from 0), wherever the current line stands.
+    Decimal salesQuantityAt(int row) const;
+    Decimal quantityOf(const std::function<QVariant(const char*)>& at) const;
+    QString shownPriceField() const;
     store::Result<std::optional<Goods>> goods(const QString& code);
     Decimal rate() const;
     int customerLevel();

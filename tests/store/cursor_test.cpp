@@ -426,6 +426,50 @@ TEST_P(CursorTest, AGridShowsAndEditsTheCursorAsItsModel)
     EXPECT_EQ(store().scalar("SELECT ctmname FROM st.ctm")->toString(), QStringLiteral("乙"));
 }
 
+TEST_P(CursorTest, SeveralFieldsOfARowSetAtOnceOrNotAtAll)
+{
+    addCustomer(store(), "C1", "甲");
+    addCustomer(store(), "C2", "乙");
+    DataSession session(store());
+    Cursor* c = *session.openView("ctm_v", Buffering::Table);
+    const int name = c->fieldIndex("ctmname"), credit = c->fieldIndex("usecredit"), no = c->fieldIndex("ctmno");
+    int signals = 0, firstColumn = -1, lastColumn = -1;
+    QObject::connect(c, &QAbstractItemModel::dataChanged, c, [&](const QModelIndex& a, const QModelIndex& b) {
+        ++signals;
+        firstColumn = a.column();
+        lastColumn = b.column();
+    });
+    // Values a row already holds change nothing and tell nothing.
+    ASSERT_TRUE(c->setValuesAt(1, {{name, QStringLiteral("乙")}, {no, QStringLiteral("C2")}}));
+    EXPECT_EQ(c->state(1), RowState::Clean);
+    EXPECT_EQ(signals, 0);
+    // A refused value (too wide) leaves every field of the row as it was.
+    EXPECT_FALSE(c->setValuesAt(1, {{name, QStringLiteral("丙")}, {no, QStringLiteral("C12345678901")}}));
+    EXPECT_EQ(c->valueAt(1, name).toString(), QStringLiteral("乙"));
+    EXPECT_EQ(c->state(1), RowState::Clean);
+    EXPECT_EQ(signals, 0);
+    // Fields set together: one signal over the columns they span, and the row is written as edited.
+    ASSERT_TRUE(c->setValuesAt(1, {{credit, "12.5"}, {name, QStringLiteral("丙")}}));
+    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(firstColumn, std::min(name, credit));
+    EXPECT_EQ(lastColumn, std::max(name, credit));
+    EXPECT_EQ(c->state(1), RowState::Changed);
+    EXPECT_EQ(c->state(0), RowState::Clean);
+    EXPECT_EQ(c->valueAt(1, credit).value<Decimal>(), Decimal("12.50"));
+    EXPECT_FALSE(c->setValuesAt(2, {{name, QStringLiteral("丁")}}));   // no such row
+    EXPECT_FALSE(c->setValuesAt(0, {{int(c->view().fields.size()), 1}}));
+    ASSERT_TRUE(c->go(1));
+    ASSERT_TRUE(c->deleteCurrent());
+    EXPECT_FALSE(c->setValuesAt(0, {{name, QStringLiteral("戊")}}));   // a deleted row
+    c->revert(true);
+    EXPECT_EQ(c->state(0), RowState::Clean);
+    ASSERT_TRUE(c->setValuesAt(1, {{name, QStringLiteral("丁")}, {credit, "12.5"}}));
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(store().scalar("SELECT ctmname FROM st.ctm WHERE ctmno = 'C2'")->toString(), QStringLiteral("丁"));
+    EXPECT_EQ(Decimal::parse(store().scalar("SELECT usecredit FROM st.ctm WHERE ctmno = 'C2'")->toString())->rounded(2), Decimal("12.50"));
+    EXPECT_EQ(store().scalar("SELECT ctmname FROM st.ctm WHERE ctmno = 'C1'")->toString(), QStringLiteral("甲"));
+}
+
 namespace {
 
 // n lines numbered "T" and 10000 + i / 6, line i % 2 + 1, so three lines share

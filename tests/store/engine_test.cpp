@@ -720,6 +720,26 @@ TEST_P(StoreEngine, EachStatementIsPreparedOncePerConnection)
     ASSERT_TRUE(other);
     EXPECT_TRUE((*other)->run("INSERT INTO st.ctm (ctmno) VALUES ('C3')"));
 
+    // The store's query, prepared again by its caller with another text
+    // (also one that holds a colon, and one of equal length), runs that text.
+    {
+        auto q = store().exec(sql, {{"no", "C2"}});
+        ASSERT_TRUE(q && q->next());
+        EXPECT_EQ(q->value(0).toString(), "B");
+        const QString same = QString(sql).replace(">=", "<=");
+        for (const QString& again : {QString("SELECT ctmno FROM st.ctm ORDER BY ctmno"), QString("SELECT 'a:b'"), same}) {
+            SCOPED_TRACE(again.toStdString());
+            ASSERT_TRUE(q->prepare(QString(again).replace(":no", "?")));
+            if (again == same)
+                q->addBindValue("C1");
+            ASSERT_TRUE(q->exec()) << q->lastError().text().toStdString();
+            ASSERT_TRUE(q->next());
+            EXPECT_EQ(q->value(0).toString(), again == same ? "A" : again.contains("a:b") ? "a:b" : "C1");
+        }
+    }
+    // A text of the store's with a colon in a literal runs as written.
+    EXPECT_EQ(column(store(), "SELECT ctmname || ':' || :no FROM st.ctm WHERE ctmno = :no", {{"no", "C1"}}), QStringList{"A:C1"});
+
     // A structure change between two runs: the new result type is read.
     ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno, amount) VALUES ('T1', 1.25)"));
     EXPECT_EQ(column(store(), "SELECT amount FROM st.outp"), QStringList{"1.25"});

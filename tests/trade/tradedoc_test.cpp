@@ -541,6 +541,37 @@ TEST_P(TradeDocTest, QuotationTotalsProfitAndRenumbering)
     EXPECT_EQ(decimalOf(quot->header().value("prate")), Decimal(0));
 }
 
+TEST_P(TradeDocTest, TotalsCountTheLiveLinesAndLeaveTheCurrentLineWhereItStood)
+{
+    auto quot = engine("quot");
+    ASSERT_TRUE(quot->startNew());
+    ASSERT_TRUE(quot->header().setValues({{"quotno", "Q2"}, {"ctmno", "C1"}}));
+    typeLines(*quot, {{"A", "2", "1"}, {"B", "1", "2"}, {"B", "3", "3"}});
+    auto saved = quot->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(text("SELECT amount FROM st.quot WHERE quotno = 'Q2'"), "400");
+    // A stored line deleted on screen counts no more; the user's line stays current.
+    ASSERT_TRUE(quot->set().goTo("Q2"));
+    Cursor& l = quot->lines();
+    ASSERT_EQ(l.reccount(), 3);
+    ASSERT_TRUE(l.go(2));
+    ASSERT_TRUE(l.deleteCurrent());
+    ASSERT_TRUE(l.go(3));
+    ASSERT_TRUE(quot->recomputeAmounts());
+    EXPECT_EQ(l.recno(), 3);
+    const Cursor& h = quot->header();
+    EXPECT_EQ(decimalOf(h.value("amount")), Decimal(350));   // 2 × 100 + 3 × 50
+    EXPECT_EQ(decimalOf(h.value("totcost")), Decimal(180));  // 2 × 60 + 3 × 20
+    EXPECT_EQ(decimalOf(h.value("totprofit")), Decimal(170));
+    const int profit = l.fieldIndex("profit");
+    EXPECT_EQ(decimalOf(l.valueAt(0, profit)), Decimal(80));
+    EXPECT_EQ(decimalOf(l.valueAt(2, profit)), Decimal(90));
+    saved = quot->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(text("SELECT amount FROM st.quot WHERE quotno = 'Q2'"), "350");
+    EXPECT_EQ(text("SELECT sum(profit) FROM st.qitem WHERE quotno = 'Q2'"), "170");
+}
+
 TEST_P(TradeDocTest, ConversionUnitsCountTheReadQuantityEverywhere)
 {
     m_g.setmark("", m306_sixteenths, "1");
