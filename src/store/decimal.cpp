@@ -305,16 +305,34 @@ Decimal roundedProduct(const Decimal* factors, int count, const Decimal& divisor
     if (!divisor.isValid() || divisor.units() == 0)
         return Decimal::invalid();
     decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
+    // A value read back from a stored number comes at six decimals (10.25
+    // as 10250000·10^-6): without its trailing zeros a line's product and
+    // divisor stay within 64 bits, where the division costs a fraction of
+    // the 128-bit one. Dropping them leaves every value as it was.
+    auto shortest = [](std::int64_t& u, int& s) {
+        while (s > 0 && u % 10 == 0) {
+            u /= 10;
+            --s;
+        }
+    };
     i128 p = 1;
     int s = 0;
     for (int i = 0; i < count; ++i) {
-        if (!factors[i].isValid() || __builtin_mul_overflow(p, i128(factors[i].units()), &p))
+        if (!factors[i].isValid())
             return Decimal::invalid();
-        s += factors[i].scale();
+        std::int64_t u = factors[i].units();
+        int fs = factors[i].scale();
+        shortest(u, fs);
+        if (__builtin_mul_overflow(p, i128(u), &p))
+            return Decimal::invalid();
+        s += fs;
     }
+    std::int64_t du = divisor.units();
+    int ds = divisor.scale();
+    shortest(du, ds);
     // p·10^-s ÷ (d·10^-ds) at 10^-decimals: p·10^(ds+decimals) ÷ (d·10^s).
-    i128 num = p, den = divisor.units();
-    const int up = divisor.scale() + decimals - s;
+    i128 num = p, den = du;
+    const int up = ds + decimals - s;
     for (int i = 0; i < up; ++i)
         if (__builtin_mul_overflow(num, i128(10), &num))
             return Decimal::invalid();
@@ -327,8 +345,12 @@ Decimal roundedProduct(const Decimal* factors, int count, const Decimal& divisor
     }
     i128 q, r;
     // Most lines' products fit 64 bits, where the division costs a fraction
-    // of the 128-bit one; the quotient and remainder are the same.
-    if (fits64(num) && fits64(den)) {
+    // of the 128-bit one; the quotient and remainder are the same. A
+    // divisor of 1 (most lines') needs no division at all.
+    if (den == 1) {
+        q = num;
+        r = 0;
+    } else if (fits64(num) && fits64(den)) {
         const std::int64_t n = std::int64_t(num), d = std::int64_t(den);
         q = n / d;
         r = n % d;

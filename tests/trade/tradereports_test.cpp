@@ -73,6 +73,9 @@ TEST(RoundedProduct, HalfAwayFromZeroOverTheExactProduct)
         const Decimal r = store::roundedProduct({Decimal(k.a), Decimal(k.b), Decimal(k.c)}, Decimal(k.divisor), k.decimals);
         EXPECT_EQ(r.toString(k.decimals), QString::fromLatin1(k.expected));
     }
+    // Figures read back at six decimals round as their shortest forms do.
+    EXPECT_EQ(store::roundedProduct({Decimal(3000000, 6), Decimal(10005000, 6), Decimal(1000000, 6)}, Decimal(1050000, 6), 2).toString(2),
+              QStringLiteral("28.59"));
     EXPECT_FALSE(store::roundedProduct({Decimal(1)}, Decimal(0), 2).isValid());
     EXPECT_FALSE(store::roundedProduct({Decimal("99999999999999"), Decimal("99999999999999"), Decimal("99999999999")}, Decimal(1), 0).isValid());
 }
@@ -139,7 +142,12 @@ TEST_P(TradeReportsTest, TheStoreRoundsEachLineAsDecimalDoes)
     struct Case { const char* qty; const char* price; const char* rate; const char* divisor; int decimals; };
     const Case cases[] = {{"3", "10.005", "1", "1", 2},       {"-3", "10.005", "1", "1", 2}, {"2", "10", "30", "1", 0},
                           {"1", "1050", "1", "1.05", 0},      {"1", "10.5", "1", "1.05", 0}, {"0.333", "0.3333", "29.8765", "1", 4},
-                          {"7", "0.0005", "1", "1", 3},       {"1.5", "2.5", "0", "1", 0}};
+                          {"7", "0.0005", "1", "1", 3},       {"1.5", "2.5", "0", "1", 0},
+                          // a negative half under the divisor, and tax added as a factor
+                          {"-1", "1.575", "1", "1.05", 0},    {"3", "0.1", "1.05", "1", 2},  {"-3", "0.1", "1.05", "1", 2},
+                          // past eight integer digits; a product of units past 64 bits
+                          {"99999", "99999.99", "30", "1", 0}, {"123456.789", "98765.4321", "29.8765", "1.05", 0},
+                          {"-123456.789", "98765.4321", "29.8765", "1", 0}};
     int n = 0;
     for (const Case& c : cases)
         add("st.opitem", {{"tradeno", QStringLiteral("R%1").arg(++n)}, {"tradeqty", Decimal(c.qty).toDouble()},
@@ -792,7 +800,10 @@ TEST_P(TradeReportsTest, TheStoreSumsRoundedLinesExactly)
     struct Case { const char* key; const char* qty; const char* price; const char* rate; int mark; };
     const Case cases[] = {{"A", "1", "0.5", "1", 1},     {"A", "1", "0.5", "1", 1},    {"A", "-1", "0.5", "1", 1},   {"A", "3", "2.5", "1", 1},
                           {"A", "1", "1.575", "1", 2},   {"B", "-1", "1.575", "1", 2}, {"B", "1", "0.05", "30", 1},
-                          {"B", "7", "0.0714", "0", 1},  {"B", "2", "-10.25", "1", 2}, {"C", "0.333", "0.3333", "29.8765", 2}};
+                          {"B", "7", "0.0714", "0", 1},  {"B", "2", "-10.25", "1", 2}, {"C", "0.333", "0.3333", "29.8765", 2},
+                          // a total past eight integer digits, of lines whose units' product leaves 64 bits
+                          {"D", "99999", "99999.99", "30", 2}, {"D", "123456.789", "98765.4321", "29.8765", 2},
+                          {"D", "-1", "1.575", "1", 2}};
     int n = 0;
     for (const Case& c : cases)
         add("st.opitem", {{"tradeno", QStringLiteral("R%1").arg(++n)}, {"ctmno", c.key}, {"tradeqty", Decimal(c.qty).toDouble()},
@@ -819,7 +830,7 @@ TEST_P(TradeReportsTest, TheStoreSumsRoundedLinesExactly)
             EXPECT_EQ(Decimal::fromDouble(q->value(1).toDouble(), decimals).toString(decimals), expected.at(key).toString(decimals));
             EXPECT_EQ(Decimal::fromDouble(q->value(2).toDouble(), decimals).toString(decimals), expected.at(key).toString(decimals));
         }
-        EXPECT_EQ(keys, (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(keys, (QStringList{"A", "B", "C", "D"}));
     }
     // Over no rows the sum is empty, as SUM is.
     auto none = store().scalar(QStringLiteral("SELECT %1 FROM st.opitem WHERE 1 = 0").arg(store::roundedSumSql(store().dialect(), 0, QStringLiteral("1"), factors)));

@@ -1353,15 +1353,17 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
             // document's lines: a pass steered to the documents' dates then sums
             // each document's lines as they come, without sorting every line by
             // the key, and only the documents' sums are grouped by it. The
-            // document's lines are checked to carry one key; a document whose
-            // lines differ is summed again line by line by their keys.
+            // document's lines are checked to carry the document's own key (an
+            // integer test a line: the least and greatest key of each document
+            // would copy two texts a line); a document with a line of another
+            // key is summed again line by line by their keys.
             const store::TableDef* headerDef = tableOf(st, list[n].header.toUtf8().constData());
             if (steered && header && headerDef &&
                 std::any_of(headerDef->fields.begin(), headerDef->fields.end(), [&](const FieldDef& f) { return f.name == key; })) {
                 const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
-                perDocument.append(QStringLiteral("%1 AS (SELECT %2, MIN(%3) AS vn_lo, MAX(%3) AS vn_hi, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
+                perDocument.append(QStringLiteral("%1 AS (SELECT %2, MAX(%3 IS NOT h.%7) AS vn_mixed, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
                                                   "GROUP BY h.tradedate, h._rid)")
-                                       .arg(docs, sums.join(QStringLiteral(", ")), bytes, id, b.from(list[n], header, &read), where));
+                                       .arg(docs, sums.join(QStringLiteral(", ")), bytes, id, b.from(list[n], header, &read), where, key));
                 // The documents' sums grouped by the key's bytes, as the lines'
                 // are, before the merge under the collation below.
                 QStringList taken{QStringLiteral("vn_key")}, added{QStringLiteral("vn_key")};
@@ -1370,8 +1372,8 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
                     taken.append(name);
                     added.append(QStringLiteral("SUM(%1) AS %1").arg(name));
                 }
-                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_lo = vn_hi UNION ALL "
-                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_lo <> vn_hi) GROUP BY %8) "
+                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_mixed = 0 UNION ALL "
+                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_mixed = 1) GROUP BY %8) "
                                              "GROUP BY %9")
                                   .arg(added.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
                                        b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key"))));
