@@ -667,7 +667,7 @@ TEST_P(TradeReportsTest, GrossProfitTaxMarkOfEachSidesDocument)
 // counts for its own customer under its document's tax mark.
 TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
 {
-    struct L { const char* goods; const char* qty; const char* price; const char* cost; const char* ctm = nullptr; };
+    struct L { const char* goods; const char* qty; const char* price; const char* cost; const char* ctm = nullptr; const char* date = nullptr; };
     struct Doc { const char* no; const char* ctm; int taxmark; const char* rate; bool back; std::vector<L> lines; };
     const std::vector<Doc> docs{
         {"S1", "C1", 2, "1", false, {{"三1", "1", "1.575", "0.5"}, {"人1", "3", "2.5", "0.25"}}},   // 1.5 and 7.5: up
@@ -676,6 +676,9 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
         {"B1", "C1", 2, "1", true, {{"三1", "1", "0.5", "0"}, {"人1", "1", "2.5", "0.5"}}},          // −0.5: away from zero
         {"B2", "C2", 1, "1", true, {{"G1", "3", "0.5", "0.5"}, {"人1", "1", "1.5", "0", "C1"}}},
         {"S4", "C2", 2, "1", false, {{"G1", "1", "2.5", "0.5"}, {"三1", "3", "0.5", "0.5", "C1"}, {"人1", "1", "0.5", "1.5", "C3"}}},
+        // Lines dated apart from their document: outside the period a line
+        // does not count, inside it counts.
+        {"S5", "C2", 1, "1", false, {{"G1", "2", "1.25", "0.5"}, {"三1", "1", "3.5", "1", nullptr, "2027-01-05"}, {"人1", "1", "0.5", "0.5", nullptr, "2026-12-20"}}},
     };
     const std::map<QString, Decimal> goodsCost{{"三1", Decimal("2.5")}, {"人1", Decimal("1")}, {"G1", Decimal("0")}};
     for (const auto& [code, cost] : goodsCost)
@@ -688,10 +691,15 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
             giveBack(d.no, d.ctm, QDate(2026, 12, 2), lines, d.taxmark, d.rate);
         else
             sale(d.no, d.ctm, QDate(2026, 12, 1), lines, 0, d.taxmark, d.rate);
-        for (int n = 0; n < int(d.lines.size()); ++n)
+        for (int n = 0; n < int(d.lines.size()); ++n) {
             if (d.lines[std::size_t(n)].ctm)
                 ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.%1 SET ctmno = :c WHERE tradeno = :t AND line_no = :n").arg(d.back ? "obitem" : "opitem"),
                                         {{"c", QString::fromUtf8(d.lines[std::size_t(n)].ctm)}, {"t", QString::fromUtf8(d.no)}, {"n", n + 1}}));
+            if (d.lines[std::size_t(n)].date)
+                ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.%1 SET tradedate = :d WHERE tradeno = :t AND line_no = :n").arg(d.back ? "obitem" : "opitem"),
+                                        {{"d", QDate::fromString(QString::fromLatin1(d.lines[std::size_t(n)].date), Qt::ISODate)},
+                                         {"t", QString::fromUtf8(d.no)}, {"n", n + 1}}));
+        }
     }
     for (const char* setting : {"0", "1"}) {
         m_g.setmark("", m329_taxinstat, setting);
@@ -702,6 +710,8 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
             std::map<QString, std::pair<Decimal, Decimal>> expected;
             for (const Doc& d : docs)
                 for (const L& l : d.lines) {
+                    if (l.date && QDate::fromString(QString::fromLatin1(l.date), Qt::ISODate) > QDate(2026, 12, 31))
+                        continue;
                     const Decimal rate = Decimal(d.rate).isZero() ? Decimal(1) : Decimal(d.rate);
                     const Decimal qty = d.back ? -Decimal(l.qty) : Decimal(l.qty);
                     Decimal cost = Decimal(l.cost);

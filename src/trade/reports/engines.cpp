@@ -1361,9 +1361,18 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
             if (steered && header && headerDef &&
                 std::any_of(headerDef->fields.begin(), headerDef->fields.end(), [&](const FieldDef& f) { return f.name == key; })) {
                 const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
-                perDocument.append(QStringLiteral("%1 AS (SELECT %2, MAX(%3 IS NOT h.%7) AS vn_mixed, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
+                // A line dated as its document needs no test of its own, the
+                // document's date being tested once; a line dated apart marks
+                // its document as one summed again under every line condition.
+                QString docWhere = where, mixed = QStringLiteral("%1 IS NOT h.%2").arg(bytes, key);
+                const QString lineDate = reporting::testedRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) + QStringLiteral(" AND ");
+                if (docWhere.contains(lineDate) && docWhere.contains(reporting::inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")))) {
+                    docWhere.remove(lineDate);
+                    mixed += QStringLiteral(" OR %1 IS NOT h.tradedate").arg(st.dialect().bytewiseKeySql(QStringLiteral("i.tradedate")));
+                }
+                perDocument.append(QStringLiteral("%1 AS (SELECT %2, MAX(%3) AS vn_mixed, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
                                                   "GROUP BY h.tradedate, h._rid)")
-                                       .arg(docs, sums.join(QStringLiteral(", ")), bytes, id, b.from(list[n], header, &read), where, key));
+                                       .arg(docs, sums.join(QStringLiteral(", ")), mixed, id, b.from(list[n], header, &read), docWhere));
                 // The documents' sums grouped by the key's bytes, as the lines'
                 // are, before the merge under the collation below.
                 QStringList taken{QStringLiteral("vn_key")}, added{QStringLiteral("vn_key")};
