@@ -174,7 +174,17 @@ Decimal sqliteDecimal(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return Decimal(std::int64_t(sqlite3_value_int64(v)), 0);
-    case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_value_double(v), 6);
+    case SQLITE_FLOAT: {
+        // Whole numbers (quantities, rates, many prices) need no decimal
+        // test: a report reads millions of them.
+        const double d = sqlite3_value_double(v);
+        if (std::fabs(d) < 1e15) {
+            const auto whole = std::int64_t(d);
+            if (double(whole) == d)
+                return Decimal(whole, 0);
+        }
+        return Decimal::fromDouble(d, 6);
+    }
     case SQLITE_NULL: return Decimal(0);
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
@@ -184,107 +194,18 @@ Decimal sqliteDecimal(sqlite3_value* v)
     }
 }
 
-// A line's figure as units of 10^-scale without trailing zeros, when it
-// is what most stored figures are: an integer, NULL (0), or the REAL
-// nearest to a decimal of at most six places (the test sqliteDecimal's
-// reading makes first). Anything else takes the general path.
-bool quickUnits(sqlite3_value* v, std::int64_t& units, int& scale)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        units = sqlite3_value_int64(v);
-        scale = 0;
-        return true;
-    case SQLITE_NULL:
-        units = 0;
-        scale = 0;
-        return true;
-    case SQLITE_FLOAT: {
-        // Whole numbers first (quantities, rates, most prices): no division.
-        const double d = sqlite3_value_double(v);
-        if (!(std::fabs(d) < 1e9))
-            return false;
-        const auto whole = std::int64_t(d);
-        if (double(whole) == d) {
-            units = whole;
-            scale = 0;
-            return true;
-        }
-        // The nearest six-place decimal, taken when the REAL is the double
-        // nearest to it (a correctly rounded division tells), so that it
-        // reads as sqliteDecimal reads it; the rounding here needs no
-        // library call, the test after it catching any miss.
-        const double x = d * 1e6;
-        std::int64_t u = std::int64_t(x < 0 ? x - 0.5 : x + 0.5);
-        if (double(u) / 1e6 != d)
-            return false;
-        int s = 6;
-        if (u % 10000 == 0) {
-            u /= 10000;
-            s = 2;
-        }
-        while (s > 0 && u % 10 == 0) {
-            u /= 10;
-            --s;
-        }
-        units = u;
-        scale = s;
-        return true;
+// Up to 16 factors of vn_round and vn_roundsum, only those given made (the
+// functions run once or twice a line of a report).
+struct FactorRoom {
+    alignas(Decimal) unsigned char bytes[16 * sizeof(Decimal)];
+    const Decimal* read(sqlite3_value** args, int n)
+    {
+        auto* factors = reinterpret_cast<Decimal*>(bytes);
+        for (int i = 0; i < n; ++i)
+            new (factors + i) Decimal(sqliteDecimal(args[i]));
+        return factors;
     }
-    default:
-        return false;
-    }
-}
-
-// ROUND(f1 × … × fN ÷ divisor, decimals) in units of 10^-decimals over the
-// arguments `divisor, f1, …, fN`, in 64-bit integers without building a
-// Decimal a factor: the way nearly every line goes, called once or twice a
-// line by a report over millions of them. False when a value is not a
-// plain figure or an intermediate leaves 64 bits; the caller then takes
-// roundedProduct, whose result this equals wherever it gives one.
-bool quickRoundedUnits(int count, sqlite3_value** args, int decimals, std::int64_t& result)
-{
-    std::int64_t du;
-    int ds;
-    if (count < 1 || !quickUnits(args[0], du, ds) || du == 0)
-        return false;
-    std::int64_t p = 1;
-    int s = 0;
-    for (int i = 1; i < count; ++i) {
-        std::int64_t u;
-        int fs;
-        if (!quickUnits(args[i], u, fs) || __builtin_mul_overflow(p, u, &p))
-            return false;
-        s += fs;
-    }
-    // p·10^-s ÷ (d·10^-ds) at 10^-decimals: p·10^(ds+decimals) ÷ (d·10^s).
-    static constexpr std::int64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
-                                             10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
-                                             1000000000000000, 10000000000000000, 100000000000000000, 1000000000000000000};
-    const int up = ds + decimals - s;
-    if (up > 18 || up < -18)
-        return false;
-    std::int64_t num = p, den = du;
-    if (up > 0 ? __builtin_mul_overflow(num, pow10[up], &num) : __builtin_mul_overflow(den, pow10[-up], &den))
-        return false;
-    if (den < 0) {
-        if (den == std::numeric_limits<std::int64_t>::min() || num == std::numeric_limits<std::int64_t>::min())
-            return false;
-        num = -num;
-        den = -den;
-    }
-    if (den == 1) {
-        result = num;
-        return true;
-    }
-    std::int64_t q = num / den;
-    const std::int64_t r = num % den;
-    // Half away from zero; |r| < den, so den − |r| cannot overflow.
-    if ((r < 0 ? -r : r) >= den - (r < 0 ? -r : r))
-        q += num < 0 ? -1 : 1;
-    result = q;
-    return true;
-}
+};
 
 void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -292,16 +213,9 @@ void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_error(ctx, "vn_round: decimals and divisor needed", -1);
         return;
     }
-    const int decimals = std::clamp(sqlite3_value_int(argv[0]), 0, Decimal::kMaxScale);
-    if (std::int64_t units; argc - 2 <= 16 && quickRoundedUnits(argc - 1, argv + 1, decimals, units)) {
-        sqlite3_result_double(ctx, Decimal(units, decimals).toDouble());
-        return;
-    }
-    Decimal factors[16];
+    FactorRoom room;
     const int n = std::min(argc - 2, 16);
-    for (int i = 0; i < n; ++i)
-        factors[i] = sqliteDecimal(argv[i + 2]);
-    const Decimal r = roundedProduct(factors, n, sqliteDecimal(argv[1]), decimals);
+    const Decimal r = roundedProduct(room.read(argv + 2, n), n, sqliteDecimal(argv[1]), sqlite3_value_int(argv[0]));
     if (!r.isValid()) {
         sqlite3_result_error(ctx, "vn_round: the value overflows", -1);
         return;
@@ -325,19 +239,12 @@ void roundSumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     auto* s = static_cast<RoundSumState*>(sqlite3_aggregate_context(ctx, sizeof(RoundSumState)));
     if (!s || argc < 2)
         return;
+    FactorRoom room;
+    const int n = std::min(argc - 2, 16);
     const int decimals = std::clamp(sqlite3_value_int(argv[0]), 0, Decimal::kMaxScale);
+    const Decimal r = roundedProduct(room.read(argv + 2, n), n, sqliteDecimal(argv[1]), decimals);
     s->any = true;
     s->decimals = decimals;
-    if (std::int64_t units; argc - 2 <= 16 && quickRoundedUnits(argc - 1, argv + 1, decimals, units)) {
-        if (__builtin_add_overflow(s->units, units, &s->units))
-            s->overflow = true;
-        return;
-    }
-    Decimal factors[16];
-    const int n = std::min(argc - 2, 16);
-    for (int i = 0; i < n; ++i)
-        factors[i] = sqliteDecimal(argv[i + 2]);
-    const Decimal r = roundedProduct(factors, n, sqliteDecimal(argv[1]), decimals);
     if (!r.isValid() || __builtin_add_overflow(s->units, r.units(), &s->units))
         s->overflow = true;
 }
