@@ -305,16 +305,65 @@ Decimal roundedProduct(const Decimal* factors, int count, const Decimal& divisor
     if (!divisor.isValid() || divisor.units() == 0)
         return Decimal::invalid();
     decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
+    // A value read back from a stored number comes at six decimals (10.25
+    // as 10250000·10^-6): without its trailing zeros a line's product and
+    // divisor stay within 64 bits, where the division costs a fraction of
+    // the 128-bit one. Dropping them leaves every value as it was.
+    auto shortest = [](std::int64_t& u, int& s) {
+        if (s == 6 && u % 10000 == 0) {   // a price of two places read back
+            u /= 10000;
+            s = 2;
+        }
+        while (s > 0 && u % 10 == 0) {
+            u /= 10;
+            --s;
+        }
+    };
     i128 p = 1;
     int s = 0;
+    // The product in 64 bits while it fits: a report rounds millions of
+    // lines, and the 128-bit multiplications and division cost several
+    // times as much.
+    std::int64_t p64 = 1;
+    bool narrow = true;
     for (int i = 0; i < count; ++i) {
-        if (!factors[i].isValid() || __builtin_mul_overflow(p, i128(factors[i].units()), &p))
+        if (!factors[i].isValid())
             return Decimal::invalid();
-        s += factors[i].scale();
+        std::int64_t u = factors[i].units();
+        int fs = factors[i].scale();
+        shortest(u, fs);
+        s += fs;
+        if (narrow) {
+            if (std::int64_t next; !__builtin_mul_overflow(p64, u, &next)) {
+                p64 = next;
+                continue;
+            }
+            narrow = false;
+            p = p64;
+        }
+        if (__builtin_mul_overflow(p, i128(u), &p))
+            return Decimal::invalid();
     }
+    std::int64_t du = divisor.units();
+    int ds = divisor.scale();
+    shortest(du, ds);
     // p·10^-s ÷ (d·10^-ds) at 10^-decimals: p·10^(ds+decimals) ÷ (d·10^s).
-    i128 num = p, den = divisor.units();
-    const int up = divisor.scale() + decimals - s;
+    const int up = ds + decimals - s;
+    if (narrow && up >= -18 && up <= 18 && du > 0) {
+        std::int64_t n64 = p64, d64 = du;
+        if (!(up > 0 ? __builtin_mul_overflow(n64, kPow10[up], &n64) : __builtin_mul_overflow(d64, kPow10[-up], &d64))) {
+            if (d64 == 1)
+                return Decimal(n64, decimals);
+            std::int64_t q = n64 / d64;
+            const std::int64_t r = n64 % d64 < 0 ? -(n64 % d64) : n64 % d64;
+            if (r >= d64 - r)   // half away from zero; r < d64, so no overflow
+                q += n64 < 0 ? -1 : 1;
+            return Decimal(q, decimals);
+        }
+    }
+    if (narrow)
+        p = p64;
+    i128 num = p, den = du;
     for (int i = 0; i < up; ++i)
         if (__builtin_mul_overflow(num, i128(10), &num))
             return Decimal::invalid();

@@ -176,15 +176,22 @@ Decimal sqliteDecimal(sqlite3_value* v)
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return Decimal(std::int64_t(sqlite3_value_int64(v)), 0);
     case SQLITE_FLOAT: {
-        // At its fewest decimals: a product of a few stored values then
-        // stays in 64 bits, where its rounding takes the short division.
+        // Whole numbers (quantities, rates, many prices) need no decimal
+        // test: a report reads millions of them.
+        const double value = sqlite3_value_double(v);
+        if (std::fabs(value) < 1e15) {
+            const auto whole = std::int64_t(value);
+            if (double(whole) == value)
+                return Decimal(whole, 0);
+        }
+        // Others at their fewest decimals: a product of a few stored values
+        // then stays in 64 bits, where its rounding takes the short division.
         // Under 10^9 two decimals of at most 6 places never read back as one
         // double, so the first scale whose decimal reads back as it is the
         // value fromDouble finds at 6 decimals, with its zeros dropped.
-        const double value = sqlite3_value_double(v);
         if (std::fabs(value) < 1e9) {
-            double p = 1;
-            for (int scale = 0; scale <= 6; ++scale, p *= 10) {
+            double p = 10;
+            for (int scale = 1; scale <= 6; ++scale, p *= 10) {
                 const double x = value * p;
                 if (x == std::nearbyint(x) && double(std::int64_t(x)) / p == value)
                     return Decimal(std::int64_t(x), scale);
@@ -201,17 +208,28 @@ Decimal sqliteDecimal(sqlite3_value* v)
     }
 }
 
+// Up to 16 factors of vn_round and vn_roundsum, only those given made (the
+// functions run once or twice a line of a report).
+struct FactorRoom {
+    alignas(Decimal) unsigned char bytes[16 * sizeof(Decimal)];
+    const Decimal* read(sqlite3_value** args, int n)
+    {
+        auto* factors = reinterpret_cast<Decimal*>(bytes);
+        for (int i = 0; i < n; ++i)
+            new (factors + i) Decimal(sqliteDecimal(args[i]));
+        return factors;
+    }
+};
+
 void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 2) {
         sqlite3_result_error(ctx, "vn_round: decimals and divisor needed", -1);
         return;
     }
-    Decimal factors[16];
+    FactorRoom room;
     const int n = std::min(argc - 2, 16);
-    for (int i = 0; i < n; ++i)
-        factors[i] = sqliteDecimal(argv[i + 2]);
-    const Decimal r = roundedProduct(factors, n, sqliteDecimal(argv[1]), sqlite3_value_int(argv[0]));
+    const Decimal r = roundedProduct(room.read(argv + 2, n), n, sqliteDecimal(argv[1]), sqlite3_value_int(argv[0]));
     if (!r.isValid()) {
         sqlite3_result_error(ctx, "vn_round: the value overflows", -1);
         return;
@@ -235,12 +253,10 @@ void roundSumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     auto* s = static_cast<RoundSumState*>(sqlite3_aggregate_context(ctx, sizeof(RoundSumState)));
     if (!s || argc < 2)
         return;
-    Decimal factors[16];
+    FactorRoom room;
     const int n = std::min(argc - 2, 16);
-    for (int i = 0; i < n; ++i)
-        factors[i] = sqliteDecimal(argv[i + 2]);
     const int decimals = std::clamp(sqlite3_value_int(argv[0]), 0, Decimal::kMaxScale);
-    const Decimal r = roundedProduct(factors, n, sqliteDecimal(argv[1]), decimals);
+    const Decimal r = roundedProduct(room.read(argv + 2, n), n, sqliteDecimal(argv[1]), decimals);
     s->any = true;
     s->decimals = decimals;
     if (!r.isValid() || __builtin_add_overflow(s->units, r.units(), &s->units))

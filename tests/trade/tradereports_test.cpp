@@ -73,6 +73,9 @@ TEST(RoundedProduct, HalfAwayFromZeroOverTheExactProduct)
         const Decimal r = store::roundedProduct({Decimal(k.a), Decimal(k.b), Decimal(k.c)}, Decimal(k.divisor), k.decimals);
         EXPECT_EQ(r.toString(k.decimals), QString::fromLatin1(k.expected));
     }
+    // Figures read back at six decimals round as their shortest forms do.
+    EXPECT_EQ(store::roundedProduct({Decimal(3000000, 6), Decimal(10005000, 6), Decimal(1000000, 6)}, Decimal(1050000, 6), 2).toString(2),
+              QStringLiteral("28.59"));
     EXPECT_FALSE(store::roundedProduct({Decimal(1)}, Decimal(0), 2).isValid());
     EXPECT_FALSE(store::roundedProduct({Decimal("99999999999999"), Decimal("99999999999999"), Decimal("99999999999")}, Decimal(1), 0).isValid());
 }
@@ -139,7 +142,12 @@ TEST_P(TradeReportsTest, TheStoreRoundsEachLineAsDecimalDoes)
     struct Case { const char* qty; const char* price; const char* rate; const char* divisor; int decimals; };
     const Case cases[] = {{"3", "10.005", "1", "1", 2},       {"-3", "10.005", "1", "1", 2}, {"2", "10", "30", "1", 0},
                           {"1", "1050", "1", "1.05", 0},      {"1", "10.5", "1", "1.05", 0}, {"0.333", "0.3333", "29.8765", "1", 4},
-                          {"7", "0.0005", "1", "1", 3},       {"1.5", "2.5", "0", "1", 0}};
+                          {"7", "0.0005", "1", "1", 3},       {"1.5", "2.5", "0", "1", 0},
+                          // a negative half under the divisor, and tax added as a factor
+                          {"-1", "1.575", "1", "1.05", 0},    {"3", "0.1", "1.05", "1", 2},  {"-3", "0.1", "1.05", "1", 2},
+                          // past eight integer digits; a product of units past 64 bits
+                          {"99999", "99999.99", "30", "1", 0}, {"123456.789", "98765.4321", "29.8765", "1.05", 0},
+                          {"-123456.789", "98765.4321", "29.8765", "1", 0}};
     int n = 0;
     for (const Case& c : cases)
         add("st.opitem", {{"tradeno", QStringLiteral("R%1").arg(++n)}, {"tradeqty", Decimal(c.qty).toDouble()},
@@ -659,7 +667,7 @@ TEST_P(TradeReportsTest, GrossProfitTaxMarkOfEachSidesDocument)
 // counts for its own customer under its document's tax mark.
 TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
 {
-    struct L { const char* goods; const char* qty; const char* price; const char* cost; const char* ctm = nullptr; };
+    struct L { const char* goods; const char* qty; const char* price; const char* cost; const char* ctm = nullptr; const char* date = nullptr; };
     struct Doc { const char* no; const char* ctm; int taxmark; const char* rate; bool back; std::vector<L> lines; };
     const std::vector<Doc> docs{
         {"S1", "C1", 2, "1", false, {{"三1", "1", "1.575", "0.5"}, {"人1", "3", "2.5", "0.25"}}},   // 1.5 and 7.5: up
@@ -668,6 +676,9 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
         {"B1", "C1", 2, "1", true, {{"三1", "1", "0.5", "0"}, {"人1", "1", "2.5", "0.5"}}},          // −0.5: away from zero
         {"B2", "C2", 1, "1", true, {{"G1", "3", "0.5", "0.5"}, {"人1", "1", "1.5", "0", "C1"}}},
         {"S4", "C2", 2, "1", false, {{"G1", "1", "2.5", "0.5"}, {"三1", "3", "0.5", "0.5", "C1"}, {"人1", "1", "0.5", "1.5", "C3"}}},
+        // Lines dated apart from their document: outside the period a line
+        // does not count, inside it counts.
+        {"S5", "C2", 1, "1", false, {{"G1", "2", "1.25", "0.5"}, {"三1", "1", "3.5", "1", nullptr, "2027-01-05"}, {"人1", "1", "0.5", "0.5", nullptr, "2026-12-20"}}},
     };
     const std::map<QString, Decimal> goodsCost{{"三1", Decimal("2.5")}, {"人1", Decimal("1")}, {"G1", Decimal("0")}};
     for (const auto& [code, cost] : goodsCost)
@@ -680,10 +691,15 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
             giveBack(d.no, d.ctm, QDate(2026, 12, 2), lines, d.taxmark, d.rate);
         else
             sale(d.no, d.ctm, QDate(2026, 12, 1), lines, 0, d.taxmark, d.rate);
-        for (int n = 0; n < int(d.lines.size()); ++n)
+        for (int n = 0; n < int(d.lines.size()); ++n) {
             if (d.lines[std::size_t(n)].ctm)
                 ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.%1 SET ctmno = :c WHERE tradeno = :t AND line_no = :n").arg(d.back ? "obitem" : "opitem"),
                                         {{"c", QString::fromUtf8(d.lines[std::size_t(n)].ctm)}, {"t", QString::fromUtf8(d.no)}, {"n", n + 1}}));
+            if (d.lines[std::size_t(n)].date)
+                ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.%1 SET tradedate = :d WHERE tradeno = :t AND line_no = :n").arg(d.back ? "obitem" : "opitem"),
+                                        {{"d", QDate::fromString(QString::fromLatin1(d.lines[std::size_t(n)].date), Qt::ISODate)},
+                                         {"t", QString::fromUtf8(d.no)}, {"n", n + 1}}));
+        }
     }
     for (const char* setting : {"0", "1"}) {
         m_g.setmark("", m329_taxinstat, setting);
@@ -694,6 +710,8 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
             std::map<QString, std::pair<Decimal, Decimal>> expected;
             for (const Doc& d : docs)
                 for (const L& l : d.lines) {
+                    if (l.date && QDate::fromString(QString::fromLatin1(l.date), Qt::ISODate) > QDate(2026, 12, 31))
+                        continue;
                     const Decimal rate = Decimal(d.rate).isZero() ? Decimal(1) : Decimal(d.rate);
                     const Decimal qty = d.back ? -Decimal(l.qty) : Decimal(l.qty);
                     Decimal cost = Decimal(l.cost);
@@ -792,7 +810,10 @@ TEST_P(TradeReportsTest, TheStoreSumsRoundedLinesExactly)
     struct Case { const char* key; const char* qty; const char* price; const char* rate; int mark; };
     const Case cases[] = {{"A", "1", "0.5", "1", 1},     {"A", "1", "0.5", "1", 1},    {"A", "-1", "0.5", "1", 1},   {"A", "3", "2.5", "1", 1},
                           {"A", "1", "1.575", "1", 2},   {"B", "-1", "1.575", "1", 2}, {"B", "1", "0.05", "30", 1},
-                          {"B", "7", "0.0714", "0", 1},  {"B", "2", "-10.25", "1", 2}, {"C", "0.333", "0.3333", "29.8765", 2}};
+                          {"B", "7", "0.0714", "0", 1},  {"B", "2", "-10.25", "1", 2}, {"C", "0.333", "0.3333", "29.8765", 2},
+                          // a total past eight integer digits, of lines whose units' product leaves 64 bits
+                          {"D", "99999", "99999.99", "30", 2}, {"D", "123456.789", "98765.4321", "29.8765", 2},
+                          {"D", "-1", "1.575", "1", 2}};
     int n = 0;
     for (const Case& c : cases)
         add("st.opitem", {{"tradeno", QStringLiteral("R%1").arg(++n)}, {"ctmno", c.key}, {"tradeqty", Decimal(c.qty).toDouble()},
@@ -819,7 +840,7 @@ TEST_P(TradeReportsTest, TheStoreSumsRoundedLinesExactly)
             EXPECT_EQ(Decimal::fromDouble(q->value(1).toDouble(), decimals).toString(decimals), expected.at(key).toString(decimals));
             EXPECT_EQ(Decimal::fromDouble(q->value(2).toDouble(), decimals).toString(decimals), expected.at(key).toString(decimals));
         }
-        EXPECT_EQ(keys, (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(keys, (QStringList{"A", "B", "C", "D"}));
     }
     // Over no rows the sum is empty, as SUM is.
     auto none = store().scalar(QStringLiteral("SELECT %1 FROM st.opitem WHERE 1 = 0").arg(store::roundedSumSql(store().dialect(), 0, QStringLiteral("1"), factors)));

@@ -1375,11 +1375,22 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
                 // carry one key, and a document whose lines differ is summed
                 // again line by line by their keys.
                 const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
-                perDocument.append(QStringLiteral("%1 AS (SELECT %2, MIN(%3) AS vn_lo, MAX(%3) AS vn_hi, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
+                // A line dated as its document needs no test of its own, the
+                // document's date being tested once; a line dated apart marks
+                // its document as one summed again under every line condition.
+                QString docWhere = where, mixed = QStringLiteral("%1 IS NOT h.%2").arg(bytes, key);
+                const QString lineDate = reporting::testedRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) + QStringLiteral(" AND ");
+                if (docWhere.contains(lineDate) && docWhere.contains(reporting::inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")))) {
+                    docWhere.remove(lineDate);
+                    mixed += QStringLiteral(" OR %1 IS NOT h.tradedate").arg(st.dialect().bytewiseKeySql(QStringLiteral("i.tradedate")));
+                }
+                perDocument.append(QStringLiteral("%1 AS (SELECT %2, MAX(%3) AS vn_mixed, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
                                                   "GROUP BY h.tradedate, h._rid)")
-                                       .arg(docs, sums.join(QStringLiteral(", ")), bytes, id, b.from(list[n], header, &read), where));
-                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_lo = vn_hi UNION ALL "
-                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_lo <> vn_hi) GROUP BY %8) "
+                                       .arg(docs, sums.join(QStringLiteral(", ")), mixed, id, b.from(list[n], header, &read), docWhere));
+                // The documents' sums grouped by the key's bytes, as the lines'
+                // are, before the merge under the collation below.
+                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_mixed = 0 UNION ALL "
+                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_mixed = 1) GROUP BY %8) "
                                              "GROUP BY %9")
                                   .arg(added.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
                                        b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key"))));
