@@ -64,8 +64,11 @@ protected:
         CodesTest::SetUp();
         if (IsSkipped())
             return;
-        for (const char* sub : {"rpt", "scripts"})
+        for (const char* sub : {"rpt", "scripts", "tmp"})
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        // The label files go to the run's temporary folder: keep it inside
+        // the test's home so no run leaves them behind in the system's.
+        g._xtemppath = home.filePath("tmp/");
         const QString rpt = core::resourceDir() + QStringLiteral("/rpt/");
         for (const QString& f : QDir(rpt).entryList(QDir::Files))
             QFile::copy(rpt + f, home.filePath("rpt/" + f));
