@@ -317,8 +317,10 @@ void DesktopForm::buildControls()
     auto* adjust = new QToolButton(this);
     adjust->setObjectName(QStringLiteral("adjust"));
     adjust->setToolTip(QStringLiteral("調整劃面"));
-    adjust->setIcon(QIcon(programPicture(gl, QStringLiteral("setup01.png"))));
+    // Its picture is decoded when it is first shown: most desktops never show it.
     adjust->setGeometry(cells(121, 36.3, 2.5, 1.5));
+    adjust->installEventFilter(this);
+    m_adjust = adjust;
     adjust->setVisible(look.adjustIcon);
     connect(adjust, &QToolButton::clicked, this, [this] {
         (void)adjustDesktopScript(g(), [this](const QString& path) {
@@ -418,6 +420,8 @@ void DesktopForm::showCall()
 
 bool DesktopForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_adjust && event->type() == QEvent::Show && m_adjust->icon().isNull())
+        m_adjust->setIcon(QIcon(programPicture(g(), QStringLiteral("setup01.png"))));
     if (QLabel* light = m_highlights.value(watched)) {
         switch (event->type()) {
         case QEvent::Enter:

@@ -100,6 +100,7 @@ private:
     DesktopPicture* m_header = nullptr;
     DesktopPicture* m_panel = nullptr;
     QToolButton* m_logo = nullptr;
+    QToolButton* m_adjust = nullptr;   // the adjust icon, its picture set when first shown
     QString m_logoFile;   // the picture m_logo shows
     QWidget* m_phonecall = nullptr;
     QLabel* m_callNumber = nullptr;

@@ -633,6 +633,15 @@ TEST(DesktopForm, PicturesAreDecodedWhenFirstShownAndOnlyOnce)
         break;
     }
 
+    // The adjust icon, hidden here, gets its picture when it is first shown.
+    auto* adjust = form->findChild<QToolButton*>(QStringLiteral("adjust"));
+    ASSERT_TRUE(adjust);
+    EXPECT_TRUE(adjust->isHidden());
+    EXPECT_TRUE(adjust->icon().isNull());
+    adjust->show();
+    EXPECT_FALSE(adjust->icon().isNull());
+    EXPECT_FALSE(adjust->icon().availableSizes().isEmpty());
+
     // The same file again keeps the decoded picture; another one replaces it.
     const qint64 key = base->pixmap().cacheKey();
     base->setFile(base->file());
