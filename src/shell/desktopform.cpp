@@ -114,7 +114,10 @@ void HotspotButton::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setPen(textColor(isEnabled()));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    if (m_han && m_han->sets(font(), text()))
+        m_han->drawCentred(painter, rect(), text());
+    else
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
 DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId)
@@ -151,14 +154,16 @@ namespace {
 // The designed place of user button i (from 0), in character cells.
 QRectF userButtonCells(int i) { return {2.0 + i * 11, 34.8, 10, 1.6}; }
 
-// `padding` is the room the widget keeps about its text.
+// `padding` is the room the widget keeps about its text; Han captions that
+// `han` sets in `fm`'s font are measured by it.
 std::pair<QString, QRect> fittedLabel(const QString& label, const QFontMetrics& fm, const QRect& at, const QRect& desktop,
-                                      int padding = 6)
+                                      int padding = 6, const HanCaptions* han = nullptr, const QFont& font = {})
 {
-    auto widthOf = [&fm, padding](const QString& text) {
+    const bool ownWidths = han && han->sets(font, label);
+    auto widthOf = [&fm, padding, ownWidths, han](const QString& text) {
         int widest = 0;
         for (const QString& line : text.split(u'\n'))
-            widest = std::max(widest, fm.horizontalAdvance(line));
+            widest = std::max(widest, ownWidths ? qRound(han->width(line)) : fm.horizontalAdvance(line));
         return widest + padding;
     };
     // Each width is measured once: laying out a Chinese caption is most of
@@ -238,6 +243,11 @@ void DesktopForm::buildControls()
 
     // Han captions are laid out without shaping; Latin ones keep it.
     m_unshaped = unshapedFont(font());
+    QStringList captions;
+    captions.reserve(spots.size());
+    for (const Hotspot& h : spots)
+        captions.append(hotspotLabel(h, gl));
+    m_han = std::make_shared<const HanCaptions>(m_unshaped, captions.join(QString()));
     const QFontMetrics shapedMetrics(font()), unshapedMetrics(m_unshaped);
     int n = 0;
     for (const Hotspot& h : spots) {
@@ -251,9 +261,10 @@ void DesktopForm::buildControls()
         }
         auto* b = new HotspotButton(this);
         b->setObjectName(QStringLiteral("hotspot%1").arg(++n));
-        const QString caption = hotspotLabel(h, gl);
+        b->setHanCaptions(m_han);
+        const QString& caption = captions[n - 1];
         const bool han = fitCaptionFont(b, caption);
-        const auto [text, room] = fittedLabel(caption, han ? unshapedMetrics : shapedMetrics, at, rect());
+        const auto [text, room] = fittedLabel(caption, han ? unshapedMetrics : shapedMetrics, at, rect(), 6, m_han.get(), b->font());
         b->setText(text);
         b->setGeometry(room);
         b->setEnabled(hotspotEnabled(h, gl, e.registry));

@@ -8,6 +8,7 @@
 //   shell::openDesktop(env, "funkx8x6");                   // in env.mdiArea, after the login
 
 #include "shell/callerpoll.h"
+#include "shell/captionfont.h"
 #include "shell/desktop.h"
 #include "framework/stdforms.h"
 
@@ -58,9 +59,15 @@ class HotspotButton : public QPushButton {
 public:
     explicit HotspotButton(QWidget* parent);
     static QColor textColor(bool enabled);
+    // Han captions set by `han` are drawn glyph by glyph from its face.
+    void setHanCaptions(std::shared_ptr<const HanCaptions> han) { m_han = std::move(han); }
+    const HanCaptions* hanCaptions() const { return m_han.get(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::shared_ptr<const HanCaptions> m_han;
 };
 
 class DesktopForm : public framework::StdForms {
@@ -109,6 +116,7 @@ private:
     QList<QPushButton*> m_userButtons;
     QHash<QObject*, QLabel*> m_highlights;
     QFont m_unshaped;   // the form's font, laid out without shaping
+    std::shared_ptr<const HanCaptions> m_han;   // the hotspots' Han captions in m_unshaped
 };
 
 // Registers both desktops (form-set name funstga) in the registry; they use

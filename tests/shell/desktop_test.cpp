@@ -32,6 +32,8 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace vn;
 using shell::Hotspot;
 using shell::HotspotKind;
@@ -770,5 +772,71 @@ TEST(DesktopForm, CaptionsLookAsShapedTextAndNeedNoStyleSheet)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Vornalt Clinic");
     EXPECT_FALSE(title->font().styleStrategy() & QFont::PreferNoShaping);
+    delete form;
+}
+
+// Han captions are measured from the face's own widths and drawn glyph by
+// glyph: the same widths and the same pixels as the painter's laid-out text,
+// in the button's own room and in rooms of odd sizes and too small ones.
+TEST(DesktopForm, HanCaptionsFromTheFacesWidthsLookAsLaidOutText)
+{
+    World w;
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
+    ASSERT_TRUE(form);
+    const QFont unshaped = shell::unshapedFont(form->font());
+    const shell::HanCaptions han(unshaped, QStringLiteral("期間"));
+    ASSERT_TRUE(han.isValid());
+
+    struct Case {
+        const char* text;
+        bool set;
+    };
+    const Case rules[] = {
+        {"期間服務訂\n購明細報表", true}, {"會計報表", true},  {"系統:服務", false}, {"選購精靈(一)", false},
+        {"會計 報表", false},             {"會計&報表", false}, {"A", false},         {"", false},
+    };
+    for (const Case& c : rules)
+        EXPECT_EQ(han.sets(unshaped, QString::fromUtf8(c.text)), c.set) << c.text;
+    EXPECT_FALSE(han.sets(form->font(), QStringLiteral("會計報表")));   // another font: laid out by Qt
+    EXPECT_FALSE(shell::HanCaptions(unshaped, QStringLiteral("ABC")).isValid());
+
+    auto drawn = [](const QSize& size, const QFont& font, const std::function<void(QPainter&, const QRect&)>& draw) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        p.setFont(font);
+        p.setPen(shell::HotspotButton::textColor(true));
+        draw(p, picture.rect());
+        return picture;
+    };
+    int set = 0;
+    for (auto* b : form->findChildren<shell::HotspotButton*>()) {
+        const QString text = b->text();
+        if (!b->hanCaptions() || !b->hanCaptions()->sets(b->font(), text))
+            continue;
+        SCOPED_TRACE(text.toStdString());
+        ++set;
+        const QFontMetricsF laidOut(b->font());
+        for (const QString& line : text.split(u'\n'))
+            EXPECT_EQ(b->hanCaptions()->width(line), laidOut.horizontalAdvance(line)) << line.toStdString();
+        for (const QSize& size : {b->size(), b->size() + QSize(1, 1), QSize(b->width() + 3, 15), QSize(9, b->height() + 2)}) {
+            const QImage qt = drawn(size, b->font(), [&](QPainter& p, const QRect& r) {
+                p.drawText(r, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+            });
+            const QImage own = drawn(size, b->font(), [&](QPainter& p, const QRect& r) { b->hanCaptions()->drawCentred(p, r, text); });
+            EXPECT_TRUE(qt == own) << size.width() << "x" << size.height();
+        }
+        // The button draws it so.
+        QImage shown(b->size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        b->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage expected = drawn(b->size(), b->font(), [&](QPainter& p, const QRect& r) {
+            p.setPen(shell::HotspotButton::textColor(b->isEnabled()));
+            p.drawText(r, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+        });
+        EXPECT_TRUE(shown == expected);
+    }
+    EXPECT_GT(set, 20);
     delete form;
 }
