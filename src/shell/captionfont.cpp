@@ -30,6 +30,28 @@ bool hanCharacter(QChar c) { return c.unicode() >= 0x2E80 && !c.isSurrogate(); }
 
 } // namespace
 
+QList<QTextLayout::FormatRange> hanRuns(const QString& text, const QFont& unshaped)
+{
+    auto sign = [](QChar c) { return !hanCharacter(c) && !c.isLetterOrNumber() && !c.isSpace(); };
+    QTextCharFormat format;
+    format.setFont(unshaped);
+    QList<QTextLayout::FormatRange> runs;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!hanCharacter(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && hanCharacter(text[end]))
+            ++end;
+        if (end < text.size() && sign(text[end]) && (end + 1 == text.size() || !sign(text[end + 1])))
+            ++end;
+        runs.append({int(i), int(end - i), format});
+        i = end;
+    }
+    return runs;
+}
+
 HanCaptions::HanCaptions(const QFont& font, const QString& sample)
 {
     const auto first = std::find_if(sample.cbegin(), sample.cend(), hanCharacter);

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QRawFont>
 #include <QString>
+#include <QTextLayout>
 
 class QPainter;
 
@@ -31,6 +32,12 @@ namespace vn::shell {
 bool needsNoShaping(const QString& text);
 // `font` with shaping left out where its script does not need it.
 QFont unshapedFont(QFont font);
+
+// The Han runs of `text` set in `unshaped`, each with a lone sign that
+// follows it (the colon of "設計:"): a caption that mixes Han and Latin text
+// keeps the shaping of its Latin runs, and its Han runs are set as captions
+// of Han text alone are, by the same face without shaping.
+QList<QTextLayout::FormatRange> hanRuns(const QString& text, const QFont& unshaped);
 
 // Captions of Han text in the face a font sets them in.
 class HanCaptions {

@@ -17,6 +17,8 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyleOption>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -118,6 +120,40 @@ void HotspotButton::paintEvent(QPaintEvent*)
         m_han->drawCentred(painter, rect(), text());
     else
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+bool CaptionLabel::drawsRuns() const
+{
+    const QString t = text();
+    return !needsNoShaping(t) && std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() >= 0x2E80; })
+           && alignment() == (Qt::AlignLeft | Qt::AlignVCenter) && !wordWrap() && margin() == 0 && indent() <= 0
+           && frameWidth() == 0 && (textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(t)));
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event)
+{
+    if (!drawsRuns())
+        return QLabel::paintEvent(event);
+    // One line, left and centred in height, as the label's style draws it.
+    const QString t = text();
+    QTextLayout layout(t, font());
+    layout.setFormats(hanRuns(t, unshapedFont(font())));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    painter.setPen(option.palette.color(foregroundRole()));
+    const QRect r = contentsRect();
+    const qreal height = line.ascent() + line.descent();
+    if (height >= r.height() || line.naturalTextWidth() > r.width())
+        painter.setClipRect(r);
+    line.draw(&painter, QPointF(r.x(), r.y() + (r.height() - height) / 2));
 }
 
 DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId)
@@ -276,7 +312,7 @@ void DesktopForm::buildControls()
     }
 
     auto label = [this](const QString& name, const QString& text, const QRect& at) {
-        auto* l = new QLabel(text, this);
+        auto* l = new CaptionLabel(text, this);
         l->setObjectName(name);
         fitCaptionFont(l, text);
         l->setGeometry(at);

@@ -70,6 +70,21 @@ private:
     std::shared_ptr<const HanCaptions> m_han;
 };
 
+// A desktop label (title, version, credits). Text that mixes Han and Latin
+// runs is laid out with its Han runs unshaped and the rest shaped, with the
+// pixels of the label's own drawing: shaping a Han run reads the Chinese
+// face's layout tables and opens the face a second time, for the shaped font.
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+public:
+    CaptionLabel(const QString& text, QWidget* parent);
+    // Whether the label draws its text in runs of its own.
+    bool drawsRuns() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class DesktopForm : public framework::StdForms {
     Q_OBJECT
 public:

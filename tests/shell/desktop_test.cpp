@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -772,6 +773,67 @@ TEST(DesktopForm, CaptionsLookAsShapedTextAndNeedNoStyleSheet)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Vornalt Clinic");
     EXPECT_FALSE(title->font().styleStrategy() & QFont::PreferNoShaping);
+    delete form;
+}
+
+// A label mixing Han and Latin text sets its Han runs (with a lone sign after
+// each) without shaping, and looks as the label's own drawing of the text.
+TEST(DesktopForm, MixedLabelsSetTheirHanRunsUnshapedWithTheLabelsPixels)
+{
+    struct Runs {
+        const char* text;
+        QList<std::pair<int, int>> runs;   // start, length
+    };
+    const QFont font = QApplication::font();
+    const Runs cases[] = {
+        {"設計:Vornalt   電話:+886-2-2700-0000", {{0, 3}, {13, 2}}},
+        {"ABC 中文 DEF", {{4, 2}}},
+        {"會計報表", {{0, 4}}},
+        {"Ver 07.01", {}},
+        {"中文:", {{0, 3}}},
+    };
+    for (const Runs& c : cases) {
+        QList<std::pair<int, int>> got;
+        for (const QTextLayout::FormatRange& r : shell::hanRuns(QString::fromUtf8(c.text), shell::unshapedFont(font))) {
+            got.append({r.start, r.length});
+            EXPECT_TRUE(r.format.font().styleStrategy() & QFont::PreferNoShaping);
+        }
+        EXPECT_EQ(got, c.runs) << c.text;
+    }
+
+    QWidget window;
+    window.resize(800, 200);
+    for (const char* text : {"設計:Vornalt   電話:+886-2-2700-0000", "系統:Vornalt Clinic 會計", "ABC 中文 DEF"}) {
+        for (const QSize& size : {QSize(364, 16), QSize(365, 17), QSize(300, 30), QSize(100, 12)}) {
+            for (const bool enabled : {true, false}) {
+                SCOPED_TRACE(std::string(text) + (enabled ? "" : " disabled"));
+                auto picture = [&size](QLabel& l) {
+                    QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+                    shown.fill(Qt::white);
+                    l.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+                    return shown;
+                };
+                shell::CaptionLabel own(QString::fromUtf8(text), &window);
+                QLabel plain(QString::fromUtf8(text), &window);
+                for (QLabel* l : {static_cast<QLabel*>(&own), &plain}) {
+                    l->setGeometry(QRect(QPoint(0, 0), size));
+                    l->setEnabled(enabled);
+                }
+                EXPECT_TRUE(own.drawsRuns());
+                EXPECT_TRUE(picture(own) == picture(plain)) << size.width() << "x" << size.height();
+            }
+        }
+    }
+
+    World w;
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
+    ASSERT_TRUE(form);
+    auto* credits = form->findChild<shell::CaptionLabel*>(QStringLiteral("lblcredit"));
+    ASSERT_TRUE(credits);
+    EXPECT_TRUE(credits->drawsRuns());
+    EXPECT_FALSE(form->findChild<shell::CaptionLabel*>(QStringLiteral("lbltitle"))->drawsRuns());   // Han alone: unshaped
+    EXPECT_FALSE(form->findChild<shell::CaptionLabel*>(QStringLiteral("lblver"))->drawsRuns());     // Latin alone: shaped
     delete form;
 }
 
