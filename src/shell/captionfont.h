@@ -15,7 +15,7 @@
 // the places Qt's layout gives them, so each glyph is read once.
 //
 //   const HanCaptions han(unshapedFont(font), captions.first());
-//   if (han.sets(caption)) { width = han.width(caption); han.drawCentred(painter, rect, caption); }
+//   if (han.sets(button->font(), caption)) { width = han.width(caption); han.drawCentred(painter, rect, caption); }
 
 #include <QFont>
 #include <QRawFont>

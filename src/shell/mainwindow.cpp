@@ -7,9 +7,9 @@
 #include "shell/startup.h"
 
 #include <QCloseEvent>
-#include <QImage>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -99,7 +99,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             // drawing takes a fraction of the time. A picture whose columns
             // are alike (the program's own gradient) filters to columns
             // alike: one strip of it at the area's height, repeated across,
-            // gives the same pixels for a hundredth of the work and memory.
+            // gives the same pixels for a fraction of the work and memory.
             m_backgroundFor = area->size();
             m_backgroundScaled = QPixmap(m_backgroundStrips ? QSize(m_background.width(), m_backgroundFor.height()) : m_backgroundFor);
             QPainter scale(&m_backgroundScaled);
