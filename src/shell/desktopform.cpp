@@ -429,14 +429,12 @@ void DesktopForm::afterStart(const QVariantList&)
             fitCaptionFont(l, l->text());
     // The adjustment script has given the user buttons their captions:
     // each takes the room its caption needs, with the button's own margins.
+    // One still hidden is fitted when it is first shown.
     for (int i = 0; i < m_userButtons.size(); ++i) {
-        QPushButton* b = m_userButtons[i];
-        const QRectF place = userButtonCells(i);
-        const QRect at = cells(place.x(), place.y(), place.width(), place.height());
-        const int margins = std::max(0, b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text()));
-        const auto [text, room] = fittedLabel(b->text(), b->fontMetrics(), at, rect(), margins);
-        b->setText(text);
-        b->setGeometry(room);
+        if (m_userButtons[i]->isHidden())
+            m_userButtons[i]->installEventFilter(this);
+        else
+            fitUserButton(i);
     }
     if (QWidget* area = parentWidget())
         fit(area->size());
@@ -445,6 +443,17 @@ void DesktopForm::afterStart(const QVariantList&)
     setAnchors(g(), desktopAnchors(m_desktop, double(y()) / fm.height(), double(x()) / fm.averageCharWidth()));
     if (m_poll->polling())
         m_timer->start(m_poll->interval());
+}
+
+void DesktopForm::fitUserButton(int i)
+{
+    QPushButton* b = m_userButtons[i];
+    const QRectF place = userButtonCells(i);
+    const QRect at = cells(place.x(), place.y(), place.width(), place.height());
+    const int margins = std::max(0, b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text()));
+    const auto [text, room] = fittedLabel(b->text(), b->fontMetrics(), at, rect(), margins);
+    b->setText(text);
+    b->setGeometry(room);
 }
 
 void DesktopForm::fit(const QSize& area)
@@ -469,6 +478,11 @@ bool DesktopForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_adjust && event->type() == QEvent::Show && m_adjust->icon().isNull())
         m_adjust->setIcon(QIcon(programPicture(g(), QStringLiteral("setup01.png"))));
+    if (event->type() == QEvent::Show)
+        if (const qsizetype i = m_userButtons.indexOf(watched); i >= 0) {
+            watched->removeEventFilter(this);
+            fitUserButton(int(i));
+        }
     if (QLabel* light = m_highlights.value(watched)) {
         switch (event->type()) {
         case QEvent::Enter:

@@ -107,6 +107,8 @@ protected:
 private:
     void buildControls();
     void showCall();
+    // Sets user button i (from 0) in the room its caption needs.
+    void fitUserButton(int i);
     QRect cells(double x, double y, double w, double h) const;
     // Sets `caption` in the unshaped font when `text` needs no shaping, else
     // in the form's own; true for the unshaped one.

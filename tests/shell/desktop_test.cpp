@@ -687,8 +687,17 @@ TEST(DesktopForm, OpensUnderTheScreensWithItsScriptAndAnchors)
     // Its caption shows whole, within the button's own margins.
     EXPECT_GE(user->width(), user->sizeHint().width());
     EXPECT_TRUE(form->rect().contains(user->geometry()));
-    EXPECT_TRUE(form->findChild<QPushButton*>("mainscrudf1")->isHidden());
-    EXPECT_EQ(form->findChild<QPushButton*>("mainscrudf1")->text(), "Command1");
+    auto* hidden = form->findChild<QPushButton*>("mainscrudf1");
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(hidden->text(), "Command1");
+    // A button still hidden is fitted to its caption when it is first shown.
+    hidden->setText(QStringLiteral("A caption much longer than its designed place"));
+    const int designed = hidden->width();
+    area.show();
+    hidden->show();
+    EXPECT_GT(hidden->width(), designed);
+    EXPECT_GE(hidden->width(), hidden->sizeHint().width());
+    EXPECT_TRUE(form->rect().contains(hidden->geometry()));
     w.opened.clear();
     user->click();
     EXPECT_EQ(w.opened, (QList<Opened>{{"ctm", {}}}));
