@@ -17,6 +17,8 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyleOption>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -114,7 +116,44 @@ void HotspotButton::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setPen(textColor(isEnabled()));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    if (m_han && m_han->sets(font(), text()))
+        m_han->drawCentred(painter, rect(), text());
+    else
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+bool CaptionLabel::drawsRuns() const
+{
+    const QString t = text();
+    return !needsNoShaping(t) && std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() >= 0x2E80; })
+           && alignment() == (Qt::AlignLeft | Qt::AlignVCenter) && !wordWrap() && margin() == 0 && indent() <= 0
+           && frameWidth() == 0 && (textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(t)));
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event)
+{
+    if (!drawsRuns())
+        return QLabel::paintEvent(event);
+    // One line, left and centred in height, as the label's style draws it.
+    const QString t = text();
+    QTextLayout layout(t, font());
+    layout.setFormats(hanRuns(t, unshapedFont(font())));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    painter.setPen(option.palette.color(foregroundRole()));
+    const QRect r = contentsRect();
+    const qreal height = line.ascent() + line.descent();
+    if (height >= r.height() || line.naturalTextWidth() > r.width())
+        painter.setClipRect(r);
+    line.draw(&painter, QPointF(r.x(), r.y() + (r.height() - height) / 2));
 }
 
 DesktopForm::DesktopForm(framework::FormEnv& env, const QString& desktop, CallerIdLine* callerId)
@@ -151,14 +190,16 @@ namespace {
 // The designed place of user button i (from 0), in character cells.
 QRectF userButtonCells(int i) { return {2.0 + i * 11, 34.8, 10, 1.6}; }
 
-// `padding` is the room the widget keeps about its text.
+// `padding` is the room the widget keeps about its text; Han captions that
+// `han` sets in `fm`'s font are measured by it.
 std::pair<QString, QRect> fittedLabel(const QString& label, const QFontMetrics& fm, const QRect& at, const QRect& desktop,
-                                      int padding = 6)
+                                      int padding = 6, const HanCaptions* han = nullptr, const QFont& font = {})
 {
-    auto widthOf = [&fm, padding](const QString& text) {
+    const bool ownWidths = han && han->sets(font, label);
+    auto widthOf = [&fm, padding, ownWidths, han](const QString& text) {
         int widest = 0;
         for (const QString& line : text.split(u'\n'))
-            widest = std::max(widest, fm.horizontalAdvance(line));
+            widest = std::max(widest, ownWidths ? qRound(han->width(line)) : fm.horizontalAdvance(line));
         return widest + padding;
     };
     // Each width is measured once: laying out a Chinese caption is most of
@@ -238,6 +279,11 @@ void DesktopForm::buildControls()
 
     // Han captions are laid out without shaping; Latin ones keep it.
     m_unshaped = unshapedFont(font());
+    QStringList captions;
+    captions.reserve(spots.size());
+    for (const Hotspot& h : spots)
+        captions.append(hotspotLabel(h, gl));
+    m_han = std::make_shared<const HanCaptions>(m_unshaped, captions.join(QString()));
     const QFontMetrics shapedMetrics(font()), unshapedMetrics(m_unshaped);
     int n = 0;
     for (const Hotspot& h : spots) {
@@ -251,9 +297,10 @@ void DesktopForm::buildControls()
         }
         auto* b = new HotspotButton(this);
         b->setObjectName(QStringLiteral("hotspot%1").arg(++n));
-        const QString caption = hotspotLabel(h, gl);
+        b->setHanCaptions(m_han);
+        const QString& caption = captions[n - 1];
         const bool han = fitCaptionFont(b, caption);
-        const auto [text, room] = fittedLabel(caption, han ? unshapedMetrics : shapedMetrics, at, rect());
+        const auto [text, room] = fittedLabel(caption, han ? unshapedMetrics : shapedMetrics, at, rect(), 6, m_han.get(), b->font());
         b->setText(text);
         b->setGeometry(room);
         b->setEnabled(hotspotEnabled(h, gl, e.registry));
@@ -265,7 +312,7 @@ void DesktopForm::buildControls()
     }
 
     auto label = [this](const QString& name, const QString& text, const QRect& at) {
-        auto* l = new QLabel(text, this);
+        auto* l = new CaptionLabel(text, this);
         l->setObjectName(name);
         fitCaptionFont(l, text);
         l->setGeometry(at);
@@ -317,8 +364,10 @@ void DesktopForm::buildControls()
     auto* adjust = new QToolButton(this);
     adjust->setObjectName(QStringLiteral("adjust"));
     adjust->setToolTip(QStringLiteral("調整劃面"));
-    adjust->setIcon(QIcon(programPicture(gl, QStringLiteral("setup01.png"))));
+    // Its picture is decoded when it is first shown: most desktops never show it.
     adjust->setGeometry(cells(121, 36.3, 2.5, 1.5));
+    adjust->installEventFilter(this);
+    m_adjust = adjust;
     adjust->setVisible(look.adjustIcon);
     connect(adjust, &QToolButton::clicked, this, [this] {
         (void)adjustDesktopScript(g(), [this](const QString& path) {
@@ -380,14 +429,12 @@ void DesktopForm::afterStart(const QVariantList&)
             fitCaptionFont(l, l->text());
     // The adjustment script has given the user buttons their captions:
     // each takes the room its caption needs, with the button's own margins.
+    // One still hidden is fitted when it is first shown.
     for (int i = 0; i < m_userButtons.size(); ++i) {
-        QPushButton* b = m_userButtons[i];
-        const QRectF place = userButtonCells(i);
-        const QRect at = cells(place.x(), place.y(), place.width(), place.height());
-        const int margins = std::max(0, b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text()));
-        const auto [text, room] = fittedLabel(b->text(), b->fontMetrics(), at, rect(), margins);
-        b->setText(text);
-        b->setGeometry(room);
+        if (m_userButtons[i]->isHidden())
+            m_userButtons[i]->installEventFilter(this);
+        else
+            fitUserButton(i);
     }
     if (QWidget* area = parentWidget())
         fit(area->size());
@@ -396,6 +443,17 @@ void DesktopForm::afterStart(const QVariantList&)
     setAnchors(g(), desktopAnchors(m_desktop, double(y()) / fm.height(), double(x()) / fm.averageCharWidth()));
     if (m_poll->polling())
         m_timer->start(m_poll->interval());
+}
+
+void DesktopForm::fitUserButton(int i)
+{
+    QPushButton* b = m_userButtons[i];
+    const QRectF place = userButtonCells(i);
+    const QRect at = cells(place.x(), place.y(), place.width(), place.height());
+    const int margins = std::max(0, b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text()));
+    const auto [text, room] = fittedLabel(b->text(), b->fontMetrics(), at, rect(), margins);
+    b->setText(text);
+    b->setGeometry(room);
 }
 
 void DesktopForm::fit(const QSize& area)
@@ -418,6 +476,13 @@ void DesktopForm::showCall()
 
 bool DesktopForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_adjust && event->type() == QEvent::Show && m_adjust->icon().isNull())
+        m_adjust->setIcon(QIcon(programPicture(g(), QStringLiteral("setup01.png"))));
+    if (event->type() == QEvent::Show)
+        if (const qsizetype i = m_userButtons.indexOf(watched); i >= 0) {
+            watched->removeEventFilter(this);
+            fitUserButton(int(i));
+        }
     if (QLabel* light = m_highlights.value(watched)) {
         switch (event->type()) {
         case QEvent::Enter:

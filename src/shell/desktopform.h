@@ -8,6 +8,7 @@
 //   shell::openDesktop(env, "funkx8x6");                   // in env.mdiArea, after the login
 
 #include "shell/callerpoll.h"
+#include "shell/captionfont.h"
 #include "shell/desktop.h"
 #include "framework/stdforms.h"
 
@@ -58,6 +59,27 @@ class HotspotButton : public QPushButton {
 public:
     explicit HotspotButton(QWidget* parent);
     static QColor textColor(bool enabled);
+    // Han captions set by `han` are drawn glyph by glyph from its face.
+    void setHanCaptions(std::shared_ptr<const HanCaptions> han) { m_han = std::move(han); }
+    const HanCaptions* hanCaptions() const { return m_han.get(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::shared_ptr<const HanCaptions> m_han;
+};
+
+// A desktop label (title, version, credits). Text that mixes Han and Latin
+// runs is laid out with its Han runs unshaped and the rest shaped, with the
+// pixels of the label's own drawing: shaping a Han run reads the Chinese
+// face's layout tables and opens the face a second time, for the shaped font.
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+public:
+    CaptionLabel(const QString& text, QWidget* parent);
+    // Whether the label draws its text in runs of its own.
+    bool drawsRuns() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +107,8 @@ protected:
 private:
     void buildControls();
     void showCall();
+    // Sets user button i (from 0) in the room its caption needs.
+    void fitUserButton(int i);
     QRect cells(double x, double y, double w, double h) const;
     // Sets `caption` in the unshaped font when `text` needs no shaping, else
     // in the form's own; true for the unshaped one.
@@ -100,6 +124,7 @@ private:
     DesktopPicture* m_header = nullptr;
     DesktopPicture* m_panel = nullptr;
     QToolButton* m_logo = nullptr;
+    QToolButton* m_adjust = nullptr;   // the adjust icon, its picture set when first shown
     QString m_logoFile;   // the picture m_logo shows
     QWidget* m_phonecall = nullptr;
     QLabel* m_callNumber = nullptr;
@@ -108,6 +133,7 @@ private:
     QList<QPushButton*> m_userButtons;
     QHash<QObject*, QLabel*> m_highlights;
     QFont m_unshaped;   // the form's font, laid out without shaping
+    std::shared_ptr<const HanCaptions> m_han;   // the hotspots' Han captions in m_unshaped
 };
 
 // Registers both desktops (form-set name funstga) in the registry; they use

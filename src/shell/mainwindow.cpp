@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -17,7 +18,25 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace vn::shell {
+
+namespace {
+
+// Whether every row of `picture` is one colour.
+bool columnsAlike(const QImage& picture)
+{
+    const QImage rows = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        if (!std::all_of(line, line + rows.width(), [first = line[0]](QRgb p) { return p == first; }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 MainWindow::MainWindow(ProgramSession& session, QWidget* parent) : QMainWindow(parent), m_session(session), m_mdi(new QMdiArea(this))
 {
@@ -61,8 +80,10 @@ void MainWindow::dress()
     // would scale it twice, the first time to a size never shown, and tile it).
     m_background = QPixmap(programPicture(g, QStringLiteral("vnbk.png")));
     m_backgroundScaled = QPixmap();
+    m_backgroundFor = QSize();
     if (m_background.isNull())
         return;
+    m_backgroundStrips = columnsAlike(m_background.toImage());
     m_mdi->setBackground(Qt::NoBrush);
     m_mdi->viewport()->installEventFilter(this);
     m_mdi->viewport()->update();
@@ -72,11 +93,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched == m_mdi->viewport() && !m_background.isNull()) {
         QWidget* area = m_mdi->viewport();
-        if (m_backgroundScaled.size() != area->size()) {
+        if (m_backgroundFor != area->size()) {
             // Drawn with bilinear filtering rather than scaled by averaging:
             // the picture is only ever enlarged, where both look alike and
-            // drawing takes a fraction of the time.
-            m_backgroundScaled = QPixmap(area->size());
+            // drawing takes a fraction of the time. A picture whose columns
+            // are alike (the program's own gradient) filters to columns
+            // alike: one strip of it at the area's height, repeated across,
+            // gives the same pixels for a fraction of the work and memory.
+            m_backgroundFor = area->size();
+            m_backgroundScaled = QPixmap(m_backgroundStrips ? QSize(m_background.width(), m_backgroundFor.height()) : m_backgroundFor);
             QPainter scale(&m_backgroundScaled);
             scale.setRenderHint(QPainter::SmoothPixmapTransform);
             scale.drawPixmap(m_backgroundScaled.rect(), m_background);
@@ -84,7 +109,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // Drawn before the area paints its own (empty) background.
         QPainter painter(area);
         const QRect dirty = static_cast<QPaintEvent*>(event)->rect();
-        painter.drawPixmap(dirty, m_backgroundScaled, dirty);
+        if (m_backgroundStrips)
+            painter.drawTiledPixmap(dirty, m_backgroundScaled, dirty.topLeft());
+        else
+            painter.drawPixmap(dirty, m_backgroundScaled, dirty);
     }
     return QMainWindow::eventFilter(watched, event);
 }

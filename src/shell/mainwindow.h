@@ -35,7 +35,7 @@ public:
     QSize availableSize() const override;
     // The background picture as last drawn: scaled to the window area's size
     // when that size is first painted (empty before).
-    QSize backgroundSize() const { return m_backgroundScaled.size(); }
+    QSize backgroundSize() const { return m_backgroundFor; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,7 +45,9 @@ private:
     ProgramSession& m_session;
     QMdiArea* m_mdi;
     QPixmap m_background;         // as read from the folder
-    QPixmap m_backgroundScaled;   // at the window area's size
+    QPixmap m_backgroundScaled;   // at the window area's size, or one strip of it
+    QSize m_backgroundFor;        // the window area's size it was scaled to
+    bool m_backgroundStrips = false;   // its columns alike: scaled as one strip, repeated across
 };
 
 } // namespace vn::shell

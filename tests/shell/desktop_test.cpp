@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace vn;
 using shell::Hotspot;
@@ -633,6 +636,15 @@ TEST(DesktopForm, PicturesAreDecodedWhenFirstShownAndOnlyOnce)
         break;
     }
 
+    // The adjust icon, hidden here, gets its picture when it is first shown.
+    auto* adjust = form->findChild<QToolButton*>(QStringLiteral("adjust"));
+    ASSERT_TRUE(adjust);
+    EXPECT_TRUE(adjust->isHidden());
+    EXPECT_TRUE(adjust->icon().isNull());
+    adjust->show();
+    EXPECT_FALSE(adjust->icon().isNull());
+    EXPECT_FALSE(adjust->icon().availableSizes().isEmpty());
+
     // The same file again keeps the decoded picture; another one replaces it.
     const qint64 key = base->pixmap().cacheKey();
     base->setFile(base->file());
@@ -675,8 +687,17 @@ TEST(DesktopForm, OpensUnderTheScreensWithItsScriptAndAnchors)
     // Its caption shows whole, within the button's own margins.
     EXPECT_GE(user->width(), user->sizeHint().width());
     EXPECT_TRUE(form->rect().contains(user->geometry()));
-    EXPECT_TRUE(form->findChild<QPushButton*>("mainscrudf1")->isHidden());
-    EXPECT_EQ(form->findChild<QPushButton*>("mainscrudf1")->text(), "Command1");
+    auto* hidden = form->findChild<QPushButton*>("mainscrudf1");
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(hidden->text(), "Command1");
+    // A button still hidden is fitted to its caption when it is first shown.
+    hidden->setText(QStringLiteral("A caption much longer than its designed place"));
+    const int designed = hidden->width();
+    area.show();
+    hidden->show();
+    EXPECT_GT(hidden->width(), designed);
+    EXPECT_GE(hidden->width(), hidden->sizeHint().width());
+    EXPECT_TRUE(form->rect().contains(hidden->geometry()));
     w.opened.clear();
     user->click();
     EXPECT_EQ(w.opened, (QList<Opened>{{"ctm", {}}}));
@@ -761,5 +782,132 @@ TEST(DesktopForm, CaptionsLookAsShapedTextAndNeedNoStyleSheet)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Vornalt Clinic");
     EXPECT_FALSE(title->font().styleStrategy() & QFont::PreferNoShaping);
+    delete form;
+}
+
+// A label mixing Han and Latin text sets its Han runs (with a lone sign after
+// each) without shaping, and looks as the label's own drawing of the text.
+TEST(DesktopForm, MixedLabelsSetTheirHanRunsUnshapedWithTheLabelsPixels)
+{
+    struct Runs {
+        const char* text;
+        QList<std::pair<int, int>> runs;   // start, length
+    };
+    const QFont font = QApplication::font();
+    const Runs cases[] = {
+        {"設計:Vornalt   電話:+886-2-2700-0000", {{0, 3}, {13, 2}}},
+        {"ABC 中文 DEF", {{4, 2}}},
+        {"會計報表", {{0, 4}}},
+        {"Ver 07.01", {}},
+        {"中文:", {{0, 3}}},
+    };
+    for (const Runs& c : cases) {
+        QList<std::pair<int, int>> got;
+        for (const QTextLayout::FormatRange& r : shell::hanRuns(QString::fromUtf8(c.text), shell::unshapedFont(font))) {
+            got.append({r.start, r.length});
+            EXPECT_TRUE(r.format.font().styleStrategy() & QFont::PreferNoShaping);
+        }
+        EXPECT_EQ(got, c.runs) << c.text;
+    }
+
+    QWidget window;
+    window.resize(800, 200);
+    for (const char* text : {"設計:Vornalt   電話:+886-2-2700-0000", "系統:Vornalt Clinic 會計", "ABC 中文 DEF"}) {
+        for (const QSize& size : {QSize(364, 16), QSize(365, 17), QSize(300, 30), QSize(100, 12)}) {
+            for (const bool enabled : {true, false}) {
+                SCOPED_TRACE(std::string(text) + (enabled ? "" : " disabled"));
+                auto picture = [&size](QLabel& l) {
+                    QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+                    shown.fill(Qt::white);
+                    l.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+                    return shown;
+                };
+                shell::CaptionLabel own(QString::fromUtf8(text), &window);
+                QLabel plain(QString::fromUtf8(text), &window);
+                for (QLabel* l : {static_cast<QLabel*>(&own), &plain}) {
+                    l->setGeometry(QRect(QPoint(0, 0), size));
+                    l->setEnabled(enabled);
+                }
+                EXPECT_TRUE(own.drawsRuns());
+                EXPECT_TRUE(picture(own) == picture(plain)) << size.width() << "x" << size.height();
+            }
+        }
+    }
+
+    World w;
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
+    ASSERT_TRUE(form);
+    auto* credits = form->findChild<shell::CaptionLabel*>(QStringLiteral("lblcredit"));
+    ASSERT_TRUE(credits);
+    EXPECT_TRUE(credits->drawsRuns());
+    EXPECT_FALSE(form->findChild<shell::CaptionLabel*>(QStringLiteral("lbltitle"))->drawsRuns());   // Han alone: unshaped
+    EXPECT_FALSE(form->findChild<shell::CaptionLabel*>(QStringLiteral("lblver"))->drawsRuns());     // Latin alone: shaped
+    delete form;
+}
+
+// Han captions are measured from the face's own widths and drawn glyph by
+// glyph: the same widths and the same pixels as the painter's laid-out text,
+// in the button's own room and in rooms of odd sizes and too small ones.
+TEST(DesktopForm, HanCaptionsFromTheFacesWidthsLookAsLaidOutText)
+{
+    World w;
+    QMdiArea area;
+    shell::DesktopForm* form = openAccountingDesktop(w, area);
+    ASSERT_TRUE(form);
+    const QFont unshaped = shell::unshapedFont(form->font());
+    const shell::HanCaptions han(unshaped, QStringLiteral("期間"));
+    ASSERT_TRUE(han.isValid());
+
+    struct Case {
+        const char* text;
+        bool set;
+    };
+    const Case rules[] = {
+        {"期間服務訂\n購明細報表", true}, {"會計報表", true},  {"系統:服務", false}, {"選購精靈(一)", false},
+        {"會計 報表", false},             {"會計&報表", false}, {"A", false},         {"", false},
+    };
+    for (const Case& c : rules)
+        EXPECT_EQ(han.sets(unshaped, QString::fromUtf8(c.text)), c.set) << c.text;
+    EXPECT_FALSE(han.sets(form->font(), QStringLiteral("會計報表")));   // another font: laid out by Qt
+    EXPECT_FALSE(shell::HanCaptions(unshaped, QStringLiteral("ABC")).isValid());
+
+    auto drawn = [](const QSize& size, const QFont& font, const std::function<void(QPainter&, const QRect&)>& draw) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        p.setFont(font);
+        p.setPen(shell::HotspotButton::textColor(true));
+        draw(p, picture.rect());
+        return picture;
+    };
+    int set = 0;
+    for (auto* b : form->findChildren<shell::HotspotButton*>()) {
+        const QString text = b->text();
+        if (!b->hanCaptions() || !b->hanCaptions()->sets(b->font(), text))
+            continue;
+        SCOPED_TRACE(text.toStdString());
+        ++set;
+        const QFontMetricsF laidOut(b->font());
+        for (const QString& line : text.split(u'\n'))
+            EXPECT_EQ(b->hanCaptions()->width(line), laidOut.horizontalAdvance(line)) << line.toStdString();
+        for (const QSize& size : {b->size(), b->size() + QSize(1, 1), QSize(b->width() + 3, 15), QSize(9, b->height() + 2)}) {
+            const QImage qt = drawn(size, b->font(), [&](QPainter& p, const QRect& r) {
+                p.drawText(r, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+            });
+            const QImage own = drawn(size, b->font(), [&](QPainter& p, const QRect& r) { b->hanCaptions()->drawCentred(p, r, text); });
+            EXPECT_TRUE(qt == own) << size.width() << "x" << size.height();
+        }
+        // The button draws it so.
+        QImage shown(b->size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        b->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage expected = drawn(b->size(), b->font(), [&](QPainter& p, const QRect& r) {
+            p.setPen(shell::HotspotButton::textColor(b->isEnabled()));
+            p.drawText(r, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+        });
+        EXPECT_TRUE(shown == expected);
+    }
+    EXPECT_GT(set, 20);
     delete form;
 }

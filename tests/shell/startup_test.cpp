@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QPainter>
+#include <QPixmap>
 #include <QDirIterator>
 #include <QMap>
 #include <QTemporaryDir>
@@ -93,6 +95,32 @@ TEST(Startup, TheBackgroundIsScaledToTheWindowAreaAsShown)
             };
             EXPECT_TRUE(near(shown.pixel(1, 0), picture.pixel(0, 0)));
             EXPECT_TRUE(near(shown.pixel(1, shown.height() - 1), picture.pixel(0, picture.height() - 1)));
+        }
+    }
+    // The program's gradient (its columns alike) and a picture of its own
+    // (columns unlike) show the pixels of the whole picture filtered to the
+    // area, after a resize too.
+    const QString file = QDir(tmp.filePath("home")).filePath("jpg/vnbk.png");
+    const QImage gradient(file);
+    QImage unlike(16, 12, QImage::Format_RGB32);
+    for (int y = 0; y < unlike.height(); ++y)
+        for (int x = 0; x < unlike.width(); ++x)
+            unlike.setPixel(x, y, qRgb(x * 15, y * 20, (x + y) % 2 ? 200 : 40));
+    for (const QImage& own : {gradient, unlike}) {
+        ASSERT_TRUE(own.save(file));
+        shell::MainWindow window(**started);
+        window.dress();
+        QWidget* area = window.mdiArea()->viewport();
+        for (const QSize size : {QSize(1366, 768), QSize(901, 603)}) {
+            window.resize(size);
+            window.show();
+            const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage filtered(area->size(), QImage::Format_RGB32);
+            QPainter scale(&filtered);
+            scale.setRenderHint(QPainter::SmoothPixmapTransform);
+            scale.drawPixmap(filtered.rect(), QPixmap::fromImage(own));
+            scale.end();
+            EXPECT_TRUE(shown == filtered) << own.width() << " wide, " << size.width() << "x" << size.height();
         }
     }
     EXPECT_TRUE(shell::stopProgram(**started));
