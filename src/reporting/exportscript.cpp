@@ -362,7 +362,7 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
             return;
         }
         guardScriptAllocations(*engine);
-        ScriptReport report(made, rows); // it lives on this stack frame, the caller's
+        ScriptReport report(made, rows); // on this stack frame: the engine is only lent it
         engine->setObject(QStringLiteral("report"), &report);
         ScriptLabel label;
         if (sent)

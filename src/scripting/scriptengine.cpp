@@ -2,39 +2,13 @@
 
 #include "store/programmodule.h"
 
-#include <mutex>
-
 namespace vn::scripting {
-
-namespace {
-
-struct Opened {
-    store::ProgramModule file;
-    ScriptModule* module = nullptr;
-};
-
-const Opened& opened()
-{
-    static Opened o;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        o.file = store::openProgramModule(QStringLiteral(VN_SCRIPT_MODULE_FILE), kScriptModuleEntry);
-        if (o.file.entry)
-            o.module = reinterpret_cast<ScriptModuleEntry>(o.file.entry)(kScriptModuleVersion);
-    });
-    return o;
-}
-
-} // namespace
 
 ScriptModule* scriptModule(bool english, QString* problem)
 {
-    const Opened& o = opened();
-    if (o.module)
-        return o.module;
-    if (problem)
-        *problem = store::programModuleProblem(english, o.file, o.file.entry != nullptr, "執行程式", "run the script");
-    return nullptr;
+    static store::LazyProgramModule<ScriptModule> module(VN_SCRIPT_MODULE_FILE, kScriptModuleEntry, kScriptModuleVersion,
+                                                         "執行程式", "run the script");
+    return module.open(english, problem);
 }
 
 std::unique_ptr<ScriptEngine> newScriptEngine(bool english, QString* problem)

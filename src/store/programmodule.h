@@ -8,10 +8,17 @@
 // program it builds), or else in the build tree that made the program, for
 // its tests and benches.
 //
-//   ProgramModule m = openProgramModule(QStringLiteral("libvornalt-script.so"), "vn_script_module");
-//   auto entry = reinterpret_cast<Entry>(m.entry);
+// The module defines its entry point with VN_PROGRAM_MODULE_ENTRY; the
+// program reaches it through a LazyProgramModule:
+//
+//   VN_PROGRAM_MODULE_ENTRY(vn_script_module, ScriptModule, JsModule, kScriptModuleVersion)   // in the module
+//   static store::LazyProgramModule<ScriptModule> m(VN_SCRIPT_MODULE_FILE, "vn_script_module",
+//                                                   kScriptModuleVersion, "執行程式", "run the script");
+//   ScriptModule* module = m.open(english, &problem);
 
 #include <QString>
+
+#include <mutex>
 
 namespace vn::store {
 
@@ -31,4 +38,50 @@ ProgramModule openProgramModule(const QString& fileName, const char* entryName);
 QString programModuleProblem(bool english, const ProgramModule& module, bool foreign, const char* purposeZh,
                              const char* purposeEn);
 
+// A module's interface, opened once per program on the first open(). The
+// entry point gets the interface's version and gives nullptr for another.
+template <class Module>
+class LazyProgramModule {
+public:
+    LazyProgramModule(const char* fileName, const char* entryName, int version, const char* purposeZh,
+                      const char* purposeEn)
+        : m_fileName(fileName), m_entryName(entryName), m_version(version), m_purposeZh(purposeZh), m_purposeEn(purposeEn)
+    {
+    }
+
+    // The module's interface, or nullptr with the reason in *problem.
+    Module* open(bool english, QString* problem = nullptr)
+    {
+        std::call_once(m_once, [this] {
+            m_file = openProgramModule(QString::fromLatin1(m_fileName), m_entryName);
+            if (m_file.entry)
+                m_module = reinterpret_cast<Module* (*)(int)>(m_file.entry)(m_version);
+        });
+        if (!m_module && problem)
+            *problem = programModuleProblem(english, m_file, m_file.entry != nullptr, m_purposeZh, m_purposeEn);
+        return m_module;
+    }
+
+private:
+    const char* m_fileName;
+    const char* m_entryName;
+    int m_version;
+    const char* m_purposeZh;
+    const char* m_purposeEn;
+    std::once_flag m_once;
+    ProgramModule m_file;
+    Module* m_module = nullptr;
+};
+
 } // namespace vn::store
+
+// Defines a module's entry point: its one instance of `Implementation`,
+// given as `Interface` to a program of the same interface version only.
+#define VN_PROGRAM_MODULE_ENTRY(entry, Interface, Implementation, version)                                             \
+    extern "C" __attribute__((visibility("default"))) Interface* entry(int asked)                                     \
+    {                                                                                                                  \
+        if (asked != (version))                                                                                        \
+            return nullptr;                                                                                            \
+        static Implementation module;                                                                                  \
+        return &module;                                                                                                \
+    }

@@ -42,6 +42,5 @@ SerialModule* serialModule(bool english, QString* problem = nullptr);
 // build is refused).
 inline constexpr const char* kSerialModuleEntry = "vn_serial_module";
 inline constexpr int kSerialModuleVersion = 1;
-using SerialModuleEntry = SerialModule* (*)(int version);
 
 } // namespace vn::touch

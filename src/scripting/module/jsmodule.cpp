@@ -3,6 +3,7 @@
 // own, so that only this file links Qt Qml.
 
 #include "scripting/scriptengine.h"
+#include "store/programmodule.h"
 
 #include <QJSEngine>
 
@@ -81,12 +82,6 @@ public:
 
 } // namespace
 
-} // namespace vn::scripting
+VN_PROGRAM_MODULE_ENTRY(vn_script_module, ScriptModule, JsModule, kScriptModuleVersion)
 
-extern "C" __attribute__((visibility("default"))) vn::scripting::ScriptModule* vn_script_module(int version)
-{
-    if (version != vn::scripting::kScriptModuleVersion)
-        return nullptr;
-    static vn::scripting::JsModule module;
-    return &module;
-}
+} // namespace vn::scripting

@@ -1,6 +1,7 @@
 // The serial ports' module: Qt Serial Port behind touch/seriallink.h, a
 // shared library of its own so that only this file links it.
 
+#include "store/programmodule.h"
 #include "touch/seriallink.h"
 
 #include <QSerialPort>
@@ -51,12 +52,6 @@ public:
 
 } // namespace
 
-} // namespace vn::touch
+VN_PROGRAM_MODULE_ENTRY(vn_serial_module, SerialModule, QtSerialModule, kSerialModuleVersion)
 
-extern "C" __attribute__((visibility("default"))) vn::touch::SerialModule* vn_serial_module(int version)
-{
-    if (version != vn::touch::kSerialModuleVersion)
-        return nullptr;
-    static vn::touch::QtSerialModule module;
-    return &module;
-}
+} // namespace vn::touch
