@@ -28,6 +28,28 @@ function(vn_add_module)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
 endfunction()
 
+# A module of the program's own (store/programmodule.h): a shared library
+# opened on first use, built into the build tree's lib/vornalt/ and
+# installed into lib/vornalt/, with only its entry points visible.
+#   vn_add_program_module(NAME vornalt-script SOURCES jsmodule.cpp QT Qml)
+#     -> target vornalt-script, file libvornalt-script.so
+function(vn_add_program_module)
+  cmake_parse_arguments(P "" "NAME" "SOURCES;QT" ${ARGN})
+  add_library(${P_NAME} MODULE ${P_SOURCES})
+  target_include_directories(${P_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${P_NAME} PRIVATE ${VN_WARNINGS})
+  target_compile_definitions(${P_NAME} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+  foreach(q ${P_QT})
+    target_link_libraries(${P_NAME} PRIVATE Qt6::${q})
+  endforeach()
+  set_target_properties(${P_NAME} PROPERTIES
+    PREFIX lib
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${VN_PROGRAM_MODULE_DIR})
+  install(TARGETS ${P_NAME} LIBRARY DESTINATION lib/vornalt)
+endfunction()
+
 function(vn_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPENDS;LIBS;LABELS" ${ARGN})
   set(target test_${T_NAME})

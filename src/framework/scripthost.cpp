@@ -10,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
-#include <QJSEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -134,7 +133,7 @@ class ScriptForm : public QObject {
     Q_PROPERTY(QVariant prgb8 READ prgb8 WRITE setPrgb8)
     Q_PROPERTY(QVariant prgb9 READ prgb9 WRITE setPrgb9)
 public:
-    ScriptForm(StdForms& form, QJSEngine& engine) : m_form(&form), m_engine(engine) {}
+    explicit ScriptForm(StdForms& form) : m_form(&form) {}
     QString caption() const { return m_form ? m_form->windowTitle() : QString(); }
     void setCaption(const QString& c) { if (m_form) m_form->setWindowTitle(c); }
     // The page length of a slip print window: only forms that declare the
@@ -160,20 +159,20 @@ public:
     VN_SCRIPT_COLOUR(0) VN_SCRIPT_COLOUR(1) VN_SCRIPT_COLOUR(2) VN_SCRIPT_COLOUR(3) VN_SCRIPT_COLOUR(4)
     VN_SCRIPT_COLOUR(5) VN_SCRIPT_COLOUR(6) VN_SCRIPT_COLOUR(7) VN_SCRIPT_COLOUR(8) VN_SCRIPT_COLOUR(9)
 #undef VN_SCRIPT_COLOUR
-    Q_INVOKABLE QJSValue control(const QString& path)
+    // null when the form has no such control. The form object keeps it (a
+    // script's object with a parent is never the engine's to delete).
+    Q_INVOKABLE QObject* control(const QString& path)
     {
         QWidget* w = m_form ? m_form->findWidget(QStringLiteral("form1.") + path) : nullptr;
         if (!w || w == m_form)
-            return QJSValue(QJSValue::NullValue);
+            return nullptr;
         auto* c = new ScriptControl(w);
         c->setParent(this);
-        QJSEngine::setObjectOwnership(c, QJSEngine::CppOwnership);
-        return m_engine.newQObject(c);
+        return c;
     }
 
 private:
     QPointer<StdForms> m_form;
-    QJSEngine& m_engine;
 };
 
 } // namespace
@@ -259,11 +258,11 @@ const char* kAllocationGuard = R"JS(
 
 } // namespace
 
-void guardScriptAllocations(QJSEngine& engine, qint64 bytes)
+void guardScriptAllocations(scripting::ScriptEngine& engine, qint64 bytes)
 {
-    const QJSValue install = engine.evaluate(QString::fromLatin1(kAllocationGuard));
-    const QJSValue done = install.call({engine.globalObject(), QJSValue(double(bytes))});
-    Q_ASSERT(!install.isError() && !done.isError());
+    [[maybe_unused]] const scripting::ScriptOutcome done =
+        engine.callWithGlobal(QString::fromLatin1(kAllocationGuard), {double(bytes)});
+    Q_ASSERT(!done.error);
 }
 
 struct ScriptWatchdog::Thread {
@@ -273,7 +272,7 @@ struct ScriptWatchdog::Thread {
     std::thread thread;
 };
 
-ScriptWatchdog::ScriptWatchdog(QJSEngine& engine, int timeMs, qint64 bytes)
+ScriptWatchdog::ScriptWatchdog(scripting::ScriptEngine& engine, int timeMs, qint64 bytes)
     : m_thread(std::make_unique<Thread>()), m_engine(&engine)
 {
     const qint64 start = residentBytes();
@@ -356,26 +355,26 @@ QString findScreenScript(const QString& folder, const QString& name)
 
 store::Status runScreenScriptText(StdForms& form, const QString& source, const QString& fileName, const ScriptObjects& more)
 {
-    QJSEngine engine;   // no extensions: no console, no imports, no files
-    guardScriptAllocations(engine);
-    ScriptForm ooKey(form, engine);
-    QJSEngine::setObjectOwnership(&ooKey, QJSEngine::CppOwnership);
-    engine.globalObject().setProperty(QStringLiteral("ooKey"), engine.newQObject(&ooKey));
-    for (const auto& [name, object] : more) {
-        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-        engine.globalObject().setProperty(name, engine.newQObject(object));
-    }
-    QJSValue result;
+    QString problem;
+    const std::unique_ptr<scripting::ScriptEngine> engine = scripting::newScriptEngine(form.g().english(), &problem);
+    if (!engine)
+        return store::Status::fail(problem);
+    guardScriptAllocations(*engine);
+    ScriptForm ooKey(form);
+    engine->setObject(QStringLiteral("ooKey"), &ooKey);
+    for (const auto& [name, object] : more)
+        engine->setObject(name, object);
+    scripting::ScriptOutcome result;
     ScriptWatchdog::Stop stopped;
     {
-        ScriptWatchdog dog(engine, kScriptTimeLimitMs);
-        result = engine.evaluate(source, fileName);
+        ScriptWatchdog dog(*engine, kScriptTimeLimitMs);
+        result = engine->evaluate(source, fileName);
         stopped = dog.reason();
     }
-    if (stopped != ScriptWatchdog::Running || engine.isInterrupted())
+    if (stopped != ScriptWatchdog::Running || engine->isInterrupted())
         return store::Status::fail(scriptStopMessage(form.g().english(), stopped));
-    if (result.isError())
-        return store::Status::fail(QStringLiteral("%1 (%2)").arg(result.toString()).arg(result.property(QStringLiteral("lineNumber")).toInt()));
+    if (result.error)
+        return store::Status::fail(QStringLiteral("%1 (%2)").arg(result.errorText).arg(result.line));
     return store::Status::ok();
 }
 

@@ -17,6 +17,7 @@
 // or allocates more than its memory bound, is stopped as failed and the
 // form goes on.
 
+#include "scripting/scriptengine.h"
 #include "store/result.h"
 
 #include <QList>
@@ -24,8 +25,6 @@
 #include <QString>
 #include <atomic>
 #include <memory>
-
-class QJSEngine;
 
 namespace vn::framework {
 
@@ -42,7 +41,7 @@ inline constexpr qint64 kScriptMemoryBytes = 128LL * 1024 * 1024;
 // arrays, arrays by length, filled arrays, repeated and padded texts) refuse
 // a request above `bytes` with a RangeError, before the engine starts the
 // allocation it could not interrupt. Call before the script runs.
-void guardScriptAllocations(QJSEngine& engine, qint64 bytes = kScriptMemoryBytes);
+void guardScriptAllocations(scripting::ScriptEngine& engine, qint64 bytes = kScriptMemoryBytes);
 
 // Watches one script run from a thread of its own: interrupts the engine
 // when the process has grown by more than the memory bound since the start,
@@ -50,7 +49,7 @@ void guardScriptAllocations(QJSEngine& engine, qint64 bytes = kScriptMemoryBytes
 class ScriptWatchdog {
 public:
     enum Stop { Running, TimeUp, OutOfMemory, Stopped };
-    ScriptWatchdog(QJSEngine& engine, int timeMs, qint64 bytes = kScriptMemoryBytes);
+    ScriptWatchdog(scripting::ScriptEngine& engine, int timeMs, qint64 bytes = kScriptMemoryBytes);
     ~ScriptWatchdog();
     ScriptWatchdog(const ScriptWatchdog&) = delete;
     ScriptWatchdog& operator=(const ScriptWatchdog&) = delete;
@@ -62,7 +61,7 @@ public:
 private:
     struct Thread;
     std::unique_ptr<Thread> m_thread;
-    QJSEngine* m_engine = nullptr;
+    scripting::ScriptEngine* m_engine = nullptr;
     std::atomic<Stop> m_reason{Running};
 };
 

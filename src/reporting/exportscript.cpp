@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSEngine>
 #include <QSet>
 #include <QThread>
 
@@ -66,13 +65,13 @@ private:
 class ScriptWorkbook : public QObject {
     Q_OBJECT
 public:
-    ScriptWorkbook(MadeFiles& made, QJSEngine& engine) : m_made(made), m_engine(engine) {}
+    explicit ScriptWorkbook(MadeFiles& made) : m_made(made) {}
 
-    Q_INVOKABLE void write(int row, int col, const QJSValue& value)
+    Q_INVOKABLE void write(int row, int col, const QVariant& value)
     {
         if (row < 0 || col < 0 || row > 1048575 || col > 16383)
             return;
-        m_cells[{row, col}] = value.isNumber() ? QVariant(value.toNumber()) : QVariant(value.toString());
+        m_cells[{row, col}] = isNumber(value) ? QVariant(value.toDouble()) : QVariant(value.toString());
     }
     Q_INVOKABLE void setColumnWidth(int col, double width)
     {
@@ -83,7 +82,7 @@ public:
     {
         const QString path = m_made.next(QStringLiteral(".xlsx"));
         if (path.isEmpty()) {
-            m_engine.throwError(m_made.limitText());
+            scripting::throwScriptError(this, m_made.limitText());
             return {};
         }
         SheetWriter w(path);
@@ -102,8 +101,15 @@ public:
     }
 
 private:
+    // A script's number reaches a host method as a whole or a real number.
+    static bool isNumber(const QVariant& v)
+    {
+        const int type = v.typeId();
+        return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+            || type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float;
+    }
+
     MadeFiles& m_made;
-    QJSEngine& m_engine;
     QMap<QPair<int, int>, QVariant> m_cells;
     QMap<int, double> m_widths;
 };
@@ -162,10 +168,7 @@ class ScriptReport : public QObject {
     Q_PROPERTY(QStringList fields READ fields CONSTANT)
     Q_PROPERTY(int rowCount READ rowCount CONSTANT)
 public:
-    ScriptReport(MadeFiles& made, ScriptRows& rows, QJSEngine& engine)
-        : m_made(made), m_rows(rows), m_engine(engine)
-    {
-    }
+    ScriptReport(MadeFiles& made, ScriptRows& rows) : m_made(made), m_rows(rows) {}
     // The files the script asked to open, in order, with their grid lines.
     const QList<QPair<QString, int>>& toOpen() const { return m_open; }
     // The spreadsheet lists the script asked for: column descriptors and the end step's name.
@@ -185,20 +188,21 @@ public:
     }
     int rowCount() const { return m_rows.table().rowCount(); }
 
-    Q_INVOKABLE QJSValue value(int row, const QString& field) const
+    // undefined (an invalid value) off the rows or for an unknown field.
+    Q_INVOKABLE QVariant value(int row, const QString& field) const
     {
         const ReportTable& rows = m_rows.table();
         const int c = rows.column(field);
         if (row < 0 || row >= rows.rowCount() || c < 0)
-            return QJSValue(QJSValue::UndefinedValue);
+            return {};
         const QVariant& v = rows.value(row, c);
         if (v.metaType() == QMetaType::fromType<store::Decimal>())
-            return QJSValue(v.value<store::Decimal>().toDouble());
+            return v.value<store::Decimal>().toDouble();
         if (v.typeId() == QMetaType::Int)
-            return QJSValue(v.toInt());
+            return v.toInt();
         if (v.typeId() == QMetaType::Bool)
-            return QJSValue(v.toBool());
-        return QJSValue(displayText(v));
+            return v.toBool();
+        return displayText(v);
     }
     Q_INVOKABLE QString text(int row, const QString& field) const
     {
@@ -211,18 +215,15 @@ public:
     Q_INVOKABLE QString writeCsv() { return writeRows(false); }
     // The rows as a spreadsheet, written row by row in constant memory.
     Q_INVOKABLE QString writeXlsx() { return writeRows(true); }
-    Q_INVOKABLE QJSValue newWorkbook()
-    {
-        auto* wb = new ScriptWorkbook(m_made, m_engine);
-        return m_engine.newQObject(wb); // owned by the engine
-    }
+    // Without a parent: the engine deletes it once the script lets it go.
+    Q_INVOKABLE QObject* newWorkbook() { return new ScriptWorkbook(m_made); }
     // The spreadsheet list of the rows, made and opened when the script
     // ends; `endStep` names a registered end step (the totals row), or is
     // empty; `values` are further values that step reads (`nFuntot`).
     Q_INVOKABLE void list(const QStringList& descriptors, const QString& endStep = {}, const QVariantMap& values = {})
     {
         if (!endStep.trimmed().isEmpty() && !listEndStep(endStep)) {
-            m_engine.throwError(store::uiText(m_made.english(), "list:沒有此結尾程式 %1", "list: no end step %1").arg(endStep));
+            scripting::throwScriptError(this, store::uiText(m_made.english(), "list:沒有此結尾程式 %1", "list: no end step %1").arg(endStep));
             return;
         }
         m_lists.append({descriptors, endStep.trimmed()});
@@ -232,8 +233,8 @@ public:
     {
         // Only files this run made: a script cannot open anything else.
         if (!m_made.contains(path)) {
-            m_engine.throwError(store::uiText(m_made.english(), "openSpreadsheet:不是本次匯出產生的檔案",
-                                              "openSpreadsheet: not a file of this export"));
+            scripting::throwScriptError(this, store::uiText(m_made.english(), "openSpreadsheet:不是本次匯出產生的檔案",
+                                                            "openSpreadsheet: not a file of this export"));
             return;
         }
         m_open.append({path, gridlines});
@@ -244,7 +245,7 @@ private:
     {
         const QString path = m_made.next(xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv"));
         if (path.isEmpty()) {
-            m_engine.throwError(m_made.limitText());
+            scripting::throwScriptError(this, m_made.limitText());
             return {};
         }
         if (!m_rows.held()) {
@@ -256,7 +257,7 @@ private:
         if (auto st = xlsx ? writeReportXlsx(rows, path, QFileInfo(path).path(), m_made.english())
                            : writeReportCsv(rows, path, m_made.english());
             !st) {
-            m_engine.throwError(st.message());
+            scripting::throwScriptError(this, st.message());
             return {};
         }
         m_made.add(path);
@@ -265,7 +266,6 @@ private:
 
     MadeFiles& m_made;
     ScriptRows& m_rows;
-    QJSEngine& m_engine;
     QList<QPair<QString, int>> m_open;
     QList<QPair<QStringList, QString>> m_lists;
     QList<QVariantMap> m_listValues;
@@ -281,12 +281,12 @@ Status readScript(const QString& path, QString& out, bool english)
     return Status::ok();
 }
 
-QString errorText(const QString& path, const QJSValue& err, bool english)
+QString errorText(const QString& path, const scripting::ScriptOutcome& err, bool english)
 {
     return store::uiText(english, "%1 第 %2 行:%3", "%1, line %2: %3")
         .arg(QFileInfo(path).fileName())
-        .arg(err.property(QStringLiteral("lineNumber")).toInt())
-        .arg(err.toString());
+        .arg(err.line)
+        .arg(err.errorText);
 }
 
 } // namespace
@@ -334,7 +334,7 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
     struct Run {
         std::mutex mutex;
         std::condition_variable served;
-        QJSEngine* engine = nullptr;
+        scripting::ScriptEngine* engine = nullptr;
         bool stop = false;
         bool wantRows = false;                  // the script waits for the rows read whole
         const ReportTable* whole = nullptr;
@@ -353,29 +353,34 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
     };
     MadeFiles made(s.tempFolder(), limits.maxFiles, s.globals().english());
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        QJSEngine engine; // no extensions: no console, no timers, no imports
-        guardScriptAllocations(engine);
-        ScriptReport report(made, rows, engine);
-        QJSEngine::setObjectOwnership(&report, QJSEngine::CppOwnership); // it lives on this stack frame
-        engine.globalObject().setProperty(QStringLiteral("report"), engine.newQObject(&report));
+        QString problem;
+        // no extensions: no console, no timers, no imports
+        const std::unique_ptr<scripting::ScriptEngine> engine = scripting::newScriptEngine(s.globals().english(), &problem);
+        if (!engine) {
+            std::lock_guard lock(run.mutex);
+            run.error = problem;
+            return;
+        }
+        guardScriptAllocations(*engine);
+        ScriptReport report(made, rows); // on this stack frame: the engine is only lent it
+        engine->setObject(QStringLiteral("report"), &report);
         ScriptLabel label;
-        QJSEngine::setObjectOwnership(&label, QJSEngine::CppOwnership);
         if (sent)
-            engine.globalObject().setProperty(QStringLiteral("label"), engine.newQObject(&label));
+            engine->setObject(QStringLiteral("label"), &label);
         if (values)
             for (auto it = values->begin(); it != values->end(); ++it)
-                engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
+                engine->setValue(it.key(), it.value());
         {
             std::lock_guard lock(run.mutex);
-            run.engine = &engine;
+            run.engine = engine.get();
             if (run.stop)
-                engine.setInterrupted(true);
+                engine->setInterrupted(true);
         }
-        QJSValue result;
+        scripting::ScriptOutcome result;
         ScriptWatchdog::Stop stopped;
         {
-            ScriptWatchdog dog(engine, 0); // the time is watched by the asking thread
-            result = engine.evaluate(source, path);
+            ScriptWatchdog dog(*engine, 0); // the time is watched by the asking thread
+            result = engine->evaluate(source, path);
             stopped = dog.reason();
         }
         std::lock_guard lock(run.mutex);
@@ -384,7 +389,7 @@ Status runScript(ReportSession& s, const ReportJob& job, const QString& path, co
             run.stopped = ScriptWatchdog::Stopped;
         else if (stopped != ScriptWatchdog::Running)
             run.stopped = stopped;
-        else if (result.isError())
+        else if (result.error)
             run.error = errorText(path, result, s.globals().english());
         run.toOpen = report.toOpen();
         if (sent)
@@ -479,22 +484,24 @@ Status compileScript(const QString& path, bool english)
         return st;
     // The function constructor compiles the text as a function body and
     // runs none of it, whatever the text holds.
-    QJSEngine engine;
-    guardScriptAllocations(engine);
-    const QJSValue compiled =
-        engine.globalObject().property(QStringLiteral("Function")).callAsConstructor({QJSValue(source)});
-    if (!compiled.isError())
+    QString problem;
+    const std::unique_ptr<scripting::ScriptEngine> engine = scripting::newScriptEngine(english, &problem);
+    if (!engine)
+        return Status::fail(problem);
+    guardScriptAllocations(*engine);
+    const scripting::ScriptOutcome compiled = engine->compileFunctionBody(source);
+    if (!compiled.error)
         return Status::ok();
     // It names no line: the same text read as a script does. A text that is
     // no function body is no script either, so this stops at the syntax
     // error; should it run at all, it runs where nothing can be reached,
     // within a second and the memory bound.
-    QJSValue located;
+    scripting::ScriptOutcome located;
     {
-        ScriptWatchdog dog(engine, 1000);
-        located = engine.evaluate(source, path);
+        ScriptWatchdog dog(*engine, 1000);
+        located = engine->evaluate(source, path);
     }
-    if (located.isError() && located.property(QStringLiteral("name")).toString() == u"SyntaxError")
+    if (located.error && located.errorName == u"SyntaxError")
         return Status::fail(errorText(path, located, english));
     return Status::fail(errorText(path, compiled, english));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Export scripts (`ex_` + a print window's form-set name) and the other
 // user-editable scripts of the scripts folder. A script is JavaScript run
-// by QJSEngine with one object, `report`, and nothing else: no file,
-// process or database access. What it can make are files in the session's
-// private temporary folder, which it may then open with the desktop's
-// program:
+// by the script engine (scripting/scriptengine.h) with one object,
+// `report`, and nothing else: no file, process or database access. What it
+// can make are files in the session's private temporary folder, which it
+// may then open with the desktop's program:
 //
 //   report.fields              field names of the report's rows
 //   report.rowCount            number of rows

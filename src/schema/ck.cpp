@@ -164,7 +164,7 @@ store::DatabaseDef ckDefinition()
 {
     store::DatabaseDef def;
     def.name = QStringLiteral("ck");
-    def.tables = {MakeTable_ACCOUNT, MakeTable_CHECKIN, MakeTable_CHECKOUT};
+    def.tables = {VN_TABLE(ACCOUNT), VN_TABLE(CHECKIN), VN_TABLE(CHECKOUT)};
     def.views = {MakeView_ACCOUNT_SV, MakeView_CHECKIN_SV, MakeView_CHECKOUT_SV};
     return def;
 }

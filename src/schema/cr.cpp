@@ -238,8 +238,8 @@ store::DatabaseDef crDefinition()
 {
     store::DatabaseDef def;
     def.name = QStringLiteral("cr");
-    def.tables = {MakeTable_SVEVENT, MakeTable_CRSEQNO, MakeTable_SVESEQNO,
-                  MakeTable_WKMSG, MakeTable_CRWKSEQNO, MakeTable_VXSENDJOB, MakeTable_VXSENDRCP};
+    def.tables = {VN_TABLE(SVEVENT), VN_TABLE(CRSEQNO), VN_TABLE(SVESEQNO),
+                  VN_TABLE(WKMSG), VN_TABLE(CRWKSEQNO), VN_TABLE(VXSENDJOB), VN_TABLE(VXSENDRCP)};
     def.views = {MakeView_SVEVENT_SV, MakeView_SVEVENT_TV, MakeView_WKMSG_SV,
                  MakeView_WKMSG_TV, MakeView_SVEVENT_V, MakeView_WKMSG_V};
     return def;

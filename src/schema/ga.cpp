@@ -328,10 +328,10 @@ store::DatabaseDef gaDefinition()
     store::DatabaseDef def;
     def.name = QStringLiteral("ga");
     def.tables = {
-        MakeTable_ACITEM, MakeTable_ITEMS,  MakeTable_TOTST,   MakeTable_SEQNO,
-        MakeTable_KIND,   MakeTable_HACC,   MakeTable_HACITEM, MakeTable_HITEMS,
-        MakeTable_HTOTST, MakeTable_CASHACC, MakeTable_CACITEM, MakeTable_ACC,
-        MakeTable_DEPT,   MakeTable_CASE,
+        VN_TABLE(ACITEM), VN_TABLE(ITEMS),  VN_TABLE(TOTST),   VN_TABLE(SEQNO),
+        VN_TABLE(KIND),   VN_TABLE(HACC),   VN_TABLE(HACITEM), VN_TABLE(HITEMS),
+        VN_TABLE(HTOTST), VN_TABLE(CASHACC), VN_TABLE(CACITEM), VN_TABLE(ACC),
+        VN_TABLE(DEPT),   VN_TABLE(CASE),
     };
     def.views = {
         MakeView_ACC_SV,    MakeView_ACC_V,     MakeView_ACCITEM_V, MakeView_ITEMS_SV,

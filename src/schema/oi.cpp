@@ -146,13 +146,13 @@ store::DatabaseDef oiDefinition()
     store::DatabaseDef def;
     def.name = QStringLiteral("oi");
     def.tables = {
-        MakeTable_CTMITEMA, MakeTable_CTMITEMB, MakeTable_CTMITEMC, MakeTable_COURSE,
-        MakeTable_COBOM, MakeTable_COBITEM, MakeTable_COOUTP, MakeTable_COOPITEM,
-        MakeTable_COOPITEMG, MakeTable_COSALC, MakeTable_COSITEM, MakeTable_COSITEM2,
-        MakeTable_COOUTPSEQNO, MakeTable_COKIND, MakeTable_COSEQNO, MakeTable_SCBOOK,
-        MakeTable_COSCPAY, MakeTable_CASH, MakeTable_CASHI, MakeTable_COSTI,
-        MakeTable_TSTIME, MakeTable_TSITIME, MakeTable_TSSCVIEW, MakeTable_SCBKITEM,
-        MakeTable_ICD,
+        VN_TABLE(CTMITEMA), VN_TABLE(CTMITEMB), VN_TABLE(CTMITEMC), VN_TABLE(COURSE),
+        VN_TABLE(COBOM), VN_TABLE(COBITEM), VN_TABLE(COOUTP), VN_TABLE(COOPITEM),
+        VN_TABLE(COOPITEMG), VN_TABLE(COSALC), VN_TABLE(COSITEM), VN_TABLE(COSITEM2),
+        VN_TABLE(COOUTPSEQNO), VN_TABLE(COKIND), VN_TABLE(COSEQNO), VN_TABLE(SCBOOK),
+        VN_TABLE(COSCPAY), VN_TABLE(CASH), VN_TABLE(CASHI), VN_TABLE(COSTI),
+        VN_TABLE(TSTIME), VN_TABLE(TSITIME), VN_TABLE(TSSCVIEW), VN_TABLE(SCBKITEM),
+        VN_TABLE(ICD),
     };
     def.views = {
         MakeView_CTMITEMA_V, MakeView_CTMITEMB_V, MakeView_CTMITEMC_V, MakeView_COBOM_V,

@@ -739,18 +739,18 @@ ViewDef MakeView_TSCTM_V()
 
 // ---- build order ----------------------------------------------------------------------
 
-QList<std::function<TableDef()>> touchTables()
+QList<store::TableMaker> touchTables()
 {
     return {
-        MakeTable_TSMENU, MakeTable_TSMENUI, MakeTable_TSMMK, MakeTable_TSMMG, MakeTable_TSMMGS,
-        MakeTable_TSMMGT, MakeTable_TSMMKT, MakeTable_TSMMGP, MakeTable_TSTST, MakeTable_TSTSTM,
-        MakeTable_TSTSTG, MakeTable_TSTSTGI, MakeTable_TSMENUC, MakeTable_TSFSET, MakeTable_FLAVOR,
-        MakeTable_TASTE, MakeTable_PROMOTION1, MakeTable_PROMOTION2, MakeTable_PROMOTION3,
-        MakeTable_PROMOTION4, MakeTable_PROMOTION5, MakeTable_HOLITEM, MakeTable_PROMO,
-        MakeTable_ENDSALES, MakeTable_CGITEM, MakeTable_BOM, MakeTable_BITEM, MakeTable_PRBITEM,
-        MakeTable_MAKEI, MakeTable_TSTABLE, MakeTable_TSTABLEA, MakeTable_TSAREA, MakeTable_PSUSERMARK,
-        MakeTable_TOUTP, MakeTable_TOITEM, MakeTable_TRENT, MakeTable_TRENTITEM, MakeTable_SCR2_DATA,
-        MakeTable_SCR2_DATAI, MakeTable_TSGOODS, MakeTable_TSCTM,
+        VN_TABLE(TSMENU), VN_TABLE(TSMENUI), VN_TABLE(TSMMK), VN_TABLE(TSMMG), VN_TABLE(TSMMGS),
+        VN_TABLE(TSMMGT), VN_TABLE(TSMMKT), VN_TABLE(TSMMGP), VN_TABLE(TSTST), VN_TABLE(TSTSTM),
+        VN_TABLE(TSTSTG), VN_TABLE(TSTSTGI), VN_TABLE(TSMENUC), VN_TABLE(TSFSET), VN_TABLE(FLAVOR),
+        VN_TABLE(TASTE), VN_TABLE(PROMOTION1), VN_TABLE(PROMOTION2), VN_TABLE(PROMOTION3),
+        VN_TABLE(PROMOTION4), VN_TABLE(PROMOTION5), VN_TABLE(HOLITEM), VN_TABLE(PROMO),
+        VN_TABLE(ENDSALES), VN_TABLE(CGITEM), VN_TABLE(BOM), VN_TABLE(BITEM), VN_TABLE(PRBITEM),
+        VN_TABLE(MAKEI), VN_TABLE(TSTABLE), VN_TABLE(TSTABLEA), VN_TABLE(TSAREA), VN_TABLE(PSUSERMARK),
+        VN_TABLE(TOUTP), VN_TABLE(TOITEM), VN_TABLE(TRENT), VN_TABLE(TRENTITEM), VN_TABLE(SCR2_DATA),
+        VN_TABLE(SCR2_DATAI), VN_TABLE(TSGOODS), VN_TABLE(TSCTM),
     };
 }
 

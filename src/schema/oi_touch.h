@@ -24,6 +24,7 @@
 // The tables are filled by the data console's CSV fill; the two views need
 // st built first (the program builds st before oi).
 
+#include "store/databasedef.h"
 #include "store/tabledef.h"
 #include "store/viewdef.h"
 
@@ -34,7 +35,7 @@
 namespace vn::schema {
 
 // The touch tables in build order, appended to the course database's own.
-QList<std::function<store::TableDef()>> touchTables();
+QList<store::TableMaker> touchTables();
 // The side views, appended to the course database's views.
 QList<std::function<store::ViewDef()>> touchViews();
 

@@ -145,10 +145,10 @@ store::DatabaseDef rgDefinition()
     store::DatabaseDef def;
     def.name = QStringLiteral("rg");
     def.tables = {
-        MakeTable_CTMREG,  MakeTable_VITEM,  MakeTable_RGTIME,  MakeTable_RGSEQNO,
-        MakeTable_ILLSAMPLE, MakeTable_ISITEM, MakeTable_ISITEMH, MakeTable_ISITEMM,
-        MakeTable_VITEMM,  MakeTable_VITEMH, MakeTable_VISIAS,  MakeTable_RGSEQNO1,
-        MakeTable_VXATTACH,
+        VN_TABLE(CTMREG),  VN_TABLE(VITEM),  VN_TABLE(RGTIME),  VN_TABLE(RGSEQNO),
+        VN_TABLE(ILLSAMPLE), VN_TABLE(ISITEM), VN_TABLE(ISITEMH), VN_TABLE(ISITEMM),
+        VN_TABLE(VITEMM),  VN_TABLE(VITEMH), VN_TABLE(VISIAS),  VN_TABLE(RGSEQNO1),
+        VN_TABLE(VXATTACH),
     };
     def.views = {
         MakeView_RGTIME_V,    MakeView_CTMREG_SV,  MakeView_VISIAS_V,   MakeView_VITEM_V,

@@ -52,8 +52,8 @@ QStringList tableNamesOf(const store::DatabaseDef& def)
             return *it;
     }
     QStringList names;
-    for (const auto& make : def.tables)
-        names.append(make().name);
+    for (const store::TableMaker& maker : def.tables)
+        names.append(maker.name.isEmpty() ? maker().name : maker.name);
     rememberTableNames(db, names);
     return names;
 }

@@ -118,17 +118,17 @@ store::DatabaseDef sgDefinition()
     store::DatabaseDef def;
     def.name = QStringLiteral("sg");
     def.tables = {
-        MakeTable_CASHIAC1, MakeTable_CASHIAC2, MakeTable_CASHIACC,
-        MakeTable_CASHOAC1, MakeTable_CASHOAC2, MakeTable_CASHOACC,
-        MakeTable_CTMITEM,  MakeTable_DBSOURCE,
-        MakeTable_INPACC,   MakeTable_INPACC1,  MakeTable_INPACC2,
-        MakeTable_INPBACC,  MakeTable_INPBACC1, MakeTable_INPBACC2,
-        MakeTable_MODEL,    MakeTable_MODELI,
-        MakeTable_OUTBACC,  MakeTable_OUTBACC1, MakeTable_OUTBACC2,
-        MakeTable_OUTPACC,  MakeTable_OUTPACC1, MakeTable_OUTPACC2,
-        MakeTable_SUPITEM,
-        MakeTable_PREOACC,  MakeTable_PREOAC1,  MakeTable_PREOAC2,
-        MakeTable_TSEQNO,
+        VN_TABLE(CASHIAC1), VN_TABLE(CASHIAC2), VN_TABLE(CASHIACC),
+        VN_TABLE(CASHOAC1), VN_TABLE(CASHOAC2), VN_TABLE(CASHOACC),
+        VN_TABLE(CTMITEM),  VN_TABLE(DBSOURCE),
+        VN_TABLE(INPACC),   VN_TABLE(INPACC1),  VN_TABLE(INPACC2),
+        VN_TABLE(INPBACC),  VN_TABLE(INPBACC1), VN_TABLE(INPBACC2),
+        VN_TABLE(MODEL),    VN_TABLE(MODELI),
+        VN_TABLE(OUTBACC),  VN_TABLE(OUTBACC1), VN_TABLE(OUTBACC2),
+        VN_TABLE(OUTPACC),  VN_TABLE(OUTPACC1), VN_TABLE(OUTPACC2),
+        VN_TABLE(SUPITEM),
+        VN_TABLE(PREOACC),  VN_TABLE(PREOAC1),  VN_TABLE(PREOAC2),
+        VN_TABLE(TSEQNO),
     };
     def.views = {
         MakeView_CTMITEM_V,  MakeView_SUPITEM_V,  MakeView_MODEL_V,    MakeView_MODELI_V,

@@ -6,7 +6,6 @@
 #include "store/texts.h"
 
 #include <QFile>
-#include <QJSEngine>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -64,10 +63,13 @@ Result<double> runPointFormula(const QString& scriptsDir, const QString& name, c
     const QString source = QString::fromUtf8(file.readAll());
     // The screen scripts' sandbox: an engine without extensions (no files,
     // processes, network or database), stopped when it runs too long.
-    QJSEngine engine;
+    QString problem;
+    const std::unique_ptr<scripting::ScriptEngine> engine = scripting::newScriptEngine(english, &problem);
+    if (!engine)
+        return Result<double>::fail(problem);
     for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
-        engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
-    QJSValue result;
+        engine->setValue(it.key(), it.value());
+    scripting::ScriptOutcome result;
     {
         std::mutex m;
         std::condition_variable cv;
@@ -75,9 +77,9 @@ Result<double> runPointFormula(const QString& scriptsDir, const QString& name, c
         std::thread dog([&] {
             std::unique_lock lock(m);
             if (!cv.wait_for(lock, std::chrono::milliseconds(kFormulaTimeLimitMs), [&] { return done; }))
-                engine.setInterrupted(true);
+                engine->setInterrupted(true);
         });
-        result = engine.evaluate(source, path);
+        result = engine->evaluate(source, path);
         {
             std::lock_guard lock(m);
             done = true;
@@ -85,14 +87,15 @@ Result<double> runPointFormula(const QString& scriptsDir, const QString& name, c
         cv.notify_all();
         dog.join();
     }
-    if (engine.isInterrupted())
+    if (engine->isInterrupted())
         return Result<double>::fail(store::uiText(english, "程式執行逾時", "The script ran too long"));
-    if (result.isError())
-        return Result<double>::fail(QStringLiteral("%1 (%2)").arg(result.toString()).arg(result.property(QStringLiteral("lineNumber")).toInt()));
-    const QJSValue out = engine.globalObject().property(output);
-    if (!out.isNumber())
+    if (result.error)
+        return Result<double>::fail(QStringLiteral("%1 (%2)").arg(result.errorText).arg(result.line));
+    const QVariant out = engine->value(output);
+    const int type = out.typeId();
+    if (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::UInt)
         return Result<double>::fail(store::uiText(english, "公式未算出%1", "The formula gave no %1").arg(output));
-    return out.toNumber();
+    return out.toDouble();
 }
 
 } // namespace vn::settings

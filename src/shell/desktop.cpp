@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSEngine>
 
 namespace vn::shell {
 
@@ -56,8 +55,7 @@ public:
     {
         const QString form = name.trimmed();
         if (!m_env.registry || !m_env.registry->contains(form)) {
-            if (QJSEngine* engine = qjsEngine(this))
-                engine->throwError(QJSValue::ReferenceError, QStringLiteral("no screen named ") + form);
+            scripting::throwScriptError(this, QStringLiteral("no screen named ") + form, scripting::ScriptError::ReferenceError);
             return false;
         }
         // The screen's own function gives its rights; a refusal is told by the screen.

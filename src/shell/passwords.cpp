@@ -1,17 +1,24 @@
 #include "shell/passwords.h"
 
 #include "core/textsplit.h"
+#include "shell/sodiumlibrary.h"
 #include "store/texts.h"
-
-#include <sodium.h>
 
 namespace vn::shell {
 
 namespace {
 
-bool sodiumReady()
+// The library's table once it is open and set up, else nullptr (the reason
+// goes to the log: the callers' own messages say what failed).
+const SodiumApi* sodium()
 {
-    static const bool ready = sodium_init() >= 0;
+    static const SodiumApi* ready = [] {
+        QString problem;
+        const SodiumApi* api = sodiumLibrary().open(true, &problem);
+        if (!api)
+            qWarning("%s", qPrintable(problem));
+        return api && api->sodium_init() >= 0 ? api : nullptr;
+    }();
     return ready;
 }
 
@@ -33,8 +40,9 @@ std::optional<QString> hashPassword(const QString& typed)
 {
     const QByteArray password = normalisePassword(typed).toUtf8();
     char encoded[crypto_pwhash_STRBYTES];
-    if (!sodiumReady()
-        || crypto_pwhash_str(encoded, password.constData(), static_cast<unsigned long long>(password.size()),
+    const SodiumApi* api = sodium();
+    if (!api
+        || api->crypto_pwhash_str(encoded, password.constData(), static_cast<unsigned long long>(password.size()),
                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
                != 0)
         return std::nullopt;
@@ -57,9 +65,10 @@ PasswordCheck checkPassword(const QString& stored, const QString& typed)
     if (isPasswordHash(stored)) {
         const QByteArray hash = stored.trimmed().toLatin1();
         const QByteArray bytes = password.toUtf8();
-        if (!sodiumReady())
+        const SodiumApi* api = sodium();
+        if (!api)
             return PasswordCheck::Differs;
-        return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size())) == 0
+        return api->crypto_pwhash_str_verify(hash.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size())) == 0
                    ? PasswordCheck::Matches
                    : PasswordCheck::Differs;
     }

@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSEngine>
 #include <QRegularExpression>
 
 namespace vn::shell {
@@ -350,45 +349,47 @@ Status ServiceConsole::runScript(const QString& scriptName)
     const QString source = QString::fromUtf8(f.readAll());
 
     // The sandbox: no extensions (no files, no imports), three functions.
-    QJSEngine engine;
-    framework::guardScriptAllocations(engine);
+    QString problem;
+    const std::unique_ptr<scripting::ScriptEngine> engine = scripting::newScriptEngine(en, &problem);
+    if (!engine)
+        return Status::fail(problem);
+    framework::guardScriptAllocations(*engine);
     core::Globals& g = m_g;
     bool changed = false;
     QStringList changes;
     // The script sees settings through plain values the engine holds; what
     // it set is read back after the run and checked position by position.
-    QJSValue marks = engine.newObject();
+    QVariantMap marks;
     for (QChar s : QStringLiteral(" 023456789abcdefghij"))
-        marks.setProperty(s == u' ' ? QStringLiteral("m") : QString(s), QString::fromLatin1(*g.markString(s)));
-    engine.globalObject().setProperty(QStringLiteral("__marks"), marks);
-    engine.globalObject().setProperty(QStringLiteral("__printed"), engine.newArray());
+        marks.insert(s == u' ' ? QStringLiteral("m") : QString(s), QString::fromLatin1(*g.markString(s)));
+    engine->setValue(QStringLiteral("__marks"), marks);
     const QString prelude = QStringLiteral(
+        "var __printed = [];"
         "var getmark = function (name, pos, len) { var s = __marks[String(name).trim() || 'm']; if (s === undefined) throw new Error('no settings string ' + name);"
         " return s.substr(pos - 1, len || 1); };"
         "var setmark = function (name, pos, value) { var k = String(name).trim() || 'm'; var s = __marks[k]; if (s === undefined) throw new Error('no settings string ' + name);"
         " value = String(value); if (pos < 1 || pos + value.length - 1 > 500 || /[^\\x20-\\x7e]/.test(value)) throw new Error('bad position or value');"
         " while (s.length < pos - 1) s += ' '; __marks[k] = s.substr(0, pos - 1) + value + s.substr(pos - 1 + value.length); };"
         "var print = function () { __printed.push(Array.prototype.join.call(arguments, ' ')); };");
-    if (QJSValue p = engine.evaluate(prelude); p.isError())
-        return Status::fail(p.toString());
-    framework::ScriptWatchdog watchdog(engine, 10000);
-    const QJSValue result = engine.evaluate(source, QFileInfo(path).fileName());
+    if (const scripting::ScriptOutcome p = engine->evaluate(prelude); p.error)
+        return Status::fail(p.errorText);
+    framework::ScriptWatchdog watchdog(*engine, 10000);
+    const scripting::ScriptOutcome result = engine->evaluate(source, QFileInfo(path).fileName());
     if (watchdog.reason() != framework::ScriptWatchdog::Running)
         return Status::fail(framework::scriptStopMessage(en, watchdog.reason()));
-    const QJSValue printed = engine.globalObject().property(QStringLiteral("__printed"));
-    const int lines = printed.property(QStringLiteral("length")).toInt();
-    for (int i = 0; i < lines; ++i)
+    for (const QVariant& line : engine->value(QStringLiteral("__printed")).toList())
         if (m_io.print)
-            m_io.print(printed.property(i).toString());
-    if (result.isError())
+            m_io.print(line.toString());
+    if (result.error)
         return Status::fail(uiText(en, "程式 %1 第 %2 行: %3", "Script %1 line %2: %3")
                                 .arg(scriptName)
-                                .arg(result.property(QStringLiteral("lineNumber")).toInt())
-                                .arg(result.toString()));
+                                .arg(result.line)
+                                .arg(result.errorText));
     // Settings the script set go in as one change, saved once.
+    const QVariantMap after = engine->value(QStringLiteral("__marks")).toMap();
     QHash<QChar, QByteArray> before;
     for (QChar s : QStringLiteral(" 023456789abcdefghij")) {
-        const QByteArray now = engine.globalObject().property(QStringLiteral("__marks")).property(s == u' ' ? QStringLiteral("m") : QString(s)).toString().toLatin1();
+        const QByteArray now = after.value(s == u' ' ? QStringLiteral("m") : QString(s)).toString().toLatin1();
         if (now != *g.markString(s)) {
             before.insert(s, *g.markString(s));
             *g.markString(s) = now;

@@ -32,8 +32,13 @@ QStringList Catalog::addDatabase(const DatabaseDef& def)
     m_databases.insert(def.name.toLower(), def);
     QStringList names;
     names.reserve(def.tables.size());
-    for (const auto& make : def.tables) {
-        const TableDef table = make();
+    for (const TableMaker& maker : def.tables) {
+        if (!maker.name.isEmpty()) {
+            names.append(maker.name);
+            insertTable(norm(def.name + u'.' + maker.name), std::make_shared<TableSlot>(maker.make));
+            continue;
+        }
+        const TableDef table = maker();
         names.append(table.name);
         addTable(table);
     }
@@ -58,12 +63,26 @@ void Catalog::makePendingViews() const
     m_pending.any.store(false, std::memory_order_release);
 }
 
-void Catalog::addTable(const TableDef& def)
+const TableDef* Catalog::TableSlot::get()
 {
-    const QString key = norm(def.qualifiedName());
+    std::call_once(m_once, [this] {
+        if (m_make)
+            m_def = m_make();
+        m_make = nullptr;
+    });
+    return &m_def;
+}
+
+void Catalog::insertTable(const QString& key, std::shared_ptr<TableSlot> slot)
+{
     if (!m_tables.contains(key))
         m_tableOrder.append(key);
-    m_tables.insert(key, std::make_shared<TableDef>(def));
+    m_tables.insert(key, std::move(slot));
+}
+
+void Catalog::addTable(const TableDef& def)
+{
+    insertTable(norm(def.qualifiedName()), std::make_shared<TableSlot>(def));
 }
 
 void Catalog::addView(const ViewDef& def)
@@ -94,16 +113,16 @@ const TableDef* Catalog::table(const QString& name) const
     const QString key = norm(name);
     if (key.contains(u'.')) {
         auto it = m_tables.constFind(key);
-        return it == m_tables.constEnd() ? nullptr : it->get();
+        return it == m_tables.constEnd() ? nullptr : (*it)->get();
     }
     for (const auto& db : databaseNames()) {
         auto it = m_tables.constFind(db + u'.' + key);
         if (it != m_tables.constEnd())
-            return it->get();
+            return (*it)->get();
     }
     // Scratch tables live in "temp".
     auto it = m_tables.constFind(QStringLiteral("temp.") + key);
-    return it == m_tables.constEnd() ? nullptr : it->get();
+    return it == m_tables.constEnd() ? nullptr : (*it)->get();
 }
 
 const ViewDef* Catalog::view(const QString& name) const
@@ -120,11 +139,11 @@ const ViewDef* Catalog::view(const QString& name) const
 QList<const TableDef*> Catalog::tablesOf(const QString& database) const
 {
     QList<const TableDef*> out;
-    for (const auto& key : m_tableOrder) {
-        const auto& t = m_tables[key];
-        if (t->database.compare(database, Qt::CaseInsensitive) == 0)
-            out.append(t.get());
-    }
+    // The key's database part is the definition's, in lower case.
+    const QString prefix = database.toLower() + u'.';
+    for (const auto& key : m_tableOrder)
+        if (key.startsWith(prefix))
+            out.append(m_tables.value(key)->get());
     return out;
 }
 

@@ -6,7 +6,8 @@
 //
 // A database's views are made when a view is first looked up: the start of
 // the program registers every definition but opens no view before the
-// desktop is drawn, and making the views is most of the registering.
+// desktop is drawn, and making the views is most of the registering. A table
+// whose maker comes with its name is made when it is first looked up too.
 
 #include "store/databasedef.h"
 
@@ -51,7 +52,22 @@ private:
     void makePendingViews() const;
     void insertView(const ViewDef& def) const;
 
-    QHash<QString, std::shared_ptr<TableDef>> m_tables;   // key "st.ctm"
+    // A table's definition, or its maker until the first lookup makes it;
+    // shared by the catalog's copies.
+    class TableSlot {
+    public:
+        explicit TableSlot(TableDef def) : m_def(std::move(def)) {}
+        explicit TableSlot(std::function<TableDef()> make) : m_make(std::move(make)) {}
+        const TableDef* get();
+
+    private:
+        std::once_flag m_once;
+        std::function<TableDef()> m_make;
+        TableDef m_def;
+    };
+    void insertTable(const QString& key, std::shared_ptr<TableSlot> slot);
+
+    QHash<QString, std::shared_ptr<TableSlot>> m_tables;   // key "st.ctm"
     mutable QHash<QString, std::shared_ptr<ViewDef>> m_views;     // key "ctm_v"
     QHash<QString, DatabaseDef> m_databases;
     QList<QString> m_tableOrder;

@@ -1,8 +1,9 @@
 #include "touch/devices.h"
 
+#include "touch/seriallink.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QSerialPort>
 
 #include <cmath>
 
@@ -16,7 +17,8 @@ QString serialPortName(int number, const QString& prefix)
 // ---- QtSerialDevice ---------------------------------------------------------------
 
 struct QtSerialDevice::Impl {
-    QSerialPort port;
+    std::unique_ptr<SerialLink> port;   // made on the first open
+    bool isOpen() const { return port && port->isOpen(); }
 };
 
 QtSerialDevice::QtSerialDevice() : m(std::make_unique<Impl>()) {}
@@ -32,60 +34,57 @@ QString QtSerialDevice::deviceName() const
 
 store::Status QtSerialDevice::open()
 {
-    if (m->port.isOpen())
+    if (m->isOpen())
         return store::Status::ok();
-    m->port.setPortName(deviceName());
-    if (!m->port.open(QIODevice::ReadWrite))
-        return store::Status::fail(QStringLiteral("%1: %2").arg(deviceName(), m->port.errorString()));
-    m->port.setBaudRate(QSerialPort::Baud9600);
-    m->port.setDataBits(QSerialPort::Data8);
-    m->port.setParity(QSerialPort::NoParity);
-    m->port.setStopBits(QSerialPort::OneStop);
-    m->port.setFlowControl(m_handshaking == 1   ? QSerialPort::SoftwareControl
-                           : m_handshaking == 2 ? QSerialPort::HardwareControl
-                                                : QSerialPort::NoFlowControl);
+    if (!m->port) {
+        QString problem;
+        SerialModule* module = serialModule(true, &problem);
+        if (!module)
+            return store::Status::fail(QStringLiteral("%1: %2").arg(deviceName(), problem));
+        m->port = module->newLink();
+    }
+    if (!m->port->open(deviceName(), m_handshaking))
+        return store::Status::fail(QStringLiteral("%1: %2").arg(deviceName(), m->port->errorString()));
     return store::Status::ok();
 }
 
 void QtSerialDevice::close()
 {
-    if (m->port.isOpen()) {
-        m->port.flush();
-        m->port.close();
-    }
+    if (m->port)
+        m->port->close();
 }
 
-bool QtSerialDevice::isOpen() const { return m->port.isOpen(); }
+bool QtSerialDevice::isOpen() const { return m->isOpen(); }
 
 store::Status QtSerialDevice::send(const QByteArray& bytes)
 {
-    if (!m->port.isOpen())
+    if (!m->isOpen())
         return store::Status::fail(QStringLiteral("%1: not open").arg(deviceName()));
     qint64 done = 0;
     while (done < bytes.size()) {
-        const qint64 n = m->port.write(bytes.constData() + done, bytes.size() - done);
+        const qint64 n = m->port->write(bytes.constData() + done, bytes.size() - done);
         if (n < 0)
-            return store::Status::fail(QStringLiteral("%1: %2").arg(deviceName(), m->port.errorString()));
+            return store::Status::fail(QStringLiteral("%1: %2").arg(deviceName(), m->port->errorString()));
         done += n;
     }
     // The display shows what it got before the next command closes the port.
-    while (m->port.bytesToWrite() > 0)
-        if (!m->port.waitForBytesWritten(1000))
-            return store::Status::fail(QStringLiteral("%1: %2").arg(deviceName(), m->port.errorString()));
+    while (m->port->bytesToWrite() > 0)
+        if (!m->port->waitForBytesWritten(1000))
+            return store::Status::fail(QStringLiteral("%1: %2").arg(deviceName(), m->port->errorString()));
     return store::Status::ok();
 }
 
 QByteArray QtSerialDevice::receive(int msecs)
 {
     QByteArray out;
-    if (!m->port.isOpen())
+    if (!m->isOpen())
         return out;
     QElapsedTimer clock;
     clock.start();
-    out += m->port.readAll();
+    out += m->port->readAll();
     while (clock.elapsed() < msecs) {
-        if (m->port.waitForReadyRead(int(std::max<qint64>(1, msecs - clock.elapsed()))))
-            out += m->port.readAll();
+        if (m->port->waitForReadyRead(int(std::max<qint64>(1, msecs - clock.elapsed()))))
+            out += m->port->readAll();
     }
     return out;
 }

@@ -2,8 +2,9 @@
 // The serial devices of the touch sales screen: the customer pole display
 // (`vnmscom`), the 8-digit price display (`vnmscom2`) and the scale
 // (`vnmscomqty`), each a SerialDevice; the scale is read through a
-// ScaleReader. The real ones work on Qt Serial Port; the recording ones
-// keep every call for tests and scripted runs.
+// ScaleReader. The real ones work on Qt Serial Port (through its module,
+// seriallink.h); the recording ones keep every call for tests and scripted
+// runs.
 
 #include "store/result.h"
 

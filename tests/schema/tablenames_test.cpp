@@ -9,6 +9,7 @@
 #include "schema/schema.h"
 #include "schema/sg.h"
 #include "schema/st.h"
+#include "store/catalog.h"
 #include "store/store.h"
 #include "support/storefixture.h"
 
@@ -48,6 +49,43 @@ TEST_P(TableNames, MissingTablesAreTheDefinitionsTables)
     const QMap<QString, QStringList> after = schema::missingTables(store());
     EXPECT_EQ(after.value(QStringLiteral("ck")), QStringList{last});
     EXPECT_EQ(after.value(QStringLiteral("st")), madeNames(schema::stDefinition()));
+}
+
+// Every maker names its table, so the catalog knows each by name before
+// making it; what a lookup makes is the maker's table, found by every
+// spelling of its name and listed in build order.
+TEST(TableNames, EachMakerNamesItsTableAndTheCatalogMakesItOnLookup)
+{
+    store::Catalog catalog;
+    schema::registerAll(catalog);
+    for (const store::DatabaseDef& def : {schema::stDefinition(), schema::oiDefinition(), schema::rgDefinition(),
+                                          schema::sgDefinition(), schema::gaDefinition(), schema::ckDefinition(),
+                                          schema::crDefinition()}) {
+        SCOPED_TRACE(def.name.toStdString());
+        QStringList order;
+        for (const store::TableMaker& maker : def.tables) {
+            const store::TableDef made = maker();
+            SCOPED_TRACE(made.name.toStdString());
+            EXPECT_EQ(maker.name, made.name.toLower());
+            EXPECT_EQ(made.database.toLower(), def.name);
+            const store::TableDef* found = catalog.table(def.name + u'!' + maker.name.toUpper());
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->qualifiedName(), made.qualifiedName());
+            EXPECT_EQ(found->fields.size(), made.fields.size());
+            EXPECT_EQ(found->tags.size(), made.tags.size());
+            order.append(made.qualifiedName());
+        }
+        QStringList listed;
+        for (const store::TableDef* t : catalog.tablesOf(def.name.toUpper()))
+            listed.append(t->qualifiedName());
+        EXPECT_EQ(listed, order);
+    }
+    // A bare name is looked up in the databases' order, and a copy of the
+    // catalog finds what the original made.
+    const store::Catalog copy = catalog;
+    ASSERT_TRUE(copy.table(QStringLiteral("CTM")));
+    EXPECT_EQ(copy.table(QStringLiteral("CTM")), catalog.table(QStringLiteral("st.ctm")));
+    EXPECT_FALSE(catalog.table(QStringLiteral("st.nosuchtable")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "masters/cupslibrary.h"
 #include "masters/workbooklibraries.h"
 #include "reporting/reportlibraries.h"
+#include "shell/sodiumlibrary.h"
 #include "store/pqlibrary.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ const std::vector<Layer>& layers()
         layer("libfreexl", "libfreexl1", &masters::freexlLibrary),
         layer("zint", "libzint", &reporting::zintLibrary),
         layer("libxlsxwriter", "libxlsxwriter4", &reporting::xlsxwriterLibrary),
+        layer("libsodium", "libsodium23", &shell::sodiumLibrary),
     };
     return all;
 }
@@ -102,6 +104,10 @@ TEST(FirstUseLibraries, TheProgramDoesNotLoadThemAtStart)
     ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Widgets.so.6"))) << needed.join(u' ').toStdString();
     for (const Layer& l : layers())
         EXPECT_FALSE(needed.contains(QString::fromLatin1(l.soname()))) << l.name;
+    // The script engine's and the serial ports' libraries come with their
+    // modules (scripting/scriptengine.h, touch/seriallink.h).
+    EXPECT_FALSE(needed.contains(QStringLiteral("libQt6Qml.so.6")));
+    EXPECT_FALSE(needed.contains(QStringLiteral("libQt6SerialPort.so.6")));
 }
 
 } // namespace
