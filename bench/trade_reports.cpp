@@ -1017,7 +1017,7 @@ const NamedRun kNamedRuns[] = {
      "UNION ALL SELECT i.ctmno, ROUND(-i.tradeqty * i.saleprice * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) / (CASE WHEN h.taxmark = 2 THEN 1.05 ELSE 1 END), 0), "
      "ROUND(-i.tradeqty * (CASE WHEN ROUND(i.cost, 2) = 0 THEN COALESCE(g.cost, 0) ELSE ROUND(i.cost, 2) END) * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END), 0) "
      "FROM st.outback h JOIN st.obitem i ON i.tradeno = h.tradeno LEFT JOIN st.goods g ON g.goodno = i.goodno "
-     "WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2) GROUP BY ctmno ORDER BY ctmno"},
+     "WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2) u GROUP BY ctmno ORDER BY ctmno"},
     {"PctmtotcLines329", "pctmtotc", false, 1, false, false,
      "SELECT ctmno, SUM(a), SUM(c) FROM ("
      "SELECT i.ctmno, ROUND(i.tradeqty * i.saleprice * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) * (CASE WHEN h.taxmark = 1 THEN 1.05 ELSE 1 END), 0) a, "
@@ -1027,7 +1027,7 @@ const NamedRun kNamedRuns[] = {
      "ROUND(-i.tradeqty * (CASE WHEN ROUND(i.cost, 2) = 0 THEN COALESCE(g.cost, 0) ELSE ROUND(i.cost, 2) END) * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) "
      "* (CASE WHEN h.taxmark = 1 THEN 1.05 ELSE 1 END), 0) "
      "FROM st.outback h JOIN st.obitem i ON i.tradeno = h.tradeno LEFT JOIN st.goods g ON g.goodno = i.goodno "
-     "WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2) GROUP BY ctmno ORDER BY ctmno", "1"},
+     "WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2) u GROUP BY ctmno ORDER BY ctmno", "1"},
     {"Ptotsb", "ptotsb", true, 1, false, false,
      "SELECT salesno, sum(tradeqty), sum(tradeqty * bonusprice) FROM oi.coopitem WHERE datadate BETWEEN ?1 AND ?2 GROUP BY salesno ORDER BY salesno"},
     // Per group: the same rows read raw, grouped by person.
