@@ -129,15 +129,24 @@ struct Data {
         raw = bench::openRawFolder(c.dataDir);
     }
     // The indexes of the sales tables that the schema gained after the
-    // folder was made are built on it, so the runs use what a new store has.
+    // folder was made are built on it, so the runs use what a new store has;
+    // an index whose columns the schema changed since is built again.
     void addNewIndexes()
     {
         for (const char* name : {"st.outp", "st.opitem", "st.outback", "st.obitem"}) {
             store::TableDef missing = *store->catalog().table(QLatin1String(name));
             missing.tags.removeIf([&](const store::TagDef& tag) {
+                const QString index = missing.indexName(tag);
                 auto there = store->scalar(QStringLiteral("SELECT count(*) FROM st.sqlite_master WHERE type = 'index' AND name = :n"),
-                                           {{QStringLiteral("n"), missing.indexName(tag)}});
-                return there && there->toInt() > 0;
+                                           {{QStringLiteral("n"), index}});
+                if (!there || there->toInt() == 0)
+                    return false;
+                auto columns = store->scalar(QStringLiteral("SELECT group_concat(name, ', ') FROM (SELECT name FROM pragma_index_info(:n, 'st') ORDER BY seqno)"),
+                                             {{QStringLiteral("n"), index}});
+                if (columns && columns->toString() == (tag.expressions + tag.covered).join(QStringLiteral(", ")))
+                    return true;
+                bench::must(store->run(QStringLiteral("DROP INDEX st.") + index));
+                return false;
             });
             if (!missing.tags.isEmpty()) {
                 bench::must(store::createIndexes(*store, missing));
@@ -978,10 +987,47 @@ const NamedRun kNamedRuns[] = {
      "SELECT goodno, SUM(tradeqty), SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 "
      "GROUP BY goodno ORDER BY goodno"},
     // Gross profit per customer, returns always in, under both values of 329.
+    // This floor reads less than the report must: the sales lines alone,
+    // their plain products unrounded, no return lines, no header (the tax
+    // mark of the tax basis), no goods (the average cost of a return line
+    // without one). It is kept so the figures stay comparable with earlier
+    // ones; the rows after it carry the floor that does the report's work.
     {"Pctmtotc", "pctmtotc", false, 1, false, false,
      "SELECT ctmno, SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY ctmno ORDER BY ctmno"},
     {"Pctmtotc329", "pctmtotc", false, 1, false, false,
      "SELECT ctmno, SUM(tradeqty * saleprice), SUM(tradeqty * cost) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY ctmno ORDER BY ctmno", "1"},
+    // The same run against a floor that reads what the report reads, by the
+    // plainest statement: the sales and the return lines of the period (the
+    // line's date and its document's, the documents found by their date
+    // index, their lines by number on the covering index of the summed
+    // figures) through UNION ALL, each line's amount and cost as plain
+    // arithmetic rounded by ROUND (the rate, 0 counting as 1; the tax basis
+    // from the document's tax mark: 329 "0" divides a tax-included
+    // document's amount by 1.05, "1" multiplies a tax-added document's amount
+    // and cost by it; a return's cost rounded to the price decimals, the
+    // goods' average cost where it is 0), negated for returns, summed per
+    // customer by one GROUP BY. The report's few further steps over the
+    // groups (each group's first line, its customer's kind, the margins and
+    // the ranking) are not in it.
+    {"PctmtotcLines", "pctmtotc", false, 1, false, false,
+     "SELECT ctmno, SUM(a), SUM(c) FROM ("
+     "SELECT i.ctmno, ROUND(i.tradeqty * i.saleprice * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) / (CASE WHEN h.taxmark = 2 THEN 1.05 ELSE 1 END), 0) a, "
+     "ROUND(i.tradeqty * i.cost * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END), 0) c "
+     "FROM st.outp h JOIN st.opitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2 "
+     "UNION ALL SELECT i.ctmno, ROUND(-i.tradeqty * i.saleprice * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) / (CASE WHEN h.taxmark = 2 THEN 1.05 ELSE 1 END), 0), "
+     "ROUND(-i.tradeqty * (CASE WHEN ROUND(i.cost, 2) = 0 THEN COALESCE(g.cost, 0) ELSE ROUND(i.cost, 2) END) * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END), 0) "
+     "FROM st.outback h JOIN st.obitem i ON i.tradeno = h.tradeno LEFT JOIN st.goods g ON g.goodno = i.goodno "
+     "WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2) u GROUP BY ctmno ORDER BY ctmno"},
+    {"PctmtotcLines329", "pctmtotc", false, 1, false, false,
+     "SELECT ctmno, SUM(a), SUM(c) FROM ("
+     "SELECT i.ctmno, ROUND(i.tradeqty * i.saleprice * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) * (CASE WHEN h.taxmark = 1 THEN 1.05 ELSE 1 END), 0) a, "
+     "ROUND(i.tradeqty * i.cost * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) * (CASE WHEN h.taxmark = 1 THEN 1.05 ELSE 1 END), 0) c "
+     "FROM st.outp h JOIN st.opitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2 "
+     "UNION ALL SELECT i.ctmno, ROUND(-i.tradeqty * i.saleprice * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) * (CASE WHEN h.taxmark = 1 THEN 1.05 ELSE 1 END), 0), "
+     "ROUND(-i.tradeqty * (CASE WHEN ROUND(i.cost, 2) = 0 THEN COALESCE(g.cost, 0) ELSE ROUND(i.cost, 2) END) * (CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END) "
+     "* (CASE WHEN h.taxmark = 1 THEN 1.05 ELSE 1 END), 0) "
+     "FROM st.outback h JOIN st.obitem i ON i.tradeno = h.tradeno LEFT JOIN st.goods g ON g.goodno = i.goodno "
+     "WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2) u GROUP BY ctmno ORDER BY ctmno", "1"},
     {"Ptotsb", "ptotsb", true, 1, false, false,
      "SELECT salesno, sum(tradeqty), sum(tradeqty * bonusprice) FROM oi.coopitem WHERE datadate BETWEEN ?1 AND ?2 GROUP BY salesno ORDER BY salesno"},
     // Per group: the same rows read raw, grouped by person.

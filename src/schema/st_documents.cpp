@@ -221,11 +221,12 @@ TableDef MakeTable_OPITEM()
         // the goods code costs a sale one page per goods it sells.
         .tag("vx_goodctm", {"goodno", "ctmno", "tradedate"})
         // Each document's lines with the figures that totals per document sum
-        // (quantity, price, cost, rate) and their date: a year's totals by a
-        // header key (the salesperson) read these from the index alone, in
-        // document order, without a page of the wide lines for each. A sale's
-        // lines lie side by side in it, so its upkeep is about one page a save.
-        .coveringTag("vx_docsums", {"tradeno"}, {"tradedate", "tradeqty", "saleprice", "cost", "exrate"});
+        // (quantity, price, cost, rate), their date and their customer: a
+        // period's totals by a header key (the salesperson) or by the customer
+        // read these from the index alone, in document order, without a page
+        // of the wide lines for each. A sale's lines lie side by side in it, so
+        // its upkeep is about one page a save.
+        .coveringTag("vx_docsums", {"tradeno"}, {"tradedate", "tradeqty", "saleprice", "cost", "exrate", "ctmno"});
 }
 
 TableDef MakeTable_SITEM()

@@ -152,7 +152,36 @@ int big5Compare(const char* a, int aLen, const char* b, int bLen)
     auto pb = reinterpret_cast<const unsigned char*>(b);
     const auto ea = pa + aLen;
     const auto eb = pb + bLen;
-    // ASCII fast path: equal bytes below 0x80 need no table.
+    // Codes, numbers and dates compare once a line in the reports' index
+    // steps and groupings: their common bytes are skipped a word at a time.
+    // A decoded character never takes in a byte below 0x80, so where the
+    // first difference is two such bytes, or where the shorter text ends
+    // before one, the prefix decodes alike in both and the bytes decide.
+    // Otherwise the characters are compared from the last one that starts
+    // after such a byte.
+    const int common = std::min(aLen, bLen);
+    int k = 0;
+    for (std::uint64_t x, y; k + 8 <= common; k += 8) {
+        std::memcpy(&x, pa + k, 8);
+        std::memcpy(&y, pb + k, 8);
+        if (x != y)
+            break;
+    }
+    while (k < common && pa[k] == pb[k])
+        ++k;
+    if (k < common && pa[k] < 0x80 && pb[k] < 0x80)
+        return int(pa[k]) - int(pb[k]);
+    if (k == common) {
+        if (aLen == bLen)
+            return 0;
+        if ((aLen > bLen ? pa[k] : pb[k]) < 0x80)
+            return aLen > bLen ? 1 : -1;
+    }
+    int start = k;
+    while (start > 0 && pa[start - 1] >= 0x80)
+        --start;
+    pa += start;
+    pb += start;
     while (pa < ea && pb < eb) {
         if (*pa < 0x80 && *pb < 0x80) {
             if (*pa != *pb)

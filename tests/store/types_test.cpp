@@ -166,6 +166,41 @@ TEST(Big5, OrdersAsBig5Bytes)
     EXPECT_EQ(big5Code(U'陳'), 0xB3AF);
 }
 
+// Texts that share a long prefix, as codes and dates of consecutive lines
+// do, differ past the first word, inside a character, or only in length;
+// malformed bytes keep the order they had when decoded one by one.
+TEST(Big5, OrdersTextsWithCommonPrefixesAsTheirCharacters)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    // UTF-8 puts 林 (E6 9E 97) before 王 (E7 8E 8B); Big5 puts 王 first.
+    const Case cases[] = {
+        {"2017-01-01", "2017-01-01", 0},
+        {"2017-01-01", "2017-01-02", -1},
+        {"S000012345", "S000012344", 1},
+        {"C000001", "C0000010", -1},
+        {"C0000010", "C000001", 1},
+        {"", "", 0},
+        {"", "A", -1},
+        {"ABCDEFGHIJ林", "ABCDEFGHIJ王", 1},
+        {"王林", "王王", 1},
+        {"王小明", "王小", 1},
+        {"王小", "王小明", -1},
+        {"王A", "王林", -1},
+        {"ABCDEFGH王", "ABCDEFGHA", 1},
+        {"A\xE4", "A\xE4\xB8\xAD", -1},       // a truncated character decodes below 中
+        {"A\xE4\xB8\xAD", "A\xE4", 1},
+        {"A\xE4\xB8", "A\xE4\xB8" "B", -1},
+    };
+    for (const Case& c : cases) {
+        const int got = big5Compare(c.a, int(std::strlen(c.a)), c.b, int(std::strlen(c.b)));
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " against " << c.b;
+    }
+}
+
 TEST(Big5, TablesAgreeWithTheConverterCodeByCode)
 {
     // The tables are made from one stream through the converter; each code

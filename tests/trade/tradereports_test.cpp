@@ -21,6 +21,7 @@
 #include "reporting/xreport.h"
 #include "schema/builtdb.h"
 #include "schema/st.h"
+#include "store/big5.h"
 #include "store/roundedproduct.h"
 #include "store/transaction.h"
 #include "support/messages.h"
@@ -679,6 +680,10 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
         // Lines dated apart from their document: outside the period a line
         // does not count, inside it counts.
         {"S5", "C2", 1, "1", false, {{"G1", "2", "1.25", "0.5"}, {"三1", "1", "3.5", "1", nullptr, "2027-01-05"}, {"人1", "1", "0.5", "0.5", nullptr, "2026-12-20"}}},
+        // Customers whose order under the collation differs from their bytes'.
+        {"S6", "人C", 1, "1", false, {{"G1", "1", "2.5", "0.5"}}},
+        {"S7", "三C", 2, "1", false, {{"人1", "2", "1.5", "0.5"}}},
+        {"B3", "三C", 1, "1", true, {{"人1", "1", "1.5", "0"}}},
     };
     const std::map<QString, Decimal> goodsCost{{"三1", Decimal("2.5")}, {"人1", Decimal("1")}, {"G1", Decimal("0")}};
     for (const auto& [code, cost] : goodsCost)
@@ -701,45 +706,60 @@ TEST_P(TradeReportsTest, ProfitTotalsAreTheirLinesRoundedOneByOne)
                                          {"t", QString::fromUtf8(d.no)}, {"n", n + 1}}));
         }
     }
-    for (const char* setting : {"0", "1"}) {
-        m_g.setmark("", m329_taxinstat, setting);
-        for (const char* window : {"pprofit", "pctmtotc"}) {
-            SCOPED_TRACE(std::string(window) + " 329 = " + setting);
-            const bool byGoods = window == std::string("pprofit");
-            // Line by line in Decimal: the sales and the costs on the tax basis.
-            std::map<QString, std::pair<Decimal, Decimal>> expected;
-            for (const Doc& d : docs)
-                for (const L& l : d.lines) {
-                    if (l.date && QDate::fromString(QString::fromLatin1(l.date), Qt::ISODate) > QDate(2026, 12, 31))
-                        continue;
-                    const Decimal rate = Decimal(d.rate).isZero() ? Decimal(1) : Decimal(d.rate);
-                    const Decimal qty = d.back ? -Decimal(l.qty) : Decimal(l.qty);
-                    Decimal cost = Decimal(l.cost);
-                    if (d.back && !byGoods)
-                        cost = cost.rounded(2);
-                    if (d.back && cost.isZero())
-                        cost = goodsCost.at(QString::fromUtf8(l.goods));
-                    const bool divided = *setting == '0' && d.taxmark == 2, raised = *setting != '0' && d.taxmark == 1;
-                    const Decimal factor = raised ? Decimal("1.05") : Decimal(1);
-                    auto& [sales, costs] = expected[QString::fromUtf8(byGoods ? l.goods : l.ctm ? l.ctm : d.ctm)];
-                    sales += store::roundedProduct({qty, Decimal(l.price), rate, factor}, divided ? Decimal("1.05") : Decimal(1), 0);
-                    costs += store::roundedProduct({qty, cost, rate, factor}, Decimal(1), 0);
+    // The customers' ranges: every code, one customer (S4 and B2 are C2's
+    // documents with lines of C1), and one that the collation spans but the
+    // bytes would not (from "人" after "三C").
+    struct Range { const char* from; const char* to; };
+    const Range ranges[] = {{"", "ZZZZ"}, {"C1", "C1"}, {"人", "三C"}};
+    for (const char* setting : {"0", "1"})
+        for (const Range& range : ranges) {
+            m_g.setmark("", m329_taxinstat, setting);
+            for (const char* window : {"pprofit", "pctmtotc"}) {
+                const bool byGoods = window == std::string("pprofit");
+                if (byGoods && range.from != ranges[0].from)
+                    continue;
+                SCOPED_TRACE(std::string(window) + " 329 = " + setting + " customers " + range.from + "-" + range.to);
+                const QString from = QString::fromUtf8(range.from), to = QString::fromUtf8(range.to);
+                // Line by line in Decimal: the sales and the costs on the tax basis.
+                std::map<QString, std::pair<Decimal, Decimal>> expected;
+                for (const Doc& d : docs)
+                    for (const L& l : d.lines) {
+                        if (l.date && QDate::fromString(QString::fromLatin1(l.date), Qt::ISODate) > QDate(2026, 12, 31))
+                            continue;
+                        const QString customer = QString::fromUtf8(l.ctm ? l.ctm : d.ctm);
+                        if (!byGoods && (store::big5Compare(customer, from) < 0 || store::big5Compare(customer, to) > 0))
+                            continue;
+                        const Decimal rate = Decimal(d.rate).isZero() ? Decimal(1) : Decimal(d.rate);
+                        const Decimal qty = d.back ? -Decimal(l.qty) : Decimal(l.qty);
+                        Decimal cost = Decimal(l.cost);
+                        if (d.back && !byGoods)
+                            cost = cost.rounded(2);
+                        if (d.back && cost.isZero())
+                            cost = goodsCost.at(QString::fromUtf8(l.goods));
+                        const bool divided = *setting == '0' && d.taxmark == 2, raised = *setting != '0' && d.taxmark == 1;
+                        const Decimal factor = raised ? Decimal("1.05") : Decimal(1);
+                        auto& [sales, costs] = expected[QString::fromUtf8(byGoods ? l.goods : l.ctm ? l.ctm : d.ctm)];
+                        sales += store::roundedProduct({qty, Decimal(l.price), rate, factor}, divided ? Decimal("1.05") : Decimal(1), 0);
+                        costs += store::roundedProduct({qty, cost, rate, factor}, Decimal(1), 0);
+                    }
+                Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
+                s.customers = {from, to};
+                s.goods.to = QStringLiteral("三1");   // takes in "人1", which the collation puts first
+                auto run = totalsRun(store(), m_g, *reportKind(QString::fromLatin1(window)), s);
+                ASSERT_TRUE(run) << run.message().toStdString();
+                const QStringList keys = texts(*run, byGoods ? "goodno" : "ctmno"), sales = numbers(*run, "saleprice"), costs = numbers(*run, "saleprice2");
+                if (byGoods)
+                    EXPECT_EQ(keys, (QStringList{"G1", "人1", "三1"}));
+                if (range.from == ranges[2].from)
+                    EXPECT_EQ(keys, (QStringList{"人C", "三C"}));
+                ASSERT_EQ(keys.size(), int(expected.size()));
+                for (int r = 0; r < keys.size(); ++r) {
+                    SCOPED_TRACE(keys[r].toStdString());
+                    EXPECT_EQ(sales[r], expected.at(keys[r]).first.toString(0));
+                    EXPECT_EQ(costs[r], expected.at(keys[r]).second.toString(0));
                 }
-            Selection s = period(QDate(2026, 12, 1), QDate(2026, 12, 31));
-            s.goods.to = QStringLiteral("三1");   // takes in "人1", which the collation puts first
-            auto run = totalsRun(store(), m_g, *reportKind(QString::fromLatin1(window)), s);
-            ASSERT_TRUE(run) << run.message().toStdString();
-            const QStringList keys = texts(*run, byGoods ? "goodno" : "ctmno"), sales = numbers(*run, "saleprice"), costs = numbers(*run, "saleprice2");
-            if (byGoods)
-                EXPECT_EQ(keys, (QStringList{"G1", "人1", "三1"}));
-            ASSERT_EQ(keys.size(), int(expected.size()));
-            for (int r = 0; r < keys.size(); ++r) {
-                SCOPED_TRACE(keys[r].toStdString());
-                EXPECT_EQ(sales[r], expected.at(keys[r]).first.toString(0));
-                EXPECT_EQ(costs[r], expected.at(keys[r]).second.toString(0));
             }
         }
-    }
 }
 
 // A year's goods totals hand their first page before the rest is read:

@@ -1384,16 +1384,28 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
                     docWhere.remove(lineDate);
                     mixed += QStringLiteral(" OR %1 IS NOT h.tradedate").arg(st.dialect().bytewiseKeySql(QStringLiteral("i.tradedate")));
                 }
+                // Likewise the customer's range is tested once on each document
+                // whose lines all carry its customer (the key read from the lines
+                // keeps the column's collation), not on every line under the
+                // collation; a document of mixed lines is summed again under
+                // every line condition, whatever its own customer.
+                QString keptDocuments = QStringLiteral("vn_mixed = 0");
+                const QString lineKey = reporting::testedRange(QStringLiteral("i.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")) + QStringLiteral(" AND ");
+                if (key == QLatin1String("ctmno") && docWhere.contains(lineKey)) {
+                    docWhere.remove(lineKey);
+                    keptDocuments += QStringLiteral(" AND ") + reporting::inRange(QStringLiteral("vn_key"), QStringLiteral("cf"), QStringLiteral("ct"));
+                }
                 perDocument.append(QStringLiteral("%1 AS (SELECT %2, MAX(%3) AS vn_mixed, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
                                                   "GROUP BY h.tradedate, h._rid)")
                                        .arg(docs, sums.join(QStringLiteral(", ")), mixed, id, b.from(list[n], header, &read), docWhere));
                 // The documents' sums grouped by the key's bytes, as the lines'
                 // are, before the merge under the collation below.
-                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE vn_mixed = 0 UNION ALL "
+                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE %10 UNION ALL "
                                              "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_mixed = 1) GROUP BY %8) "
                                              "GROUP BY %9")
                                   .arg(added.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
-                                       b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key"))));
+                                       b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key")))
+                                  .arg(keptDocuments));
             } else {
                 narrow.append(grouped);
             }
