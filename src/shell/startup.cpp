@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QSysInfo>
+
+#include <thread>
 
 namespace vn::shell {
 
@@ -112,6 +115,30 @@ void tell(core::Globals& g, const QString& text)
     core::msgbox(g, text);
 }
 
+// Setting up the font database reads the description of every installed
+// font, the largest single cost of a start, and nothing needs it until the
+// main window first measures text. Filled on a worker while the data
+// folder is opened, the two overlap; the database locks itself, so text
+// measured before the worker is done waits for it rather than racing.
+class FontDatabaseFill {
+public:
+    FontDatabaseFill()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            m_worker = std::thread([] { (void)QFontDatabase::families(); });
+    }
+    ~FontDatabaseFill()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+    FontDatabaseFill(const FontDatabaseFill&) = delete;
+    FontDatabaseFill& operator=(const FontDatabaseFill&) = delete;
+
+private:
+    std::thread m_worker;
+};
+
 } // namespace
 
 StartResult runProgram(const QString& home, StartupHooks hooks)
@@ -125,6 +152,7 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
     if (hooks.osText.isNull())
         hooks.osText = currentOsText();
 
+    FontDatabaseFill fonts;
     // Init 1.
     auto started = startProgram(home, hooks.status);
     if (!started) {
