@@ -36,6 +36,14 @@ DesktopPicture* pictureLabel(QWidget* parent, const QString& name, const QString
     return new DesktopPicture(parent, name, file);
 }
 
+// A picture shown with the desktop, decoded while the rest is built.
+DesktopPicture* shownPicture(QWidget* parent, const QString& name, const QString& file)
+{
+    DesktopPicture* p = pictureLabel(parent, name, file);
+    p->decodeAhead();
+    return p;
+}
+
 QRectF unite(const QRectF& a, const QRectF& b)
 {
     return a.isNull() ? b : a.united(b);
@@ -55,6 +63,9 @@ void DesktopPicture::setFile(const QString& file)
         return;
     m_file = file;
     m_decoded = false;
+    if (m_ahead.valid())
+        m_ahead.wait();
+    m_ahead = {};
     m_scaled = QPixmap();
     setPixmap(QPixmap());
     if (isVisible())
@@ -68,10 +79,31 @@ void DesktopPicture::showEvent(QShowEvent* event)
     QLabel::showEvent(event);
 }
 
+void DesktopPicture::decodeAhead()
+{
+    if (m_decoded || m_ahead.valid() || m_file.isEmpty())
+        return;
+    // QImage may be made on any thread; only the pixmap is the GUI
+    // thread's. The worker also converts to the format a pixmap is kept in,
+    // so taking it over copies nothing.
+    m_ahead = std::async(std::launch::async, [file = m_file] {
+        QImage image(file);
+        if (image.isNull())
+            return image;
+        return image.hasAlphaChannel() ? std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                       : std::move(image).convertToFormat(QImage::Format_RGB32);
+    });
+}
+
 void DesktopPicture::decode()
 {
     m_decoded = true;
     m_scaled = QPixmap();
+    if (m_ahead.valid()) {
+        setPixmap(QPixmap::fromImage(m_ahead.get()));
+        m_ahead = {};
+        return;
+    }
     setPixmap(m_file.isEmpty() ? QPixmap() : QPixmap(m_file));
 }
 
@@ -244,7 +276,7 @@ void DesktopForm::buildControls()
     core::Globals& gl = g();
     const DesktopLook look = desktopLook(m_desktop, gl);
     resize(designedSize(font()));
-    m_base = pictureLabel(this, QStringLiteral("image1"), look.base);
+    m_base = shownPicture(this, QStringLiteral("image1"), look.base);
     m_base->setGeometry(rect());
 
     // The overlays lie over the hotspots of their layer.
@@ -254,16 +286,16 @@ void DesktopForm::buildControls()
         if (!h.picture.isEmpty())
             layerArea[h.picture] = unite(layerArea.value(h.picture), QRectF(h.x, h.y, h.width, h.height));
     for (auto it = layerArea.cbegin(); it != layerArea.cend(); ++it) {
-        QLabel* l = pictureLabel(this, QFileInfo(it.key()).completeBaseName(), programPicture(gl, it.key()));
+        QLabel* l = shownPicture(this, QFileInfo(it.key()).completeBaseName(), programPicture(gl, it.key()));
         const QRectF r = it.value();
         l->setGeometry(cells(r.x(), r.y(), r.width(), r.height()));
     }
     if (!look.banner.isEmpty())
-        pictureLabel(this, QStringLiteral("banner"), look.banner)->setGeometry(cells(0, 0, 40, 4));
+        shownPicture(this, QStringLiteral("banner"), look.banner)->setGeometry(cells(0, 0, 40, 4));
 
-    m_header = pictureLabel(this, QStringLiteral("M1"), programPicture(gl, QStringLiteral("m2.jpg")));
+    m_header = shownPicture(this, QStringLiteral("M1"), programPicture(gl, QStringLiteral("m2.jpg")));
     m_header->setGeometry(cells(40, 0.3, 50, 3.5));
-    m_panel = pictureLabel(this, QStringLiteral("m1"), programPicture(gl, QStringLiteral("m1.jpg")));
+    m_panel = shownPicture(this, QStringLiteral("m1"), programPicture(gl, QStringLiteral("m1.jpg")));
     m_panel->setGeometry(cells(2, 29.5, 16, 2));
     m_logo = new QToolButton(this);
     m_logo->setObjectName(QStringLiteral("logo"));

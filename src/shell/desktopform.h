@@ -13,9 +13,11 @@
 #include "framework/stdforms.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <future>
 #include <memory>
 
 class QLineEdit;
@@ -38,6 +40,10 @@ public:
     const QString& file() const { return m_file; }
     // Whether the file has been decoded.
     bool decoded() const { return m_decoded; }
+    // Starts decoding the file on a worker, for a picture that is shown as
+    // soon as the desktop is: the desktop's captions are laid out meanwhile,
+    // and the first show takes the decoded picture instead of reading it.
+    void decodeAhead();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +53,7 @@ private:
     void decode();
     QString m_file;
     bool m_decoded = false;
+    std::future<QImage> m_ahead;   // the file being decoded on a worker
     QPixmap m_scaled;   // the picture at the size last drawn
 };
 
