@@ -111,10 +111,7 @@ public:
     // bad field does not lose a report.
     QString error() const { return m_error; }
 
-    // Few: the room of the page let go is where the next one is laid out,
-    // and a long run writing over the same few pages keeps them in the
-    // processor's cache.
-    static constexpr int kHeldPages = 8;
+    static constexpr int kHeldPages = 64;
 
 private:
     class Paginator;
