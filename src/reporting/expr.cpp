@@ -62,10 +62,17 @@ void appendFixedText(QString& out, const Decimal& value, int decimals, bool comm
         buf[--at] = char16_t(u'0' + units % 10);
     if (v.scale() > 0)
         buf[--at] = u'.';
-    for (int digits = 0; digits == 0 || units > 0; ++digits, units /= 10) {
-        if (commas && digits > 0 && digits % 3 == 0)
-            buf[--at] = u',';
+    // Amounts on every line of a long report: a separator after each three
+    // digits counted, not by dividing the count.
+    for (int inGroup = 0;;) {
         buf[--at] = char16_t(u'0' + units % 10);
+        units /= 10;
+        if (units == 0)
+            break;
+        if (commas && ++inGroup == 3) {
+            buf[--at] = u',';
+            inGroup = 0;
+        }
     }
     if (v.units() < 0)
         buf[--at] = u'-';

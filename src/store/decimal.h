@@ -51,7 +51,16 @@ public:
     friend Decimal operator+(const Decimal& a, const Decimal& b);
     friend Decimal operator-(const Decimal& a, const Decimal& b);
     friend Decimal operator*(const Decimal& a, const Decimal& b);
-    Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
+    Decimal& operator+=(const Decimal& o)
+    {
+        // Sums of one column add values of one scale: no aligning when it fits.
+        std::int64_t sum;
+        if (m_valid && o.m_valid && m_scale == o.m_scale && !__builtin_add_overflow(m_units, o.m_units, &sum)) {
+            m_units = sum;
+            return *this;
+        }
+        return *this = *this + o;
+    }
     Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
     // a / b rounded to `scale` decimals; division by zero is invalid.
     Decimal divided(const Decimal& by, int scale) const;

@@ -10,6 +10,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace vn::store;
 
@@ -52,6 +53,42 @@ TEST(Decimal, ArithmeticIsExactAndOverflowIsAnError)
     EXPECT_EQ(Decimal("1.50"), Decimal("1.5"));
     for (const char* bad : {"", "abc", "1.2.3", "--1", "1e5", "."})
         EXPECT_FALSE(Decimal::parse(QString::fromLatin1(bad))) << bad;
+}
+
+// A running sum added to in place gives what the two added give: of one
+// scale or two, past 64 bits (invalid, and invalid from then on) and with
+// an invalid value on either side.
+TEST(Decimal, ASumAddedToInPlaceIsTheSumOfTheTwo)
+{
+    const Decimal big(std::numeric_limits<std::int64_t>::max() - 5, 2), least(std::numeric_limits<std::int64_t>::min() + 5, 2);
+    struct Case {
+        Decimal sum, added;
+    };
+    for (const Case& c : std::initializer_list<Case>{{Decimal("1.25"), Decimal("2.50")},
+                                                     {Decimal("-1.25"), Decimal("0.25")},
+                                                     {Decimal("1.2"), Decimal("0.05")},
+                                                     {Decimal("3"), Decimal("0.001")},
+                                                     {big, Decimal(5, 2)},
+                                                     {big, Decimal(6, 2)},
+                                                     {least, Decimal(-6, 2)},
+                                                     {big, Decimal("0.1")},
+                                                     {Decimal::invalid(), Decimal("1.00")},
+                                                     {Decimal("1.00"), Decimal::invalid()}}) {
+        Decimal sum = c.sum;
+        sum += c.added;
+        const Decimal expected = c.sum + c.added;
+        EXPECT_EQ(sum.isValid(), expected.isValid()) << c.sum.toString().toStdString() << " + " << c.added.toString().toStdString();
+        if (expected.isValid()) {
+            EXPECT_EQ(sum.units(), expected.units()) << c.sum.toString().toStdString() << " + " << c.added.toString().toStdString();
+            EXPECT_EQ(sum.scale(), expected.scale()) << c.sum.toString().toStdString() << " + " << c.added.toString().toStdString();
+        }
+    }
+    EXPECT_TRUE((Decimal(5, 2) += Decimal(5, 2)).isValid());
+    Decimal past = big;
+    past += Decimal(6, 2);
+    EXPECT_FALSE(past.isValid());
+    past += Decimal(-6, 2);
+    EXPECT_FALSE(past.isValid());
 }
 
 TEST(FieldDef, NotationsParseAndPrint)
