@@ -475,6 +475,35 @@ QVariant Dialect::readBack(const FieldDef& field, const QVariant& value, const Q
     return fromSql(field, bound);
 }
 
+QVariant Dialect::toSqlKeeping(const FieldDef& field, const QVariant& value, QVariant& read) const
+{
+    const int type = value.metaType().id();
+    switch (field.type) {
+    case FieldType::C:
+    case FieldType::M:
+        if (type == QMetaType::QString && !static_cast<const QString*>(value.constData())->isNull()) {
+            read = value;
+            return value;
+        }
+        break;
+    case FieldType::N:
+        if (value.metaType() == QMetaType::fromType<Decimal>()) {
+            const Decimal* d = static_cast<const Decimal*>(value.constData());
+            if (d->isValid() && d->scale() == field.decimals && d->units() > -999999999999999LL && d->units() < 999999999999999LL) {
+                read = value;
+                return engine() == Engine::PostgreSQL ? QVariant(d->toString()) : QVariant(d->toDouble());
+            }
+        }
+        break;
+    case FieldType::D:
+    case FieldType::L:
+    case FieldType::I: break;
+    }
+    QVariant bound = toSql(field, value);
+    read = readBack(field, value, bound);
+    return bound;
+}
+
 QVariant Dialect::paramToSql(const QVariant& value) const
 {
     const QMetaType t = value.metaType();

@@ -92,6 +92,7 @@ Status DocumentSet::open()
         m_lines.append(*lines);
         m_takeBack.append(mayTakeBack(int(m_lines.size()) - 1));
     }
+    m_takeBackHeader = mayTakeBackHeader();
     m_refuseChanged = m_kind.refuseChangedElsewhere;
     m_versionOfLines = false;
     if (!m_refuseChanged && m_kind.refuseStoredAnew) {
@@ -394,10 +395,13 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
             const QVariant numberValue(number), none;
             for (int f : fields) {
                 const QVariant& cell = f == numberColumn ? numberValue : f < cells.size() ? cells.at(f) : none;
-                QVariant v = dialect.toSql(view.fields[f].type, cell);
-                if (takeBack)
-                    stored.values.append(dialect.readBack(view.fields[f].type, cell, v));
-                values.append(std::move(v));
+                if (takeBack) {
+                    QVariant read;
+                    values.append(dialect.toSqlKeeping(view.fields[f].type, cell, read));
+                    stored.values.append(std::move(read));
+                } else {
+                    values.append(dialect.toSql(view.fields[f].type, cell));
+                }
             }
             if (takeBack)
                 written.append(std::move(stored));
@@ -431,6 +435,49 @@ bool DocumentSet::mayTakeBack(int index) const
     QString condition = where.sql;
     condition.remove(u' ');
     return where.names.size() == 1 && condition.compare(m_kind.lineSets[index].numberField + QStringLiteral("=?"), Qt::CaseInsensitive) == 0;
+}
+
+// Whether a new document's header can be taken back as the save wrote it:
+// its view shows exactly the columns written, of the one table, and the
+// kind's hooks write nothing to it or say what they wrote.
+bool DocumentSet::mayTakeBackHeader() const
+{
+    if ((m_kind.effects || m_kind.otherEffects) && !m_kind.headerWrittenByEffects)
+        return false;
+    const ViewDef& view = m_header->view();
+    if (!view.from.trimmed().isEmpty() && view.from.trimmed().compare(view.baseTable, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const ViewField& f : view.fields)
+        if (!f.updatable || !f.expression.isEmpty() || baseColumn(f).compare(f.name, Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+// The new header's row after the commit: every field as the insert bound
+// it, read back as a read gives it, and the fields the hooks wrote as they
+// stored them.
+std::optional<Cursor::StoredRow> DocumentSet::headerAsStored() const
+{
+    if (!m_headerWrites || !m_header->hasCurrent() || m_header->state() != RowState::Clean)
+        return std::nullopt;
+    const Dialect& dialect = store().dialect();
+    const ViewDef& view = m_header->view();
+    Cursor::StoredRow row;
+    row.rid = m_header->rowIdentity();
+    row.asRead = true;
+    row.values.reserve(view.fields.size());
+    for (int f = 0; f < view.fields.size(); ++f) {
+        QVariant read;
+        dialect.toSqlKeeping(view.fields[f].type, m_header->value(f), read);
+        row.values.append(std::move(read));
+    }
+    for (auto it = m_headerWrites->cbegin(); it != m_headerWrites->cend(); ++it) {
+        const int f = m_header->fieldIndex(it.key());
+        if (f < 0)
+            return std::nullopt;
+        row.values[f] = it->isNull() ? QVariant() : dialect.fromSql(view.fields[f].type, *it);
+    }
+    return row;
 }
 
 // One save or delete: `steps` inside one transaction that holds the tables
@@ -538,6 +585,7 @@ Result<QString> DocumentSet::save(const QString& numberIn)
 
     bool goneElsewhere = false;
     Status written = writeDocument([&]() -> Status {
+        m_headerWrites.reset();
         if (numbered) {
             auto next = m_kind.numbering(store(), NumberStep::Take, {}, *m_header);
             if (!next)
@@ -592,9 +640,12 @@ Result<QString> DocumentSet::save(const QString& numberIn)
         if (m_kind.effects)
             if (Status s = m_kind.effects(store(), number, +1); !s)
                 return s;
+        if (isNew && m_takeBackHeader)
+            m_headerWrites = m_kind.headerWrittenByEffects ? m_kind.headerWrittenByEffects() : QVariantMap();
         return rememberWritten(number);
     });
     if (!written) {
+        m_headerWrites.reset();
         if (goneElsewhere)
             if (Status s = keepAsNew(); !s)
                 return Result<QString>::fail(written.message() + u'\n' + s.message());
@@ -607,20 +658,30 @@ Result<QString> DocumentSet::save(const QString& numberIn)
     return number;
 }
 
-// After a committed save: the header's row is read again alone (the store
-// computed some of its fields, and fields this station left alone hold
-// what another one stored), and each line set takes back the lines as
-// written, with the identities the store gave them, without a second read.
-// A set that cannot reads its lines; a header the store no longer holds
-// under its number is sought by the number.
+// After a committed save: the header's row is read again alone (fields
+// this station left alone hold what another one stored, and the kind's
+// effects may have written some), and each line set takes back the lines
+// as written, with the identities the store gave them, without a second
+// read. A new document whose kind says what its effects wrote to the
+// header takes its header back the same way. A set that cannot reads its
+// lines; a header the store no longer holds under its number is sought by
+// the number.
 Status DocumentSet::showStored(const QString& number)
 {
     QList<std::optional<QVector<Cursor::StoredRow>>> written = std::exchange(m_written, {});
+    std::optional<Cursor::StoredRow> asStored = headerAsStored();
+    m_headerWrites.reset();
     const qint64 rid = m_header->rowIdentity();
     if (rid <= 0)
         return goTo(number);
     m_holdLines = true;
-    auto found = m_header->requeryRow(rid);
+    Result<bool> found = true;
+    if (asStored) {
+        if (Status s = m_header->takeStoredRow(std::move(*asStored)); !s)
+            found = s;
+    } else {
+        found = m_header->requeryRow(rid);
+    }
     m_holdLines = false;
     if (!found)
         return found.status();
