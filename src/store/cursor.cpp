@@ -1845,13 +1845,17 @@ Status Cursor::takeStored(QVector<StoredRow> stored)
         }
         rows.append(std::move(r));
     }
-    // The view's order, the row identity breaking ties, as a read gives them.
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    // The view's order, the row identity breaking ties, as a read gives
+    // them; rows written in that order (a document's lines, as a rule) are
+    // only checked.
+    const auto before = [&](const Row& a, const Row& b) {
         for (int c : std::as_const(m_keyColumns))
             if (const int d = compareValues(m_view.fields[c].type, a.orig[c], b.orig[c]); d != 0)
                 return d < 0;
         return a.rid < b.rid;
-    });
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), before))
+        std::stable_sort(rows.begin(), rows.end(), before);
     const QVariantMap params = parameterValues();
     replaceRows(params, [&] {
         install(windowOf(std::move(rows), 0, true));

@@ -396,9 +396,10 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
             for (int f : fields) {
                 const QVariant& cell = f == numberColumn ? numberValue : f < cells.size() ? cells.at(f) : none;
                 if (takeBack) {
-                    QVariant read;
-                    values.append(dialect.toSqlKeeping(view.fields[f].type, cell, read));
-                    stored.values.append(std::move(read));
+                    bool asItself = false;
+                    QVariant v = dialect.toSqlKeeping(view.fields[f].type, cell, asItself);
+                    stored.values.append(asItself ? cell : dialect.readBack(view.fields[f].type, cell, v));
+                    values.append(std::move(v));
                 } else {
                     values.append(dialect.toSql(view.fields[f].type, cell));
                 }
@@ -442,7 +443,7 @@ bool DocumentSet::mayTakeBack(int index) const
 // kind's hooks write nothing to it or say what they wrote.
 bool DocumentSet::mayTakeBackHeader() const
 {
-    if ((m_kind.effects || m_kind.otherEffects) && !m_kind.headerWrittenByEffects)
+    if ((m_kind.effects || m_kind.otherEffects) && !m_kind.effectsLeftHeader)
         return false;
     const ViewDef& view = m_header->view();
     if (!view.from.trimmed().isEmpty() && view.from.trimmed().compare(view.baseTable, Qt::CaseInsensitive) != 0)
@@ -454,11 +455,10 @@ bool DocumentSet::mayTakeBackHeader() const
 }
 
 // The new header's row after the commit: every field as the insert bound
-// it, read back as a read gives it, and the fields the hooks wrote as they
-// stored them.
+// it, read back as a read gives it.
 std::optional<Cursor::StoredRow> DocumentSet::headerAsStored() const
 {
-    if (!m_headerWrites || !m_header->hasCurrent() || m_header->state() != RowState::Clean)
+    if (!m_headerAsWritten || !m_header->hasCurrent() || m_header->state() != RowState::Clean)
         return std::nullopt;
     const Dialect& dialect = store().dialect();
     const ViewDef& view = m_header->view();
@@ -467,15 +467,10 @@ std::optional<Cursor::StoredRow> DocumentSet::headerAsStored() const
     row.asRead = true;
     row.values.reserve(view.fields.size());
     for (int f = 0; f < view.fields.size(); ++f) {
-        QVariant read;
-        dialect.toSqlKeeping(view.fields[f].type, m_header->value(f), read);
-        row.values.append(std::move(read));
-    }
-    for (auto it = m_headerWrites->cbegin(); it != m_headerWrites->cend(); ++it) {
-        const int f = m_header->fieldIndex(it.key());
-        if (f < 0)
-            return std::nullopt;
-        row.values[f] = it->isNull() ? QVariant() : dialect.fromSql(view.fields[f].type, *it);
+        const QVariant value = m_header->value(f);
+        bool asItself = false;
+        const QVariant bound = dialect.toSqlKeeping(view.fields[f].type, value, asItself);
+        row.values.append(asItself ? value : dialect.readBack(view.fields[f].type, value, bound));
     }
     return row;
 }
@@ -585,7 +580,7 @@ Result<QString> DocumentSet::save(const QString& numberIn)
 
     bool goneElsewhere = false;
     Status written = writeDocument([&]() -> Status {
-        m_headerWrites.reset();
+        m_headerAsWritten = false;
         if (numbered) {
             auto next = m_kind.numbering(store(), NumberStep::Take, {}, *m_header);
             if (!next)
@@ -640,12 +635,11 @@ Result<QString> DocumentSet::save(const QString& numberIn)
         if (m_kind.effects)
             if (Status s = m_kind.effects(store(), number, +1); !s)
                 return s;
-        if (isNew && m_takeBackHeader)
-            m_headerWrites = m_kind.headerWrittenByEffects ? m_kind.headerWrittenByEffects() : QVariantMap();
+        m_headerAsWritten = isNew && m_takeBackHeader && (!m_kind.effectsLeftHeader || m_kind.effectsLeftHeader());
         return rememberWritten(number);
     });
     if (!written) {
-        m_headerWrites.reset();
+        m_headerAsWritten = false;
         if (goneElsewhere)
             if (Status s = keepAsNew(); !s)
                 return Result<QString>::fail(written.message() + u'\n' + s.message());
@@ -662,15 +656,15 @@ Result<QString> DocumentSet::save(const QString& numberIn)
 // this station left alone hold what another one stored, and the kind's
 // effects may have written some), and each line set takes back the lines
 // as written, with the identities the store gave them, without a second
-// read. A new document whose kind says what its effects wrote to the
-// header takes its header back the same way. A set that cannot reads its
+// read. A new document whose kind's effects left its header as written
+// takes its header back the same way. A set that cannot reads its
 // lines; a header the store no longer holds under its number is sought by
 // the number.
 Status DocumentSet::showStored(const QString& number)
 {
     QList<std::optional<QVector<Cursor::StoredRow>>> written = std::exchange(m_written, {});
     std::optional<Cursor::StoredRow> asStored = headerAsStored();
-    m_headerWrites.reset();
+    m_headerAsWritten = false;
     const qint64 rid = m_header->rowIdentity();
     if (rid <= 0)
         return goTo(number);

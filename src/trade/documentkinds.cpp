@@ -189,12 +189,12 @@ Status moveCredit(Store& st, const Header& h, int direction)
 
 // Lines whose number has no stored header move nothing: there is no
 // warehouse or customer to move.
-// `headerWrites`, when given, is told what the effects wrote to the
-// document's header row (see DocumentKind::headerWrittenByEffects).
-Status applyEffects(Store& st, const Rule& r, const QString& number, int direction, std::optional<QVariantMap>* headerWrites = nullptr)
+// `leftHeader`, when given, is told whether the effects left the
+// document's header row as it was (see DocumentKind::effectsLeftHeader).
+Status applyEffects(Store& st, const Rule& r, const QString& number, int direction, bool* leftHeader = nullptr)
 {
-    if (headerWrites)
-        *headerWrites = QVariantMap();
+    if (leftHeader)
+        *leftHeader = true;
     auto header = storedHeader(st, r, number);
     if (!header)
         return header.status();
@@ -206,24 +206,23 @@ Status applyEffects(Store& st, const Rule& r, const QString& number, int directi
         if (Status s = moveCredit(st, **header, direction); !s)
             return s;
     if (direction > 0 && r.openBalance) {
-        QVariantList balances;
-        if (Status s = settleOpenBalance(st, QLatin1String(r.of->headerTable), number, &balances); !s)
+        int changed = 0;
+        if (Status s = settleOpenBalance(st, QLatin1String(r.of->headerTable), number, &changed); !s)
             return s;
-        // Only the new document's one row can be told apart by its number.
-        if (headerWrites && !balances.isEmpty())
-            *headerWrites = balances.size() == 1 ? std::optional<QVariantMap>(QVariantMap{{QStringLiteral("unpay"), balances.first()}}) : std::nullopt;
+        if (leftHeader)
+            *leftHeader = changed == 0;
     }
     return Status::ok();
 }
 
-// The kind's effects by `r`, which say what they wrote to the header.
+// The kind's effects by `r`, which say whether they wrote to the header.
 void setEffects(store::DocumentKind& k, const Rule& r)
 {
-    auto headerWrites = std::make_shared<std::optional<QVariantMap>>();
-    k.effects = [r, headerWrites](Store& st, const QString& number, int direction) {
-        return applyEffects(st, r, number, direction, headerWrites.get());
+    auto leftHeader = std::make_shared<bool>(false);
+    k.effects = [r, leftHeader](Store& st, const QString& number, int direction) {
+        return applyEffects(st, r, number, direction, leftHeader.get());
     };
-    k.headerWrittenByEffects = [headerWrites] { return *headerWrites; };
+    k.effectsLeftHeader = [leftHeader] { return *leftHeader; };
 }
 
 store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
@@ -243,27 +242,17 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
 } // namespace
 
 Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
-                  const QVariantMap& params, const QString& alsoSet, QVariantList* written)
+                  const QVariantMap& params, const QString& alsoSet, int* changed)
 {
     const QString name = store::Dialect::quoted(field.name);
     const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
-    QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4")
-                      .arg(QLatin1String(table), name, st.dialect().fittedSql(value, field), where, also);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4")
+                            .arg(QLatin1String(table), name, st.dialect().fittedSql(value, field), where, also);
     // The answer is waited for here so that the refusal names the field.
-    Status s = Status::ok();
-    if (written) {
-        written->clear();
-        sql += QStringLiteral(" RETURNING ") + name;
-        auto q = st.exec(sql, params);
-        s = q.status();
-        if (q) {
-            while (q->next())
-                written->append(q->value(0));
-            s = st.readStatus(*q);
-        }
-    } else {
-        s = st.run(sql, params);
-    }
+    auto rows = st.runCounted(sql, params);
+    if (rows && changed)
+        *changed = *rows;
+    const Status s = rows ? Status::ok() : rows.status();
     return !s && s.message() == store::widthFailureText(st.english()) ? field.tooWide(st.english()) : s;
 }
 
@@ -366,7 +355,7 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
     return settleOpenBalance(st, headerTable, number, nullptr);
 }
 
-Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number, QVariantList* written)
+Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number, int* changed)
 {
     const QByteArray table = headerTable.toLatin1();
     auto open = fieldOf(st, table.constData(), "unpay");
@@ -378,7 +367,7 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
     // wide header row costs more than comparing.
     const QString balance = openBalanceSql((*open)->decimals);
     return setFitting(st, table.constData(), **open, balance, QStringLiteral("tradeno = :no AND (unpay IS NULL OR unpay <> %1)").arg(balance),
-                      {{QStringLiteral("no"), number}}, {}, written);
+                      {{QStringLiteral("no"), number}}, {}, changed);
 }
 
 Status closeWrittenSale(Store& st, const QString& tradeno)

@@ -243,8 +243,9 @@ TEST(Dialect, BoundValuesReadBackAsAReadGivesThem)
             EXPECT_EQ(back, read) << c.field << " " << c.value.toString().toStdString();
             EXPECT_EQ(back.isNull(), read.isNull()) << c.field << " " << c.value.toString().toStdString();
             // Bound and read back at once, the same values and types.
-            QVariant kept;
-            const QVariant keptBound = dialect->toSqlKeeping(f, c.value, kept);
+            bool asItself = false;
+            const QVariant keptBound = dialect->toSqlKeeping(f, c.value, asItself);
+            const QVariant kept = asItself ? c.value : back;
             EXPECT_EQ(keptBound.metaType(), bound.metaType()) << c.field << " " << c.value.toString().toStdString();
             EXPECT_EQ(keptBound.toString(), bound.toString()) << c.field << " " << c.value.toString().toStdString();   // NaN is no NaN's equal
             EXPECT_EQ(keptBound.isNull(), bound.isNull()) << c.field << " " << c.value.toString().toStdString();

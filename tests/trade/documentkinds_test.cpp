@@ -376,7 +376,7 @@ TEST_P(DocumentSetTest, ASavedDocumentWhoseListCannotBeReadIsReportedStored)
             return s;
         return st.run("ALTER TABLE st.outp RENAME TO outp_moved");
     };
-    kind.headerWrittenByEffects = {};   // the header table is gone: nothing of it can be taken back
+    kind.effectsLeftHeader = {};   // the header table is gone: nothing of it can be taken back
     Station& s = station(kind);
     newDocument(s, "C1", "W1", "10", {{"G1", "1"}});
     const auto saved = s.doc->save("R1");
