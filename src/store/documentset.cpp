@@ -55,6 +55,18 @@ Status deletedElsewhere(bool english, const QString& number)
                             .arg(number));
 }
 
+// Whether `view` shows exactly the columns its writes store, of its one
+// table: what was written is then what a read of it gives.
+bool showsWrittenColumns(const ViewDef& view)
+{
+    if (!view.from.trimmed().isEmpty() && view.from.trimmed().compare(view.baseTable, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const ViewField& f : view.fields)
+        if (!f.updatable || !f.expression.isEmpty() || baseColumn(f).compare(f.name, Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
 Status numberInUse(bool english, const QString& number)
 {
     return Status::fail(uiText(english, "此編號已存在檔內: %1", "This number already exists within the file: %1").arg(number));
@@ -427,11 +439,8 @@ bool DocumentSet::mayTakeBack(int index) const
     if (!m_kind.effectsKeepLines && (m_kind.effects || m_kind.otherEffects))
         return false;
     const ViewDef& view = m_lines[index]->view();
-    if (!view.from.trimmed().isEmpty() && view.from.trimmed().compare(view.baseTable, Qt::CaseInsensitive) != 0)
+    if (!showsWrittenColumns(view))
         return false;
-    for (const ViewField& f : view.fields)
-        if (!f.updatable || !f.expression.isEmpty() || baseColumn(f).compare(f.name, Qt::CaseInsensitive) != 0)
-            return false;
     const SqlText where = SqlText::parse(view.where);
     QString condition = where.sql;
     condition.remove(u' ');
@@ -440,18 +449,12 @@ bool DocumentSet::mayTakeBack(int index) const
 
 // Whether a new document's header can be taken back as the save wrote it:
 // its view shows exactly the columns written, of the one table, and the
-// kind's hooks write nothing to it or say what they wrote.
+// kind's hooks write nothing to it or say whether they did.
 bool DocumentSet::mayTakeBackHeader() const
 {
     if ((m_kind.effects || m_kind.otherEffects) && !m_kind.effectsLeftHeader)
         return false;
-    const ViewDef& view = m_header->view();
-    if (!view.from.trimmed().isEmpty() && view.from.trimmed().compare(view.baseTable, Qt::CaseInsensitive) != 0)
-        return false;
-    for (const ViewField& f : view.fields)
-        if (!f.updatable || !f.expression.isEmpty() || baseColumn(f).compare(f.name, Qt::CaseInsensitive) != 0)
-            return false;
-    return true;
+    return showsWrittenColumns(m_header->view());
 }
 
 // The new header's row after the commit: every field as the insert bound
