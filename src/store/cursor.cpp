@@ -1845,13 +1845,17 @@ Status Cursor::takeStored(QVector<StoredRow> stored)
         }
         rows.append(std::move(r));
     }
-    // The view's order, the row identity breaking ties, as a read gives them.
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    // The view's order, the row identity breaking ties, as a read gives
+    // them; rows written in that order (a document's lines, as a rule) are
+    // only checked.
+    const auto before = [&](const Row& a, const Row& b) {
         for (int c : std::as_const(m_keyColumns))
             if (const int d = compareValues(m_view.fields[c].type, a.orig[c], b.orig[c]); d != 0)
                 return d < 0;
         return a.rid < b.rid;
-    });
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), before))
+        std::stable_sort(rows.begin(), rows.end(), before);
     const QVariantMap params = parameterValues();
     replaceRows(params, [&] {
         install(windowOf(std::move(rows), 0, true));
@@ -1869,19 +1873,46 @@ Result<bool> Cursor::requeryRow(qint64 rid)
     if (!rows)
         return rows.status();
     const bool found = !rows->isEmpty();
-    replaceRows(params, [&] {
-        if (found) {
-            rows->resize(1);
-            install(windowOf(std::move(*rows), -1, false));
+    holdAlone(found ? std::optional<Row>(std::move(rows->first())) : std::nullopt);
+    if (Status s = moved(); !s)
+        return s;
+    return found;
+}
+
+Status Cursor::takeStoredRow(StoredRow stored)
+{
+    if (Status s = mayRequery(); !s)
+        return s;
+    if (stored.values.size() != m_view.fields.size())
+        return Status::fail(QStringLiteral("Cursor::takeStoredRow: %1 values for %2 fields").arg(stored.values.size()).arg(m_view.fields.size()));
+    Row r;
+    r.rid = stored.rid;
+    if (stored.asRead) {
+        r.orig = std::move(stored.values);
+    } else {
+        // As readRows turns what the store answers into values.
+        const Dialect& dialect = store().dialect();
+        r.orig.reserve(stored.values.size());
+        for (int i = 0; i < stored.values.size(); ++i) {
+            const QVariant& raw = stored.values[i];
+            r.orig.append(raw.isNull() ? QVariant() : dialect.fromSql(m_view.fields[i].type, raw));
+        }
+    }
+    holdAlone(std::move(r));
+    return moved();
+}
+
+void Cursor::holdAlone(std::optional<Row> row)
+{
+    replaceRows(parameterValues(), [&] {
+        if (row) {
+            install(windowOf({std::move(*row)}, -1, false));
             stand(At::Window);
         } else {
             m_win = Window{};
             stand(At::End);
         }
     });
-    if (Status s = moved(); !s)
-        return s;
-    return found;
 }
 
 // ---- model ---------------------------------------------------------------------

@@ -51,6 +51,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vn::store {
 
@@ -180,6 +181,11 @@ public:
     // Answers false, holding nothing, when the view no longer holds it.
     // Refused while the cursor holds unwritten changes.
     Result<bool> requeryRow(qint64 rid);
+    // As requeryRow, without reading: the caller vouches that `row` is the
+    // stored row as a read would give it now (its owner wrote it whole and
+    // knows what else its save wrote to it). Refused while the cursor holds
+    // unwritten changes.
+    Status takeStoredRow(StoredRow row);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -286,6 +292,8 @@ private:
     Result<Window> readFrom(const ViewField& field, const QVariant& value, const QVariantMap& params) const;
     Result<Window> readAtKey(const Key& k, const QVariantMap& params) const;
     Result<Window> readPage(qint64 page) const;
+    // Holds `row` alone (none: no row) and stands on it, its neighbours read as the cursor moves.
+    void holdAlone(std::optional<Row> row);
     Result<int> extend(Side side);
     Result<bool> toLastStored();
     qint64 knownStart() const;

@@ -475,6 +475,36 @@ QVariant Dialect::readBack(const FieldDef& field, const QVariant& value, const Q
     return fromSql(field, bound);
 }
 
+QVariant Dialect::toSqlKeeping(const FieldDef& field, const QVariant& value, bool& readsAsItself) const
+{
+    readsAsItself = true;
+    switch (field.type) {
+    case FieldType::C:
+    case FieldType::M:
+        if (value.metaType().id() == QMetaType::QString && !static_cast<const QString*>(value.constData())->isNull())
+            return value;
+        break;
+    case FieldType::N:
+        if (value.metaType() == QMetaType::fromType<Decimal>()) {
+            const Decimal* d = static_cast<const Decimal*>(value.constData());
+            if (d->isValid() && d->scale() == field.decimals && d->units() > -999999999999999LL && d->units() < 999999999999999LL)
+                return engine() == Engine::PostgreSQL ? QVariant(d->toString()) : QVariant(d->toDouble());
+        }
+        break;
+    case FieldType::D:
+        if (value.metaType().id() == QMetaType::QDate) {
+            const QDate* date = static_cast<const QDate*>(value.constData());
+            if (date->isValid() && date->year() >= 1 && date->year() <= 9999)
+                return storedDateText(*date);
+        }
+        break;
+    case FieldType::L:
+    case FieldType::I: break;
+    }
+    readsAsItself = false;
+    return toSql(field, value);
+}
+
 QVariant Dialect::paramToSql(const QVariant& value) const
 {
     const QMetaType t = value.metaType();

@@ -102,6 +102,11 @@ public:
     // where that is `value` itself (a text, a date, an amount already at
     // the field's decimals).
     QVariant readBack(const FieldDef& field, const QVariant& value, const QVariant& bound) const;
+    // toSql, telling in `readsAsItself` whether a read of the bound value
+    // gives `value` itself (a text, an amount at the field's decimals, a
+    // date), so that a writer keeping what it wrote needs no readBack; such
+    // a value is bound without converting it.
+    QVariant toSqlKeeping(const FieldDef& field, const QVariant& value, bool& readsAsItself) const;
     // Binding for a value with no known field (a parameter of a query).
     virtual QVariant paramToSql(const QVariant& value) const;
 

@@ -55,6 +55,18 @@ Status deletedElsewhere(bool english, const QString& number)
                             .arg(number));
 }
 
+// Whether `view` shows exactly the columns its writes store, of its one
+// table: what was written is then what a read of it gives.
+bool showsWrittenColumns(const ViewDef& view)
+{
+    if (!view.from.trimmed().isEmpty() && view.from.trimmed().compare(view.baseTable, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const ViewField& f : view.fields)
+        if (!f.updatable || !f.expression.isEmpty() || baseColumn(f).compare(f.name, Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
 Status numberInUse(bool english, const QString& number)
 {
     return Status::fail(uiText(english, "此編號已存在檔內: %1", "This number already exists within the file: %1").arg(number));
@@ -92,6 +104,7 @@ Status DocumentSet::open()
         m_lines.append(*lines);
         m_takeBack.append(mayTakeBack(int(m_lines.size()) - 1));
     }
+    m_takeBackHeader = mayTakeBackHeader();
     m_refuseChanged = m_kind.refuseChangedElsewhere;
     m_versionOfLines = false;
     if (!m_refuseChanged && m_kind.refuseStoredAnew) {
@@ -394,10 +407,14 @@ Status DocumentSet::replaceLines(const QStringList& storedNumbers, const QString
             const QVariant numberValue(number), none;
             for (int f : fields) {
                 const QVariant& cell = f == numberColumn ? numberValue : f < cells.size() ? cells.at(f) : none;
-                QVariant v = dialect.toSql(view.fields[f].type, cell);
-                if (takeBack)
-                    stored.values.append(dialect.readBack(view.fields[f].type, cell, v));
-                values.append(std::move(v));
+                if (takeBack) {
+                    bool asItself = false;
+                    QVariant v = dialect.toSqlKeeping(view.fields[f].type, cell, asItself);
+                    stored.values.append(asItself ? cell : dialect.readBack(view.fields[f].type, cell, v));
+                    values.append(std::move(v));
+                } else {
+                    values.append(dialect.toSql(view.fields[f].type, cell));
+                }
             }
             if (takeBack)
                 written.append(std::move(stored));
@@ -422,15 +439,43 @@ bool DocumentSet::mayTakeBack(int index) const
     if (!m_kind.effectsKeepLines && (m_kind.effects || m_kind.otherEffects))
         return false;
     const ViewDef& view = m_lines[index]->view();
-    if (!view.from.trimmed().isEmpty() && view.from.trimmed().compare(view.baseTable, Qt::CaseInsensitive) != 0)
+    if (!showsWrittenColumns(view))
         return false;
-    for (const ViewField& f : view.fields)
-        if (!f.updatable || !f.expression.isEmpty() || baseColumn(f).compare(f.name, Qt::CaseInsensitive) != 0)
-            return false;
     const SqlText where = SqlText::parse(view.where);
     QString condition = where.sql;
     condition.remove(u' ');
     return where.names.size() == 1 && condition.compare(m_kind.lineSets[index].numberField + QStringLiteral("=?"), Qt::CaseInsensitive) == 0;
+}
+
+// Whether a new document's header can be taken back as the save wrote it:
+// its view shows exactly the columns written, of the one table, and the
+// kind's hooks write nothing to it or say whether they did.
+bool DocumentSet::mayTakeBackHeader() const
+{
+    if ((m_kind.effects || m_kind.otherEffects) && !m_kind.effectsLeftHeader)
+        return false;
+    return showsWrittenColumns(m_header->view());
+}
+
+// The new header's row after the commit: every field as the insert bound
+// it, read back as a read gives it.
+std::optional<Cursor::StoredRow> DocumentSet::headerAsStored() const
+{
+    if (!m_headerAsWritten || !m_header->hasCurrent() || m_header->state() != RowState::Clean)
+        return std::nullopt;
+    const Dialect& dialect = store().dialect();
+    const ViewDef& view = m_header->view();
+    Cursor::StoredRow row;
+    row.rid = m_header->rowIdentity();
+    row.asRead = true;
+    row.values.reserve(view.fields.size());
+    for (int f = 0; f < view.fields.size(); ++f) {
+        const QVariant value = m_header->value(f);
+        bool asItself = false;
+        const QVariant bound = dialect.toSqlKeeping(view.fields[f].type, value, asItself);
+        row.values.append(asItself ? value : dialect.readBack(view.fields[f].type, value, bound));
+    }
+    return row;
 }
 
 // One save or delete: `steps` inside one transaction that holds the tables
@@ -538,6 +583,7 @@ Result<QString> DocumentSet::save(const QString& numberIn)
 
     bool goneElsewhere = false;
     Status written = writeDocument([&]() -> Status {
+        m_headerAsWritten = false;
         if (numbered) {
             auto next = m_kind.numbering(store(), NumberStep::Take, {}, *m_header);
             if (!next)
@@ -592,9 +638,11 @@ Result<QString> DocumentSet::save(const QString& numberIn)
         if (m_kind.effects)
             if (Status s = m_kind.effects(store(), number, +1); !s)
                 return s;
+        m_headerAsWritten = isNew && m_takeBackHeader && (!m_kind.effectsLeftHeader || m_kind.effectsLeftHeader());
         return rememberWritten(number);
     });
     if (!written) {
+        m_headerAsWritten = false;
         if (goneElsewhere)
             if (Status s = keepAsNew(); !s)
                 return Result<QString>::fail(written.message() + u'\n' + s.message());
@@ -607,20 +655,30 @@ Result<QString> DocumentSet::save(const QString& numberIn)
     return number;
 }
 
-// After a committed save: the header's row is read again alone (the store
-// computed some of its fields, and fields this station left alone hold
-// what another one stored), and each line set takes back the lines as
-// written, with the identities the store gave them, without a second read.
-// A set that cannot reads its lines; a header the store no longer holds
-// under its number is sought by the number.
+// After a committed save: the header's row is read again alone (fields
+// this station left alone hold what another one stored, and the kind's
+// effects may have written some), and each line set takes back the lines
+// as written, with the identities the store gave them, without a second
+// read. A new document whose kind's effects left its header as written
+// takes its header back the same way. A set that cannot reads its
+// lines; a header the store no longer holds under its number is sought by
+// the number.
 Status DocumentSet::showStored(const QString& number)
 {
     QList<std::optional<QVector<Cursor::StoredRow>>> written = std::exchange(m_written, {});
+    std::optional<Cursor::StoredRow> asStored = headerAsStored();
+    m_headerAsWritten = false;
     const qint64 rid = m_header->rowIdentity();
     if (rid <= 0)
         return goTo(number);
     m_holdLines = true;
-    auto found = m_header->requeryRow(rid);
+    Result<bool> found = true;
+    if (asStored) {
+        if (Status s = m_header->takeStoredRow(std::move(*asStored)); !s)
+            found = s;
+    } else {
+        found = m_header->requeryRow(rid);
+    }
     m_holdLines = false;
     if (!found)
         return found.status();

@@ -84,6 +84,13 @@ struct DocumentKind {
     // gave them, instead of reading them again. (A kind without hooks
     // needs no saying.)
     bool effectsKeepLines = false;
+    // For a kind whose effects may write the header row (a sale settles its
+    // open balance): whether the last run of the hooks left the document's
+    // header row as the save wrote it. A new document's header is then
+    // taken back as written instead of being read again. Unset, a kind with
+    // hooks has its new header read again. Whoever wraps the hooks in more
+    // writes to the header sets it anew.
+    std::function<bool()> effectsLeftHeader;
     // An edit or delete of a document that another station saved or
     // deleted since this set read it is refused with the store's update
     // conflict, instead of the last save winning: the header row and the
@@ -181,6 +188,10 @@ private:
     Status keepAsNew();
     bool mayTakeBack(int index) const;
     Status showStored(const QString& number);
+    bool mayTakeBackHeader() const;
+    // The new header's row as the save stored it, for showStored to take
+    // back; nullopt when it must be read again.
+    std::optional<Cursor::StoredRow> headerAsStored() const;
     QString headerTableSql() const;
     QString lineTableSql(int index) const;
 
@@ -200,6 +211,10 @@ private:
     QList<std::optional<QVector<Cursor::StoredRow>>> m_written;
     QList<LineInsert> m_inserts;
     QList<bool> m_takeBack;   // mayTakeBack of each line set: its kind and view are fixed once open
+    bool m_takeBackHeader = false;   // mayTakeBackHeader, the same
+    // The running save stored a new header that needs no second read (see
+    // effectsLeftHeader).
+    bool m_headerAsWritten = false;
     bool m_holdLines = false;   // the header moves; the lines are filled after it
     // What was stored of the current document when it was read (only for
     // a kind that refuses documents changed elsewhere); empty when none.

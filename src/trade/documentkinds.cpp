@@ -189,8 +189,12 @@ Status moveCredit(Store& st, const Header& h, int direction)
 
 // Lines whose number has no stored header move nothing: there is no
 // warehouse or customer to move.
-Status applyEffects(Store& st, const Rule& r, const QString& number, int direction)
+// `leftHeader`, when given, is told whether the effects left the
+// document's header row as it was (see DocumentKind::effectsLeftHeader).
+Status applyEffects(Store& st, const Rule& r, const QString& number, int direction, bool* leftHeader = nullptr)
 {
+    if (leftHeader)
+        *leftHeader = true;
     auto header = storedHeader(st, r, number);
     if (!header)
         return header.status();
@@ -201,9 +205,24 @@ Status applyEffects(Store& st, const Rule& r, const QString& number, int directi
     if (r.credit)
         if (Status s = moveCredit(st, **header, direction); !s)
             return s;
-    if (direction > 0 && r.openBalance)
-        return settleOpenBalance(st, QLatin1String(r.of->headerTable), number);
+    if (direction > 0 && r.openBalance) {
+        int changed = 0;
+        if (Status s = settleOpenBalance(st, QLatin1String(r.of->headerTable), number, &changed); !s)
+            return s;
+        if (leftHeader)
+            *leftHeader = changed == 0;
+    }
     return Status::ok();
+}
+
+// The kind's effects by `r`, which say whether they wrote to the header.
+void setEffects(store::DocumentKind& k, const Rule& r)
+{
+    auto leftHeader = std::make_shared<bool>(false);
+    k.effects = [r, leftHeader](Store& st, const QString& number, int direction) {
+        return applyEffects(st, r, number, direction, leftHeader.get());
+    };
+    k.effectsLeftHeader = [leftHeader] { return *leftHeader; };
 }
 
 store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
@@ -213,7 +232,7 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
     k.numberField = QLatin1String(r.of->numberField);
     k.lineSets = {{QLatin1String(r.of->lineView), QLatin1String(r.of->numberField)}};
     k.heldTables = {QStringLiteral("st.dgoods")};
-    k.effects = [&r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
+    setEffects(k, r);
     k.effectsKeepLines = true;   // stock, credit and the header's balance only
     k.refuseStoredAnew = true;
     k.numbering = documentNumbering(g, r.of->numbering, QLatin1String(r.of->dateField));
@@ -223,14 +242,17 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
 } // namespace
 
 Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
-                  const QVariantMap& params, const QString& alsoSet)
+                  const QVariantMap& params, const QString& alsoSet, int* changed)
 {
     const QString name = store::Dialect::quoted(field.name);
     const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4")
                             .arg(QLatin1String(table), name, st.dialect().fittedSql(value, field), where, also);
     // The answer is waited for here so that the refusal names the field.
-    Status s = st.run(sql, params);
+    auto rows = st.runCounted(sql, params);
+    if (rows && changed)
+        *changed = *rows;
+    const Status s = rows ? Status::ok() : rows.status();
     return !s && s.message() == store::widthFailureText(st.english()) ? field.tooWide(st.english()) : s;
 }
 
@@ -287,7 +309,7 @@ store::DocumentKind saleStockFrom(const core::Globals& g, const char* stockLines
     store::DocumentKind k = kindOf(g, kSale);
     Rule r = kSale;
     r.stockLines = stockLines;
-    k.effects = [r](Store& st, const QString& number, int direction) { return applyEffects(st, r, number, direction); };
+    setEffects(k, r);
     return k;
 }
 store::DocumentKind purchase(const core::Globals& g)
@@ -330,6 +352,11 @@ Result<int> openBalanceDecimals(const Store& st, const char* headerTable)
 
 Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number)
 {
+    return settleOpenBalance(st, headerTable, number, nullptr);
+}
+
+Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number, int* changed)
+{
     const QByteArray table = headerTable.toLatin1();
     auto open = fieldOf(st, table.constData(), "unpay");
     if (!open)
@@ -340,7 +367,7 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
     // wide header row costs more than comparing.
     const QString balance = openBalanceSql((*open)->decimals);
     return setFitting(st, table.constData(), **open, balance, QStringLiteral("tradeno = :no AND (unpay IS NULL OR unpay <> %1)").arg(balance),
-                      {{QStringLiteral("no"), number}});
+                      {{QStringLiteral("no"), number}}, {}, changed);
 }
 
 Status closeWrittenSale(Store& st, const QString& tradeno)

@@ -166,6 +166,9 @@ store::Result<int> openBalanceDecimals(const store::Store& store, const char* he
 // discount. Fails, changing nothing, when a balance does not fit its field.
 // For writers that store documents without a document set.
 store::Status settleOpenBalance(store::Store& store, const QString& headerTable, const QString& number);
+// The same, answering in `changed` how many header rows it changed (none
+// when every balance was right already).
+store::Status settleOpenBalance(store::Store& store, const QString& headerTable, const QString& number, int* changed);
 
 // For writers that store a sale's lines without a document set: the sale's
 // cost total from its stored lines, then its open balance.
@@ -179,9 +182,10 @@ store::Result<const store::FieldDef*> ruleField(const store::Store& store, const
 // SQL expression over the row (`alsoSet` adds more assignments). A result
 // wider than the field fails with its width message: the statement itself
 // refuses it as it writes (the store's fitted value), and the caller's
-// transaction takes back what it wrote.
+// transaction takes back what it wrote. Given `changed`, it holds the
+// number of rows changed.
 store::Status setFitting(store::Store& store, const char* table, const store::FieldDef& field, const QString& value, const QString& where,
-                         const QVariantMap& params, const QString& alsoSet = {});
+                         const QVariantMap& params, const QString& alsoSet = {}, int* changed = nullptr);
 
 // The numbering of a document kind: the numbered kind `numbering`
 // ("outp", "cashin"), dated by the header's field `dateField`. The form by

@@ -300,7 +300,9 @@ TEST(Dialect, BoundValuesReadBackAsAReadGivesThem)
         {"N(14,2)", QVariant::fromValue(Decimal("12.34"))}, {"N(14,2)", QVariant::fromValue(Decimal("2.675"))},
         {"N(14,2)", QVariant::fromValue(Decimal("-0.5"))}, {"N(18,0)", QVariant::fromValue(Decimal("99999999999999999"))},
         {"N(18,4)", QVariant::fromValue(Decimal("99999999999.9999"))}, {"N(14,2)", QVariant::fromValue(Decimal::invalid())},
-        {"N(14,2)", QStringLiteral("5")}, {"D", QDate(2026, 12, 30)}, {"D", QDate()}, {"D", QDate(10000, 1, 1)},
+        {"N(14,2)", QStringLiteral("5")}, {"N(14,2)", QVariant::fromValue(Decimal("7"))}, {"N(14,2)", QVariant::fromValue(Decimal("-12.345"))},
+        {"N(18,2)", QVariant::fromValue(Decimal("9999999999999.99"))}, {"N(18,2)", QVariant::fromValue(Decimal("-9999999999999.99"))},
+        {"D", QDate(2026, 12, 30)}, {"D", QDate()}, {"D", QDate(10000, 1, 1)},
         {"L", true}, {"L", 0}, {"I", 42}, {"I", QStringLiteral("7")}};
     for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const auto dialect = Dialect::make(engine);
@@ -312,6 +314,15 @@ TEST(Dialect, BoundValuesReadBackAsAReadGivesThem)
             EXPECT_EQ(back.metaType(), read.metaType()) << c.field << " " << c.value.toString().toStdString();
             EXPECT_EQ(back, read) << c.field << " " << c.value.toString().toStdString();
             EXPECT_EQ(back.isNull(), read.isNull()) << c.field << " " << c.value.toString().toStdString();
+            // Bound and read back at once, the same values and types.
+            bool asItself = false;
+            const QVariant keptBound = dialect->toSqlKeeping(f, c.value, asItself);
+            const QVariant kept = asItself ? c.value : back;
+            EXPECT_EQ(keptBound.metaType(), bound.metaType()) << c.field << " " << c.value.toString().toStdString();
+            EXPECT_EQ(keptBound.toString(), bound.toString()) << c.field << " " << c.value.toString().toStdString();   // NaN is no NaN's equal
+            EXPECT_EQ(keptBound.isNull(), bound.isNull()) << c.field << " " << c.value.toString().toStdString();
+            EXPECT_EQ(kept.metaType(), read.metaType()) << c.field << " " << c.value.toString().toStdString();
+            EXPECT_EQ(kept, read) << c.field << " " << c.value.toString().toStdString();
         }
     }
 }

@@ -376,6 +376,7 @@ TEST_P(DocumentSetTest, ASavedDocumentWhoseListCannotBeReadIsReportedStored)
             return s;
         return st.run("ALTER TABLE st.outp RENAME TO outp_moved");
     };
+    kind.effectsLeftHeader = {};   // the header table is gone: nothing of it can be taken back
     Station& s = station(kind);
     newDocument(s, "C1", "W1", "10", {{"G1", "1"}});
     const auto saved = s.doc->save("R1");
@@ -592,6 +593,54 @@ TEST_P(DocumentSetTest, ASavedDocumentShowsWhatIsStored)
     EXPECT_EQ(s.header().value("moneypay").value<Decimal>().toString(3), "30.000");
     EXPECT_EQ(s.header().value("unpay").value<Decimal>().toString(3), "70.000");
     EXPECT_EQ(storedLines("opitem", "A1"), (QStringList{"G1:6", "G2:4", "G3:3"}));
+}
+
+// A new document's header is taken back after the save without a second
+// read: for every kind, with an open balance its effects settle anew (paid
+// and discount entered, the balance left at nothing) and with one already
+// right, the header held is what a fresh read gives, and what is stored.
+TEST_P(DocumentSetTest, ANewHeaderAfterItsSaveIsWhatAFreshReadGives)
+{
+    struct Case { DocumentKind kind; bool openBalance; };
+    const std::vector<Case> kinds{{sale(m_g), true},           {salesReturn(m_g), true},
+                                  {purchase(m_g), true},       {purchaseReturn(m_g), true},
+                                  {saleStockFrom(m_g, "st.opitem"), true}, {transfer(m_g), false},
+                                  {plainKind(m_g, kQuotationKind), false}};
+    int n = 0;
+    for (const Case& c : kinds)
+        for (const bool settledAnew : {true, false}) {
+            SCOPED_TRACE(c.kind.headerView.toStdString() + (settledAnew ? " settled anew" : " balance right"));
+            Station& s = station(c.kind);
+            const QString number = QStringLiteral("N%1").arg(++n);
+            const bool quotation = c.kind.headerView == "quot_v";
+            const QString remark = quotation ? QStringLiteral("rem") : QStringLiteral("remark");
+            ASSERT_TRUE(s.doc->appendNew());
+            ASSERT_TRUE(s.header().setValues({{quotation ? "datadate" : "tradedate", QDate(2026, 12, 3)}, {remark, "entered"}}));
+            if (!quotation)
+                ASSERT_TRUE(s.header().setValue("stno", "W1"));
+            if (c.openBalance) {
+                ASSERT_TRUE(s.header().setValues({{"tamount", dec("120.5")}, {"moneypay", dec("20")}, {"discount", dec("0.25")},
+                                                  {"unpay", dec(settledAnew ? "0" : "100.25")}}));
+            }
+            ASSERT_TRUE(s.lines().appendBlank());
+            ASSERT_TRUE(s.lines().setValues({{"goodno", "G1"}, {"tradeqty", dec("2")}}));
+            if (c.kind.headerView == "tran_v")
+                ASSERT_TRUE(s.lines().setValue("istno", "W2"));
+            const auto saved = s.doc->save(number);
+            ASSERT_TRUE(saved) << saved.message().toStdString();
+            Station& reader = station(c.kind);
+            ASSERT_TRUE(reader.doc->goTo(number));
+            ASSERT_TRUE(s.header().hasCurrent());
+            EXPECT_EQ(heldRows(s.header()).value(0), heldRows(reader.header()).value(0));
+            EXPECT_EQ(s.header().rowIdentity(), reader.header().rowIdentity());
+            EXPECT_FALSE(s.doc->hasPending());
+            if (c.openBalance)
+                EXPECT_EQ(s.header().value("unpay").value<Decimal>().toString(2), "100.25");
+            // The entry goes on from there: an edit of the header is stored.
+            ASSERT_TRUE(s.header().setValue(remark, "edited"));
+            ASSERT_TRUE(s.doc->save());
+            EXPECT_EQ(scalarText(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'edited'").arg(s.header().view().baseTable, remark), {}, 0), "1");
+        }
 }
 
 // Every kind moves stock its own way, and a delete takes it back.

@@ -14,6 +14,7 @@
 #include "store/datasession.h"
 #include "support/messages.h"
 
+#include <QSqlRecord>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -336,6 +337,52 @@ TEST_P(TradeDocTest, SaveEditDeleteMoveStockDateAndCredit)
     EXPECT_EQ(credit("C2"), "0");
     EXPECT_EQ(text("SELECT lastout FROM st.goods WHERE goodno = 'A'"), "2026-12-05");
     expectBalancesMatchStoredDocuments();
+}
+
+// Every column a sale's save stores, beside those it leaves empty: the
+// header, its lines, the warehouse and goods rows it moves and the
+// customer's credit, the same on both engines.
+TEST_P(TradeDocTest, ASaleStoresTheseRowsWhole)
+{
+    // Each row's non-empty columns, by name, numbers at five decimals.
+    auto rows = [&](const QString& sql) {
+        QStringList out;
+        auto q = store().exec(sql);
+        EXPECT_TRUE(q) << q.message().toStdString();
+        while (q && q->next()) {
+            QStringList cells;
+            const QSqlRecord r = q->record();
+            for (int c = 0; c < r.count(); ++c) {
+                if (r.fieldName(c) == u"_rid")
+                    continue;
+                const QString t = q->value(c).toString().trimmed();
+                const auto d = Decimal::parse(t);
+                if (t.isEmpty() || (d && d->isZero()))
+                    continue;
+                cells << r.fieldName(c) + u'=' + (d ? d->toString(5) : t);
+            }
+            out << cells.join(u' ');
+        }
+        return out;
+    };
+    auto doc = engine();
+    ASSERT_TRUE(doc->startNew());
+    ASSERT_TRUE(doc->header().setValues({{"tradeno", "S1"}, {"ctmno", "C1"}, {"stno", "W"}, {"tradedate", QDate(2026, 12, 5)}}));
+    typeLines(*doc, {{"A", "3", "2"}, {"SV", "1", "1"}, {"B", "2", "3", "45.5"}});
+    auto saved = doc->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(rows("SELECT * FROM st.outp"), (QStringList{"tradeno=S1 ctmno=C1 tradedate=2026-12-05 taxmark=1.00000 amount=691.00000 tax=35.00000 stno=W "
+                                                      "tamount=726.00000 unpay=726.00000 curtype=NTD exrate=1.00000 costamt=220.00000"}));
+    EXPECT_EQ(rows("SELECT * FROM st.opitem ORDER BY _rid"),
+              (QStringList{"tradeno=S1 ctmno=C1 line_no=2.00000 tradedate=2026-12-05 goodno=A saleprice=100.00000 tradeqty=3.00000 "
+                             "cost=60.00000 saleprice2=100.00000 unit=PCS exrate=1.00000 curtype=NTD",
+                             "tradeno=S1 ctmno=C1 line_no=1.00000 tradedate=2026-12-05 goodno=SV saleprice=300.00000 tradeqty=1.00000 "
+                             "saleprice2=300.00000 exrate=1.00000 curtype=NTD",
+                             "tradeno=S1 ctmno=C1 line_no=3.00000 tradedate=2026-12-05 goodno=B saleprice=45.50000 tradeqty=2.00000 "
+                             "cost=20.00000 saleprice2=50.00000 exrate=1.00000 curtype=NTD"}));
+    EXPECT_EQ(rows("SELECT * FROM st.dgoods ORDER BY stno, goodno"), (QStringList{"stno=W goodno=A quantity=7.00000", "stno=W goodno=B quantity=8.00000"}));
+    EXPECT_EQ(rows("SELECT goodno, quantity, lastout FROM st.goods ORDER BY goodno"), (QStringList{"goodno=A quantity=7.00000 lastout=2026-12-05", "goodno=B quantity=8.00000 lastout=2026-12-05", "goodno=SV"}));
+    EXPECT_EQ(rows("SELECT ctmno, usecredit FROM st.ctm ORDER BY ctmno"), (QStringList{"ctmno=C1 usecredit=726.00000", "ctmno=C2"}));
 }
 
 // The open balance the header shows after a save is the stored one, total
