@@ -259,6 +259,20 @@ struct PartnerJoin {
                              "OVER (ORDER BY %4) AS hi FROM %1) g WHERE g.hi > g.lo) gaps) ELSE (%2%3 = %3%5) END")
                   .arg(keys, rows, code, k, notBlank);
     }
+    // The base rows whose code equals one key (bound as :vn_partnerkey),
+    // counted on the base table's index on the code; empty for a partner
+    // key that is not a code of the base table.
+    QString linkedCount(const QString& base, const QString& baseAlias) const
+    {
+        static const QRegularExpression blanked(QStringLiteral(R"(^NULLIF\((\w+\.\w+), ''\)$)"));
+        static const QRegularExpression plain(QStringLiteral(R"(^\w+\.\w+$)"));
+        const QRegularExpressionMatch m = blanked.match(partnerKey);
+        const QString code = m.hasMatch() ? m.captured(1) : plain.match(partnerKey).hasMatch() ? partnerKey : QString();
+        if (code.isEmpty() || code.section(u'.', 0, 0) != baseAlias)
+            return {};
+        return QStringLiteral("SELECT count(*) FROM %1 %2 WHERE %3 = :vn_partnerkey%4")
+            .arg(base, baseAlias, code, m.hasMatch() ? QStringLiteral(" AND %1 <> ''").arg(code) : QString());
+    }
     // The condition of an inner join of the partner's rows to the base
     // table's: a partner key that blanks an empty code as NULLIF(code, '')
     // is tested on the code itself, so the base table's index on it serves.
@@ -502,6 +516,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     out.partnerFrom.clear();
     out.partnerMissing.clear();
     out.partnerNearStart.clear();
+    out.partnerRows.clear();
     const auto joins = set.where.isEmpty() ? partnerJoins(set) : std::nullopt;
     if (joins) {
         const QString base = store::ViewQuery::baseTableSql(set);
@@ -539,6 +554,12 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                 }
             depends.removeDuplicates();
             out.orderDepends.insert(j.name, depends);
+            for (const PartnerJoin& p : *joins)
+                if (namesAlias(j.expression, p.alias)
+                    && std::none_of(out.partnerRows.cbegin(), out.partnerRows.cend(),
+                                    [&p](const store::ViewDef::PartnerRows& r) { return r.table == p.table && r.keyColumn == p.key.toLower(); }))
+                    if (const QString linked = p.linkedCount(base, set.baseAlias()); !linked.isEmpty())
+                        out.partnerRows.append({p.table, p.key.toLower(), linked});
             out.orderDepends.insert(twinName(j.name), depends);
             // A text or date that is one column of one partner: the rows
             // past a non-empty key are the rows with that partner, read
