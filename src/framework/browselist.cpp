@@ -233,26 +233,31 @@ struct PartnerJoin {
     // first key, above its last, or between two of its keys, each a range
     // of the base table's index on the code. Empty for a partner key that
     // is not a code of the base table.
-    QString missingCount(const QString& base, const QString& baseAlias) const
+    // The base table's code that the partner key reads, as it stands or
+    // blanked as NULLIF(code, ''); empty for any other key.
+    QString baseCode(const QString& baseAlias, bool& blank) const
     {
         static const QRegularExpression blanked(QStringLiteral(R"(^NULLIF\((\w+\.\w+), ''\)$)"));
         static const QRegularExpression plain(QStringLiteral(R"(^\w+\.\w+$)"));
-        QString code = partnerKey;
         const QRegularExpressionMatch m = blanked.match(partnerKey);
-        if (m.hasMatch())
-            code = m.captured(1);
-        else if (!plain.match(partnerKey).hasMatch())
+        blank = m.hasMatch();
+        const QString code = blank ? m.captured(1) : plain.match(partnerKey).hasMatch() ? partnerKey : QString();
+        return code.section(u'.', 0, 0) == baseAlias ? code : QString();
+    }
+    QString missingCount(const QString& base, const QString& baseAlias) const
+    {
+        bool blanked = false;
+        const QString code = baseCode(baseAlias, blanked);
+        if (code.isEmpty())
             return {};
-        if (code.section(u'.', 0, 0) != baseAlias)
-            return {};
-        const QString notBlank = m.hasMatch() ? QStringLiteral(" AND %1 <> ''").arg(code) : QString();
+        const QString notBlank = blanked ? QStringLiteral(" AND %1 <> ''").arg(code) : QString();
         const QString rows = QStringLiteral("SELECT count(*) FROM %1 %2 WHERE ").arg(base, baseAlias);
         const QString keys = QStringLiteral("%1 %2_g").arg(table, alias);
         const QString k = QStringLiteral("%1_g.%2").arg(alias, key);
         // Every column holds a value (none is nullable): the rows without
         // a partner are those whose code no partner key equals, and with
         // a blanked code the rows whose code is empty.
-        const QString blank = m.hasMatch() ? u'(' + rows + code + QStringLiteral(" = '') + ") : QString();
+        const QString blank = blanked ? u'(' + rows + code + QStringLiteral(" = '') + ") : QString();
         return blank
             + QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) THEN (%2%3 < (SELECT min(%4) FROM %1)%5) + (%2%3 > (SELECT max(%4) FROM %1)%5)"
                              " + (SELECT COALESCE(sum(n), 0) FROM (SELECT (%2%3 > g.lo AND %3 < g.hi%5) AS n FROM (SELECT %4 AS lo, lead(%4) "
@@ -264,14 +269,12 @@ struct PartnerJoin {
     // key that is not a code of the base table.
     QString linkedCount(const QString& base, const QString& baseAlias) const
     {
-        static const QRegularExpression blanked(QStringLiteral(R"(^NULLIF\((\w+\.\w+), ''\)$)"));
-        static const QRegularExpression plain(QStringLiteral(R"(^\w+\.\w+$)"));
-        const QRegularExpressionMatch m = blanked.match(partnerKey);
-        const QString code = m.hasMatch() ? m.captured(1) : plain.match(partnerKey).hasMatch() ? partnerKey : QString();
-        if (code.isEmpty() || code.section(u'.', 0, 0) != baseAlias)
+        bool blanked = false;
+        const QString code = baseCode(baseAlias, blanked);
+        if (code.isEmpty())
             return {};
         return QStringLiteral("SELECT count(*) FROM %1 %2 WHERE %3 = :vn_partnerkey%4")
-            .arg(base, baseAlias, code, m.hasMatch() ? QStringLiteral(" AND %1 <> ''").arg(code) : QString());
+            .arg(base, baseAlias, code, blanked ? QStringLiteral(" AND %1 <> ''").arg(code) : QString());
     }
     // The condition of an inner join of the partner's rows to the base
     // table's: a partner key that blanks an empty code as NULLIF(code, '')

@@ -94,6 +94,18 @@ protected:
         const QString cond = where.isEmpty() ? QString() : QStringLiteral(" AND ") + where;
         return store().scalar(QStringLiteral("SELECT count(*) FROM st.rkline WHERE %1 < :v").arg(field) + cond, p)->toInt() + 1;
     }
+    // The view as a browse list hands it, naming the own columns its order
+    // rests on, opened and found in until its order is sampled.
+    Cursor* openSampled(DataSession& session, const char* name, const QStringList& columns)
+    {
+        ViewDef view = *store().catalog().view(QLatin1String(name));
+        for (const QString& column : columns)
+            view.orderDepends.insert(column, {"st.rkline", "st.rkline." + column});
+        Cursor* c = *session.openViewDef(view, Buffering::None, false);
+        checkPlaces(*c, "code");
+        checkPlaces(*c, "code");
+        return c;
+    }
     // Every probe found through the cursor stands at its plain count's
     // place, and so do the rows a few steps either side of it.
     void checkPlaces(Cursor& c, const QString& field, const QString& where = {}, const QVariantMap& params = {})
@@ -200,12 +212,8 @@ TEST_P(RankIndexTest, ThisStationsWritesKeepTheSampleAnotherStationsDropIt)
 {
     readAlongIndexes();
     addRows(store(), 300);
-    ViewDef view = *store().catalog().view("rk_cv");
-    view.orderDepends.insert("code", {"st.rkline", "st.rkline.code"});
     DataSession session(store());
-    Cursor* c = *session.openViewDef(view, Buffering::None, false);
-    checkPlaces(*c, "code");
-    checkPlaces(*c, "code");
+    Cursor* c = openSampled(session, "rk_cv", {"code"});
     auto other = temp().openAnother();
     other->catalog().addDatabase(rankFixture());
     struct Write {
@@ -257,13 +265,8 @@ TEST_P(RankIndexTest, ThisStationsOwnChangesMendTheSampleInPlace)
     readAlongIndexes();
     addRows(store(), 300);
     store().ranks().setMostMended(20);
-    ViewDef view = *store().catalog().view("rk_v");
-    view.orderDepends.insert("code", {"st.rkline", "st.rkline.code"});
-    view.orderDepends.insert("line_no", {"st.rkline", "st.rkline.line_no"});
     DataSession session(store());
-    Cursor* c = *session.openViewDef(view, Buffering::None, false);
-    checkPlaces(*c, "code");
-    checkPlaces(*c, "code");
+    Cursor* c = openSampled(session, "rk_v", {"code", "line_no"});
     auto other = temp().openAnother();
     other->catalog().addDatabase(rankFixture());
     struct Write {
