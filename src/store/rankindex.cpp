@@ -768,11 +768,15 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         if (c->op != SQLITE_DELETE && !touch(c->newRid, nullptr))
             return false;
     }
-    // Where each stands now: read back by identity, in the walk and in the view.
+    // Where each stands now: read back by identity, in the walk and in the
+    // view. The identities are bound as one list, so that each statement
+    // is prepared once, whatever rows it reads.
     QStringList rids;
     for (const Touched& t : touched)
         rids.append(QString::number(t.rid));
-    const QString list = rids.join(u',');
+    const QString list = QStringLiteral("(SELECT value FROM json_each(:vn_rids))");
+    QVariantMap withRids = params;
+    withRids.insert(QStringLiteral("vn_rids"), QString(u'[' + rids.join(u',') + u']'));
     QHash<qint64, QVariantList> walked;
     QSet<qint64> inView;
     if (!rids.isEmpty()) {
@@ -780,8 +784,8 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         QStringList shown{rid};
         shown.append(w.terms);
         auto q = m_store.exec(QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + w.from
-                                  + whereOf(QStringList{rid + QStringLiteral(" IN (") + list + u')'} + w.conditions),
-                              params);
+                                  + whereOf(QStringList{rid + QStringLiteral(" IN ") + list} + w.conditions),
+                              withRids);
         if (!q)
             return q.status();
         while (q->next()) {
@@ -796,7 +800,7 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         }
         if (w.partner) {
             // The view's rows outside a partner's walk come before it.
-            auto v = m_store.exec(QStringLiteral("SELECT _rid FROM %1 WHERE _rid IN (%2)").arg(view.baseTable, list));
+            auto v = m_store.exec(QStringLiteral("SELECT _rid FROM %1 WHERE _rid IN %2").arg(view.baseTable, list), withRids);
             if (!v)
                 return v.status();
             while (v->next())
@@ -804,9 +808,9 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         }
     }
     // No other base row takes its values from a partner row added or removed.
-    const QString others = rids.isEmpty() ? QString() : QStringLiteral(" AND ") + ridOf(view) + QStringLiteral(" NOT IN (") + list + u')';
     for (const auto& [sql, key] : links) {
-        auto n = m_store.scalar(sql + others, {{QStringLiteral("vn_partnerkey"), key}});
+        auto n = m_store.scalar(sql + QStringLiteral(" AND ") + ridOf(view) + QStringLiteral(" NOT IN ") + list,
+                                {{QStringLiteral("vn_partnerkey"), key}, {QStringLiteral("vn_rids"), withRids.value(QStringLiteral("vn_rids"))}});
         if (!n)
             return n.status();
         if (n->toLongLong() != 0)
