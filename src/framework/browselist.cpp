@@ -228,11 +228,6 @@ struct PartnerJoin {
         return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid))")
             .arg(table, alias, key);
     }
-    // The base rows that have no partner row, counted without looking up
-    // the partner of each: the rows whose code lies below the partner's
-    // first key, above its last, or between two of its keys, each a range
-    // of the base table's index on the code. Empty for a partner key that
-    // is not a code of the base table.
     // The base table's code that the partner key reads, as it stands or
     // blanked as NULLIF(code, ''); empty for any other key.
     QString baseCode(const QString& baseAlias, bool& blank) const
@@ -244,6 +239,11 @@ struct PartnerJoin {
         const QString code = blank ? m.captured(1) : plain.match(partnerKey).hasMatch() ? partnerKey : QString();
         return code.section(u'.', 0, 0) == baseAlias ? code : QString();
     }
+    // The base rows that have no partner row, counted without looking up
+    // the partner of each: the rows whose code lies below the partner's
+    // first key, above its last, or between two of its keys, each a range
+    // of the base table's index on the code. Empty for a partner key that
+    // is not a code of the base table.
     QString missingCount(const QString& base, const QString& baseAlias) const
     {
         bool blanked = false;
@@ -557,13 +557,14 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                 }
             depends.removeDuplicates();
             out.orderDepends.insert(j.name, depends);
+            out.orderDepends.insert(twinName(j.name), depends);
+            // A partner row added or removed is placed by the base rows its key gives values to.
             for (const PartnerJoin& p : *joins)
                 if (namesAlias(j.expression, p.alias)
                     && std::none_of(out.partnerRows.cbegin(), out.partnerRows.cend(),
                                     [&p](const store::ViewDef::PartnerRows& r) { return r.table == p.table && r.keyColumn == p.key.toLower(); }))
                     if (const QString linked = p.linkedCount(base, set.baseAlias()); !linked.isEmpty())
                         out.partnerRows.append({p.table, p.key.toLower(), linked});
-            out.orderDepends.insert(twinName(j.name), depends);
             // A text or date that is one column of one partner: the rows
             // past a non-empty key are the rows with that partner, read
             // in the order of the partner's index on the column.

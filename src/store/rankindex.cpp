@@ -13,6 +13,7 @@
 
 #include <QSqlDriver>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QSqlRecord>
 #include <sqlite3.h>
 
@@ -142,30 +143,31 @@ void RankIndex::rowChanging(void* self, sqlite3* db, int op, const char* dbName,
         const bool renumbered = op != SQLITE_UPDATE || oldKey != newKey;
         if (renumbered)
             ++w.rows;
+        bool moved = renumbered;
+        QVarLengthArray<bool, 16> changed(w.columns.size(), false);
+        for (int i = 0; op == SQLITE_UPDATE && i < w.columns.size(); ++i) {
+            sqlite3_value* before = nullptr;
+            sqlite3_value* after = nullptr;
+            // A value that cannot be read counts as changed.
+            if (sqlite3_preupdate_old(db, w.columns[i], &before) != SQLITE_OK || sqlite3_preupdate_new(db, w.columns[i], &after) != SQLITE_OK
+                || !sameValue(before, after)) {
+                changed[i] = true;
+                if (!renumbered)
+                    ++w.changed[i];
+                moved = true;
+            }
+        }
+        // An update that moves no watched value is nothing to mend (a save
+        // of an unchanged key passes here without an allocation).
+        if (!moved)
+            return;
         RowChange change;
         change.table = t;
         change.op = op;
         change.oldRid = oldKey;
         change.newRid = newKey;
-        bool moved = renumbered;
-        if (op == SQLITE_UPDATE) {
-            change.changed.resize(w.columns.size());
-            for (int i = 0; i < w.columns.size(); ++i) {
-                sqlite3_value* before = nullptr;
-                sqlite3_value* after = nullptr;
-                // A value that cannot be read counts as changed.
-                if (sqlite3_preupdate_old(db, w.columns[i], &before) != SQLITE_OK || sqlite3_preupdate_new(db, w.columns[i], &after) != SQLITE_OK
-                    || !sameValue(before, after)) {
-                    change.changed[i] = true;
-                    if (!renumbered)
-                        ++w.changed[i];
-                    moved = true;
-                }
-            }
-        }
-        // An update that moves no watched value is nothing to mend.
-        if (!moved)
-            return;
+        if (op == SQLITE_UPDATE)
+            change.changed = QVector<bool>(changed.cbegin(), changed.cend());
         change.values.resize(w.columns.size());
         for (int i = 0; i < w.columns.size(); ++i) {
             sqlite3_value* v = nullptr;

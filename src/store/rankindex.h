@@ -22,10 +22,13 @@
 // A row this connection adds, removes or moves in the order mends the
 // sample instead: each sampled place moves by the rows that came or went
 // before it, placed by their keys before the change (from the hook) and
-// after it (read back by identity). What cannot be placed exactly drops
-// the sample as before: a change of a joined table's rows or keys, a
-// removed or moved row whose key is a joined value, more changes than a
-// mend takes, any rollback, another connection's commit.
+// after it (read back by identity); a joined table's row added or removed
+// mends it when no other row of the view holds that row's key
+// (ViewDef::partnerRows). What cannot be placed exactly drops the sample
+// as before: a change of a joined table's keys or values, a joined row
+// that other rows show, a removed or moved row whose key is a joined
+// value, more changes than a mend takes, any rollback, another
+// connection's commit.
 // Inside a transaction, where this connection's own rows may yet be rolled
 // back, nothing is sampled nor answered from a sample. A sample is read
 // only when the marker stands as it stood at the previous ask, so a store
