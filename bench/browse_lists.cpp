@@ -8,9 +8,10 @@
 // column without an index, the supplier's name, the voucher's date) and the
 // quick find in each; the quick find of each kind right after this station
 // wrote a purchase (an amount edited, which moves no order, and a new
-// purchase, which moves them all); the place of a purchase without a
-// voucher in the voucher-date order; ten page moves down and the last page; the customer
-// list's open, its sort by name and a quick find.
+// purchase, which moves them all, the samples mended); the place of a
+// purchase without a voucher in the voucher-date order; ten page moves
+// down and the last page; the customer list's open, its sort by name and
+// a quick find.
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
 //
@@ -319,9 +320,8 @@ void BM_List_SortPurchases(benchmark::State& state)
 // The quick find of each kind right after this station wrote a purchase
 // (paused): the first find after a change. Arg 1 0: a purchase's amount
 // edited, which moves no row of any order, so the order's sample stands;
-// 1: a new purchase with a voucher, which moves every order's places after
-// it, so the place is counted plainly (the sample is read again only once
-// the data stands still).
+// 1: a new purchase with a new voucher, which moves every order's places
+// after it: the sample is mended from the two rows added.
 void BM_List_FindAfterAChange(benchmark::State& state)
 {
     vn::framework::BrowseCall call{vn::trade::purchaseBrowseSet(), {}};

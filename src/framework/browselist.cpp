@@ -228,6 +228,17 @@ struct PartnerJoin {
         return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid))")
             .arg(table, alias, key);
     }
+    // The base table's code that the partner key reads, as it stands or
+    // blanked as NULLIF(code, ''); empty for any other key.
+    QString baseCode(const QString& baseAlias, bool& blank) const
+    {
+        static const QRegularExpression blanked(QStringLiteral(R"(^NULLIF\((\w+\.\w+), ''\)$)"));
+        static const QRegularExpression plain(QStringLiteral(R"(^\w+\.\w+$)"));
+        const QRegularExpressionMatch m = blanked.match(partnerKey);
+        blank = m.hasMatch();
+        const QString code = blank ? m.captured(1) : plain.match(partnerKey).hasMatch() ? partnerKey : QString();
+        return code.section(u'.', 0, 0) == baseAlias ? code : QString();
+    }
     // The base rows that have no partner row, counted without looking up
     // the partner of each: the rows whose code lies below the partner's
     // first key, above its last, or between two of its keys, each a range
@@ -235,29 +246,35 @@ struct PartnerJoin {
     // is not a code of the base table.
     QString missingCount(const QString& base, const QString& baseAlias) const
     {
-        static const QRegularExpression blanked(QStringLiteral(R"(^NULLIF\((\w+\.\w+), ''\)$)"));
-        static const QRegularExpression plain(QStringLiteral(R"(^\w+\.\w+$)"));
-        QString code = partnerKey;
-        const QRegularExpressionMatch m = blanked.match(partnerKey);
-        if (m.hasMatch())
-            code = m.captured(1);
-        else if (!plain.match(partnerKey).hasMatch())
+        bool blanked = false;
+        const QString code = baseCode(baseAlias, blanked);
+        if (code.isEmpty())
             return {};
-        if (code.section(u'.', 0, 0) != baseAlias)
-            return {};
-        const QString notBlank = m.hasMatch() ? QStringLiteral(" AND %1 <> ''").arg(code) : QString();
+        const QString notBlank = blanked ? QStringLiteral(" AND %1 <> ''").arg(code) : QString();
         const QString rows = QStringLiteral("SELECT count(*) FROM %1 %2 WHERE ").arg(base, baseAlias);
         const QString keys = QStringLiteral("%1 %2_g").arg(table, alias);
         const QString k = QStringLiteral("%1_g.%2").arg(alias, key);
         // Every column holds a value (none is nullable): the rows without
         // a partner are those whose code no partner key equals, and with
         // a blanked code the rows whose code is empty.
-        const QString blank = m.hasMatch() ? u'(' + rows + code + QStringLiteral(" = '') + ") : QString();
+        const QString blank = blanked ? u'(' + rows + code + QStringLiteral(" = '') + ") : QString();
         return blank
             + QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) THEN (%2%3 < (SELECT min(%4) FROM %1)%5) + (%2%3 > (SELECT max(%4) FROM %1)%5)"
                              " + (SELECT COALESCE(sum(n), 0) FROM (SELECT (%2%3 > g.lo AND %3 < g.hi%5) AS n FROM (SELECT %4 AS lo, lead(%4) "
                              "OVER (ORDER BY %4) AS hi FROM %1) g WHERE g.hi > g.lo) gaps) ELSE (%2%3 = %3%5) END")
                   .arg(keys, rows, code, k, notBlank);
+    }
+    // The base rows whose code equals one key (bound as :vn_partnerkey),
+    // counted on the base table's index on the code; empty for a partner
+    // key that is not a code of the base table.
+    QString linkedCount(const QString& base, const QString& baseAlias) const
+    {
+        bool blanked = false;
+        const QString code = baseCode(baseAlias, blanked);
+        if (code.isEmpty())
+            return {};
+        return QStringLiteral("SELECT count(*) FROM %1 %2 WHERE %3 = :vn_partnerkey%4")
+            .arg(base, baseAlias, code, blanked ? QStringLiteral(" AND %1 <> ''").arg(code) : QString());
     }
     // The condition of an inner join of the partner's rows to the base
     // table's: a partner key that blanks an empty code as NULLIF(code, '')
@@ -502,6 +519,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     out.partnerFrom.clear();
     out.partnerMissing.clear();
     out.partnerNearStart.clear();
+    out.partnerRows.clear();
     const auto joins = set.where.isEmpty() ? partnerJoins(set) : std::nullopt;
     if (joins) {
         const QString base = store::ViewQuery::baseTableSql(set);
@@ -540,6 +558,13 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
             depends.removeDuplicates();
             out.orderDepends.insert(j.name, depends);
             out.orderDepends.insert(twinName(j.name), depends);
+            // A partner row added or removed is placed by the base rows its key gives values to.
+            for (const PartnerJoin& p : *joins)
+                if (namesAlias(j.expression, p.alias)
+                    && std::none_of(out.partnerRows.cbegin(), out.partnerRows.cend(),
+                                    [&p](const store::ViewDef::PartnerRows& r) { return r.table == p.table && r.keyColumn == p.key.toLower(); }))
+                    if (const QString linked = p.linkedCount(base, set.baseAlias()); !linked.isEmpty())
+                        out.partnerRows.append({p.table, p.key.toLower(), linked});
             // A text or date that is one column of one partner: the rows
             // past a non-empty key are the rows with that partner, read
             // in the order of the partner's index on the column.

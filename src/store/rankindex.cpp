@@ -12,6 +12,8 @@
 #include "store/viewquery.h"
 
 #include <QSqlDriver>
+#include <QSet>
+#include <QVarLengthArray>
 #include <QSqlRecord>
 #include <sqlite3.h>
 
@@ -66,6 +68,16 @@ int compareValues(const FieldDef& type, const QVariant& a, const QVariant& b)
     }
 }
 
+// Whether key a with row identity ra comes before b with rb in a walk's
+// order, as the store orders them.
+bool keyBefore(const QList<FieldDef>& types, const QVariantList& a, qint64 ra, const QVariantList& b, qint64 rb)
+{
+    for (int i = 0; i < a.size() && i < b.size(); ++i)
+        if (const int c = compareValues(types.value(i), a[i], b[i]); c != 0)
+            return c < 0;
+    return ra < rb;
+}
+
 } // namespace
 
 RankIndex::RankIndex(Store& store) : m_store(store) {}
@@ -102,26 +114,79 @@ bool sameValue(sqlite3_value* a, sqlite3_value* b)
 
 } // namespace
 
+namespace {
+
+// A mend reads back at most this many changes; past it the log is let go
+// and every sample it would have mended is dropped.
+constexpr int kMostLogged = 4096;
+
+QVariant valueOf(sqlite3_value* v)
+{
+    switch (v ? sqlite3_value_type(v) : SQLITE_NULL) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    default: return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+} // namespace
+
 void RankIndex::rowChanging(void* self, sqlite3* db, int op, const char* dbName, const char* table, long long oldKey, long long newKey)
 {
     auto* ranks = static_cast<RankIndex*>(self);
-    for (Watched& w : ranks->m_watched) {
+    for (int t = 0; t < ranks->m_watched.size(); ++t) {
+        Watched& w = ranks->m_watched[t];
         if (qstricmp(w.table.constData(), table) != 0 || qstricmp(w.db.constData(), dbName) != 0)
             continue;
-        if (op != SQLITE_UPDATE || oldKey != newKey) {
+        const bool renumbered = op != SQLITE_UPDATE || oldKey != newKey;
+        if (renumbered)
             ++w.rows;
-            return;
-        }
-        for (int i = 0; i < w.columns.size(); ++i) {
+        bool moved = renumbered;
+        QVarLengthArray<bool, 16> changed(w.columns.size(), false);
+        for (int i = 0; op == SQLITE_UPDATE && i < w.columns.size(); ++i) {
             sqlite3_value* before = nullptr;
             sqlite3_value* after = nullptr;
             // A value that cannot be read counts as changed.
             if (sqlite3_preupdate_old(db, w.columns[i], &before) != SQLITE_OK || sqlite3_preupdate_new(db, w.columns[i], &after) != SQLITE_OK
-                || !sameValue(before, after))
-                ++w.changed[i];
+                || !sameValue(before, after)) {
+                changed[i] = true;
+                if (!renumbered)
+                    ++w.changed[i];
+                moved = true;
+            }
         }
+        // An update that moves no watched value is nothing to mend (a save
+        // of an unchanged key passes here without an allocation).
+        if (!moved)
+            return;
+        RowChange change;
+        change.table = t;
+        change.op = op;
+        change.oldRid = oldKey;
+        change.newRid = newKey;
+        if (op == SQLITE_UPDATE)
+            change.changed = QVector<bool>(changed.cbegin(), changed.cend());
+        change.values.resize(w.columns.size());
+        for (int i = 0; i < w.columns.size(); ++i) {
+            sqlite3_value* v = nullptr;
+            if ((op == SQLITE_INSERT ? sqlite3_preupdate_new(db, w.columns[i], &v) : sqlite3_preupdate_old(db, w.columns[i], &v)) == SQLITE_OK)
+                change.values[i] = valueOf(v);
+        }
+        if (ranks->m_log.size() >= kMostLogged) {
+            ranks->m_logStart += quint64(ranks->m_log.size());
+            ranks->m_log.clear();
+        }
+        ranks->m_log.append(std::move(change));
         return;
     }
+}
+
+void RankIndex::ownChangesUndone()
+{
+    m_logStart += quint64(m_log.size());
+    m_log.clear();
 }
 
 void RankIndex::markerFn(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -201,6 +266,7 @@ int RankIndex::watchOf(const QStringList& depends)
             ++t;
         if (t == m_watched.size())
             m_watched.append({db, table, {}, {}, 0});
+        m_columnOf.insert(QString(names[0] + u'.' + names[1]).toLower(), {t, -1});
         if (!files.contains(names[0]))
             files.append(names[0]);
         if (names.size() == 2) {
@@ -219,6 +285,7 @@ int RankIndex::watchOf(const QStringList& depends)
             w.changed.append(0);
         }
         parts.append({t, at});
+        m_columnOf.insert(d.toLower(), {t, at});
     }
     m_watches.append(parts);
     m_watchFiles.append(files);
@@ -259,6 +326,20 @@ QStringList dependsOf(const ViewDef& view, const QStringList& terms)
 
 } // namespace
 
+void RankIndex::ownColumnsOf(Walk& w, const ViewDef& view) const
+{
+    if (w.watch < 0)
+        return;
+    w.base = m_columnOf.value(view.baseTable.toLower(), {-1, -1}).first;
+    for (const QString& t : w.terms) {
+        // A term that is one column of the view's own table is that column's value.
+        const QStringList depends = view.orderDepends.value(t.section(u'.', -1));
+        const bool own = depends.size() == 2 && depends[0] == view.baseTable && depends[1].startsWith(view.baseTable + u'.');
+        const auto at = own ? m_columnOf.value(depends[1].toLower(), {-1, -1}) : std::pair<int, int>{-1, -1};
+        w.own.append(at.first == w.base ? at.second : -1);
+    }
+}
+
 RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
 {
     Walk w;
@@ -266,6 +347,7 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
     w.watch = watchOf(dependsOf(view, terms));
     for (int c : ViewQuery::orderColumns(view, terms))
         w.types.append(view.fields.value(c).type);
+    ownColumnsOf(w, view);
     if (const QString partner = ViewQuery::partnerFrom(view, terms); !partner.isEmpty()) {
         // Every row past the empty key has the partner; the others precede them.
         w.from = partner;
@@ -290,6 +372,7 @@ RankIndex::Walk RankIndex::emptyRunOf(const ViewDef& view, const QStringList& te
     // the one join), so a range of identities is counted without a sort.
     Walk w;
     w.watch = watchOf(dependsOf(view, terms));
+    ownColumnsOf(w, view);
     QStringList named;
     for (const QString& t : terms)
         named.append(t.section(u'.', -1));
@@ -480,6 +563,7 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
     e.offset = w.partner ? t->value(2).toLongLong() - walked : 0;
     e.total = e.offset + walked;
     e.marker = marker;
+    e.seen = m_logStart + quint64(m_log.size());
     e.samples = std::move(samples);
     e.sampled = true;
     e.served = 0;
@@ -489,15 +573,9 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
 
 const RankIndex::Sample& RankIndex::nearest(const Entry& e, const Walk& w, const QVariantList& key, qint64 rid) const
 {
-    auto less = [&w](const QVariantList& a, qint64 ra, const QVariantList& b, qint64 rb) {
-        for (int i = 0; i < a.size() && i < b.size(); ++i)
-            if (const int c = compareValues(w.types.value(i), a[i], b[i]); c != 0)
-                return c < 0;
-        return ra < rb;
-    };
     // The first sample after the key; the one before it is the nearest below.
     auto after = std::upper_bound(e.samples.cbegin(), e.samples.cend(), 0,
-                                  [&](int, const Sample& s) { return less(key, rid, s.key, s.rid); });
+                                  [&](int, const Sample& s) { return keyBefore(w.types, key, rid, s.key, s.rid); });
     return after == e.samples.cbegin() ? e.samples.front() : *(after - 1);
 }
 
@@ -543,6 +621,7 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
 {
     Entry* e = &entry;
     const Sample& s = nearest(*e, w, key, rid);
+    const qsizetype nearestAt = &s - e->samples.constData();
     const int n = int(w.terms.size());
     const QString rid_ = ridOf(view);
     auto count = [&](const QString& condition) -> QString {
@@ -585,13 +664,205 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     auto q = m_store.exec(QStringLiteral("SELECT ") + markerSql(w) + QStringLiteral(", ") + diff, p);
     if (!q)
         return q.status();
-    if (!q->next() || q->value(0).toString() != e->marker) {
+    if (!q->next()) {
         stale(*e);
         return std::optional<qint64>();
     }
+    // The rows between the sample and the key are counted as they stand
+    // now; the sample's own place may need this connection's changes.
+    const qint64 between = q->value(1).toLongLong();
+    if (const QString now = q->value(0).toString(); now != e->marker) {
+        auto mended = mend(*e, w, view, params, now);
+        if (!mended)
+            return mended.status();
+        if (!*mended) {
+            stale(*e);
+            return std::optional<qint64>();
+        }
+    }
     ++e->served;
     ++m_placesFromSamples;
-    return std::optional<qint64>(e->offset + s.place + q->value(1).toLongLong());
+    return std::optional<qint64>(e->offset + e->samples[nearestAt].place + between);
+}
+
+Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params, const QString& marker)
+{
+    const quint64 end = m_logStart + quint64(m_log.size());
+    if (w.watch < 0 || w.base < 0 || e.seen < m_logStart || e.seen > end || m_store.transactionDepth() > 0)
+        return false;
+    // Other connections' commits and structure changes: the files' part of
+    // the marker, all but this connection's own count.
+    if (marker.section(u'.', 0, -2) != e.marker.section(u'.', 0, -2))
+        return false;
+    const Dialect& dialect = m_store.dialect();
+    const QVector<std::pair<int, int>>& parts = m_watches[w.watch];
+    // Each row changed since the sample, once: whether it stood in the walk
+    // then, with its key then, from the first change seen of it.
+    struct Touched {
+        qint64 rid = 0;
+        bool before = false;
+        QVariantList key;
+    };
+    QVector<Touched> touched;
+    QHash<qint64, int> touchedAt;
+    QVector<std::pair<QString, QVariant>> links;   // partner keys added or removed, each with its base rows' count
+    auto touch = [&](qint64 rid, const RowChange* was) -> bool {
+        if (touchedAt.contains(rid))
+            return true;
+        if (touched.size() >= m_mostMended)
+            return false;
+        Touched t;
+        t.rid = rid;
+        t.before = was != nullptr;
+        if (was) {
+            // Where a row stood is known only from its own columns, and only
+            // in a walk over every row of the view.
+            if (w.partner || !w.conditions.isEmpty())
+                return false;
+            for (int i = 0; i < w.terms.size(); ++i) {
+                const int column = w.own.value(i, -1);
+                if (column < 0 || column >= was->values.size() || was->values[column].isNull())
+                    return false;
+                t.key.append(dialect.toSql(w.types.value(i), dialect.fromSql(w.types.value(i), was->values[column])));
+            }
+        }
+        touchedAt.insert(rid, int(touched.size()));
+        touched.append(std::move(t));
+        return true;
+    };
+    for (auto c = m_log.cbegin() + qsizetype(e.seen - m_logStart); c != m_log.cend(); ++c) {
+        bool rows = false, columns = false;
+        for (const auto& [table, column] : parts)
+            if (table == c->table) {
+                if (column < 0)
+                    rows = true;
+                else if (column < c->changed.size() && c->changed[column])
+                    columns = true;
+            }
+        const bool renumbered = c->op != SQLITE_UPDATE || c->oldRid != c->newRid;
+        if (!(renumbered ? rows : columns))
+            continue;
+        if (c->table != w.base) {
+            // A joined table's row added or removed moves no row when no
+            // base row but those read back below holds its key; which rows
+            // a change of its keys or values moved is not known here.
+            if (c->op == SQLITE_UPDATE)
+                return false;
+            const QString table = QString::fromUtf8(m_watched[c->table].db + '.' + m_watched[c->table].table).toLower();
+            bool joined = false;
+            for (const ViewDef::PartnerRows& r : view.partnerRows) {
+                if (r.table.toLower() != table)
+                    continue;
+                joined = true;
+                const auto at = m_columnOf.value(table + u'.' + r.keyColumn, {-1, -1});
+                if (at.first != c->table || at.second < 0 || at.second >= c->values.size() || c->values[at.second].isNull())
+                    return false;
+                if (links.size() >= m_mostMended)
+                    return false;
+                links.append({r.linkedCount, c->values[at.second]});
+            }
+            if (!joined)
+                return false;
+            continue;
+        }
+        if (c->op != SQLITE_INSERT && !touch(c->oldRid, &*c))
+            return false;
+        if (c->op != SQLITE_DELETE && !touch(c->newRid, nullptr))
+            return false;
+    }
+    // Where each stands now: read back by identity, in the walk and in the
+    // view. The identities are bound as one list, so that each statement
+    // is prepared once, whatever rows it reads.
+    QStringList rids;
+    for (const Touched& t : touched)
+        rids.append(QString::number(t.rid));
+    const QString list = QStringLiteral("(SELECT value FROM json_each(:vn_rids))");
+    QVariantMap withRids = params;
+    withRids.insert(QStringLiteral("vn_rids"), QString(u'[' + rids.join(u',') + u']'));
+    QHash<qint64, QVariantList> walked;
+    QSet<qint64> inView;
+    if (!rids.isEmpty()) {
+        const QString rid = ridOf(view);
+        QStringList shown{rid};
+        shown.append(w.terms);
+        auto q = m_store.exec(QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + w.from
+                                  + whereOf(QStringList{rid + QStringLiteral(" IN ") + list} + w.conditions),
+                              withRids);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            QVariantList key;
+            for (int i = 0; i < w.terms.size(); ++i) {
+                const QVariant raw = q->value(1 + i);
+                if (raw.isNull())
+                    return false;
+                key.append(dialect.toSql(w.types.value(i), dialect.fromSql(w.types.value(i), raw)));
+            }
+            walked.insert(q->value(0).toLongLong(), key);
+        }
+        if (w.partner) {
+            // The view's rows outside a partner's walk come before it.
+            auto v = m_store.exec(QStringLiteral("SELECT _rid FROM %1 WHERE _rid IN %2").arg(view.baseTable, list), withRids);
+            if (!v)
+                return v.status();
+            while (v->next())
+                inView.insert(v->value(0).toLongLong());
+        }
+    }
+    // No other base row takes its values from a partner row added or removed.
+    for (const auto& [sql, key] : links) {
+        auto n = m_store.scalar(sql + QStringLiteral(" AND ") + ridOf(view) + QStringLiteral(" NOT IN ") + list,
+                                {{QStringLiteral("vn_partnerkey"), key}, {QStringLiteral("vn_rids"), withRids.value(QStringLiteral("vn_rids"))}});
+        if (!n)
+            return n.status();
+        if (n->toLongLong() != 0)
+            return false;
+    }
+    if (!rids.isEmpty() || !links.isEmpty()) {
+        // Read under the marker the caller was answered by: no other commit came between.
+        auto after = currentMarker(w, params);
+        if (!after)
+            return after.status();
+        if (*after != marker)
+            return false;
+    }
+    QVector<qint64> moves(e.samples.size() + 1, 0);
+    auto shift = [&](const QVariantList& key, qint64 rid, int by) {
+        const auto after = std::upper_bound(e.samples.cbegin(), e.samples.cend(), 0,
+                                            [&](int, const Sample& s) { return keyBefore(w.types, key, rid, s.key, s.rid); });
+        moves[after - e.samples.cbegin()] += by;
+    };
+    for (const Touched& t : touched) {
+        if (t.before) {
+            shift(t.key, t.rid, -1);
+            --e.total;
+        }
+        if (auto now = walked.constFind(t.rid); now != walked.constEnd()) {
+            shift(*now, t.rid, 1);
+            ++e.total;
+        } else if (inView.contains(t.rid)) {
+            ++e.offset;
+            ++e.total;
+        }
+    }
+    qint64 moved = 0;
+    for (qsizetype i = 0; i < e.samples.size(); ++i) {
+        moved += moves[i];
+        e.samples[i].place += moved;
+    }
+    e.marker = marker;
+    e.seen = end;
+    ++m_samplesMended;
+    // What every standing sample has seen is let go.
+    if (m_log.size() > 64) {
+        quint64 oldest = end;
+        for (const Entry& other : std::as_const(m_entries))
+            if (other.sampled && other.seen >= m_logStart)
+                oldest = std::min(oldest, other.seen);
+        m_log.remove(0, qsizetype(oldest - m_logStart));
+        m_logStart = oldest;
+    }
+    return true;
 }
 
 Result<std::optional<qint64>> RankIndex::rowCount(const ViewDef& view, const QStringList& terms, const QVariantMap& params)
@@ -601,12 +872,18 @@ Result<std::optional<qint64>> RankIndex::rowCount(const ViewDef& view, const QSt
     auto it = m_entries.find(signature(view, terms, params));
     if (it == m_entries.end() || !it->sampled)
         return std::optional<qint64>();
-    auto q = currentMarker(walkOf(view, terms), params);
+    const Walk w = walkOf(view, terms);
+    auto q = currentMarker(w, params);
     if (!q)
         return q.status();
     if (*q != it->marker) {
-        stale(*it);
-        return std::optional<qint64>();
+        auto mended = mend(*it, w, view, params, *q);
+        if (!mended)
+            return mended.status();
+        if (!*mended) {
+            stale(*it);
+            return std::optional<qint64>();
+        }
     }
     ++it->served;
     return std::optional<qint64>(it->total);

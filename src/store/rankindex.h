@@ -19,6 +19,16 @@
 // files, and of this connection's own changes only those to the rows of
 // those tables and the values of those columns, seen as each row changes.
 // A purchase's amount edited here leaves its list's samples standing.
+// A row this connection adds, removes or moves in the order mends the
+// sample instead: each sampled place moves by the rows that came or went
+// before it, placed by their keys before the change (from the hook) and
+// after it (read back by identity); a joined table's row added or removed
+// mends it when no other row of the view holds that row's key
+// (ViewDef::partnerRows). What cannot be placed exactly drops the sample
+// as before: a change of a joined table's keys or values, a joined row
+// that other rows show, a removed or moved row whose key is a joined
+// value, more changes than a mend takes, any rollback, another
+// connection's commit.
 // Inside a transaction, where this connection's own rows may yet be rolled
 // back, nothing is sampled nor answered from a sample. A sample is read
 // only when the marker stands as it stood at the previous ask, so a store
@@ -39,6 +49,7 @@
 #include <QHash>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <optional>
 
 struct sqlite3;
@@ -76,6 +87,13 @@ public:
     int samplesRead() const { return m_samplesRead; }
     // Places answered from a sample so far, for tests.
     int placesFromSamples() const { return m_placesFromSamples; }
+    // Samples mended from this connection's changes so far, for tests.
+    int samplesMended() const { return m_samplesMended; }
+    // The most changed rows one mend places; more drop the sample (tests use few).
+    void setMostMended(int rows) { m_mostMended = std::max(1, rows); }
+    // This connection's work was undone (a rollback, also to a savepoint):
+    // what was seen of its changes no longer says what the store holds.
+    void ownChangesUndone();
     ~RankIndex();
 
 private:
@@ -95,6 +113,7 @@ private:
         qint64 offset = 0;           // rows before the walk (a partner's missing rows)
         qint64 total = 0;            // every row of the view
         quint64 lastUse = 0;
+        quint64 seen = 0;            // this connection's changes logged when the sample stood
     };
     // What a view in an order is walked and counted over.
     struct Walk {
@@ -104,6 +123,8 @@ private:
         bool partner = false;
         QList<FieldDef> types;       // of each of those terms
         int watch = -1;              // this connection's changes it rests on (watchOf); -1: every change
+        int base = -1;               // the view's own table in m_watched
+        QVector<int> own;            // of each term: its column among the base's watched ones, -1 for a joined value
     };
     // This connection's own changes to the rows of a table and to some of
     // its columns, counted as each row changes.
@@ -113,6 +134,17 @@ private:
         QVector<quint64> changed;    // of each column
         quint64 rows = 0;            // rows added, removed or renumbered
     };
+    // A row of a watched table this connection changed, as the hook saw it.
+    struct RowChange {
+        int table = -1;              // in m_watched
+        int op = 0;                  // SQLITE_INSERT, SQLITE_DELETE or SQLITE_UPDATE
+        qint64 oldRid = 0, newRid = 0;
+        QVector<QVariant> values;    // the table's watched columns before the change; of an insert, as added
+        QVector<bool> changed;       // which of them an update changed
+    };
+    // Moves the entry's places by the changes logged since its sample;
+    // false when one cannot be placed exactly (the entry is then dropped).
+    Result<bool> mend(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params, const QString& marker);
     // A set of tables and columns (ViewDef::orderDepends) whose changes by
     // this connection a marker counts: an index into m_watches, -1 when
     // the engine or a name does not allow it.
@@ -122,6 +154,7 @@ private:
     static void markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv);
     quint64 ownChanges(int watch) const;
     Walk walkOf(const ViewDef& view, const QStringList& terms);
+    void ownColumnsOf(Walk& w, const ViewDef& view) const;
     // The rows of a partner's column with the empty key, by row identity.
     Walk emptyRunOf(const ViewDef& view, const QStringList& terms);
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
@@ -145,6 +178,14 @@ private:
     qint64 m_longView = 20000;
     int m_samplesRead = 0;
     int m_placesFromSamples = 0;
+    int m_samplesMended = 0;
+    int m_mostMended = 256;
+    // This connection's changes to watched tables, oldest first; m_logStart
+    // counts those already let go, so an entry seen before it cannot mend.
+    QVector<RowChange> m_log;
+    quint64 m_logStart = 0;
+    // Each watched column's place among its table's, by "db.table.column".
+    QHash<QString, std::pair<int, int>> m_columnOf;
     sqlite3* m_hooked = nullptr;     // the connection whose changes are watched
     QVector<Watched> m_watched;
     // Each watch: the (table in m_watched, column index or -1 for its rows) it sums.

@@ -1283,6 +1283,9 @@ Status Store::rollbackTransaction()
             ok = q.exec(QStringLiteral("RELEASE SAVEPOINT vn_sp%1").arg(m_depth - 1));
     }
     --m_depth;
+    // What the samples saw of the work undone no longer stands.
+    if (m_ranks)
+        m_ranks->ownChangesUndone();
     if (m_depth == 0) {
         d->writing.clear();
         d->insertedNow.clear();

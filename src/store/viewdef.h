@@ -91,6 +91,15 @@ struct ViewDef {
     // change to nothing of these leaves every row's place by that field
     // as it was.
     QHash<QString, QStringList> orderDepends;
+    // Of each joined table ("db.table") that orderDepends names, each join
+    // of it: the partner's key column and a count of the base rows whose
+    // display values the partner row of one key gives (the key bound as
+    // :vn_partnerkey). A partner row added or removed whose key no base
+    // row holds moves no row of the view.
+    struct PartnerRows {
+        QString table, keyColumn, linkedCount;
+    };
+    QList<PartnerRows> partnerRows;
     QList<ViewField> fields;
     ViewProperties props;
 

@@ -496,11 +496,15 @@ TEST_P(BrowseLists, PurchasesWithoutAVoucherStandAtTheirPlaceByVoucherDate)
 }
 
 // A write at this station leaves standing the samples of the orders it
-// did not move (an amount, a memo) and drops those it did (a voucher's
-// date, a purchase's voucher, a new purchase): in each order every found
-// row stands at its place as read from the list's top, after each of this
+// did not move (an amount, a memo), mends those whose rows it added,
+// removed or moved by their own keys (a new purchase, a number changed, a
+// new voucher no other purchase shows), and drops those it moved in a way
+// that cannot be placed from the rows themselves (a voucher's date, a
+// purchase's voucher, a supplier's name, a removed purchase in a joined
+// order, a voucher that purchases show added or removed): in each order every found row
+// stands at its place as read from the list's top, after each of this
 // station's writes and another station's inserts and deletes alike.
-TEST_P(BrowseLists, AWriteDropsOnlyTheSamplesOfTheOrdersItMoved)
+TEST_P(BrowseLists, AWriteKeepsOrMendsTheSamplesOfTheOrdersItCanPlace)
 {
     store().ranks().setSampling(8, 30);
     add("st.sup", {{"supno", "S1"}, {"supname", "甲廠"}});
@@ -522,7 +526,7 @@ TEST_P(BrowseLists, AWriteDropsOnlyTheSamplesOfTheOrdersItMoved)
         ASSERT_TRUE(tx.commit());
     }
     struct Choice { const char* label; const char* find; };
-    const Choice choices[] = {{"傳票日期", "2026.02"}, {"進貨日期", "2026.01"}, {"廠商名稱", "甲"}};
+    const Choice choices[] = {{"傳票日期", "2026.02"}, {"進貨單號", "P11"}, {"廠商名稱", "甲"}};
     // The found row's place against the list as read from its top.
     auto found = [&](framework::BrowseList& list, const Choice& c) {
         auto at = list.quickFind(QString::fromUtf8(c.find));
@@ -532,13 +536,27 @@ TEST_P(BrowseLists, AWriteDropsOnlyTheSamplesOfTheOrdersItMoved)
         const QString no = current(list, "tradeno");
         EXPECT_EQ(recno, column(list, "tradeno").indexOf(no) + 1) << c.label << ' ' << no.toStdString();
     };
-    struct Write { const char* sql; bool movesVoucherOrder; };
+    // Of each choice above, whether the first find after the write is
+    // answered from the order's sample (kept or mended, T) or counted anew.
+    struct Write { const char* sql; const char* fromSample; };
     const Write writes[] = {
-        {"UPDATE st.inp SET amount = amount + 1 WHERE tradeno IN ('P1010', 'P1200')", false},
-        {"UPDATE ga.acc SET memo = 'changed' WHERE accno = 'A100'", false},
-        {"UPDATE ga.acc SET accdate = '2026-02-20' WHERE accno IN ('A1', 'A2')", true},
-        {"UPDATE st.inp SET accno = '' WHERE tradeno = 'P1004'", true},
-        {"INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0999', '2026-01-03', 'S1', 'A4')", true},
+        {"UPDATE st.inp SET amount = amount + 1 WHERE tradeno IN ('P1010', 'P1200')", "TTT"},
+        {"UPDATE ga.acc SET memo = 'changed' WHERE accno = 'A100'", "TTT"},
+        {"UPDATE ga.acc SET accdate = '2026-02-20' WHERE accno IN ('A1', 'A2')", "FTT"},
+        {"UPDATE st.inp SET accno = '' WHERE tradeno = 'P1004'", "FTT"},
+        {"INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0999', '2026-01-03', 'S1', 'A4')", "TTT"},
+        {"INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0998', '2025-12-20', 'S3', ''), "
+         "('P0997', '2026-01-01', 'S2', 'A5'), ('P0996', '2026-01-02', 'S1', 'A2')", "TTT"},
+        {"UPDATE st.inp SET tradedate = '2026-01-20' WHERE tradeno IN ('P1011', 'P1012')", "TTT"},
+        {"UPDATE st.inp SET tradeno = 'P1500' WHERE tradeno IN ('P1011', 'P0998')", "TTT"},
+        {"DELETE FROM st.inp WHERE tradeno IN ('P1013', 'P1020')", "FTF"},
+        {"INSERT INTO ga.acc (accno, accdate, memo) VALUES ('A9999', '2026-01-15', 'm')", "TTT"},
+        {"INSERT INTO ga.acc (accno, accdate, memo) VALUES ('A9998', '2026-01-16', 'm');"
+         "INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0995', '2026-01-04', 'S2', 'A9998')", "TTT"},
+        // A voucher that purchases show, removed and added again.
+        {"DELETE FROM ga.acc WHERE accno = 'A7'", "FTT"},
+        {"INSERT INTO ga.acc (accno, accdate, memo) VALUES ('A7', '2026-03-01', 'm')", "FTT"},
+        {"UPDATE st.sup SET supname = 'Zed' WHERE supno = 'S2'", "TTF"},
     };
     const bool sampled = engine() == store::Engine::SQLite;
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
@@ -549,16 +567,27 @@ TEST_P(BrowseLists, AWriteDropsOnlyTheSamplesOfTheOrdersItMoved)
             for (int i = 0; i < 3; ++i)
                 found(list, c);
         }
-        ASSERT_TRUE(list.setSortText(QString::fromUtf8(choices[0].label)));
         for (const Write& w : writes) {
             SCOPED_TRACE(w.sql);
-            found(list, choices[0]);
-            const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples();
-            ASSERT_TRUE(store().run(QLatin1String(w.sql)));
-            found(list, choices[0]);
-            if (sampled) {
-                EXPECT_EQ(store().ranks().placesFromSamples() > answered, !w.movesVoucherOrder);
-                EXPECT_EQ(store().ranks().samplesRead(), samples);
+            // Each order found in once more, so that each stands sampled.
+            for (const Choice& c : choices) {
+                ASSERT_TRUE(list.setSortText(QString::fromUtf8(c.label)));
+                found(list, c);
+                found(list, c);
+            }
+            for (const QString& statement : QString::fromLatin1(w.sql).split(u';'))
+                ASSERT_TRUE(store().run(statement));
+            for (int i = 0; i < 3; ++i) {
+                const Choice& c = choices[i];
+                SCOPED_TRACE(c.label);
+                // Counted before the sort choice: a sample dropped there
+                // and read again is neither kept nor mended.
+                const int answered = store().ranks().placesFromSamples(), samples = store().ranks().samplesRead();
+                ASSERT_TRUE(list.setSortText(QString::fromUtf8(c.label)));
+                found(list, c);
+                if (sampled)
+                    EXPECT_EQ(store().ranks().placesFromSamples() > answered && store().ranks().samplesRead() == samples,
+                              w.fromSample[i] == 'T');
             }
         }
         // Another station's rows: every place counted anew, and right.

@@ -12,6 +12,8 @@
 #include "store/rankindex.h"
 #include "store/transaction.h"
 
+#include <functional>
+
 using namespace vn::store;
 using vn::test::StoreTest;
 
@@ -91,6 +93,18 @@ protected:
         p.insert("v", trimmed);
         const QString cond = where.isEmpty() ? QString() : QStringLiteral(" AND ") + where;
         return store().scalar(QStringLiteral("SELECT count(*) FROM st.rkline WHERE %1 < :v").arg(field) + cond, p)->toInt() + 1;
+    }
+    // The view as a browse list hands it, naming the own columns its order
+    // rests on, opened and found in until its order is sampled.
+    Cursor* openSampled(DataSession& session, const char* name, const QStringList& columns)
+    {
+        ViewDef view = *store().catalog().view(QLatin1String(name));
+        for (const QString& column : columns)
+            view.orderDepends.insert(column, {"st.rkline", "st.rkline." + column});
+        Cursor* c = *session.openViewDef(view, Buffering::None, false);
+        checkPlaces(*c, "code");
+        checkPlaces(*c, "code");
+        return c;
     }
     // Every probe found through the cursor stands at its plain count's
     // place, and so do the rows a few steps either side of it.
@@ -189,33 +203,30 @@ TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
 }
 
 // A view that names what its order rests on keeps its sample through this
-// station's writes that move none of it (on SQLite, where each changed row
-// is seen), and every place stays exact whatever was written: this
-// station's own changes of the order's column, rows added and removed, a
-// change rolled back, another station's writes.
-TEST_P(RankIndexTest, OnlyWritesThatMoveTheOrderDropItsSample)
+// station's writes that move none of it and mends it through those that do
+// (on SQLite, where each changed row is seen); another station's writes
+// drop it. Every place stays exact whatever was written: this station's
+// own changes of the order's column, rows added and removed, a change
+// rolled back, another station's writes.
+TEST_P(RankIndexTest, ThisStationsWritesKeepTheSampleAnotherStationsDropIt)
 {
     readAlongIndexes();
     addRows(store(), 300);
-    ViewDef view = *store().catalog().view("rk_cv");
-    view.orderDepends.insert("code", {"st.rkline", "st.rkline.code"});
     DataSession session(store());
-    Cursor* c = *session.openViewDef(view, Buffering::None, false);
-    checkPlaces(*c, "code");
-    checkPlaces(*c, "code");
+    Cursor* c = openSampled(session, "rk_cv", {"code"});
     auto other = temp().openAnother();
     other->catalog().addDatabase(rankFixture());
     struct Write {
         const char* sql;
         bool otherStation;
-        bool movesOrder;
+        bool countedAnew;
     };
     const Write writes[] = {
         {"UPDATE st.rkline SET name = name || 'x' WHERE line_no = 1", false, false},
         {"UPDATE st.rkline SET code = code WHERE line_no = 2", false, false},
-        {"UPDATE st.rkline SET code = 'A15' WHERE line_no = 0 AND code = 'B'", false, true},
-        {"DELETE FROM st.rkline WHERE code = '中'", false, true},
-        {"INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'new'), ('齊', 9, 'new')", false, true},
+        {"UPDATE st.rkline SET code = 'A15' WHERE line_no = 0 AND code = 'B'", false, false},
+        {"DELETE FROM st.rkline WHERE code = '中'", false, false},
+        {"INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'new'), ('齊', 9, 'new')", false, false},
         {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, true},
     };
     for (const Write& w : writes) {
@@ -227,7 +238,7 @@ TEST_P(RankIndexTest, OnlyWritesThatMoveTheOrderDropItsSample)
         ASSERT_TRUE(found);
         EXPECT_EQ(c->recno(), expectedPlace("code", "M"));
         if (countsSamples()) {
-            EXPECT_EQ(store().ranks().placesFromSamples() > answered, !w.movesOrder);
+            EXPECT_EQ(store().ranks().placesFromSamples() > answered, !w.countedAnew);
             EXPECT_EQ(store().ranks().samplesRead(), samples);
         }
         checkPlaces(*c, "code");
@@ -242,6 +253,69 @@ TEST_P(RankIndexTest, OnlyWritesThatMoveTheOrderDropItsSample)
     }
     checkPlaces(*c, "code");
     checkPlaces(*c, "code");
+}
+
+// This station's own rows added, removed and moved in the order mend the
+// sample where it stands (on SQLite, where each changed row is seen);
+// what cannot be placed exactly drops it: a rollback, more rows than a mend
+// takes, another station's commit. Every place is checked against the
+// plain count either way, on both engines (the server always counts anew).
+TEST_P(RankIndexTest, ThisStationsOwnChangesMendTheSampleInPlace)
+{
+    readAlongIndexes();
+    addRows(store(), 300);
+    store().ranks().setMostMended(20);
+    DataSession session(store());
+    Cursor* c = openSampled(session, "rk_v", {"code", "line_no"});
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    struct Write {
+        std::function<void()> write;
+        const char* what;
+        bool mended;
+    };
+    auto sql = [this](const char* text) { return [this, text] { ASSERT_TRUE(store().run(QString::fromUtf8(text))); }; };
+    const Write writes[] = {
+        {sql("INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'new'), ('', 0, 'new'), ('齊', 9, 'new'), ('M', 3, 'new')"),
+         "rows added at the start, between samples and past the end", true},
+        {sql("DELETE FROM st.rkline WHERE code = '中' OR (code = 'A' AND line_no = 2)"), "rows removed", true},
+        {sql("UPDATE st.rkline SET code = 'Z9' WHERE code = 'B' AND line_no < 2"), "keys moved forward", true},
+        {sql("UPDATE st.rkline SET line_no = 0 WHERE code = 'Z9'"), "the second key moved", true},
+        {sql("UPDATE st.rkline SET code = '' WHERE code = '甲'"), "keys moved to the empty key", true},
+        {sql("UPDATE st.rkline SET _rid = _rid + 100000 WHERE _rid IN (SELECT _rid FROM st.rkline WHERE code = 'C' LIMIT 4)"), "rows renumbered",
+         true},
+        {[this] {
+             addRows(store(), 5, 4000);
+             ASSERT_TRUE(store().run("DELETE FROM st.rkline WHERE name = 'N' || ((4002 * 13) % 97)"));
+         },
+         "rows added in a transaction, one removed again", true},
+        {[this] {
+             Transaction tx(store());
+             ASSERT_TRUE(tx.status());
+             ASSERT_TRUE(store().run("DELETE FROM st.rkline WHERE code = 'C'"));
+             tx.rollback();
+         },
+         "a removal rolled back", false},
+        {[this] { addRows(store(), 25, 5000); }, "more rows than a mend takes", false},
+        {[&] { addRows(*other, 3, 6000); }, "another station's rows", false},
+        {sql("DELETE FROM st.rkline WHERE code = 'M'"), "rows removed again", true},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        // The sample read again after the last drop.
+        checkPlaces(*c, "code");
+        checkPlaces(*c, "code");
+        const int mended = store().ranks().samplesMended(), samples = store().ranks().samplesRead();
+        w.write();
+        auto found = c->requery("code", "M");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(c->recno(), expectedPlace("code", "M"));
+        if (countsSamples()) {
+            EXPECT_EQ(store().ranks().samplesMended() > mended, w.mended);
+            EXPECT_EQ(store().ranks().samplesRead(), samples);
+        }
+        checkPlaces(*c, "code");
+    }
 }
 
 TEST_P(RankIndexTest, AnOrderNoIndexServesIsCountedPlainly)
