@@ -593,6 +593,41 @@ TEST(DesktopForm, AHotspotsHighlightShowsOnlyWhileTheMouseIsOverIt)
     delete form;
 }
 
+TEST(DesktopForm, APictureDecodedAheadShowsTheFileItHoldsWhenShown)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString red = dir.filePath("red.png"), blue = dir.filePath("blue.jpg");
+    QImage a(40, 30, QImage::Format_ARGB32);
+    a.fill(QColor(200, 0, 0, 128));
+    ASSERT_TRUE(a.save(red));
+    QImage b(40, 30, QImage::Format_RGB32);
+    b.fill(Qt::blue);
+    ASSERT_TRUE(b.save(blue));
+    const auto pixels = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
+
+    QWidget parent;
+    parent.resize(100, 100);
+    // The file decoded ahead, the alpha kept.
+    auto* kept = new shell::DesktopPicture(&parent, "kept", red);
+    kept->decodeAhead();
+    // Another file set while the first is still being decoded: the new one.
+    auto* changed = new shell::DesktopPicture(&parent, "changed", red);
+    changed->decodeAhead();
+    changed->setFile(blue);
+    changed->decodeAhead();
+    // A missing file: no picture, as when read on show.
+    auto* missing = new shell::DesktopPicture(&parent, "missing", dir.filePath("none.jpg"));
+    missing->decodeAhead();
+    EXPECT_FALSE(kept->decoded());
+    parent.show();
+    EXPECT_TRUE(kept->decoded() && changed->decoded() && missing->decoded());
+    EXPECT_EQ(pixels(kept->pixmap()), pixels(QPixmap(red)));
+    EXPECT_TRUE(kept->pixmap().hasAlphaChannel());
+    EXPECT_EQ(pixels(changed->pixmap()), pixels(QPixmap(blue)));
+    EXPECT_TRUE(missing->pixmap().isNull());
+}
+
 TEST(DesktopForm, PicturesAreDecodedWhenFirstShownAndOnlyOnce)
 {
     World w;
@@ -615,6 +650,11 @@ TEST(DesktopForm, PicturesAreDecodedWhenFirstShownAndOnlyOnce)
         }
         EXPECT_TRUE(p->decoded());
         EXPECT_EQ(p->pixmap().isNull(), !QFileInfo(p->file()).isFile());
+        // Most are decoded on a worker while the desktop is built: the same
+        // pixels as the file read when shown.
+        if (!p->pixmap().isNull())
+            EXPECT_EQ(p->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                      QPixmap(p->file()).toImage().convertToFormat(QImage::Format_ARGB32));
     }
     EXPECT_GT(highlights, 0);
     auto* base = form->findChild<shell::DesktopPicture*>(QStringLiteral("image1"));
