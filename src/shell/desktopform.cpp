@@ -1,5 +1,6 @@
 #include "shell/desktopform.h"
 
+#include "core/sidework.h"
 #include "framework/registry.h"
 #include "reporting/designer.h"
 #include "shell/captionfont.h"
@@ -86,7 +87,7 @@ void DesktopPicture::decodeAhead()
     // QImage may be made on any thread; only the pixmap is the GUI
     // thread's. The worker also converts to the format a pixmap is kept in,
     // so taking it over copies nothing.
-    m_ahead = std::async(std::launch::async, [file = m_file] {
+    m_ahead = core::runBeside([file = m_file] {
         QImage image(file);
         if (image.isNull())
             return image;

@@ -4,12 +4,14 @@
 #include "core/messages.h"
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
+#include "core/sidework.h"
 #include "framework/formenv.h"
 #include "framework/frameworkscreens.h"
 #include "framework/registry.h"
 #include "reporting/adjust.h"
 #include "reporting/reportsession.h"
 #include "shell/desktopservices.h"
+#include "shell/fontconfiglibrary.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
 #include "shell/qttranslation.h"
@@ -22,7 +24,13 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QSysInfo>
+#include <QThreadPool>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace vn::shell {
@@ -115,6 +123,34 @@ void tell(core::Globals& g, const QString& text)
     core::msgbox(g, text);
 }
 
+// Qt's image scaling and conversion split large pictures over the global
+// thread pool, whose threads are made when first needed: by the GUI thread,
+// in the middle of drawing the desktop, each new thread first taking turns
+// with it on its processor. Made here on a worker beside it, they are ready
+// and idle by then.
+void makePoolThreads()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = pool->maxThreadCount();
+    if (count < 2)
+        return;
+    // Each task holds its thread until all have one, so the pool makes a
+    // thread for each rather than reusing the first.
+    auto started = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < count; ++i)
+        pool->start([started, count] {
+            started->fetch_add(1);
+            for (int spin = 0; spin < 400 && started->load() < count; ++spin)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+        });
+}
+
+std::shared_future<void>& fontConfiguration()
+{
+    static std::shared_future<void> read;
+    return read;
+}
+
 // Setting up the font database reads the description of every installed
 // font, the largest single cost of a start, and nothing needs it until the
 // main window first measures text. Filled on a worker while the data
@@ -125,7 +161,12 @@ public:
     FontDatabaseFill()
     {
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            m_worker = std::thread([] { (void)QFontDatabase::families(); });
+            m_worker = core::threadBeside([] {
+                if (const std::shared_future<void>& read = fontConfiguration(); read.valid())
+                    read.wait();
+                (void)QFontDatabase::families();
+                makePoolThreads();
+            });
     }
     ~FontDatabaseFill()
     {
@@ -140,6 +181,17 @@ private:
 };
 
 } // namespace
+
+void startFontConfiguration()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fontConfiguration() = core::runBeside([] {
+                                  if (const FontconfigApi* fc = fontconfigLibrary().open(false))
+                                      (void)fc->FcInit();
+                              }).share();
+    });
+}
 
 StartResult runProgram(const QString& home, StartupHooks hooks)
 {

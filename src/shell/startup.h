@@ -83,6 +83,12 @@ struct StartResult {
 
 StartResult runProgram(const QString& home, StartupHooks hooks);
 
+// Has the system's font configuration read on a worker, before the
+// application object exists: reading it is the longest single step of a
+// start, and the font database that runProgram fills on a worker waits for
+// it rather than reading it again. Once per program; later calls do nothing.
+void startFontConfiguration();
+
 // ---- the single steps ----------------------------------------------------
 // The platform's name and version as the gate compares them: trimmed, upper
 // case, the version with two digits after the point ("DEBIAN 12.00").

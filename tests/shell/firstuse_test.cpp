@@ -6,6 +6,7 @@
 #include "masters/cupslibrary.h"
 #include "masters/workbooklibraries.h"
 #include "reporting/reportlibraries.h"
+#include "shell/fontconfiglibrary.h"
 #include "shell/sodiumlibrary.h"
 #include "store/pqlibrary.h"
 
@@ -47,6 +48,7 @@ const std::vector<Layer>& layers()
         layer("zint", "libzint", &reporting::zintLibrary),
         layer("libxlsxwriter", "libxlsxwriter4", &reporting::xlsxwriterLibrary),
         layer("libsodium", "libsodium23", &shell::sodiumLibrary),
+        layer("fontconfig", "libfontconfig1", &shell::fontconfigLibrary),
     };
     return all;
 }
