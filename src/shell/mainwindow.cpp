@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include "core/sidework.h"
+
 #include "shell/desktop.h"
 #include "shell/exit.h"
 #include "shell/programfolder.h"
@@ -9,6 +11,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -23,6 +26,11 @@
 namespace vn::shell {
 
 namespace {
+
+QDateTime lastWritten(const QString& file)
+{
+    return QFileInfo(file).lastModified();
+}
 
 // Whether every row of `picture` is one colour.
 bool columnsAlike(const QImage& picture)
@@ -56,11 +64,28 @@ MainWindow::MainWindow(ProgramSession& session, QWidget* parent) : QMainWindow(p
         });
     setWindowTitle(mainCaption(session.globals));
     resize(1024, 720);
+    // The first picture read loads the picture formats too: on a worker
+    // beside the window being built, both are ready when it is dressed.
+    m_ahead = core::runBeside([icon = programPicture(session.globals, QStringLiteral("vornalt.png")),
+                               background = programPicture(session.globals, QStringLiteral("vnbk.png"))] {
+        Pictures read{icon, background, lastWritten(icon), lastWritten(background), QImage(icon), QImage(background)};
+        // In the formats a pixmap keeps, so taking them over copies nothing.
+        if (!read.background.isNull()) {
+            read.backgroundStrips = columnsAlike(read.background);
+            const bool alpha = read.background.hasAlphaChannel();
+            read.background = std::move(read.background).convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        }
+        if (read.icon.hasAlphaChannel())
+            read.icon = std::move(read.icon).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return read;
+    });
     statusBar();
 }
 
 MainWindow::~MainWindow()
 {
+    if (m_ahead.valid())
+        m_ahead.wait();
     if (m_session.store)
         m_session.store->setWaitNotifier({});
     if (m_session.env) {
@@ -74,16 +99,25 @@ void MainWindow::dress()
 {
     const core::Globals& g = m_session.globals;
     setWindowTitle(mainCaption(g));
-    setWindowIcon(QIcon(programPicture(g, QStringLiteral("vornalt.png"))));
+    // The pictures read ahead, when they are still the folder's files as they
+    // stand; read here otherwise (a later dressing, a file changed meanwhile).
+    Pictures ahead = m_ahead.valid() ? m_ahead.get() : Pictures{};
+    const QString icon = programPicture(g, QStringLiteral("vornalt.png"));
+    if (icon == ahead.iconFile && !ahead.icon.isNull() && lastWritten(icon) == ahead.iconChanged)
+        setWindowIcon(QIcon(QPixmap::fromImage(std::move(ahead.icon))));
+    else
+        setWindowIcon(QIcon(icon));
     // The picture fills the window area at the size it is shown: scaled when
     // a size is first painted, not before the window is maximized (which
     // would scale it twice, the first time to a size never shown, and tile it).
-    m_background = QPixmap(programPicture(g, QStringLiteral("vnbk.png")));
+    const QString background = programPicture(g, QStringLiteral("vnbk.png"));
+    const bool readAhead = background == ahead.backgroundFile && lastWritten(background) == ahead.backgroundChanged;
+    m_background = readAhead ? QPixmap::fromImage(std::move(ahead.background)) : QPixmap(background);
     m_backgroundScaled = QPixmap();
     m_backgroundFor = QSize();
     if (m_background.isNull())
         return;
-    m_backgroundStrips = columnsAlike(m_background.toImage());
+    m_backgroundStrips = readAhead ? ahead.backgroundStrips : columnsAlike(m_background.toImage());
     m_mdi->setBackground(Qt::NoBrush);
     m_mdi->viewport()->installEventFilter(this);
     m_mdi->viewport()->update();

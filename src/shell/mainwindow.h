@@ -4,10 +4,14 @@
 
 #include "framework/mainwindowframe.h"
 
+#include <QDateTime>
+#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 
 class QMdiArea;
+
+#include <future>
 
 namespace vn::shell {
 
@@ -44,6 +48,15 @@ protected:
 private:
     ProgramSession& m_session;
     QMdiArea* m_mdi;
+    // The icon and the background picture, read on a worker from when the
+    // window is made until it is dressed.
+    struct Pictures {
+        QString iconFile, backgroundFile;
+        QDateTime iconChanged, backgroundChanged;   // when the files read were last written
+        QImage icon, background;
+        bool backgroundStrips = false;
+    };
+    std::future<Pictures> m_ahead;
     QPixmap m_background;         // as read from the folder
     QPixmap m_backgroundScaled;   // at the window area's size, or one strip of it
     QSize m_backgroundFor;        // the window area's size it was scaled to

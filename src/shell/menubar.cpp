@@ -79,18 +79,20 @@ void buildMenuBar(QMenuBar& bar, const MenuVariant& variant, framework::FormEnv&
 {
     bar.clear();
     bar.setNativeMenuBar(false);
+    // Pads of Han text, as the desktop's captions, are laid out without
+    // shaping. The font is set before the pads are added: a bar whose font
+    // changes lays all its pads out again.
+    const bool han = std::all_of(variant.pads.cbegin(), variant.pads.cend(),
+                                 [](const MenuPad& pad) { return needsNoShaping(pad.prompt); });
+    QFont padFont = bar.font();
+    padFont.setStyleStrategy(han ? QFont::PreferNoShaping : QFont::PreferDefault);
+    bar.setFont(padFont);
     auto ctx = std::make_shared<MenuContext>(MenuContext{&variant, &env, std::move(rights), std::move(actions)});
     for (const MenuPad& pad : variant.pads) {
         QMenu* menu = bar.addMenu(pad.prompt);
         menu->setObjectName(pad.popup);
         fillMenuWhenShown(menu, variant.items, pad.popup, ctx);
     }
-    // Pads of Han text, as the desktop's captions, are laid out without shaping.
-    const bool han = std::all_of(variant.pads.cbegin(), variant.pads.cend(),
-                                 [](const MenuPad& pad) { return needsNoShaping(pad.prompt); });
-    QFont padFont = bar.font();
-    padFont.setStyleStrategy(han ? QFont::PreferNoShaping : QFont::PreferDefault);
-    bar.setFont(padFont);
     bar.setVisible(true);
 }
 

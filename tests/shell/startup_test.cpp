@@ -1,6 +1,7 @@
 // A new program folder is set up on first start, and started again as it is.
 #include "core/settingpositions.h"
 #include "core/numbering.h"
+#include "shell/desktop.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
 #include "support/storefixture.h"
@@ -122,6 +123,61 @@ TEST(Startup, TheBackgroundIsScaledToTheWindowAreaAsShown)
             scale.end();
             EXPECT_TRUE(shown == filtered) << own.width() << " wide, " << size.width() << "x" << size.height();
         }
+    }
+    EXPECT_TRUE(shell::stopProgram(**started));
+}
+
+// The icon and the background are read on a worker from when the window is
+// made; dressed, the window shows the files as they stand then: a file
+// written meanwhile is read again, and the program's own icon stands in for
+// a missing one.
+TEST(Startup, TheWindowsPicturesReadAheadAreTheFilesAsTheyStandWhenDressed)
+{
+    QTemporaryDir tmp;
+    auto started = shell::startProgram(tmp.filePath("home"), {});
+    ASSERT_TRUE(started) << started.message().toStdString();
+    const QDir jpg(QDir(tmp.filePath("home")).filePath("jpg"));
+    const QString iconFile = jpg.filePath("vornalt.png"), backgroundFile = jpg.filePath("vnbk.png");
+    QImage plain(20, 10, QImage::Format_RGB32);
+    plain.fill(qRgb(200, 30, 60));
+    QImage other(20, 10, QImage::Format_RGB32);
+    other.fill(qRgb(10, 150, 90));
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(qRgba(0, 0, 255, 128));
+    auto written = [](const QImage& image, const QString& file, int secondsAgo) {
+        ASSERT_TRUE(image.save(file));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+    auto shownColour = [](shell::MainWindow& window) {
+        window.resize(400, 300);
+        window.show();
+        return window.mdiArea()->viewport()->grab().toImage().pixel(50, 50);
+    };
+    struct Case {
+        const char* what;
+        bool writtenMeanwhile;   // the background written again between the making and the dressing
+        bool iconMissing;
+    };
+    for (const Case& c : {Case{"as read", false, false}, Case{"written meanwhile", true, false}, Case{"no icon", false, true}}) {
+        SCOPED_TRACE(c.what);
+        written(plain, backgroundFile, 60);
+        if (c.iconMissing)
+            QFile::remove(iconFile);
+        else
+            written(icon, iconFile, 60);
+        shell::MainWindow window(**started);
+        if (c.writtenMeanwhile)
+            written(other, backgroundFile, 30);
+        window.dress();
+        EXPECT_EQ(shownColour(window), (c.writtenMeanwhile ? other : plain).pixel(0, 0));
+        // Without a picture of the folder's own the program's own is shown.
+        const QString shownFile = shell::programPicture((*started)->globals, QStringLiteral("vornalt.png"));
+        EXPECT_EQ(shownFile == iconFile, !c.iconMissing);
+        const QImage expected = QImage(shownFile).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(window.windowIcon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32), expected);
     }
     EXPECT_TRUE(shell::stopProgram(**started));
 }
