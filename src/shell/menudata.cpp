@@ -316,14 +316,23 @@ QList<MenuItem> shortcutPopup(const QString& name)
     return list;
 }
 
-const MenuVariant& chooseMenuVariant(const core::Globals& g)
+MenuChoice menuChoice(const core::Globals& g)
 {
     const QString industry = g.getmark(core::m339_industry, 1);
-    const QString key = industry == u"0" || industry == u"1" ? industry : QStringLiteral("other");
-    const QString edition = editionCode(g) == u"001" ? QStringLiteral("001") : QStringLiteral("other");
+    return {industry == u"0" || industry == u"1" ? industry : QStringLiteral("other"),
+            editionCode(g) == u"001" ? QStringLiteral("001") : QStringLiteral("other")};
+}
+
+const MenuVariant& chooseMenuVariant(const core::Globals& g)
+{
+    return menuVariantFor(menuChoice(g));
+}
+
+const MenuVariant& menuVariantFor(const MenuChoice& choice)
+{
     const QList<MenuVariant>& heads = menuData().variants;
     for (qsizetype i = 0; i < heads.size(); ++i)
-        if (heads.at(i).industry == key && heads.at(i).edition == edition)
+        if (heads.at(i).industry == choice.industry && heads.at(i).edition == choice.edition)
             return fullVariant(i);
     // Every industry and edition has its row; without the tables, a bar without pads.
     Q_ASSERT_X(false, "chooseMenuVariant", "no variant for the industry and edition");

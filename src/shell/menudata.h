@@ -113,6 +113,15 @@ QList<MenuItem> shortcutPopup(const QString& name);
 
 // The variant start-up builds for main 339 and the edition code, and its desktop.
 const MenuVariant& chooseMenuVariant(const core::Globals& g);
+// The same choice in two steps: what chooses, read from the settings, and
+// the variant it gives, which any thread may ask for (the start reads it on
+// a worker while the main window is made).
+struct MenuChoice {
+    QString industry;   // "0", "1" or "other"
+    QString edition;    // "001" or "other"
+};
+MenuChoice menuChoice(const core::Globals& g);
+const MenuVariant& menuVariantFor(const MenuChoice& choice);
 
 // What start-up opens: on a first start (0:90 "!") only the industry
 // choice; otherwise the desktop and then the menu of the variant.

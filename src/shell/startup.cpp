@@ -13,6 +13,7 @@
 #include "shell/desktopservices.h"
 #include "shell/fontconfiglibrary.h"
 #include "shell/mainwindow.h"
+#include "shell/menudata.h"
 #include "shell/programfolder.h"
 #include "shell/qttranslation.h"
 #include "shell/rights.h"
@@ -213,6 +214,12 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
     }
     ProgramSession& session = **started;
     core::Globals& g = session.globals;
+    // The menu variant and the function table the workspace reads, read on
+    // a worker beside the main window being made.
+    const std::future<void> tablesAhead = core::runBeside([choice = menuChoice(g)] {
+        (void)menuVariantFor(choice);
+        (void)functionTable();
+    });
     if (!loadQtTranslation(g.english()))
         qWarning("Qt's Traditional Chinese translation (qtbase_zh_TW) is not installed");
     if (hooks.status)

@@ -14,7 +14,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <future>
 #include <tuple>
+#include <vector>
 
 using namespace vn;
 using shell::MenuItem;
@@ -132,6 +134,26 @@ QHash<QString, FunctionRow> functionTable()
 }
 
 } // namespace
+
+// The start reads its variant on a worker while the main window asks for
+// it too: threads asking at once, before any has been read, get one variant.
+TEST(MenuData, AVariantAskedForByManyThreadsAtOnceIsReadOnce)
+{
+    const QList<shell::MenuChoice> choices{{"0", "001"}, {"0", "other"}, {"1", "001"},
+                                          {"1", "other"}, {"other", "001"}, {"other", "other"}};
+    std::vector<std::future<const MenuVariant*>> asked;
+    for (int round = 0; round < 3; ++round)
+        for (const shell::MenuChoice& c : choices)
+            asked.push_back(std::async(std::launch::async, [c] { return &shell::menuVariantFor(c); }));
+    QSet<QString> names;
+    for (qsizetype i = 0; i < qsizetype(asked.size()); ++i) {
+        const MenuVariant* v = asked[std::size_t(i)].get();
+        EXPECT_EQ(v, shell::menuVariant(v->name));
+        EXPECT_FALSE(v->pads.isEmpty()) << v->name.toStdString();
+        names.insert(v->name);
+    }
+    EXPECT_EQ(names.size(), choices.size());
+}
 
 TEST(MenuData, EveryTableReads)
 {
