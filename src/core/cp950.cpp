@@ -23,7 +23,16 @@ QByteArray toCp950(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.unicode() < 0x80) {
-            out.append(char(c.unicode()));
+            // A run of ASCII at once: the settings' marks are long runs of it.
+            qsizetype run = i + 1;
+            while (run < text.size() && text[run].unicode() < 0x80)
+                ++run;
+            const qsizetype at = out.size();
+            out.resize(at + (run - i));
+            char* to = out.data() + at;
+            for (qsizetype k = i; k < run; ++k)
+                *to++ = char(text[k].unicode());
+            i = run - 1;
             continue;
         }
         std::uint16_t code = 0;

@@ -147,14 +147,21 @@ bool unquote(QStringView text, bool bytes, QString* str, QByteArray* raw)
             s.clear();
         }
     };
-    for (qsizetype i = 1; i < text.size() - 1; ++i) {
-        const QChar c = text[i];
-        if (c == u'"')
-            return false;
-        if (c != u'\\') {
-            s += c;
+    const qsizetype end = text.size() - 1;
+    s.reserve(end - 1);
+    for (qsizetype i = 1; i < end; ++i) {
+        // A run of plain characters at once: a settings file is mostly long
+        // runs of marks, read at every start.
+        qsizetype plain = i;
+        while (plain < end && text[plain] != u'"' && text[plain] != u'\\')
+            ++plain;
+        if (plain > i) {
+            s.append(text.mid(i, plain - i));
+            i = plain - 1;
             continue;
         }
+        if (text[i] == u'"')
+            return false;
         if (++i >= text.size() - 1)
             return false;
         switch (text[i].unicode()) {

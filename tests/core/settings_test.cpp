@@ -344,6 +344,11 @@ TEST(SettingsFile, AValueThatCannotBeReadIsRefusedWithItsLine)
     const char* cases[] = {
         "_xtitle C \"no closing quote\n",
         "_xtitle C \"unknown \\q escape\"\n",
+        "_xtitle C \"a quote \" inside\"\n",
+        "_xtitle C \"ends in an escape\\\"\n",
+        "_xtitle C \"a byte \\x41 in text\"\n",
+        "_xsysmark0 B \"short \\x4\"\n",
+        "_xsysmark0 B \"\\u12\"\n",
         "_xdbengine C \"oracle\"\n",
         "_xdbport N 4294967296\n",
         "_xformrgb N -2147483649\n",
