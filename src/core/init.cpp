@@ -7,10 +7,13 @@
 #include "store/texts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -69,10 +72,19 @@ bool lockMarker(int fd)
 // alone (it cannot be told from one being made).
 void removeFoldersOfEndedRuns(const QString& base)
 {
-    const QDir dir(base);
-    const auto folders = dir.entryInfoList({QLatin1String(kTempPrefix) + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo& f : folders) {
-        if (f.isSymLink() || f.ownerId() != ::getuid())
+    // Read by name alone: the system's temporary folder holds every
+    // program's entries, and only ours are looked at further.
+    QStringList ours;
+    if (DIR* d = ::opendir(QFile::encodeName(base).constData())) {
+        const std::size_t prefix = std::strlen(kTempPrefix);
+        while (const dirent* e = ::readdir(d))
+            if (std::strncmp(e->d_name, kTempPrefix, prefix) == 0)
+                ours.append(QDir(base).absoluteFilePath(QFile::decodeName(e->d_name)));
+        ::closedir(d);
+    }
+    for (const QString& path : std::as_const(ours)) {
+        const QFileInfo f(path);
+        if (!f.isDir() || f.isSymLink() || f.ownerId() != ::getuid())
             continue;
         const QByteArray marker = QFile::encodeName(QDir(f.absoluteFilePath()).filePath(QLatin1String(kRunMarker)));
         const int fd = ::open(marker.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
