@@ -27,6 +27,7 @@
 #include <QSysInfo>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -132,7 +133,8 @@ void tell(core::Globals& g, const QString& text)
 void makePoolThreads()
 {
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int count = pool->maxThreadCount();
+    // As many as a picture of the desktop's size is split into, at most.
+    const int count = std::min(pool->maxThreadCount(), 16);
     if (count < 2)
         return;
     // Each task holds its thread until all have one, so the pool makes a
