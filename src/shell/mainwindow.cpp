@@ -1,7 +1,6 @@
 #include "shell/mainwindow.h"
 
 #include "core/sidework.h"
-
 #include "shell/desktop.h"
 #include "shell/exit.h"
 #include "shell/programfolder.h"

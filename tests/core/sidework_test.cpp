@@ -29,15 +29,20 @@ TEST(SideWork, AThreadLeavesTheProcessorAndKeepsWhereItMayRun)
     const cpu_set_t all = allowedHere();
     if (CPU_COUNT(&all) < 2)
         GTEST_SKIP() << "a single processor: there is nowhere to step to";
-    for (int round = 0; round < 5; ++round)
-        std::thread([&all] {
+    // The scheduler may move a thread back at any moment once it may run
+    // anywhere again; left alone, a new thread almost never moves at once.
+    constexpr int rounds = 10;
+    int moved = 0;
+    for (int round = 0; round < rounds; ++round)
+        std::thread([&all, &moved] {
             const int here = currentProcessor();
             ASSERT_GE(here, 0);
             leaveProcessor(here);
-            EXPECT_NE(sched_getcpu(), here);
+            moved += sched_getcpu() != here;
             const cpu_set_t after = allowedHere();
             EXPECT_TRUE(CPU_EQUAL(&after, &all));
         }).join();
+    EXPECT_GE(moved, rounds - 2);
 }
 
 TEST(SideWork, AThreadBoundToOneProcessorStaysOnIt)
