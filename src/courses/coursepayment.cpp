@@ -1,6 +1,7 @@
 #include "courses/coursepayment.h"
 
 #include "core/changelog.h"
+#include "core/messages.h"
 #include "core/settingpositions.h"
 #include "courses/courseorder.h"
 #include "store/cursor.h"
@@ -268,7 +269,8 @@ Result<QString> confirmCoursePayment(core::Globals& g, store::Store& st, CourseP
     const QString caption = uiText(en, "銷貨應收沖帳管理系統", "Receipts");
     if (!saved) {
         core::insertlog(g, caption, p.cashino, QStringLiteral("SAVEBTN"), QStringLiteral("REVERT"), QStringLiteral("getcomoney"));
-        return Status::fail(uiText(en, "S收款失敗! ", "SThe payment failed! ") + saved.message());
+        // One kind letter: the refusal's own is dropped after the prefix's.
+        return Status::fail(uiText(en, "S收款失敗! ", "SThe payment failed! ") + core::describeMessage(saved.message(), en).message);
     }
     p.cashino = *saved;
     core::insertlog(g, caption, p.cashino, QStringLiteral("SAVEBTN"), QStringLiteral("COMMIT"), QStringLiteral("getcomoney"));

@@ -17,6 +17,7 @@
 #include "trade/tradedoc.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -357,6 +358,8 @@ TEST_P(CoursePaymentTest, AFailureAtEachWriteKeepsEveryRowAndTheEntry)
         auto failed = courses::confirmCoursePayment(g(), store(), *p, [] { return true; });
         EXPECT_FALSE(failed);
         EXPECT_TRUE(failed.message().startsWith("S收款失敗!")) << failed.message().toStdString();
+        // One kind letter: the refusal after the prefix carries none of its own.
+        EXPECT_FALSE(failed.message().contains(QRegularExpression(QStringLiteral("^S收款失敗! +[SWXYZ]")))) << failed.message().toStdString();
         EXPECT_EQ(everything(), before);
         // The entry is still there to confirm again.
         EXPECT_EQ(p->total, total);
