@@ -50,9 +50,10 @@ store::Result<QByteArray> gatewayUrl(const SmsAccount& account, const char* page
     return url;
 }
 
-store::Result<core::HttpReply> ask(const QByteArray& url, const SmsAccount& account, bool english, const SmsTransport& transport)
+store::Result<core::HttpReply> ask(const QByteArray& url, const SmsAccount& account, bool english, const SmsTransport& transport,
+                                   QString* libraryText = nullptr)
 {
-    return transport ? transport(url, account.https) : core::httpsGet(url, account.https, english);
+    return transport ? transport(url, account.https) : core::httpsGet(url, account.https, english, libraryText);
 }
 
 } // namespace
@@ -134,14 +135,14 @@ QString smsIspRefusal(const core::Globals& g)
 }
 
 std::optional<QString> sendSms(const SmsAccount& account, const QString& number, const QString& text, bool english,
-                               const SmsTransport& transport)
+                               const SmsTransport& transport, QString* libraryText)
 {
     if (account.host.trimmed().isEmpty())
         return store::uiText(english, "未設定簡訊主機", "No SMS gateway is set");
     auto url = smsSendUrl(account, number, text, english);
     if (!url)
         return url.message();
-    const auto reply = ask(*url, account, english, transport);
+    const auto reply = ask(*url, account, english, transport, libraryText);
     if (!reply)
         return reply.message();
     if (reply->status < 200 || reply->status > 299)
@@ -176,8 +177,12 @@ QString smsBalanceMessage(const core::Globals& g, const SmsTransport& transport)
 
 SmsSender& smsSender()
 {
-    static SmsSender sender = [](const core::Globals& g, const QString& number, const QString& text) {
-        return sendSms(smsAccount(g), number, text, g.english());
+    static SmsSender sender = [](const core::Globals& g, const QString& number, const QString& text) -> std::optional<SmsFailure> {
+        QString library;
+        auto failure = sendSms(smsAccount(g), number, text, g.english(), {}, &library);
+        if (!failure)
+            return std::nullopt;
+        return SmsFailure(*failure, library);
     };
     return sender;
 }

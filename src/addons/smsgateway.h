@@ -53,11 +53,13 @@ store::Result<QByteArray> smsSendUrl(const SmsAccount& account, const QString& n
 QString smsIspRefusal(const core::Globals& g);
 
 // Sends one text to one number: nullopt when the gateway answered 2xx,
-// otherwise the failure in words (the status, or why no answer came), never
-// holding the address or the password.
+// otherwise the failure in the session's words (the status, or why no
+// answer came), never holding the address or the password. Without a
+// transport of its own the library's words of a failure go to
+// *libraryText, when given.
 using SmsTransport = std::function<store::Result<core::HttpReply>(const QByteArray& url, const core::HttpsOptions& options)>;
 std::optional<QString> sendSms(const SmsAccount& account, const QString& number, const QString& text, bool english = false,
-                               const SmsTransport& transport = {});
+                               const SmsTransport& transport = {}, QString* libraryText = nullptr);
 
 // The balance query of the saved account (ISP1 only), through the same
 // gateway, encoding and transport as a send: the message to show
@@ -65,9 +67,17 @@ std::optional<QString> sendSms(const SmsAccount& account, const QString& number,
 // shown (another provider, a reply without the key word).
 QString smsBalanceMessage(const core::Globals& g, const SmsTransport& transport = {});
 
+// A failed send: what to show, and the transfer library's own words for
+// the change log only.
+struct SmsFailure {
+    SmsFailure(QString shown, QString library = {}) : message(std::move(shown)), libraryText(std::move(library)) {}
+    QString message;
+    QString libraryText;
+};
+
 // What the SMS windows send through: the gateway of the settings by default;
 // tests put a recording fake in its place.
-using SmsSender = std::function<std::optional<QString>(const core::Globals& g, const QString& number, const QString& text)>;
+using SmsSender = std::function<std::optional<SmsFailure>(const core::Globals& g, const QString& number, const QString& text)>;
 SmsSender& smsSender();
 
 } // namespace vn::addons

@@ -3,7 +3,8 @@
 // verified, with a time limit. Only https addresses are taken: a query that
 // carries an account's password must never travel in the clear. Nothing of
 // the address is logged or put into a failure message, since the query may
-// hold a password.
+// hold a password. An answer longer than 64 KiB (headers and body) is
+// refused, the transfer stopped there.
 
 #include "store/result.h"
 
@@ -23,8 +24,11 @@ struct HttpReply {
 };
 
 // The answer whatever its status; a failure when no answer came (refused
-// address, connection, certificate, time limit), its message naming the
-// cause but never the address.
-store::Result<HttpReply> httpsGet(const QByteArray& url, const HttpsOptions& options, bool english = false);
+// address, connection, certificate, time limit, an answer over the limit),
+// its message naming the cause in the session's language but never the
+// address. The library's own words of a failure go to *libraryText, when
+// given, for the change log.
+store::Result<HttpReply> httpsGet(const QByteArray& url, const HttpsOptions& options, bool english = false,
+                                  QString* libraryText = nullptr);
 
 } // namespace vn::core

@@ -29,6 +29,18 @@ SmsAccount account(const QString& host, const QString& user = QStringLiteral("sh
 
 QByteArray query(const QByteArray& url) { return url.mid(url.indexOf('?') + 1); }
 
+// The resident memory of this process, in KiB.
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
 } // namespace
 
 TEST(SmsText, TheCheckCountsCodePage950BytesAgainst160)
@@ -116,6 +128,79 @@ TEST(SmsGateway, TheAnswerDecidesAndThePasswordIsNeverInAMessage)
     server.holdBackSeconds(0);
     ASSERT_TRUE(late);
     EXPECT_FALSE(late->contains(QStringLiteral("s3cret")));
+}
+
+TEST(OutsideAnswers, APeerStreamingWithoutEndIsRefusedAtTheLimit)
+{
+    // The gateway answers 200 and then never stops sending; the mail server
+    // greets with reply lines that never end.
+    test::TlsFloodServer gateway("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", QByteArray(16 * 1024, 'x'), true);
+    test::TlsFloodServer headers("HTTP/1.1 200 OK\r\n", QByteArray("X-Pad: ") + QByteArray(1000, 'y') + "\r\n", true);
+    test::TlsFloodServer mailServer("", QByteArray("220-") + QByteArray(200, 'z') + "\r\n", false);
+
+    SmsAccount a = account(gateway.host());
+    a.https.timeoutSeconds = 20;
+    const qint64 before = residentKiB();
+    const auto refused = sendSms(a, QStringLiteral("0912"), QStringLiteral("x"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains(QStringLiteral("64 KiB"))) << refused->toStdString();
+
+    SmsAccount b = account(headers.host());
+    b.https.timeoutSeconds = 20;
+    const auto refusedHeaders = sendSms(b, QStringLiteral("0912"), QStringLiteral("x"));
+    ASSERT_TRUE(refusedHeaders);
+    EXPECT_TRUE(refusedHeaders->contains(QStringLiteral("64 KiB"))) << refusedHeaders->toStdString();
+
+    core::SmtpAccount smtp{QStringLiteral("127.0.0.1"), mailServer.port(), QStringLiteral("shop"), QStringLiteral("pw"),
+                           test::tlsFixtureCertificate()};
+    const auto mail = core::sendSmtp(smtp, {"shop@example.com", "ann@example.com", "s", "b", {}}, false);
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(mail->message.contains(QStringLiteral("64 KiB"))) << mail->message.toStdString() << mail->libraryText.toStdString();
+
+    // Only what fits under the limit was taken in: memory stays where it was.
+    EXPECT_LT(residentKiB() - before, 32 * 1024);
+    EXPECT_LT(gateway.written(), 8 * 1024 * 1024);
+}
+
+TEST(OutsideAnswers, EachFailureIsToldInTheSessionsLanguage)
+{
+    test::TlsHttpServer gateway;
+    test::TlsSmtpServer mailServer;
+    mailServer.refuse = {"ann@example.com"};
+    const struct {
+        const char* what;
+        std::function<SmsAccount(SmsAccount)> setUp;   // for the gateway; null: the mail server
+        QString chinese, english;
+    } cases[] = {
+        {"nothing listens", [](SmsAccount a) { a.host = QStringLiteral("127.0.0.1:1"); return a; },
+         QStringLiteral("無法連線到伺服器"), QStringLiteral("Cannot connect to the server")},
+        {"untrusted certificate", [](SmsAccount a) { a.https.caFile.clear(); return a; },
+         QStringLiteral("伺服器的憑證不被信任,連線已拒絕"), QStringLiteral("The server's certificate was refused")},
+        {"no answer in time", [&](SmsAccount a) { gateway.holdBackSeconds(3); a.https.timeoutSeconds = 1; return a; },
+         QStringLiteral("連線逾時,伺服器沒有在時限內回覆"), QStringLiteral("Timed out: the server did not answer in time")},
+        {"recipient refused", nullptr, QStringLiteral("伺服器拒絕了這次傳送(550)"), QStringLiteral("The server refused the transfer (550)")},
+    };
+    for (const auto& c : cases) {
+        for (const bool english : {false, true}) {
+            QString shown;
+            QString library;
+            if (c.setUp) {
+                shown = sendSms(c.setUp(account(gateway.host())), QStringLiteral("1"), QStringLiteral("x"), english, {}, &library)
+                            .value_or(QString());
+            } else {
+                core::SmtpAccount smtp{QStringLiteral("127.0.0.1"), mailServer.port(), QStringLiteral("shop"), QStringLiteral("pw"),
+                                       test::tlsFixtureCertificate()};
+                const auto failed = core::sendSmtp(smtp, {"shop@example.com", "ann@example.com", "s", "b", {}}, english);
+                shown = failed ? failed->message : QString();
+                library = failed ? failed->libraryText : QString();
+            }
+            gateway.holdBackSeconds(0);
+            EXPECT_EQ(shown, english ? c.english : c.chinese) << c.what;
+            // The library's own words are kept apart for the change log.
+            EXPECT_FALSE(library.isEmpty()) << c.what;
+            EXPECT_FALSE(shown.contains(library)) << c.what;
+        }
+    }
 }
 
 TEST(SmsGateway, PlainHttpAndOtherProvidersAreRefused)
