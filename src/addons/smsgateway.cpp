@@ -21,12 +21,15 @@ bool unreserved(unsigned char c)
 QString gatewayBase(const SmsAccount& account)
 {
     QString host = account.host.trimmed();
+    const bool plain = smsGatewayIsPlain(host);
+    if (plain || host.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        host = host.mid(host.indexOf(u':') + 3);
     // The port 9600 unless the address names one (an IPv6 literal in
     // brackets names one only after its closing bracket).
     const qsizetype close = host.lastIndexOf(u']');
     if (host.indexOf(u':', close < 0 ? 0 : close) < 0)
         host += QStringLiteral(":9600");
-    return QStringLiteral("https://") + host;
+    return (plain ? QStringLiteral("http://") : QStringLiteral("https://")) + host;
 }
 
 // The gateway's address, a page on it and its keys in their order, each
@@ -53,10 +56,20 @@ store::Result<QByteArray> gatewayUrl(const SmsAccount& account, const char* page
 store::Result<core::HttpReply> ask(const QByteArray& url, const SmsAccount& account, bool english, const SmsTransport& transport,
                                    QString* libraryText = nullptr)
 {
-    return transport ? transport(url, account.https) : core::httpsGet(url, account.https, english, libraryText);
+    core::HttpsOptions options = account.https;
+    options.plainHttp = smsGatewayIsPlain(account.host);
+    return transport ? transport(url, options) : core::httpsGet(url, options, english, libraryText);
 }
 
 } // namespace
+
+bool smsGatewayIsPlain(const QString& host) { return host.trimmed().startsWith(QStringLiteral("http://"), Qt::CaseInsensitive); }
+
+QString smsPlainGatewayWarning(bool english)
+{
+    return store::uiText(english, "注意:簡訊主機設為 http 連線,簡訊帳號的密碼將以未加密的方式在網路上傳送",
+                         "Note: the SMS gateway is set to plain http; the SMS account's password travels over the network unencrypted");
+}
 
 int smsTextLength(QStringView text) { return int(core::toCp950(text).size()); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The SMS gateway client: the text check both SMS senders apply, the send
 // request and its transport. A request is one HTTPS GET to the gateway of
-// the settings (`_xsmshost`, port 9600 unless the address names one) at
+// the settings (`_xsmshost`, port 9600 unless the address names one; plain
+// HTTP only when the setting itself begins with "http://") at
 // "/SmSendGet.asp" with eight keys in a fixed order; each value's code page
 // 950 bytes are percent-encoded outside RFC 3986's unreserved set, so
 // blanks, "&", "=", "#" and "+" in a number or a text stay inside their
@@ -36,6 +37,11 @@ struct SmsAccount {
     QString password;
     core::HttpsOptions https;
 };
+// Whether the gateway setting names plain HTTP ("http://host:port"); the
+// warning shown once, when such a gateway is set.
+bool smsGatewayIsPlain(const QString& host);
+QString smsPlainGatewayWarning(bool english);
+
 // The settings' gateway and account, the password from the secret file.
 SmsAccount smsAccount(const core::Globals& g);
 

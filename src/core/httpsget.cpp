@@ -7,7 +7,8 @@ namespace vn::core {
 
 store::Result<HttpReply> httpsGet(const QByteArray& url, const HttpsOptions& options, bool english, QString* libraryText)
 {
-    if (!url.startsWith("https://"))
+    const bool plain = options.plainHttp && url.startsWith("http://");
+    if (!url.startsWith("https://") && !plain)
         return store::Result<HttpReply>::fail(
             store::uiText(english, "只能以 https 連線", "Only https addresses are accepted"));
     QString missing;
@@ -20,7 +21,7 @@ store::Result<HttpReply> httpsGet(const QByteArray& url, const HttpsOptions& opt
     HttpReply reply;
     const QByteArray caFile = options.caFile.toLocal8Bit();
     api->curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    api->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    api->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
     api->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     api->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())

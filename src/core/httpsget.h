@@ -1,7 +1,9 @@
 #pragma once
 // One HTTPS GET over libcurl, the peer's certificate and host name always
-// verified, with a time limit. Only https addresses are taken: a query that
-// carries an account's password must never travel in the clear. Nothing of
+// verified, with a time limit. Only https addresses are taken unless the
+// caller allows plain http for this one request (a gateway the site's own
+// settings name with "http://", whose user has been told that its password
+// then travels unencrypted). Nothing of
 // the address is logged or put into a failure message, since the query may
 // hold a password. An answer longer than 64 KiB (headers and body) is
 // refused, the transfer stopped there.
@@ -16,6 +18,7 @@ namespace vn::core {
 struct HttpsOptions {
     QString caFile;            // trust these certificates (PEM) instead of the system's; empty = the system's
     int timeoutSeconds = 30;   // the whole request, connection included
+    bool plainHttp = false;    // an http:// address is taken too (never by default)
 };
 
 struct HttpReply {

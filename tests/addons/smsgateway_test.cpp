@@ -203,6 +203,88 @@ TEST(OutsideAnswers, EachFailureIsToldInTheSessionsLanguage)
     }
 }
 
+// A plain HTTP server on the loopback answering one request with 200.
+class PlainHttpServer {
+public:
+    PlainHttpServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        ::listen(m_fd, 4);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(m_fd, nullptr, nullptr);
+                if (c < 0)
+                    return;
+                QByteArray got;
+                char buf[4096];
+                while (!got.contains("\r\n\r\n")) {
+                    const ssize_t n = ::read(c, buf, sizeof buf);
+                    if (n <= 0)
+                        break;
+                    got.append(buf, n);
+                }
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_requests.append(got.split('\n').value(0).trimmed());
+                }
+                const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK";
+                (void)::write(c, reply.constData(), size_t(reply.size()));
+                ::close(c);
+            }
+        });
+    }
+    ~PlainHttpServer()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+    }
+    quint16 port() const { return m_port; }
+    QList<QByteArray> requests() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+    mutable std::mutex m_mutex;
+    QList<QByteArray> m_requests;
+    std::thread m_thread;
+};
+
+TEST(SmsGateway, PlainHttpOnlyWhereTheSettingNamesIt)
+{
+    // The scheme of the setting decides; the default port stays 9600.
+    const struct {
+        const char* host;
+        const char* start;
+    } addresses[] = {
+        {"gw.example", "https://gw.example:9600/"},
+        {"HTTPS://gw.example:443", "https://gw.example:443/"},
+        {"http://gw.example", "http://gw.example:9600/"},
+        {" Http://gw.example:80 ", "http://gw.example:80/"},
+    };
+    for (const auto& c : addresses)
+        EXPECT_TRUE(smsSendUrl(account(QString::fromLatin1(c.host)), "1", "x")->startsWith(c.start)) << c.host;
+
+    PlainHttpServer server;
+    const QString where = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    EXPECT_EQ(sendSms(account(QStringLiteral("http://") + where), QStringLiteral("0912"), QStringLiteral("x")), std::nullopt);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests().value(0).startsWith("GET /SmSendGet.asp?username=shop01&password=pw&dstaddr=0912"));
+    // Without the scheme the same server is asked for TLS and fails.
+    EXPECT_TRUE(sendSms(account(where), QStringLiteral("0912"), QStringLiteral("x")));
+}
+
 TEST(SmsGateway, PlainHttpAndOtherProvidersAreRefused)
 {
     EXPECT_FALSE(core::httpsGet("http://127.0.0.1:1/SmSendGet.asp?password=x", {}));
