@@ -3,6 +3,7 @@
 #include "core/changelog.h"
 #include "core/messages.h"
 #include "core/settingpositions.h"
+#include "core/words.h"
 #include "courses/courseorder.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
@@ -244,7 +245,7 @@ Result<QString> confirmCoursePayment(core::Globals& g, store::Store& st, CourseP
                        {QStringLiteral("prepay"), dec(p.prepay)},
                        {QStringLiteral("backpay"), dec(p.returns)},
                        {QStringLiteral("crdpay"), dec(p.card)},
-                       {QStringLiteral("crdno"), p.crdno.left(20)},
+                       {QStringLiteral("crdno"), core::cardNumberTail(p.crdno)},
                        {QStringLiteral("checkno"), p.checkno.left(10)},
                        {QStringLiteral("cashdate"), p.cashdate},
                        {QStringLiteral("paybank"), p.paybank.left(40)},

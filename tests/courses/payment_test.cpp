@@ -209,6 +209,20 @@ TEST_P(CoursePaymentTest, PaymentKindsMoveTheDocumentTheCustomerAndTheChequeRegi
     }
 }
 
+TEST_P(CoursePaymentTest, TheCardNumberIsStoredAsItsLastFourDigits)
+{
+    auto p = open();
+    ASSERT_TRUE(p) << p.message().toStdString();
+    p->cash = 0;
+    p->prepay = 0;
+    p->card = 300;
+    p->crdno = "4311-2222-3333-4444";
+    ASSERT_TRUE(courses::coursePaymentAmountLeft(*p, g()));
+    auto done = courses::confirmCoursePayment(g(), store(), *p, [] { return true; });
+    ASSERT_TRUE(done) << done.message().toStdString();
+    EXPECT_EQ(row("SELECT crdpay, crdno FROM st.cashin"), "300|4444");
+}
+
 TEST_P(CoursePaymentTest, PointsByRateByFormulaLocksAndTheShortageCheck)
 {
     // By rate: 300 cash earns 3; 20 points redeem 100.
