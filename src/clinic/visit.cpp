@@ -239,10 +239,13 @@ Status VisitRecord::newDefaults(const QString& time)
 
 Result<QString> VisitRecord::visitOfRegistration(const QString& rtradeno)
 {
-    if (rtradeno.trimmed().isEmpty())
+    // A number is a key as stored: a leading blank (a serial number without
+    // its letter) is part of it, only trailing blanks are not.
+    const QString number = core::rtrim(rtradeno);
+    if (number.trimmed().isEmpty())
         return QString();
     auto q = m_session.store().exec(QStringLiteral("SELECT tradeno FROM rg.visias WHERE rtradeno = :r ORDER BY tradeno LIMIT 1"),
-                                    {{QStringLiteral("r"), rtradeno.trimmed()}});
+                                    {{QStringLiteral("r"), number}});
     if (!q)
         return q.status();
     return q->next() ? text(q->value(0)) : QString();
@@ -254,7 +257,7 @@ Status VisitRecord::fillForRegistration(const QString& rtradeno, const QString& 
         return s;
     if (Status s = patientLeft(); !s)
         return s;
-    QVariantMap v{{QStringLiteral("rtradeno"), rtradeno.trimmed()}};
+    QVariantMap v{{QStringLiteral("rtradeno"), core::rtrim(rtradeno)}};
     if (!doctor.trimmed().isEmpty())
         v.insert(QStringLiteral("salesno"), doctor.trimmed());
     if (Status s = header().setValues(v); !s)
