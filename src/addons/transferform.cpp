@@ -237,7 +237,7 @@ void TransferForm::buildHelpers()
         m_layout->addHelper(b);
         return b;
     };
-    add("stockbtn", "代分倉", "代入調出庫別的全部庫存", [this]() { fillFromStock(); });
+    add("stockbtn", "代分倉", "代入調出庫別庫存數", [this]() { fillFromStock(); });
     add("bulkbtn", "整批代入", "整批代入資料做代入", [this]() { bulkPick(); });
     add("scanbtn", "條碼(&B)", nullptr, [this]() { openScanPanel(); });
     add("calendar", "萬年曆", nullptr, [this]() { calendar(); });

@@ -69,6 +69,16 @@ DocumentQueryKind visitQuery()
     return k;
 }
 
+DocumentQueryKind transferQuery()
+{
+    DocumentQueryKind k{QStringLiteral("transfmt"), "st.tran", "tradeno", "tradedate", "stno", "st.stock", "stname", true, true, {}, false,
+                        nullptr, nullptr, "調撥單號", "調撥庫別", "查詢調撥日期範圍", false, false, false, false, "確定", "stdforms", false, "至:",
+                        "客戶資料查詢", "庫別名稱"};
+    k.numberNotOnFileZh = "S此編號不存在檔內";
+    k.numberNotOnFileEn = "SThis number is not on file";
+    return k;
+}
+
 const QList<Member>& members()
 {
     static const QList<Member> table{
@@ -152,9 +162,7 @@ const QList<Member>& members()
         // out of a warehouse, a typed code matching from its beginning (A1
         // also finds A10) and a picked one whole; the lines' in-warehouses
         // play no part.
-        {{QStringLiteral("transfmt"), QStringLiteral("looktran"), QStringLiteral("seektran"), QStringLiteral("tran")},
-         {QStringLiteral("transfmt"), "st.tran", "tradeno", "tradedate", "stno", "st.stock", "stname", true, true, {}, false, nullptr, nullptr,
-          "調撥單號", "調撥庫別", "查詢調撥日期範圍", false, false, false, false, "確定", "stdforms", false, "至:", "客戶資料查詢", "庫別名稱"}},
+        {{QStringLiteral("transfmt"), QStringLiteral("looktran"), QStringLiteral("seektran"), QStringLiteral("tran")}, transferQuery()},
         // Clinic registrations: a number, or the registrations of a
         // registration-date range, of one patient when typed, whether or not
         // the patient is on file.

@@ -100,6 +100,11 @@ struct DocumentQueryKind {
     // The picker a "..." beside the party field opens with ten blanks (the
     // visit query's patient); nullptr: none.
     const char* partyPicker = nullptr;
+    // A typed number not on file is refused with this text when it is left
+    // or answered, and the number keeps the focus; nullptr: the warning
+    // "此資料不在檔內" (refused only by a strict kind).
+    const char* numberNotOnFileZh = nullptr;
+    const char* numberNotOnFileEn = nullptr;
 };
 
 // The kind of a query window, picker or list by its name ("outpsfmt",

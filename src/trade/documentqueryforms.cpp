@@ -147,6 +147,10 @@ bool DocumentQueryForm::numberLeft()
     auto head = documentHead(env().store, m_kind, m_number->text());
     if (!showFailure(head.status()))
         return false;
+    if (!head->found && m_kind.numberNotOnFileZh) {
+        core::msgbox(g(), uiText(g().english(), m_kind.numberNotOnFileZh, m_kind.numberNotOnFileEn));
+        return false;
+    }
     if (!head->found && m_kind.strictNumber) {
         core::msgbox(g(), QStringLiteral("W") + uiText(g().english(), "此資料不在檔內", "Numbers are not file"));
         return false;
@@ -242,7 +246,7 @@ void DocumentQueryForm::afterStart(const QVariantList& args)
 void DocumentQueryForm::ok()
 {
     // A strict kind takes no number that is not on file.
-    if (m_kind.strictNumber && !m_number->text().trimmed().isEmpty() && !numberLeft())
+    if ((m_kind.strictNumber || m_kind.numberNotOnFileZh) && !m_number->text().trimmed().isEmpty() && !numberLeft())
         return;
     DocumentQuery q;
     q.number = m_number->text();

@@ -179,6 +179,18 @@ TEST_P(TransferScreens, FormFindsTransfersThroughItsWindows)
     };
     f->query();
     EXPECT_EQ(number(), "T1");
+    // A number not on file is refused, and the window is not answered by it.
+    messages.clear();
+    drive = [](framework::StdForms& w) {
+        if (auto* q = dynamic_cast<trade::DocumentQueryForm*>(&w)) {
+            q->numberEdit()->setText("T9");
+            q->ok();
+            q->cancel();
+        }
+    };
+    f->query();
+    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("S此編號不存在檔內")});
+    EXPECT_EQ(number(), "T1");
     // The browse list: a quick find of a number not on file stands on the next one.
     drive = [](framework::StdForms& w) {
         if (auto* b = dynamic_cast<framework::BrowseList*>(&w)) {
