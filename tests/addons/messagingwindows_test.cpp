@@ -280,6 +280,14 @@ TEST_F(SingleSend, AFailedSendShowsWhatFailedAndLogsTheLibrarysWords)
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries[0].value(rem).contains(QStringLiteral("(7)"))) << entries[0].join(u'|').toStdString();
     EXPECT_TRUE(entries[1].value(rem).contains(QStringLiteral("RCPT"))) << entries[1].join(u'|').toStdString();
+
+    // An English session is told the same in English, from its first word.
+    g.setmark(QStringLiteral("0"), core::m0_97_english, QStringLiteral("!"));
+    EXPECT_EQ(addons::sendOneSms(g, QStringLiteral("0912"), QStringLiteral("hi")).message,
+              QStringLiteral("S The SMS was not sent; please check\rCannot connect to the server"));
+    const QString mailInEnglish = addons::sendOneMail(g, {QStringLiteral("b@x.tw"), {}, QStringLiteral("x"), {}}, {}).message;
+    EXPECT_TRUE(mailInEnglish.startsWith(QStringLiteral("WThe mail was not sent\rError number: "))) << mailInEnglish.toStdString();
+    EXPECT_TRUE(mailInEnglish.endsWith(QStringLiteral("\rError message: The server refused the transfer (550)"))) << mailInEnglish.toStdString();
     for (const QStringList& e : entries)
         EXPECT_FALSE(e.join(u'|').contains(QStringLiteral("m4ilpw")));
 }
