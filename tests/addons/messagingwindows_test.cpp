@@ -89,6 +89,20 @@ protected:
         return sends;
     }
 
+    // The real SMTP client, to the loopback server: only the fixture
+    // certificate is trusted in place of the system's.
+    void mailThrough(test::TlsSmtpServer& server)
+    {
+        addons::mailSender() = [&server](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
+            core::SmtpAccount local = a;
+            local.port = server.port();
+            local.caFile = test::tlsFixtureCertificate();
+            return core::sendSmtp(local, m, english);
+        };
+        g._xsmtphost = QStringLiteral("127.0.0.1");
+        g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    }
+
     QTemporaryDir home;
     core::Globals g;
     test::TempStore temp;
@@ -263,14 +277,7 @@ TEST_F(SingleSend, AFailedSendShowsWhatFailedAndLogsTheLibrarysWords)
 
     test::TlsSmtpServer server;
     server.refuse = {"b@x.tw"};
-    addons::mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
-        core::SmtpAccount local = a;
-        local.port = server.port();
-        local.caFile = test::tlsFixtureCertificate();
-        return core::sendSmtp(local, m, english);
-    };
-    g._xsmtphost = QStringLiteral("127.0.0.1");
-    g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    mailThrough(server);
     const addons::SendOutcome mail = addons::sendOneMail(g, {QStringLiteral("b@x.tw"), {}, QStringLiteral("x"), {}}, {});
     EXPECT_FALSE(mail.sent);
     EXPECT_TRUE(mail.message.contains(QStringLiteral("錯誤訊息: 伺服器拒絕了這次傳送(550)"))) << mail.message.toStdString();
@@ -297,14 +304,7 @@ TEST_F(SingleSend, AFailedSendShowsWhatFailedAndLogsTheLibrarysWords)
 TEST_F(SingleSend, OneMailReachesTheLoopbackSmtpServerWithItsAttachment)
 {
     test::TlsSmtpServer server;
-    addons::mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
-        core::SmtpAccount local = a;
-        local.port = server.port();
-        local.caFile = test::tlsFixtureCertificate();
-        return core::sendSmtp(local, m, english);
-    };
-    g._xsmtphost = QStringLiteral("127.0.0.1");
-    g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    mailThrough(server);
     QFile file(home.filePath("quote.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("quote body");
