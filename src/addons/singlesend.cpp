@@ -23,7 +23,7 @@ SendOutcome sendOneSms(core::Globals& g, const QString& number, const QString& t
     core::insertlog(g, QStringLiteral("addmsg2"), dst, QStringLiteral("SMS"), failure ? QStringLiteral("0") : QStringLiteral("1"), {}, {},
                     QStringLiteral("DBF"), failure ? failure->libraryText : QString());
     if (failure)
-        return {false, QStringLiteral("S 傳送有誤,請檢查\r") + failure->message};
+        return {false, store::uiText(g.english(), "S 傳送有誤,請檢查\r", "S The SMS was not sent; please check\r") + failure->message};
     return {true, QStringLiteral("S已成功傳送")};
 }
 
@@ -78,7 +78,7 @@ SendOutcome sendOneMail(core::Globals& g, const OneMail& mail, const core::Progr
         outcome.sent = !failure;
         if (failure)
             library = failure->libraryText;
-        outcome.message = failure ? core::smtpFailureMessage(*failure) : QStringLiteral("S傳送成功\r郵件已傳送成功至\r") + to;
+        outcome.message = failure ? core::smtpFailureMessage(*failure, g.english()) : QStringLiteral("S傳送成功\r郵件已傳送成功至\r") + to;
     }
     core::insertlog(g, QStringLiteral("addmail"), to, composer ? QStringLiteral("MAILWIN") : QStringLiteral("MAIL"),
                     outcome.sent ? QStringLiteral("1") : QStringLiteral("0"), {}, {}, QStringLiteral("DBF"), library);

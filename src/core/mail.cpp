@@ -233,13 +233,14 @@ bool SendMailByGmail(Globals& g, const QString& from, const QString& to, const Q
     }
     insertlog(g, QStringLiteral("addmail"), to, QStringLiteral("MAIL"), QStringLiteral("0"), {}, {}, QStringLiteral("DBF"),
               failure->libraryText);
-    msgbox(g, smtpFailureMessage(*failure));
+    msgbox(g, smtpFailureMessage(*failure, g.english()));
     return false;
 }
 
-QString smtpFailureMessage(const SmtpFailure& failure)
+QString smtpFailureMessage(const SmtpFailure& failure, bool english)
 {
-    return QStringLiteral("W傳送失敗\r錯誤代號: %1\r錯誤行號: %2\r錯誤訊息: %3")
+    return store::uiText(english, "W傳送失敗\r錯誤代號: %1\r錯誤行號: %2\r錯誤訊息: %3",
+                         "WThe mail was not sent\rError number: %1\rError step: %2\rError message: %3")
         .arg(failure.code, 10)
         .arg(failure.step, 10)
         .arg(failure.message);

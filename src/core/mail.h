@@ -57,9 +57,10 @@ struct SmtpFailure {
     QString libraryText;   // the transfer library's own words, for the change log only
 };
 // The failure as the user is told it ("W傳送失敗…" with the error number,
-// step and message).
-QString smtpFailureMessage(const SmtpFailure& failure);
-// Sends over SMTP with SSL; nullopt on success.
+// step and message), in the session's language.
+QString smtpFailureMessage(const SmtpFailure& failure, bool english = false);
+// Sends over SMTP with SSL; nullopt on success. A server whose answers pass
+// 64 KiB is refused there.
 std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessage& message, bool english);
 
 // Sends and shows the outcome ("S傳送成功…" or "W傳送失敗…" with the error

@@ -12,24 +12,6 @@ namespace {
 constexpr unsigned char kIndexInterior = 0x02, kTableInterior = 0x05, kIndexLeaf = 0x0a, kTableLeaf = 0x0d;
 constexpr int kDeepest = 32;
 
-bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& out)
-{
-    out = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (p >= end)
-            return false;
-        const unsigned char b = *p++;
-        if (i == 8) {
-            out = (out << 8) | b;
-            return true;
-        }
-        out = (out << 7) | (b & 0x7f);
-        if (!(b & 0x80))
-            return true;
-    }
-    return true;
-}
-
 class PageFile {
 public:
     bool open(const QString& path)
@@ -129,16 +111,6 @@ void markFree(const PageFile& f, QHash<quint32, int>& owned)
             owned.insert(fileFormatNumber(p + 8 + 4 * i, 4), -1);
         t = fileFormatNumber(p, 4);
     }
-}
-
-quint64 serialLength(quint64 t)
-{
-    static const quint64 fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
-    if (t < 10)
-        return fixed[t];
-    if (t < 12)
-        return ~quint64(0);
-    return (t - (t & 1 ? 13 : 12)) / 2;
 }
 
 // The whole payload of the cell at offset `at` of table leaf page `n`, or

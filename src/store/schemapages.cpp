@@ -20,10 +20,6 @@ quint32 fileFormatNumber(const unsigned char* p, int bytes)
     return v;
 }
 
-namespace {
-
-// A variable-length integer of the file format at `p`, not reading past
-// `end`; false when it does not end before `end`.
 bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& out)
 {
     out = 0;
@@ -42,7 +38,6 @@ bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& out)
     return true;
 }
 
-// The length in the record's body of a column of serial type `t`.
 quint64 serialLength(quint64 t)
 {
     static const quint64 fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
@@ -52,6 +47,8 @@ quint64 serialLength(quint64 t)
         return ~quint64(0);   // reserved: not a file this reader knows
     return (t - (t & 1 ? 13 : 12)) / 2;
 }
+
+namespace {
 
 bool isText(quint64 t) { return t >= 13 && (t & 1); }
 

@@ -21,6 +21,12 @@ namespace vn::store {
 
 // A number of the file format: `bytes` bytes at `p`, most significant first.
 quint32 fileFormatNumber(const unsigned char* p, int bytes);
+// A variable-length integer of the file format at `p`, not reading past
+// `end`; false when it does not end before `end`.
+bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& out);
+// The length in a record's body of a column of serial type `t`; all ones
+// for a reserved type.
+quint64 serialLength(quint64 t);
 
 // The names of the file's tables, leaving out the engine's own ("sqlite…"),
 // in the byte order of their UTF-8 text, as

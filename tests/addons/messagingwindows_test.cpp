@@ -89,6 +89,20 @@ protected:
         return sends;
     }
 
+    // The real SMTP client, to the loopback server: only the fixture
+    // certificate is trusted in place of the system's.
+    void mailThrough(test::TlsSmtpServer& server)
+    {
+        addons::mailSender() = [&server](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
+            core::SmtpAccount local = a;
+            local.port = server.port();
+            local.caFile = test::tlsFixtureCertificate();
+            return core::sendSmtp(local, m, english);
+        };
+        g._xsmtphost = QStringLiteral("127.0.0.1");
+        g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    }
+
     QTemporaryDir home;
     core::Globals g;
     test::TempStore temp;
@@ -263,14 +277,7 @@ TEST_F(SingleSend, AFailedSendShowsWhatFailedAndLogsTheLibrarysWords)
 
     test::TlsSmtpServer server;
     server.refuse = {"b@x.tw"};
-    addons::mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
-        core::SmtpAccount local = a;
-        local.port = server.port();
-        local.caFile = test::tlsFixtureCertificate();
-        return core::sendSmtp(local, m, english);
-    };
-    g._xsmtphost = QStringLiteral("127.0.0.1");
-    g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    mailThrough(server);
     const addons::SendOutcome mail = addons::sendOneMail(g, {QStringLiteral("b@x.tw"), {}, QStringLiteral("x"), {}}, {});
     EXPECT_FALSE(mail.sent);
     EXPECT_TRUE(mail.message.contains(QStringLiteral("錯誤訊息: 伺服器拒絕了這次傳送(550)"))) << mail.message.toStdString();
@@ -280,6 +287,14 @@ TEST_F(SingleSend, AFailedSendShowsWhatFailedAndLogsTheLibrarysWords)
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries[0].value(rem).contains(QStringLiteral("(7)"))) << entries[0].join(u'|').toStdString();
     EXPECT_TRUE(entries[1].value(rem).contains(QStringLiteral("RCPT"))) << entries[1].join(u'|').toStdString();
+
+    // An English session is told the same in English, from its first word.
+    g.setmark(QStringLiteral("0"), core::m0_97_english, QStringLiteral("!"));
+    EXPECT_EQ(addons::sendOneSms(g, QStringLiteral("0912"), QStringLiteral("hi")).message,
+              QStringLiteral("S The SMS was not sent; please check\rCannot connect to the server"));
+    const QString mailInEnglish = addons::sendOneMail(g, {QStringLiteral("b@x.tw"), {}, QStringLiteral("x"), {}}, {}).message;
+    EXPECT_TRUE(mailInEnglish.startsWith(QStringLiteral("WThe mail was not sent\rError number: "))) << mailInEnglish.toStdString();
+    EXPECT_TRUE(mailInEnglish.endsWith(QStringLiteral("\rError message: The server refused the transfer (550)"))) << mailInEnglish.toStdString();
     for (const QStringList& e : entries)
         EXPECT_FALSE(e.join(u'|').contains(QStringLiteral("m4ilpw")));
 }
@@ -289,14 +304,7 @@ TEST_F(SingleSend, AFailedSendShowsWhatFailedAndLogsTheLibrarysWords)
 TEST_F(SingleSend, OneMailReachesTheLoopbackSmtpServerWithItsAttachment)
 {
     test::TlsSmtpServer server;
-    addons::mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
-        core::SmtpAccount local = a;
-        local.port = server.port();
-        local.caFile = test::tlsFixtureCertificate();
-        return core::sendSmtp(local, m, english);
-    };
-    g._xsmtphost = QStringLiteral("127.0.0.1");
-    g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    mailThrough(server);
     QFile file(home.filePath("quote.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("quote body");

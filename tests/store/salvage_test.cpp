@@ -75,22 +75,7 @@ std::pair<int, int> page(const QString& file, const QString& object, const char*
     return out;
 }
 
-std::pair<int, int> leafPage(const QString& file, const QString& object)
-{
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2",
-                                 -1, &st, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_text(st, 1, object.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    std::pair<int, int> out{0, 0};
-    if (sqlite3_step(st) == SQLITE_ROW)
-        out = {sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)};
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
+std::pair<int, int> leafPage(const QString& file, const QString& object) { return page(file, object, "leaf", 2); }
 
 // Garbage over a page, after its first `kept` bytes (a leaf's header is 8,
 // its cell pointers follow) or, with `keptCells`, after its header and
