@@ -7,6 +7,7 @@
 
 #include "schema/schema.h"
 #include "store/big5.h"
+#include "store/sqlfunctions.h"
 #include "store/result.h"
 #include "store/store.h"
 
@@ -78,15 +79,21 @@ inline sqlite3* openRawFolder(const QString& dataDir)
     sqlite3_open_v2((dataDir + QStringLiteral("/vornalt.db")).toUtf8().constData(), &db,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_busy_timeout(db, 10000);
-    auto execSql = [&](const QString& sql) { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); };
+    auto execSql = [&](const QString& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "raw folder: %s\n%s\n", error ? error : "?", qPrintable(sql));
+            std::exit(1);
+        }
+    };
     execSql(QStringLiteral("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL"));
     for (const char* name : {"st", "oi", "rg", "sg", "ga", "ck", "cr"}) {
         execSql(QStringLiteral("ATTACH DATABASE '%1/%2.db' AS %2").arg(dataDir, QString::fromLatin1(name)));
         execSql(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL").arg(QString::fromLatin1(name)));
     }
-    sqlite3_create_collation(db, "big5", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
-        return store::big5Compare(static_cast<const char*>(x), a, static_cast<const char*>(y), b);
-    });
+    // The store's collation and functions: the floor runs the same
+    // statements, whose triggers and checks call them.
+    store::registerSqlFunctions(db);
     return db;
 }
 

@@ -255,24 +255,63 @@ void measured(benchmark::State& state, bool resave, bool server = false)
     }
 }
 
-// The floor of a write: the statements `once` made on the engine's own
-// connection, prepared once through the C API on the same folder and run
-// again in the same order for each iteration.
-void replayFloor(benchmark::State& state, Data& d, const std::function<void()>& once)
+// The floor of a write: the statements each save of `saves` made on the
+// engine's own connection (after its entry, which is not traced), prepared
+// through the C API on the same folder and run again in turn, one save an
+// iteration, each step checked.
+struct TracedSave {
+    std::function<void()> enter;
+    std::function<void()> save;
+};
+void replayFloor(benchmark::State& state, Data& d, const QList<TracedSave>& saves, const std::function<QList<bench::FreshValue>()>& fresh = {})
 {
-    const QList<QByteArray> statements = bench::statementsOf(d.connection(), once);
+    QList<bench::TracedSave> cycle;
+    for (const TracedSave& s : saves) {
+        if (s.enter)
+            s.enter();
+        cycle.append(bench::tracedStatementsOf(d.connection(), s.save));
+    }
+    const QList<bench::FreshValue> values = fresh ? fresh() : QList<bench::FreshValue>{};
     const QString folder = d.store->config().dataDir;
     d.order.reset();
     d.session.reset();
     d.store.reset();
-    bench::replayStatements(state, folder, statements);
+    bench::replayStatements(state, folder, cycle, values);
+}
+
+// A value renewed each round: the letter and the round, as the server floor does.
+bench::FreshValue freshNumber(const QString& recorded, char letter)
+{
+    return {recorded.trimmed().toUtf8(), [letter](int round) -> QByteArray { return QByteArray(1, letter) + QByteArray::number(10000 + round); }};
 }
 
 void floor(benchmark::State& state, bool resave)
 {
     Data d(state.range(0) == 1);
-    d.enterForFloor(resave);
-    replayFloor(state, d, [&] { d.save(); });
+    if (resave) {
+        // The measured path changes the quantity back and forth; so does the floor.
+        d.enterNew();
+        d.save();
+        replayFloor(state, d, {{[&] { d.enterChange(1); }, [&] { d.save(); }}, {[&] { d.enterChange(2); }, [&] { d.save(); }}});
+        return;
+    }
+    // A new order's numbers are new in every round. One order saved first
+    // makes the rows a first save in a folder makes once (the warehouse rows
+    // of its goods), as the measured path's first round does.
+    QString orderNo, documentNo;
+    d.enterNew();
+    d.save();
+    replayFloor(state, d, {{[&] { d.enterNew(); }, [&] {
+                                d.save();
+                                orderNo = d.order->header().value(QStringLiteral("salcno")).toString();
+                                documentNo = d.order->header().value(QStringLiteral("tradeno")).toString();
+                            }}},
+                [&] {
+                    QList<bench::FreshValue> v{freshNumber(orderNo, 'Z')};
+                    if (!documentNo.trimmed().isEmpty())
+                        v.append(freshNumber(documentNo, 'Y'));
+                    return v;
+                });
 }
 
 // One statement the engine sent the server: its text ($n markers) and values.
@@ -661,7 +700,18 @@ void BM_PaymentFloor(benchmark::State& state)
     p->prepay = Decimal(0);
     p->cash = Decimal(10);
     bench::must(courses::coursePaymentAmountLeft(*p, d.g));
-    replayFloor(state, d, [&] { bench::must(courses::confirmCoursePayment(d.g, *d.store, *p, [] { return true; }).status()); });
+    // Each round's receipt takes a number of its own; one receipt is made
+    // first, as the measured path's first round makes it.
+    {
+        auto first = courses::openCoursePayment(*d.store, d.g, 3, QStringLiteral("IT10000099"), QString());
+        bench::must(first.status());
+        first->prepay = Decimal(0);
+        first->cash = Decimal(10);
+        bench::must(courses::coursePaymentAmountLeft(*first, d.g));
+        bench::must(courses::confirmCoursePayment(d.g, *d.store, *first, [] { return true; }).status());
+    }
+    replayFloor(state, d, {{{}, [&] { bench::must(courses::confirmCoursePayment(d.g, *d.store, *p, [] { return true; }).status()); }}},
+                [&] { return QList<bench::FreshValue>{freshNumber(p->cashino, 'R')}; });
 }
 
 } // namespace

@@ -160,13 +160,18 @@ void BM_ResaveFloor(benchmark::State& state)
 {
     Data d(state.range(0) == 1);
     d.enterConverted();
-    d.enterChange(1);
-    const QList<QByteArray> statements = bench::statementsOf(d.connection(), [&] { d.save(); });
+    // A change and the change back, in turn as the measured path makes them,
+    // so that every round finds the rows its statements expect.
+    QList<bench::TracedSave> cycle;
+    for (int step : {1, 2}) {
+        d.enterChange(step);
+        cycle.append(bench::tracedStatementsOf(d.connection(), [&] { d.save(); }));
+    }
     const QString folder = d.store->config().dataDir;
     d.service.reset();
     d.session.reset();
     d.store.reset();
-    bench::replayStatements(state, folder, statements);
+    bench::replayStatements(state, folder, cycle);
 }
 
 // The read paths, each a function of the full folder.

@@ -8,6 +8,7 @@
 #include "store/pqlibrary.h"
 #include "store/serverconnection.h"
 #include "store/schemapages.h"
+#include "store/sqlfunctions.h"
 #include "store/sqlitedriver.h"
 #include "store/statementdriver.h"
 #include "store/sqltext.h"
@@ -553,6 +554,24 @@ QStringList sqliteFileSettings(const QString& database)
 
 } // namespace
 
+
+void registerSqlFunctions(sqlite3* h)
+{
+    sqlite3_create_collation_v2(h, "big5", SQLITE_UTF8, nullptr, big5Collation, nullptr);
+    // Aggregates and window functions alike (a running balance is sum() OVER ...);
+    // the value of a frame is read as the final value is, without ending it.
+    sqlite3_create_window_function(h, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumFinal, sumFinal, sumInverse, nullptr);
+    sqlite3_create_window_function(h, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, totalFinal, totalFinal, sumInverse,
+                                   nullptr);
+    sqlite3_create_function_v2(h, "vn_data_version", 0, SQLITE_UTF8, nullptr, dataVersionFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "vn_round", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "vn_roundsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, roundSumStep, roundSumFinal, nullptr);
+    sqlite3_create_function_v2(h, "vn_fits", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fitsFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
+                               nullptr, nullptr, nullptr);
+}
+
 Status Store::openSqlite()
 {
     QDir dir(m_config.dataDir);
@@ -572,19 +591,7 @@ Status Store::openSqlite()
     sqlite3* h = sqliteHandle(m_db);
     if (!h)
         return Status::fail(QStringLiteral("SQLite handle unavailable"));
-    sqlite3_create_collation_v2(h, "big5", SQLITE_UTF8, nullptr, big5Collation, nullptr);
-    // Aggregates and window functions alike (a running balance is sum() OVER ...);
-    // the value of a frame is read as the final value is, without ending it.
-    sqlite3_create_window_function(h, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumFinal, sumFinal, sumInverse, nullptr);
-    sqlite3_create_window_function(h, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, totalFinal, totalFinal, sumInverse,
-                                   nullptr);
-    sqlite3_create_function_v2(h, "vn_data_version", 0, SQLITE_UTF8, nullptr, dataVersionFn, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "vn_round", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFn, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "vn_roundsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, roundSumStep, roundSumFinal, nullptr);
-    sqlite3_create_function_v2(h, "vn_fits", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fitsFn, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
-                               nullptr, nullptr, nullptr);
+    registerSqlFunctions(h);
     sqlite3_busy_handler(h, &Private::busyHandler, d.get());
 
     for (const auto& p : sqliteFileSettings(QStringLiteral("main")))
