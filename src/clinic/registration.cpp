@@ -11,6 +11,7 @@
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/dialect.h"
+#include "store/savetransaction.h"
 #include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -205,7 +206,8 @@ Status RegistrationBook::check(const Registration& r, bool adding, bool locked)
     if (locked)
         if (auto s = m_st.lockTables({QStringLiteral("rg.ctmreg")}); !s)
             return s;
-    if (adding) {
+    // A blank number is not looked for: the save takes one, or refuses it.
+    if (adding && !r.tradeno.trimmed().isEmpty()) {
         auto held = m_st.scalar(QStringLiteral("SELECT count(*) FROM rg.ctmreg WHERE tradeno = :n"), {{QStringLiteral("n"), r.tradeno.trimmed()}});
         if (!held)
             return held.status();
@@ -228,9 +230,8 @@ Status RegistrationBook::check(const Registration& r, bool adding, bool locked)
 
 Status RegistrationBook::prepare(Registration& r, bool adding)
 {
-    for (const store::Decimal* d : {&r.regprice, &r.saleprice, &r.deposit, &r.emprice})
-        if (!d->isValid())
-            return refused(QStringLiteral("S金額輸入錯誤,請重新輸入"));
+    if (auto s = checkAmounts(r); !s)
+        return s;
     if (r.tradeno.trimmed().isEmpty() && adding && !typedNumbers() && !r.numberTaken) {
         auto n = core::nextDocumentNumber(m_st, m_g, *core::numberingKind(QStringLiteral("ctmreg")), core::CounterUse::Take, {});
         if (!n)
@@ -260,10 +261,8 @@ void RegistrationBook::saved(Registration& r, bool adding) const
 
 Status RegistrationBook::save(Registration& r, bool adding)
 {
-    if (auto s = prepare(r, adding); !s)
-        return s;
     const QString failed = store::uiText(m_g.english(), "S存檔不成功!請檢查及重新輸入!(0)", "SSave unsuccessful,please check and re-input!!(0)");
-    // The registration's row alone (none when adding), written as the form writes its own.
+    // The registration's row alone (none when adding).
     store::ViewDef one = registrationEditingSet();
     one.where = store::Dialect::rowIdentity() + QStringLiteral(" = :rid");
     store::DataSession session(m_st);
@@ -278,18 +277,42 @@ Status RegistrationBook::save(Registration& r, bool adding)
     } else if (!c.hasCurrent()) {
         return refused(failed);
     }
-    if (auto s = c.setValues(r.values()); !s)
-        return refused(failed + u'\n' + s.message());
-    store::Transaction tx(m_st);
-    if (!tx)
-        return refused(failed + u'\n' + tx.status().message());
-    if (auto s = check(r, adding, true); !s)
+    return save(c, r, adding);
+}
+
+Status RegistrationBook::checkAmounts(const Registration& r) const
+{
+    for (const store::Decimal* d : {&r.regprice, &r.saleprice, &r.deposit, &r.emprice})
+        if (!d->isValid())
+            return refused(QStringLiteral("S金額輸入錯誤,請重新輸入"));
+    return Status::ok();
+}
+
+Status RegistrationBook::save(store::Cursor& row, Registration& r, bool adding)
+{
+    if (auto s = checkAmounts(r); !s)
         return s;
-    if (auto s = c.tableupdate(false); !s)
+    const QString failed = store::uiText(m_g.english(), "S存檔不成功!請檢查及重新輸入!(0)", "SSave unsuccessful,please check and re-input!!(0)");
+    if (!row.hasCurrent())
+        return refused(failed);
+    // The row holds what was typed from here on, so a refusal shows it again.
+    if (auto s = row.setValues(r.values()); !s)
         return refused(failed + u'\n' + s.message());
-    if (auto s = tx.commit(); !s)
+    if (auto s = prepare(r, adding); !s)
+        return s;
+    if (auto s = row.setValues(r.values()); !s)
         return refused(failed + u'\n' + s.message());
-    r.rowid = c.rowIdentity();
+    bool wrote = false;
+    const Status s = store::runSaveTransaction(m_st, [&]() -> Status {
+        wrote = false;
+        if (auto c = check(r, adding, true); !c)
+            return c;
+        wrote = true;
+        return row.tableupdate(false);
+    });
+    if (!s)
+        return wrote ? refused(failed + u'\n' + s.message()) : s;
+    r.rowid = row.rowIdentity();
     saved(r, adding);
     return Status::ok();
 }

@@ -9,15 +9,14 @@
 //     serial that skips numbers registrations already hold, or typed), the
 //     daily sequence by getbotn2 on rg.rgseqno1, one run per registration
 //     date keyed by the date in the year of main setting 31;
-//   - save, in three steps that the registration form's toolbar runs
-//     around its own cursor's write and save() below around the same
-//     write: prepare (amounts checked, numbers taken, each in its own
-//     committed take: a save that fails later leaves a gap, never a repeat;
-//     a retry of the same entry keeps the numbers it took), then inside
-//     one transaction under the registrations' write lock the checks of
-//     the typed number, the doctor and the slot, then the row's write, and
-//     after the commit the change-log entry. A refused or failed save
-//     leaves the entry as it was, in its mode;
+//   - save, one for the registration form and every other caller: the
+//     amounts checked, the numbers taken (each in its own committed take:
+//     a save that fails later leaves a gap, never a repeat; a retry of the
+//     same entry keeps the numbers it took), then inside one retrying save
+//     transaction under the registrations' write lock the checks of the
+//     typed number, the doctor and the slot and the row's write, and after
+//     the commit the change-log entry. A refused or failed save leaves the
+//     entry as it was, in its mode;
 //   - delete: refused while a visit refers to the registration;
 //   - every save and delete writes its change-log entry.
 
@@ -32,6 +31,7 @@
 #include <QVariantMap>
 
 namespace vn::store {
+class Cursor;
 class Store;
 }
 
@@ -94,12 +94,18 @@ public:
     store::Result<QString> previewNumber() const;
     store::Result<int> previewSequence(const QDate& regdate) const;
 
-    // Saves the entry (a new one when `adding`) through a cursor of its own
-    // over registrationEditingSet(), by the steps below. On success the
-    // entry holds its stored number, sequence and row identity. A refusal
-    // or failure comes back with the message to show (its kind letter
-    // first); the entry keeps what was typed and the numbers it took.
+    // Saves the entry (a new one when `adding`) through `row`, a cursor over
+    // registrationEditingSet() standing on the registration's row (a blank
+    // appended one when adding): the form passes its own. On success the
+    // entry and the row hold the stored number, sequence and row identity.
+    // A refusal or failure comes back with the message to show (its kind
+    // letter first); the entry keeps what was typed and the numbers it
+    // took, and the row what was typed once the amounts passed.
+    store::Status save(store::Cursor& row, Registration& r, bool adding);
+    // The same save through a one-row cursor of its own (callers without a screen).
     store::Status save(Registration& r, bool adding);
+    // Amounts that are no numbers are refused before anything is taken.
+    store::Status checkAmounts(const Registration& r) const;
     // The save's first step: amounts checked, the registration number and
     // the day's sequence taken when the system gives them, the total.
     store::Status prepare(Registration& r, bool adding);

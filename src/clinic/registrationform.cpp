@@ -95,27 +95,28 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
         m_sequenceLocked = !m_book->typedSequence();
     };
     m_cmd->beforeSave = [this] {
-        // Numbers are taken now, each in its own committed take; the checks
-        // run here for their message at once and again under the lock.
-        m_pendingAdding = pcondflag == framework::ScreenMode::Adding;
-        Registration r = readEntry();
-        if (m_pendingAdding && !m_book->typedNumbers() && !r.numberTaken)
-            r.tradeno.clear();   // the preview is only shown
-        if (m_pendingAdding && !m_book->typedSequence() && !r.sequenceTaken)
-            r.srno = 0;
-        store::Status s = m_book->prepare(r, m_pendingAdding);
-        m_pending = r;
-        if (!s)
-            return tell(s);   // the fields keep what was typed
-        s = writeEntry(r);
+        // Told at once, the fields keeping what was typed: amounts that are
+        // no numbers, a number, doctor or slot refused (checked again under
+        // the lock inside the save).
+        const bool adding = pcondflag == framework::ScreenMode::Adding;
+        const Registration r = entryToSave(adding);
+        store::Status s = m_book->checkAmounts(r);
         if (s)
-            s = m_book->check(r, m_pendingAdding, false);
-        showEntry();
+            s = m_book->check(r, adding, false);
         return tell(s);
     };
-    m_cmd->beforeWrites = [this](store::Store&) { return m_book->check(m_pending, m_pendingAdding, true); };
+    // The toolbar's save is the book's, through this screen's row.
+    m_cmd->saveDocument = [this]() -> store::Result<QString> {
+        const bool adding = pcondflag == framework::ScreenMode::Adding;
+        Registration r = entryToSave(adding);
+        store::Cursor* row = registrations();
+        const store::Status s = row ? m_book->save(*row, r, adding) : store::Status::fail(QString());
+        m_pending = s ? Registration() : r;   // a failed save keeps the numbers it took
+        if (!s)
+            return s;
+        return r.tradeno;
+    };
     m_cmd->askContinue = [this] {
-        m_book->saved(m_pending, m_pendingAdding);
         return g().getmark(framework::m113_nocontinue, 1) != u"1"
             && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == core::Answer::Yes;
     };
@@ -308,14 +309,6 @@ Registration RegistrationForm::entry() const
     return r;
 }
 
-store::Status RegistrationForm::writeEntry(const Registration& r)
-{
-    store::Cursor* c = registrations();
-    if (!c || !c->hasCurrent())
-        return store::Status::fail(QString());
-    return c->setValues(r.values());
-}
-
 void RegistrationForm::afterStart(const QVariantList& args)
 {
     showEntry();
@@ -376,6 +369,16 @@ Registration RegistrationForm::readEntry() const
         r.tradeno = m_pending.tradeno;
     if (r.sequenceTaken)
         r.srno = m_pending.srno;
+    return r;
+}
+
+Registration RegistrationForm::entryToSave(bool adding) const
+{
+    Registration r = readEntry();
+    if (adding && !m_book->typedNumbers() && !r.numberTaken)
+        r.tradeno.clear();   // the preview is only shown
+    if (adding && !m_book->typedSequence() && !r.sequenceTaken)
+        r.srno = 0;
     return r;
 }
 
@@ -466,8 +469,7 @@ void RegistrationForm::patientLeft()
 
 bool RegistrationForm::saveClick()
 {
-    // The toolbar's save: the book's steps around the row's write, the
-    // change-log entry after the commit (in askContinue above).
+    // The toolbar's save: the book's save through this screen's row.
     return m_cmd->saveClick();
 }
 

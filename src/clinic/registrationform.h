@@ -1,9 +1,10 @@
 #pragma once
 // The registration form `ctmreg` ("看診掛號管理系統"): the document toolbar
 // and the navigator over every registration in number order (one row
-// buffered), each save and delete through the framework's toolbar with
-// RegistrationBook's steps around the row's write; the screen only moves
-// values between its fields and the row. Opened from its menu entry it
+// buffered), each save through the framework's toolbar running
+// RegistrationBook's save over the screen's row, each delete with the
+// book's checks around the row's delete; the screen only moves values
+// between its fields and the row. Opened from its menu entry it
 // starts in browse mode; opened by the counter (2, 2, patient, "1") or by
 // appointment processing (… date, doctor, slot) it starts a new
 // registration at once, always with the rights of its own function.
@@ -90,10 +91,10 @@ private:
     bool editing() const;
     void showEntry();
     Registration readEntry() const;
+    // The entry as the save takes it: a previewed number or sequence left for the save to take.
+    Registration entryToSave(bool adding) const;
     void refreshDisplays();
     void applyEditing();
-    // The entry into the row, as the toolbar's save writes it.
-    store::Status writeEntry(const Registration& r);
     void goToNumber(const QString& tradeno);
 
     std::unique_ptr<RegistrationBook> m_book;
@@ -102,7 +103,6 @@ private:
     // The entry being saved, with the numbers it took: a failed save keeps
     // them for the next attempt.
     Registration m_pending;
-    bool m_pendingAdding = false;
     QString m_deleting;   // the number of the registration being deleted
     QHash<QString, QLineEdit*> m_fields;
     QHash<QString, QCheckBox*> m_marks;

@@ -684,11 +684,6 @@ Result<QString> VisitRecord::convertToOrder(bool browsing)
     Store& st = m_session.store();
     const QString number = text(h.oldValue(QStringLiteral("tradeno")));
     const QString failed = QStringLiteral("S 轉訂單不成功: ");
-    store::Transaction tx(st);
-    if (!tx)
-        return Result<QString>::fail(failed + tx.status().message());
-    if (Status s = st.lockTables({QStringLiteral("rg.visias"), QStringLiteral("oi.cosalc"), QStringLiteral("oi.cositem"), QStringLiteral("oi.cositem2")}); !s)
-        return Result<QString>::fail(failed + s.message());
     auto head = st.exec(QStringLiteral("SELECT ctmno, ctradeno, desc1, salesno FROM rg.visias WHERE tradeno = :n"), {{QStringLiteral("n"), number}});
     if (!head)
         return head.status();
@@ -700,12 +695,15 @@ Result<QString> VisitRecord::convertToOrder(bool browsing)
     order.remark = head->value(2).toString();
     order.doctor = text(head->value(3));
     head->finish();
+    // Already converted: refused at once, before a number is taken (and
+    // again inside the save).
+    const QString alreadyMade = QStringLiteral("S 此看診單已轉訂單 [ %1 ],不可再轉");
     if (!made.isEmpty()) {
         auto held = st.scalar(QStringLiteral("SELECT count(*) FROM oi.cosalc WHERE salcno = :o"), {{QStringLiteral("o"), made}});
         if (!held)
             return held.status();
         if (held->toInt() > 0)
-            return Result<QString>::fail(QStringLiteral("S 此看診單已轉訂單 [ %1 ],不可再轉").arg(made));
+            return Result<QString>::fail(alreadyMade.arg(made));
     }
     auto salesperson = st.exec(QStringLiteral("SELECT salesno FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), ctmno}});
     if (!salesperson)
@@ -724,15 +722,27 @@ Result<QString> VisitRecord::convertToOrder(bool browsing)
         order.lines.append({text(lines->value(0)), store::StatementResult::decimalOf(lines->value(1), 3),
                             lines->value(2).isNull() ? Decimal(0, 4) : store::StatementResult::decimalOf(lines->value(2), 4)});
     lines->finish();
-    auto written = courses::writeVisitOrder(st, m_g, order);
+    // The order is saved as its own screen saves one; the visit is stamped
+    // and closed inside that save, under its lock, after a last look at
+    // whether another station converted it meanwhile.
+    auto written = courses::writeVisitOrder(st, m_g, order, [&](Store& s, const QString& made) -> Status {
+        if (Status locked = s.lockTables({QStringLiteral("rg.visias")}); !locked)
+            return Status::fail(failed + locked.message());
+        auto held = s.scalar(QStringLiteral("SELECT o.salcno FROM rg.visias v JOIN oi.cosalc o ON o.salcno = v.ctradeno"
+                                            " WHERE v.tradeno = :n AND v.ctradeno <> ''"),
+                             {{QStringLiteral("n"), number}});
+        if (!held)
+            return held.status();
+        if (held->isValid() && !held->isNull())
+            return Status::fail(alreadyMade.arg(text(*held)));
+        auto stamped = s.runCounted(QStringLiteral("UPDATE rg.visias SET ctradeno = :o, clsmk = 1, clsdate = :d WHERE tradeno = :n"),
+                                    {{QStringLiteral("o"), made}, {QStringLiteral("d"), m_g._xtoday}, {QStringLiteral("n"), number}});
+        if (!stamped)
+            return Status::fail(failed + stamped.message());
+        return Status::ok();
+    });
     if (!written)
         return written;
-    auto stamped = st.runCounted(QStringLiteral("UPDATE rg.visias SET ctradeno = :o, clsmk = 1, clsdate = :d WHERE tradeno = :n"),
-                                 {{QStringLiteral("o"), *written}, {QStringLiteral("d"), m_g._xtoday}, {QStringLiteral("n"), number}});
-    if (!stamped)
-        return Result<QString>::fail(failed + stamped.message());
-    if (Status s = tx.commit(); !s)
-        return Result<QString>::fail(failed + s.message());
     log(number, "轉訂單", "To course order");
     if (Status s = m_set->goTo(number); !s)
         return s;

@@ -70,7 +70,10 @@ CourseOrder::CourseOrder(core::Globals& g, store::DataSession& session, OrderFor
     k.effects = [this](Store& st, const QString& number, int direction) -> Status {
         if (direction < 0)
             return m_removing ? removeDependents(st, number) : Status::ok();
-        return writeDependents(st, number);
+        Status s = writeDependents(st, number);
+        if (s && m_inSave)
+            s = m_inSave(st, number);
+        return s;
     };
     m_set = std::make_unique<store::DocumentSet>(session, std::move(k));
 }
@@ -1001,22 +1004,27 @@ Status CourseOrder::guardDelete(Store& st, const QString& number)
     if (paid->next())
         return Status::fail(store::uiText(english, "X 第 %1 期已收款,不可刪除", "X Instalment %1 is collected; the order cannot be deleted")
                                 .arg(textOf(paid->value(0))));
-    auto doc = st.exec(QStringLiteral("SELECT o.tradeno, o.accno, o.moneypay, o.discount FROM st.outp o JOIN oi.cosalc h"
-                                      " ON h.tradeno = o.tradeno WHERE h.salcno = :n"),
-                       {{QStringLiteral("n"), number}});
+    auto doc = st.scalar(QStringLiteral("SELECT o.tradeno FROM st.outp o JOIN oi.cosalc h ON h.tradeno = o.tradeno WHERE h.salcno = :n"),
+                         {{QStringLiteral("n"), number}});
     if (!doc)
         return doc.status();
-    if (doc->next()) {
-        const QString tradeno = textOf(doc->value(0));
-        if (!textOf(doc->value(1)).isEmpty())
-            return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可刪除", "X Sales document %1 is posted in voucher %2; it cannot be deleted")
-                                    .arg(tradeno, textOf(doc->value(1))));
-        auto receipts = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashtra WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-        if (!receipts)
-            return receipts.status();
-        if (receipts->toInt() > 0 || !decimalOf(doc->value(2)).isZero() || !decimalOf(doc->value(3)).isZero())
-            return Status::fail(store::uiText(english, "X 銷貨單 %1 已收款,不可刪除", "X Sales document %1 is settled; it cannot be deleted").arg(tradeno));
-    }
+    return doc->isNull() ? Status::ok() : refusedSettledDocument(st, english, textOf(*doc));
+}
+
+Status refusedSettledDocument(Store& st, bool english, const QString& tradeno)
+{
+    auto doc = st.exec(QStringLiteral("SELECT accno, moneypay, discount, (SELECT COUNT(*) FROM st.cashtra c WHERE c.tradeno = o.tradeno)"
+                                      " FROM st.outp o WHERE o.tradeno = :t"),
+                       {{QStringLiteral("t"), tradeno}});
+    if (!doc)
+        return doc.status();
+    if (!doc->next())
+        return Status::ok();
+    if (!textOf(doc->value(0)).isEmpty())
+        return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可刪除", "X Sales document %1 is posted in voucher %2; it cannot be deleted")
+                                .arg(tradeno, textOf(doc->value(0))));
+    if (doc->value(3).toInt() > 0 || !decimalOf(doc->value(1)).isZero() || !decimalOf(doc->value(2)).isZero())
+        return Status::fail(store::uiText(english, "X 銷貨單 %1 已收款,不可刪除", "X Sales document %1 is settled; it cannot be deleted").arg(tradeno));
     return Status::ok();
 }
 
@@ -1177,16 +1185,13 @@ Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const Q
 }
 
 // The order emptied or deleted: its document goes with its stock and
-// credit given back, unless it is posted.
+// credit given back, unless it is posted or settled (a receipt, a discount
+// or money on it would be left naming a document that is gone).
 Status CourseOrder::dropSalesDocument(Store& st, const QString& number, const QString& tradeno)
 {
     const QVariantMap p{{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}};
-    auto accno = st.scalar(QStringLiteral("SELECT accno FROM st.outp WHERE tradeno = :t"), p);
-    if (!accno)
-        return accno.status();
-    if (!textOf(*accno).isEmpty())
-        return Status::fail(store::uiText(m_g.english(), "X 銷貨單 %1 已拋轉傳票 %2,不可刪除", "X Sales document %1 is posted in voucher %2; it cannot be deleted")
-                                .arg(tradeno, textOf(*accno)));
+    if (Status s = refusedSettledDocument(st, m_g.english(), tradeno); !s)
+        return s;
     if (Status s = m_sale.effects(st, tradeno, -1); !s)
         return s;
     for (const char* table : {"st.opitem", "st.outp"})
@@ -1195,72 +1200,46 @@ Status CourseOrder::dropSalesDocument(Store& st, const QString& number, const QS
     return st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), p);
 }
 
-Result<QString> writeVisitOrder(Store& st, const core::Globals& g, const VisitOrder& order)
+Result<QString> writeVisitOrder(Store& st, core::Globals& g, const VisitOrder& order, const InSave& inSave)
 {
     const bool english = g.english();
-    if (st.transactionDepth() == 0)
-        return Result<QString>::fail(QStringLiteral("writeVisitOrder: outside a transaction"));
+    if (st.transactionDepth() != 0)
+        return Result<QString>::fail(QStringLiteral("writeVisitOrder: inside an open transaction"));
     if (order.ctmno.trimmed().isEmpty())
         return Result<QString>::fail(store::uiText(english, "X 客戶編號未輸入", "X The customer is not entered"));
-    const int decimals = trade::documentDecimals(g).amount;
-    Decimal amount(0);
-    QStringList names;
-    for (const VisitOrderLine& l : order.lines) {
-        auto name = st.exec(QStringLiteral("SELECT coname FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), l.cono}});
-        if (!name)
-            return name.status();
-        if (!name->next())
-            return Result<QString>::fail(store::uiText(english, "X 無此課程: %1", "X No such course: %1").arg(l.cono));
-        names.append(textOf(name->value(0)) + u'*' + l.quantity.rounded(0).toString(0));
-        amount += trade::lineAmount(l.quantity, l.price, decimals);
-    }
-    auto next = core::nextDocumentNumber(st, g, *core::numberingKind(QStringLiteral("cosalc")), core::CounterUse::Take, order.date);
-    if (!next)
-        return next.status();
-    const QString number = next->trimmed();
-    if (number.isEmpty())
-        return Result<QString>::fail(store::uiText(english, "單號不可空白", "The document number cannot be blank"));
-    const int taxType = trade::defaultTaxType(g);
-    const Decimal tax = trade::taxOf(g, taxType, amount, Decimal(0));
-    const QVariantMap common{{QStringLiteral("n"), number}, {QStringLiteral("ctm"), order.ctmno.trimmed()},
-                             {QStringLiteral("d"), order.date}, {QStringLiteral("s"), order.salesno.trimmed()}};
-    QVariantMap h = common;
-    h.insert(QStringLiteral("a"), dec(amount));
-    h.insert(QStringLiteral("tm"), taxType);
-    h.insert(QStringLiteral("tx"), dec(tax));
-    h.insert(QStringLiteral("ta"), dec(taxType == trade::TaxIncluded ? amount : amount + tax));
-    h.insert(QStringLiteral("k"), int(order.lines.size()));
-    const QVariantMap defaults = newCourseDocumentValues(g, QStringLiteral("datadate"));
-    h.insert(QStringLiteral("pk"), defaults.value(QStringLiteral("prikno")));
-    h.insert(QStringLiteral("dp"), defaults.value(QStringLiteral("deptno"), QString()));
-    h.insert(QStringLiteral("rm"), order.remark);
-    h.insert(QStringLiteral("ds"), order.doctor.trimmed());
-    if (Status s = st.run(QStringLiteral("INSERT INTO oi.cosalc (salcno, ctmno, datadate, salesno, exrate, amount, taxmark, tax, tamount, imaxno,"
-                                         " imaxno2, prikno, deptno, remark, dsalesno)"
-                                         " VALUES (:n, :ctm, :d, :s, 1, :a, :tm, :tx, :ta, :k, :k, :pk, :dp, :rm, :ds)"),
-                          h);
+    // The order is entered and saved as on its own screen, so it gets what
+    // that save gives an order (its sales document under main 340 among it).
+    store::DataSession session(st);
+    CourseOrder entry(g, session);
+    entry.setInSave(inSave);
+    if (Status s = entry.open(); !s)
+        return s;
+    if (Status s = entry.startNew(); !s)
+        return s;
+    if (Status s = entry.header().setValues({{QStringLiteral("datadate"), order.date},
+                                             {QStringLiteral("ctmno"), order.ctmno.trimmed()},
+                                             {QStringLiteral("salesno"), order.salesno.trimmed()},
+                                             {QStringLiteral("remark"), order.remark},
+                                             {QStringLiteral("dsalesno"), order.doctor.trimmed()}});
         !s)
         return s;
-    for (int i = 0; i < order.lines.size(); ++i) {
-        const VisitOrderLine& l = order.lines[i];
-        QVariantMap p = common;
-        p.insert(QStringLiteral("k"), i + 1);
-        p.insert(QStringLiteral("c"), l.cono);
-        p.insert(QStringLiteral("q"), dec(l.quantity));
-        p.insert(QStringLiteral("p"), dec(l.price));
-        p.insert(QStringLiteral("r"), names[i]);
-        if (Status s = st.run(QStringLiteral("INSERT INTO oi.cositem (salcno, line_no, pkno, cono, rem, tradeqty, saleprice, saleprice2, discrate,"
-                                             " ctmno, datadate, salesno, exrate) VALUES (:n, :k, :k, :c, :r, :q, :p, :p, 100, :ctm, :d, :s, 1)"),
-                              p);
-            !s)
+    for (const VisitOrderLine& l : order.lines) {
+        if (Status s = entry.addLine(l.cono, l.quantity, l.price); !s)
             return s;
-        if (Status s = st.run(QStringLiteral("INSERT INTO oi.cositem2 (salcno, pkno, cono, bomrem, tradeqty, ctmno, datadate, salesno)"
-                                             " VALUES (:n, :k, :c, :r, :q, :ctm, :d, :s)"),
-                              p);
-            !s)
+        Cursor& lines = entry.lines();
+        const int row = lines.recno();
+        // One balance row per treatment, for the course itself (a package
+        // is not unfolded), and the line's text the course's name, "*" and
+        // the quantity in whole units.
+        if (Status s = entry.setLineRows(row, {{l.cono, l.quantity, QString()}}); !s)
+            return s;
+        const QString name = entry.courseNameUnit(l.cono).first;
+        if (Status s = lines.go(row); !s)
+            return s;
+        if (Status s = lines.setValue(QStringLiteral("rem"), QString(name + u'*' + l.quantity.rounded(0).toString(0))); !s)
             return s;
     }
-    return number;
+    return entry.save();
 }
 
 } // namespace vn::courses

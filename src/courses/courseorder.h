@@ -21,7 +21,8 @@
 // (marked with the order in `salcno` and `tradenosc`, numbered as sales
 // documents are, moving stock and credit by the sale kind); an edited order
 // rebuilds it in place under its number, keeping what receipts and
-// postings wrote on it; an order emptied of lines loses it. A posted
+// postings wrote on it; an order emptied of lines loses it, unless it is
+// settled or posted: that save is refused as the delete is. A posted
 // document (its voucher `accno`) is never rebuilt nor deleted: a save that
 // would change it is refused naming the voucher. A save that leaves the
 // document's contents as they are does not touch it.
@@ -40,6 +41,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -88,15 +90,28 @@ struct VisitOrder {
     QString remark;   // the visit's complaint and history
     QString doctor;   // the visit's doctor (dsalesno)
 };
-// Writes `order` as a new course order numbered by the kind "cosalc", in
-// the caller's open transaction (refused outside one), and answers its
-// number: the standard price type and the default department, each line's
-// remark the course's name, "*" and the quantity in whole units. An order
-// without lines is a header of amount 0 (a visit without treatments still
-// closes by it). No sales document is made: the visit's own records carry
-// the sale. Fails, writing nothing the caller's rollback would not undo, on
-// a blank customer or a course not on file.
-store::Result<QString> writeVisitOrder(store::Store& st, const core::Globals& g, const VisitOrder& order);
+// A step run inside a course order's save transaction once the order and
+// its dependents are written, given the order's number (a caller's own
+// record of the order, written with it or not at all).
+using InSave = std::function<store::Status(store::Store& st, const QString& number)>;
+
+// Enters `order` as a new course order and saves it as the order screen
+// does (one save for both: its number by the kind "cosalc", its balance
+// rows, and under main setting 340 "0" its sales document, in the store's
+// retrying save transaction, refused inside an open one), with `inSave` in
+// that transaction; answers its number. The order takes the screen's
+// defaults (the standard price type, the default department, the tax
+// type); each line gets one balance row for its course and the remark the
+// course's name, "*" and the quantity in whole units. An order without
+// lines is a header of amount 0 (a visit without treatments still closes
+// by it). Fails, storing nothing, on a blank customer, a course not on
+// file, a refusal of the order's save or of `inSave`.
+store::Result<QString> writeVisitOrder(store::Store& st, core::Globals& g, const VisitOrder& order, const InSave& inSave = {});
+
+// Refuses the removal of sales document `tradeno` while a voucher, a
+// receipt, money paid or a discount stands on it, in the delete's words;
+// a document not on file passes.
+store::Status refusedSettledDocument(store::Store& st, bool english, const QString& tradeno);
 
 // The order form the engine serves: the current one keeps the sales
 // document in step with every save; the earlier one (`cosalc_temp`) makes it
@@ -267,6 +282,10 @@ public:
     store::Status remove();
     void undo();
 
+    // A step of the caller's, run inside every save's transaction after the
+    // order's own writes.
+    void setInSave(InSave step) { m_inSave = std::move(step); }
+
     // Hooks of the document set's save, run inside its transaction.
     store::Status writeDependents(store::Store& st, const QString& number);
     store::Status removeDependents(store::Store& st, const QString& number);
@@ -299,6 +318,7 @@ private:
     store::Cursor* m_pays = nullptr;
     bool m_removing = false;
     OrderForm m_form;
+    InSave m_inSave;
 };
 
 // The defaults of a new course document's header: `dateField` today, the

@@ -703,22 +703,7 @@ Status CourseService::giveBack(Store& st, const QString& number)
 // removed with its record.
 Status CourseService::guardDocument(Store& st, const QString& tradeno, bool deleting)
 {
-    const bool english = m_g.english();
-    auto doc = st.exec(QStringLiteral("SELECT accno, moneypay, discount FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-    if (!doc)
-        return doc.status();
-    if (!doc->next() || !deleting)
-        return Status::ok();
-    if (!textOf(doc->value(0)).isEmpty())
-        return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可刪除", "X Sales document %1 is posted in voucher %2; it cannot be deleted")
-                                .arg(tradeno, textOf(doc->value(0))));
-    const Decimal paid = decimalOf(doc->value(1)), discount = decimalOf(doc->value(2));
-    auto receipts = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashtra WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-    if (!receipts)
-        return receipts.status();
-    if (receipts->toInt() > 0 || !paid.isZero() || !discount.isZero())
-        return Status::fail(store::uiText(english, "X 銷貨單 %1 已收款,不可刪除", "X Sales document %1 is settled; it cannot be deleted").arg(tradeno));
-    return Status::ok();
+    return deleting ? refusedSettledDocument(st, m_g.english(), tradeno) : Status::ok();
 }
 
 // The record's new sessions drawn, each only where enough remains (the
@@ -811,6 +796,9 @@ Status CourseService::apply(Store& st, const QString& number)
         return Status::ok();
     }
     if (!hasLines) {
+        // Emptying the record deletes its document: refused as the delete is.
+        if (Status s = refusedSettledDocument(st, m_g.english(), linked); !s)
+            return s;
         for (const char* table : {"st.opitem", "st.outp"})
             if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno = :t").arg(QLatin1String(table)), {{QStringLiteral("t"), linked}}); !s)
                 return s;

@@ -9,7 +9,10 @@
 // A save moves everything in one transaction: the sessions this record
 // stored before are given back to their rows, the new ones drawn, and the
 // linked document is rebuilt in place under its number (what receipts
-// wrote on it kept), with its stock and credit taken back and applied. A
+// wrote on it kept), with its stock and credit taken back and applied; a
+// record emptied of lines and materials drops its document, unless a
+// voucher, a receipt, money or a discount stands on it (refused as the
+// delete is). A
 // draw is refused, with nothing stored and the entry kept, when it takes a
 // row below nothing left, draws more than before on a row that has
 // expired, draws on another customer's row, or is negative. The increment

@@ -338,10 +338,11 @@ bool CmdMenu::saveClick()
         }
     };
     store::Status reread;   // a committed save whose list could not be read again
-    if (document) {
-        // The document's own transaction: its number, header, every line and its effects.
+    if (document || saveDocument) {
+        // The document's or the screen's own transaction: its number, header,
+        // every line and its effects.
         auto saved = saveDocument ? saveDocument() : document->save();
-        if (!saved && document->lastWriteCommitted())
+        if (!saved && document && document->lastWriteCommitted())
             reread = saved.status();
         else if (!saved)
             note(saved.status(), 0);

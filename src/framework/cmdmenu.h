@@ -81,8 +81,9 @@ public:
     std::function<bool()> beforeEdit;     // false refuses the edit
     std::function<void()> afterEdit;
     std::function<bool()> beforeSave;     // false refuses the save
-    // A document screen's own save of its document (checks, number, the
-    // document set's save, its log) in place of the document set's save.
+    // A screen's own save (checks, number, the writes in its transaction,
+    // its log) in place of the document set's save, or on a screen without
+    // a document set in place of the writes of its cursors.
     std::function<store::Result<QString>()> saveDocument;
     std::function<bool()> beforeDelete;   // false refuses the delete (asked before the mode changes)
     // A document screen's own delete of its document in place of the document set's remove.

@@ -31,16 +31,19 @@ struct Rule {
     // The lines stock moves are read from, when not the kind's own lines:
     // a table expression with `tradeno`, `goodno` and `tradeqty`.
     const char* stockLines = nullptr;
+    // What a refusal calls the document.
+    const char* wordsZh = "";
+    const char* wordsEn = "";
 };
 
 const Rule kSale{.of = &kSaleKind, .sign = -1, .transfer = false, .raisesDate = "lastout", .skipsServiceItems = true, .credit = true,
-                 .openBalance = true};
+                 .openBalance = true, .wordsZh = "銷貨單", .wordsEn = "Sales document"};
 const Rule kSalesReturn{.of = &kSalesReturnKind, .sign = +1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
-                        .credit = false, .openBalance = true};
+                        .credit = false, .openBalance = true, .wordsZh = "銷退單", .wordsEn = "Sales return"};
 const Rule kPurchase{.of = &kPurchaseKind, .sign = +1, .transfer = false, .raisesDate = "lastin", .skipsServiceItems = false, .credit = false,
-                     .openBalance = true};
+                     .openBalance = true, .wordsZh = "進貨單", .wordsEn = "Purchase"};
 const Rule kPurchaseReturn{.of = &kPurchaseReturnKind, .sign = -1, .transfer = false, .raisesDate = nullptr, .skipsServiceItems = false,
-                           .credit = false, .openBalance = true};
+                           .credit = false, .openBalance = true, .wordsZh = "進退單", .wordsEn = "Purchase return"};
 const Rule kTransfer{.of = &kTransferKind, .sign = -1, .transfer = true, .raisesDate = nullptr, .skipsServiceItems = false, .credit = false,
                      .openBalance = false};
 
@@ -187,6 +190,39 @@ Status moveCredit(Store& st, const Header& h, int direction)
                        {QStringLiteral("p"), h.customer}});
 }
 
+// A stored document whose total falls short of what receipts or payments
+// and the discount settled on it would owe money back that nobody owes:
+// its save is refused, naming the amounts. A document of negative total
+// settled negatively is held the same way, mirrored.
+Status refusedBelowSettled(Store& st, const Rule& r, const QString& number)
+{
+    const char* table = r.of->headerTable;
+    auto open = fieldOf(st, table, "unpay");
+    auto total = fieldOf(st, table, "tamount");
+    auto paid = fieldOf(st, table, "moneypay");
+    auto discount = fieldOf(st, table, "discount");
+    for (const auto* f : {&open, &total, &paid, &discount})
+        if (!*f)
+            return f->status();
+    const QString balance = openBalanceSql((*open)->decimals);
+    auto q = st.exec(QStringLiteral("SELECT tamount, moneypay, discount FROM %1 WHERE tradeno = :no"
+                                    " AND ((moneypay + discount > 0 AND %2 < 0) OR (moneypay + discount < 0 AND %2 > 0))")
+                         .arg(QLatin1String(table), balance),
+                     {{QStringLiteral("no"), number}});
+    if (!q)
+        return q.status();
+    if (!q->next())
+        return Status::ok();
+    const Decimal t = st.dialect().fromSql(**total, q->value(0)).value<Decimal>();
+    const Decimal p = st.dialect().fromSql(**paid, q->value(1)).value<Decimal>();
+    const Decimal d = st.dialect().fromSql(**discount, q->value(2)).value<Decimal>();
+    const int decimals = (*open)->decimals;
+    return Status::fail(store::uiText(st.english(), "X %1 %2 已沖帳 %3 (收付款 %4, 折讓 %5),總計 %6 不可小於已沖帳金額",
+                                      "X %1 %2 has %3 settled (paid %4, discount %5); its total %6 cannot fall below it")
+                            .arg(QString::fromUtf8(st.english() ? r.wordsEn : r.wordsZh), number, (p + d).toString(decimals),
+                                 p.toString(decimals), d.toString(decimals), t.toString(decimals)));
+}
+
 // Lines whose number has no stored header move nothing: there is no
 // warehouse or customer to move.
 // `leftHeader`, when given, is told whether the effects left the
@@ -206,6 +242,8 @@ Status applyEffects(Store& st, const Rule& r, const QString& number, int directi
         if (Status s = moveCredit(st, **header, direction); !s)
             return s;
     if (direction > 0 && r.openBalance) {
+        if (Status s = refusedBelowSettled(st, r, number); !s)
+            return s;
         int changed = 0;
         if (Status s = settleOpenBalance(st, QLatin1String(r.of->headerTable), number, &changed); !s)
             return s;

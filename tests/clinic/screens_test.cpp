@@ -384,6 +384,49 @@ TEST_P(ScreensTest, RegistrationFormSavesAndDeletesThroughItsToolbar)
     EXPECT_EQ(logged, (QStringList{"R7 新增存檔", "R9 新增存檔", "R7 刪除"}));
 }
 
+TEST_P(ScreensTest, RegistrationFormSavesWhatIsTypedThroughTheBook)
+{
+    test::MessageScript messages;
+    g.setmark(QString(), framework::m113_nocontinue, "1");
+    addPatient("P1", "林");
+    clinic::RegistrationForm form(*env);
+    ASSERT_TRUE(form.start({17, 4}));
+    // Typed key by key into the field, as a user types.
+    auto type = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+    };
+    ASSERT_TRUE(form.newClick());
+    const QString preview = form.field("tradeno")->text();
+    ASSERT_FALSE(preview.isEmpty());
+    type(form.field("ctmno"), "P1");
+    form.field("regdate")->setText(g.dateText(g._xtoday));
+    type(form.field("regprice"), "12x");
+    // An amount that is no number: told at once, nothing taken, the typing kept.
+    EXPECT_FALSE(form.saveClick());
+    EXPECT_EQ(messages.shown().value(messages.shown().size() - 1), "S金額輸入錯誤,請重新輸入");
+    EXPECT_EQ(form.pcondflag, 1);
+    EXPECT_EQ(form.field("regprice")->text(), "12x");
+    EXPECT_EQ(count("rg.ctmreg"), 0);
+    auto next = form.book().previewNumber();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(*next, preview);
+    type(form.field("regprice"), "120");
+    EXPECT_TRUE(form.saveClick());
+    EXPECT_EQ(form.pcondflag, 2);
+    EXPECT_EQ(column("SELECT tradeno || '/' || CAST(CAST(amount AS INTEGER) AS TEXT) || '/' || ctmno FROM rg.ctmreg"),
+              QStringList{preview + "/120/P1"});
+    // The screen shows the stored row: its number, sequence and identity.
+    EXPECT_EQ(form.entry().tradeno, preview);
+    EXPECT_EQ(form.field("srno")->text(), "1");
+    EXPECT_NE(form.entry().rowid, -1);
+    EXPECT_EQ(form.field("amount")->text(), "120.0000");
+}
+
 TEST_P(ScreensTest, CodeFieldsOpenTheirLookupWindowsOnF2OnlyWhileTakingInput)
 {
     test::MessageScript messages;

@@ -69,13 +69,12 @@ protected:
         addCourse("C1", "臉部護理");
         addCourse("C2", "肩頸舒壓");
         addCourse("C3", "無人買");
-        store::Transaction tx(store());
         auto o1 = courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 1, 5), {}, {{"C1", Decimal(10), Decimal(100)}}});
         auto o2 = courses::writeVisitOrder(store(), g(), {"K2", QDate(2026, 1, 6), {}, {{"C1", Decimal(5), Decimal(100)}, {"C2", Decimal(2), Decimal(50)}}});
-        ASSERT_TRUE(o1 && o2);
+        ASSERT_TRUE(o1) << o1.message().toStdString();
+        ASSERT_TRUE(o2) << o2.message().toStdString();
         order1 = *o1;
         order2 = *o2;
-        ASSERT_TRUE(tx.commit());
         for (const char* name : {"cosalc", "cooutp", "output", "cashin", "preout", "ctm", "wkregistry", "scbook", "seekctm", "seekcosalc"})
             registry.add(QLatin1String(name), [this, name](framework::FormEnv& e) {
                 return std::make_unique<RecordingForm>(e, QLatin1String(name), opened);

@@ -253,6 +253,66 @@ TEST_P(CourseOrderTest, EmptyingAndDeletingGiveBackStockAndCredit)
     EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), Decimal(0));
 }
 
+TEST_P(CourseOrderTest, ASettledDocumentIsNeitherEmptiedNorLoweredBelowWhatSettledIt)
+{
+    const QString no = savedOrder();   // C1 3 × 100, P1 1 × 500
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
+    const QString unsettled = snapshot();
+    const auto empty = [&] {
+        ASSERT_TRUE(order->removeLine(2));
+        ASSERT_TRUE(order->removeLine(1));
+    };
+    // The package line goes and C1 drops to 50: a total of 150 before tax.
+    const auto lower = [&] {
+        ASSERT_TRUE(order->removeLine(2));
+        ASSERT_TRUE(order->lines().go(1));
+        ASSERT_TRUE(order->lines().setValue("saleprice", QVariant::fromValue(Decimal(50))));
+    };
+    struct Case {
+        const char* what;
+        const char* hold;
+        std::function<void()> edit;
+        const char* message;   // part of the refusal
+    };
+    const std::initializer_list<Case> cases{
+        {"paid, emptied", "UPDATE st.outp SET moneypay = 300", empty, "已收款"},
+        {"discounted, emptied", "UPDATE st.outp SET discount = 300", empty, "已收款"},
+        {"a receipt names it, emptied", "INSERT INTO st.cashtra (cashino, tradeno) SELECT 'R1', tradeno FROM st.outp", empty, "已收款"},
+        {"posted, emptied", "UPDATE st.outp SET accno = 'V1'", empty, "V1"},
+        {"paid, lowered", "UPDATE st.outp SET moneypay = 300", lower, "300"},
+        {"paid and discounted, lowered", "UPDATE st.outp SET moneypay = 200, discount = 100", lower, "300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store().run(c.hold));
+        ASSERT_TRUE(trade::settleOpenBalance(store(), "st.outp", tradeno));
+        const QString before = snapshot();
+        ASSERT_TRUE(order->goTo(no));
+        c.edit();
+        auto saved = order->save();
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.message().contains(QString::fromUtf8(c.message))) << saved.message().toStdString();
+        EXPECT_TRUE(saved.message().contains(tradeno)) << saved.message().toStdString();
+        EXPECT_TRUE(order->hasPending());   // the entry stays
+        EXPECT_EQ(snapshot(), before);
+        order->undo();
+        ASSERT_TRUE(store().run("DELETE FROM st.cashtra"));
+        ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 0, discount = 0, accno = ''"));
+        ASSERT_TRUE(trade::settleOpenBalance(store(), "st.outp", tradeno));
+        EXPECT_EQ(snapshot(), unsettled);
+    }
+    // Lowered to no less than what was paid still saves.
+    ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 300"));
+    ASSERT_TRUE(order->goTo(no));
+    ASSERT_TRUE(order->removeLine(2));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(number("SELECT unpay FROM st.outp"), number("SELECT tamount - 300 FROM st.outp"));
+    EXPECT_FALSE(number("SELECT unpay FROM st.outp").isNegative());
+    EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), number("SELECT tamount FROM st.outp"));
+    expectLedgerSound();
+}
+
 TEST_P(CourseOrderTest, AConversionThatCannotRunStoresNothing)
 {
     // A document that already carries the next order number stops the conversion.
@@ -751,34 +811,56 @@ TEST_P(CourseOrderTest, UncheckedModeSkipsNumbersTypedOnOtherOrders)
 
 TEST_P(CourseOrderTest, TheVisitWriterStoresAnOrderAsTheScreenReadsIt)
 {
-    courses::VisitOrder visit{"K1", QDate(2026, 3, 10), "S01", {{"C1", Decimal(2), Decimal(150)}, {"C3", Decimal(1), Decimal(80)}}};
-    EXPECT_FALSE(courses::writeVisitOrder(store(), g(), visit));   // outside a transaction
-    QString no;
+    courses::VisitOrder visit{"K1", QDate(2026, 3, 10), "S01", {{"C1", Decimal(2), Decimal(150)}, {"P1", Decimal(1), Decimal(80)}}};
     {
         store::Transaction tx(store());
-        auto written = courses::writeVisitOrder(store(), g(), visit);
-        ASSERT_TRUE(written) << written.message().toStdString();
-        no = *written;
-        // Refusals: no customer, a course not on file.
-        for (courses::VisitOrder bad : {courses::VisitOrder{"", visit.date, {}, visit.lines},
-                                        courses::VisitOrder{"K1", visit.date, {}, {{"NOPE", Decimal(1), Decimal(1)}}}})
-            EXPECT_FALSE(courses::writeVisitOrder(store(), g(), bad));
-        ASSERT_TRUE(tx.commit());
+        EXPECT_FALSE(courses::writeVisitOrder(store(), g(), visit));   // inside an open transaction
     }
-    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
+    // Refusals: no customer, a course not on file, a refusal of the caller's step.
+    for (courses::VisitOrder bad : {courses::VisitOrder{"", visit.date, {}, visit.lines},
+                                    courses::VisitOrder{"K1", visit.date, {}, {{"NOPE", Decimal(1), Decimal(1)}}}})
+        EXPECT_FALSE(courses::writeVisitOrder(store(), g(), bad));
+    auto refused = courses::writeVisitOrder(store(), g(), visit, [](store::Store&, const QString&) { return Status::fail("no"); });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), "no");
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM oi.cosalc") + scalarText("SELECT COUNT(*) FROM st.outp"), "00");
+    QString stepSaw;
+    auto written = courses::writeVisitOrder(store(), g(), visit, [&](store::Store&, const QString& n) {
+        stepSaw = scalarText("SELECT salcno FROM oi.cosalc WHERE salcno = :n", {{"n", n}});
+        return Status::ok();
+    });
+    ASSERT_TRUE(written) << written.message().toStdString();
+    const QString no = *written;
+    EXPECT_EQ(stepSaw, no);   // the step runs once the order is written, in its save
     ASSERT_TRUE(order->goTo(no));
     EXPECT_EQ(order->header().value("salcno").toString().trimmed(), no);
     EXPECT_EQ(order->lines().reccount(), 2);
-    EXPECT_EQ(order->rows().reccount(), 2);
+    // One balance row per treatment: the package is not unfolded.
+    EXPECT_EQ(rowsOf("SELECT CAST(pkno AS TEXT) || cono FROM oi.cositem2 ORDER BY pkno"), QStringList({"1C1", "2P1"}));
     EXPECT_EQ(trade::decimalOf(order->header().value("amount")), Decimal(380));
     EXPECT_EQ(order->header().value("prikno").toString().trimmed(), QString::fromUtf8(courses::kStandardPriceType));
     EXPECT_EQ(scalarText("SELECT rem FROM oi.cositem WHERE salcno = '" + no + "' AND pkno = 1").trimmed().section(u'*', 1), "2");
+    // Saved as the screen saves an order: its sales document with stock and credit.
+    const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc WHERE salcno = :n", {{"n", no}});
+    ASSERT_FALSE(tradeno.isEmpty());
+    EXPECT_EQ(scalarText("SELECT tradenosc FROM st.outp WHERE tradeno = :t", {{"t", tradeno}}), no);
+    EXPECT_EQ(number("SELECT tamount FROM st.outp"), number("SELECT tamount FROM oi.cosalc"));
+    EXPECT_EQ(rowsOf("SELECT goodno || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM st.opitem ORDER BY line_no"), QStringList({"G1=2", "G1=1"}));
+    EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G1'"), Decimal(7));
+    EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), number("SELECT tamount FROM st.outp"));
     expectLedgerSound();
     // The screen's next line takes a key after the writer's.
     ASSERT_TRUE(order->addLine("C2", Decimal(1), Decimal(10)));
     EXPECT_EQ(trade::wholeOf(order->lines().value("pkno")), 3);
     ASSERT_TRUE(order->save());
     expectLedgerSound();
+
+    // Without the conversion setting the visit's order gets no document, as on the screen.
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    auto plain = courses::writeVisitOrder(store(), g(), visit);
+    ASSERT_TRUE(plain) << plain.message().toStdString();
+    EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc WHERE salcno = :n", {{"n", *plain}}), "");
+    EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "1");
 }
 
 TEST_P(CourseOrderTest, DocumentLinesAreCostedByTheSettingAndCreditMovesAtTheRate)

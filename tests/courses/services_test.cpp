@@ -47,14 +47,11 @@ protected:
         add("st.dgoods", {{"stno", "W1"}, {"goodno", "M1"}, {"quantity", 10}});
         addCourse("C1", "臉部護理", {}, 0, "G1");
         ASSERT_TRUE(store().run("UPDATE oi.course SET listprice = 100, listprice1 = 80, price = 20, price2 = 7, bonusprice = 5 WHERE cono = 'C1'"));
-        {
-            store::Transaction tx(store());
-            auto o1 = courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 1, 5), {}, {{"C1", Decimal(10), Decimal(100)}}});
-            auto o2 = courses::writeVisitOrder(store(), g(), {"K2", QDate(2026, 1, 6), {}, {{"C1", Decimal(5), Decimal(100)}}});
-            ASSERT_TRUE(o1 && o2);
-            orders = {{"O1", *o1}, {"O2", *o2}};
-            ASSERT_TRUE(tx.commit());
-        }
+        auto o1 = courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 1, 5), {}, {{"C1", Decimal(10), Decimal(100)}}});
+        auto o2 = courses::writeVisitOrder(store(), g(), {"K2", QDate(2026, 1, 6), {}, {{"C1", Decimal(5), Decimal(100)}}});
+        ASSERT_TRUE(o1) << o1.message().toStdString();
+        ASSERT_TRUE(o2) << o2.message().toStdString();
+        orders = {{"O1", *o1}, {"O2", *o2}};
         ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET foday = 14"));
         session = std::make_unique<store::DataSession>(store());
         svc = std::make_unique<CourseService>(g(), *session);
@@ -272,12 +269,8 @@ TEST_P(CourseServiceTest, TwoStationsCannotBothDrawTheLastSessions)
 TEST_P(CourseServiceTest, TheImportOffersOnlyRowsThatRemainAndAreValid)
 {
     // A second order line for K1 used up, a third closed, a fourth expired.
-    {
-        store::Transaction tx(store());
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 2, 1 + i), {}, {{"C1", Decimal(2), Decimal(100)}}}));
-        ASSERT_TRUE(tx.commit());
-    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 2, 1 + i), {}, {{"C1", Decimal(2), Decimal(100)}}}));
     const QStringList extra = firstColumn("SELECT salcno FROM oi.cosalc WHERE ctmno = 'K1' AND salcno <> :s ORDER BY salcno", {{"s", orders["O1"]}});
     ASSERT_EQ(extra.size(), 3);
     ASSERT_TRUE(serve("K1", {{extra[0], "C1", Decimal(2)}}));   // used up
@@ -427,6 +420,56 @@ TEST_P(CourseServiceTest, TheDocumentIsMadeRebuiltAndEmptiedWithItsStockAndCredi
     EXPECT_EQ(number("SELECT quantity FROM st.dgoods WHERE goodno = 'M1'"), Decimal(10));
     EXPECT_EQ(number("SELECT usecredit FROM st.ctm WHERE ctmno = 'K1'"), Decimal(0));
     EXPECT_EQ(used("O1"), Decimal(0));
+    expectLedgerSound();
+}
+
+TEST_P(CourseServiceTest, ASettledDocumentIsNeitherEmptiedNorLoweredBelowWhatSettledIt)
+{
+    auto no = serve("K1", {{"O1", "C1", Decimal(1), Decimal(100)}}, {{"M1", Decimal(1)}});
+    ASSERT_TRUE(no) << no.message().toStdString();
+    auto made = svc->convert();
+    ASSERT_TRUE(made) << made.message().toStdString();
+    const auto empty = [&] {
+        ASSERT_TRUE(svc->removeLine(1));
+        ASSERT_TRUE(svc->materials().go(1));
+        ASSERT_TRUE(svc->materials().deleteCurrent());
+    };
+    const auto lower = [&] {
+        ASSERT_TRUE(svc->lines().go(1));
+        ASSERT_TRUE(svc->lines().setValue("saleprice", QVariant::fromValue(Decimal(10))));
+        ASSERT_TRUE(svc->recomputeTotals());
+    };
+    struct Case {
+        const char* what;
+        const char* hold;
+        std::function<void()> edit;
+        const char* message;
+    };
+    const std::initializer_list<Case> cases{
+        {"paid, emptied", "UPDATE st.outp SET moneypay = 30", empty, "已收款"},
+        {"discounted, emptied", "UPDATE st.outp SET discount = 30", empty, "已收款"},
+        {"a receipt names it, emptied", "INSERT INTO st.cashtra (cashino, tradeno) SELECT 'R1', tradeno FROM st.outp", empty, "已收款"},
+        {"posted, emptied", "UPDATE st.outp SET accno = 'V1'", empty, "V1"},
+        {"paid, lowered", "UPDATE st.outp SET moneypay = 30", lower, "30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store().run(c.hold));
+        ASSERT_TRUE(trade::settleOpenBalance(store(), "st.outp", *made));
+        const QString before = snapshot();
+        reopen(*no);
+        c.edit();
+        auto saved = svc->save();
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.message().contains(QString::fromUtf8(c.message))) << saved.message().toStdString();
+        EXPECT_TRUE(saved.message().contains(*made)) << saved.message().toStdString();
+        EXPECT_EQ(snapshot(), before);
+        svc->undo();
+        ASSERT_TRUE(store().run("DELETE FROM st.cashtra"));
+        ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 0, discount = 0, accno = ''"));
+        ASSERT_TRUE(trade::settleOpenBalance(store(), "st.outp", *made));
+    }
+    EXPECT_EQ(number("SELECT usecredit FROM st.ctm WHERE ctmno = 'K1'"), number("SELECT tamount FROM st.outp"));
     expectLedgerSound();
 }
 

@@ -42,11 +42,9 @@ protected:
         add("st.goods", {{"goodno", "G1"}, {"quantity", 10}});
         add("st.sales", {{"salesno", "S1"}, {"salesname", "陳美玲"}});
         add("oi.course", {{"cono", "C1"}, {"coname", "臉部護理"}, {"goodno", "G1"}, {"unit", "次"}, {"listprice", 1000}});
-        store::Transaction tx(store());
         auto o1 = courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 1, 5), {}, {{"C1", Decimal(10), Decimal(1000)}}});
-        ASSERT_TRUE(o1);
+        ASSERT_TRUE(o1) << o1.message().toStdString();
         order = *o1;
-        ASSERT_TRUE(tx.commit());
     }
     std::unique_ptr<CooutpForm> open(QVariantList args = {1, 4})
     {

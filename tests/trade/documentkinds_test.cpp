@@ -519,6 +519,12 @@ TEST_P(DocumentSetTest, TheOpenBalanceHasOneRounding)
         ASSERT_TRUE(s.doc->appendNew());
         ASSERT_TRUE(s.header().setValues({{"tamount", dec(c.total)}, {"moneypay", dec(c.paid)}, {"discount", dec(c.discount)}}));
         const QString number = QStringLiteral("B%1").arg(n);
+        // A total below what settles it is no sale to store.
+        if (expected.isNegative() && Decimal(c.paid) + Decimal(c.discount) > Decimal(0)) {
+            EXPECT_FALSE(s.doc->save(number));
+            s.doc->undo();
+            continue;
+        }
         ASSERT_TRUE(s.doc->save(number));
         auto stored = store().exec(QStringLiteral("SELECT tamount, moneypay, discount, unpay FROM st.outp WHERE tradeno = :n"), {{"n", number}});
         ASSERT_TRUE(stored && stored->next());

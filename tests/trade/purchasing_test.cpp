@@ -316,6 +316,12 @@ TEST_P(PurchasingTest, HeldDocuments)
     const QString before = goods("A");
     ASSERT_TRUE(store().run("UPDATE st.inp SET moneypay = 50 WHERE tradeno = 'P2'"));
     EXPECT_EQ(change("input", "P2", {}, true), QStringLiteral("S 此單據已有付款沖帳,不可刪除"));
+    // Lowered below what the payment settled: refused naming the amounts.
+    const QString lowered = change("input", "P2", [](TradeDocument& d) {
+        ASSERT_TRUE(d.lines().first());
+        ASSERT_TRUE(d.lines().setValue("saleprice", dec("10")));
+    });
+    EXPECT_TRUE(lowered.contains(u"P2") && lowered.contains(u"50")) << lowered.toStdString();
     // A return a stored payment offsets stays as it is.
     ASSERT_TRUE(store().run("INSERT INTO st.cashotrb (cashino, tradeno) VALUES ('K1', 'R1')"));
     EXPECT_TRUE(change("inpback", "R1", [](TradeDocument& d) { ASSERT_TRUE(d.header().setValue("remark", "x")); }).contains(u"K1"));

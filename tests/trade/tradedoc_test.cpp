@@ -412,6 +412,34 @@ TEST_P(TradeDocTest, OpenBalanceCountsAReceiptRecordedMeanwhile)
     }
 }
 
+TEST_P(TradeDocTest, ATotalBelowWhatSettlesTheSaleIsRefused)
+{
+    auto doc = engine();
+    newSale(*doc, "S1", "C1", "W", {{"A", "2", "1"}});   // 210 with the tax
+    const QStringList stored = storedLines("S1");
+    // A second station has the sale open while a receipt and a discount settle 150 of it.
+    auto other = engine();
+    ASSERT_TRUE(other->set().goTo("S1"));
+    ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 120, discount = 30 WHERE tradeno = 'S1'"));
+    ASSERT_TRUE(settleOpenBalance(store(), "st.outp", "S1"));
+    ASSERT_TRUE(other->lines().first());
+    ASSERT_TRUE(other->lines().setValue("tradeqty", dec("1")));
+    auto saved = other->save();
+    ASSERT_FALSE(saved);
+    for (const char* named : {"S1", "150", "120", "30", "105"})
+        EXPECT_TRUE(saved.message().contains(QLatin1String(named))) << named << ": " << saved.message().toStdString();
+    EXPECT_EQ(decimalOf(other->lines().value("tradeqty")), Decimal(1));   // the entry stays
+    EXPECT_EQ(storedLines("S1"), stored);
+    EXPECT_EQ(text("SELECT unpay FROM st.outp WHERE tradeno = 'S1'"), "60");
+    EXPECT_EQ(goodsQty("A"), "8");
+    EXPECT_EQ(credit("C1"), "210");
+    // Raised instead, it saves and the open balance follows.
+    ASSERT_TRUE(other->lines().setValue("tradeqty", dec("3")));
+    ASSERT_TRUE(other->save());
+    EXPECT_EQ(text("SELECT unpay FROM st.outp WHERE tradeno = 'S1'"), "165");
+    expectBalancesMatchStoredDocuments();
+}
+
 TEST_P(TradeDocTest, FailedSaveKeepsTheEntryAndItsNumberStaysUsed)
 {
     m_g.setmark("", core::m241_outpmode, "0");
