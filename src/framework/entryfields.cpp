@@ -9,7 +9,6 @@
 #include "store/cursor.h"
 #include "store/texts.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -169,8 +168,12 @@ bool commitTypedDate(EntryEdit& edit)
 
 bool commitFocusedEntry(const StdForms& form)
 {
-    auto* e = qobject_cast<EntryEdit*>(QApplication::focusWidget());
-    return !e || StdForms::of(e) != &form || commitTypedDate(*e);
+    // The focused field, and any other whose refused date still waits (a
+    // button that took the focus left it so).
+    for (EntryEdit* e : form.findChildren<EntryEdit*>())
+        if (e->property(kDateTyped).toBool() && StdForms::of(e) == &form && !commitTypedDate(*e))
+            return false;
+    return true;
 }
 
 void EntryEdit::bind(const QString& alias, const QString& field)

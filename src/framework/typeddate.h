@@ -24,8 +24,8 @@ bool takesTypedDate(const EntryEdit& edit);
 // Reads the date typed into `edit` when one waits; true when nothing is
 // left unread.
 bool commitTypedDate(EntryEdit& edit);
-// The same for the form's focused field, before a save; false when its
-// date is refused.
+// The same for every field of the form with a typed date waiting, before
+// a save; false when one is refused.
 bool commitFocusedEntry(const StdForms& form);
 
 } // namespace vn::framework

@@ -3,6 +3,7 @@
 // the date is read when the field is left. A text that is no date is
 // refused then, by a message that names the field by its caption.
 #include "core/globals.h"
+#include "courses/courseform.h"
 #include "framework/cmdmenu.h"
 #include "framework/dateedit.h"
 #include "framework/entryfields.h"
@@ -195,12 +196,28 @@ TEST(DateFields, ANonDateIsRefusedOnLeavingByTheFieldsCaption)
         leave(date);
         EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(u'|').toStdString();
         EXPECT_EQ(date->text(), QStringLiteral("2026.12.30"));
+        // Typed and saved without leaving the field: the save reads it
+        // first, and a date it refuses stops the save.
+        auto* course = qobject_cast<courses::CourseForm*>(form.get());
+        ASSERT_TRUE(course);
+        enter(date);
+        date->selectAll();
+        typeText(date, QStringLiteral("2026.11.02"), messages);
+        EXPECT_TRUE(framework::commitFocusedEntry(*form));
+        EXPECT_EQ(course->course()->value("datadate").toDate(), QDate(2026, 11, 2));
+        date->selectAll();
+        typeText(date, QStringLiteral("2026.13.01"), messages);
+        messages.clear();
+        EXPECT_FALSE(framework::commitFocusedEntry(*form));
+        EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("W建檔日期輸入錯誤: 2026.13.01"));
+        EXPECT_EQ(course->course()->value("datadate").toDate(), QDate(2026, 11, 2));
         // Emptied, the date is cleared.
         enter(date);
         date->selectAll();
         typeKey(date, Qt::Key_Delete);
         leave(date);
         EXPECT_TRUE(date->text().isEmpty());
+        EXPECT_FALSE(course->course()->value("datadate").toDate().isValid());
         form->release();
     }
     EXPECT_TRUE(shell::stopProgram(session));
