@@ -69,9 +69,9 @@ qint64 leadingNumber(QStringView text)
 }
 
 // The serial of a letter-serial number or counter: the five characters
-// after the letter, which is one character (a blank when the letter setting
-// is blank). A counter of five digits alone was written without its blank
-// letter by earlier versions; its serial is all of it.
+// after the letter, which is one character. A blank letter setting gives
+// numbers of five digits alone, whose serial is all of them; a counter
+// that starts with a blank was written so by earlier versions.
 qint64 serialOf(const QString& counter)
 {
     QStringView t(counter);
@@ -82,9 +82,16 @@ qint64 serialOf(const QString& counter)
     return leadingNumber(t.mid(1, kSerialDigits));
 }
 
-// The letter of a letter-serial number: one character, a blank letter
-// setting being a blank in the number.
-QString serialLetter(const QString& letter) { return letter.isEmpty() ? QStringLiteral(" ") : letter; }
+// The letter of a letter-serial number: one character, or none for a blank
+// letter setting (a code with a leading blank is one nobody can type).
+QString serialLetter(const QString& letter) { return letter.trimmed(); }
+
+// The letter a letter-serial number was given: none for five digits alone.
+QString letterOfNumber(const QString& number)
+{
+    const QString t = number.trimmed();
+    return t.size() > kSerialDigits ? t.left(1) : QString();
+}
 
 // A counter table with its counter record (appended blank when it has none).
 struct Counter {
@@ -237,7 +244,7 @@ Result<QString> handBack(const Counter& c, const QString& previous, QString* sto
 {
     const qint64 s = serialOf(c.value);
     if (!previous.trimmed().isEmpty() && s > 0 && serialOf(previous) == s)
-        *store = serialLetter(previous.left(1)) + serialText(s - 1, kSerialDigits);
+        *store = letterOfNumber(previous) + serialText(s - 1, kSerialDigits);
     return previous;
 }
 
@@ -522,7 +529,7 @@ Result<QStringList> serialBlock(Store& st, const NumberingKind& kind, const QStr
             return q.status();
         while (q->next()) {
             const QString n = q->value(0).toString();
-            const QStringView digits = QStringView(n).mid(1, kSerialDigits);
+            const QStringView digits = QStringView(n).mid(letter.size(), kSerialDigits);
             if (digits.size() == kSerialDigits && std::all_of(digits.begin(), digits.end(), [](QChar ch) { return ch.isDigit(); }))
                 used.insert(leadingNumber(digits));
         }

@@ -72,8 +72,7 @@ QChar numberingMode(const Globals& g, const NumberingKind& kind)
 
 QString numberingLetter(const Globals& g, const NumberingKind& kind)
 {
-    const QString letter = mark(g, kind.letterString, kind.letterPos);
-    return letter.isEmpty() ? QStringLiteral(" ") : letter;
+    return mark(g, kind.letterString, kind.letterPos).trimmed();
 }
 
 store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, const NumberingKind& kind, CounterUse use,

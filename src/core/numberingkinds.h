@@ -58,7 +58,7 @@ void registerNumberingKind(const NumberingKind& kind);
 // The kind's numbering mode from the settings: '0', '1', '2' or '3'.
 QChar numberingMode(const Globals& g, const NumberingKind& kind);
 
-// The kind's letter setting: one character, a blank setting a blank.
+// The kind's letter setting: one character, none for a blank setting.
 QString numberingLetter(const Globals& g, const NumberingKind& kind);
 
 // The next number of the kind for a document of that date (preview or

@@ -1,4 +1,5 @@
 #include "framework/cmdmenu.h"
+#include "framework/typeddate.h"
 
 #include "core/messages.h"
 #include "framework/fpointer.h"
@@ -309,6 +310,8 @@ void CmdMenu::showClick()
 bool CmdMenu::saveClick()
 {
     if (m_form.pcondflag != ScreenMode::Adding && m_form.pcondflag != ScreenMode::Editing)
+        return false;
+    if (!commitFocusedEntry(m_form))
         return false;
     store::Cursor* h = header();
     if (!h)

@@ -1,9 +1,11 @@
 #include "framework/entryfields.h"
 
+#include "core/messages.h"
 #include "core/settingpositions.h"
 #include "framework/fielddisplay.h"
 #include "framework/fieldkeys.h"
 #include "framework/registry.h"
+#include "framework/typeddate.h"
 #include "store/cursor.h"
 #include "store/texts.h"
 
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,6 +54,12 @@ QString pickPhrase(StdForms& form, EntryKind kind, const EntryOptions& options, 
 
 namespace {
 
+// An entry field's date typed and not read yet, and its check under way.
+constexpr char kDateTyped[] = "vnDateTyped";
+constexpr char kCheckingDate[] = "vnCheckingDate";
+// The cursor alias and field an entry field is bound to.
+constexpr char kBoundTo[] = "vnBoundTo";
+
 bool isEmptyValue(const QString& text)
 {
     const QString t = text.trimmed();
@@ -85,15 +94,92 @@ EntryEdit::EntryEdit(EntryKind kind, const QString& name, QWidget* parent) : QLi
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (!m_binding.isBound())
             return;
-        // A number shown with thousands commas is stored without them.
         const store::FieldDef* f = m_binding.fieldDef(this);
+        // A date is half typed until the field is left: it is read then.
+        if (f && f->type == store::FieldType::D) {
+            setProperty(kDateTyped, true);
+            return;
+        }
+        // A number shown with thousands commas is stored without them.
         m_binding.write(this, f && isNumberField(*f) ? QString(t).remove(u',') : t);
     });
+    connect(this, &QLineEdit::editingFinished, this, [this] { (void)commitTypedDate(*this); });
+}
+
+QString fieldCaption(const QWidget* field)
+{
+    if (!field)
+        return {};
+    if (const QString own = field->property(kCaption).toString(); !own.isEmpty())
+        return own;
+    // The label that leads the row holding the field: a captioned field's
+    // own label, or the label before the field and its buttons.
+    const QWidget* inner = field;
+    int depth = 0;
+    for (const QWidget* p = field->parentWidget(); p && !qobject_cast<const StdForms*>(p) && depth < 3; p = p->parentWidget(), ++depth) {
+        if (auto* row = qobject_cast<QBoxLayout*>(p->layout()); row && row->count() > 1)
+            if (auto* label = qobject_cast<QLabel*>(row->itemAt(0)->widget()); label && label != inner && !label->text().trimmed().isEmpty())
+                return label->text().remove(u' ').remove(QChar(0x3000));
+        inner = p;
+    }
+    return field->objectName();
+}
+
+bool takesTypedDate(const EntryEdit& edit)
+{
+    const QStringList bound = edit.property(kBoundTo).toStringList();
+    const store::FieldDef* f = FieldBinding{bound.value(0), bound.value(1)}.fieldDef(&edit);
+    return f && f->type == store::FieldType::D;
+}
+
+bool commitTypedDate(EntryEdit& edit)
+{
+    if (!edit.property(kDateTyped).toBool())
+        return true;
+    if (edit.property(kCheckingDate).toBool())
+        return false;
+    StdForms* f = StdForms::of(&edit);
+    const QStringList bound = edit.property(kBoundTo).toStringList();
+    const FieldBinding binding{bound.value(0), bound.value(1)};
+    if (!f || f->isReleased() || !binding.isBound())
+        return true;
+    const QString typed = edit.text().trimmed();
+    const QDate date = typed.isEmpty() ? QDate() : f->g().dateFromText(typed);
+    if (!typed.isEmpty() && !date.isValid()) {
+        // The message box takes the focus: that leaving is not checked again.
+        edit.setProperty(kCheckingDate, true);
+        core::msgbox(f->g(), QLatin1Char('W')
+                                 + store::uiText(f->g().english(), "%1輸入錯誤: %2", "%1: not a date: %2").arg(fieldCaption(&edit), typed));
+        edit.setProperty(kCheckingDate, false);
+        QPointer<EntryEdit> back(&edit);
+        QTimer::singleShot(0, &edit, [back] {
+            if (back) {
+                back->setFocus(Qt::OtherFocusReason);
+                back->selectAll();
+            }
+        });
+        return false;
+    }
+    edit.setProperty(kDateTyped, false);
+    const bool written = binding.write(&edit, date);
+    edit.refreshValue();
+    return written;
+}
+
+bool commitFocusedEntry(const StdForms& form)
+{
+    // The focused field, and any other whose refused date still waits (a
+    // button that took the focus left it so).
+    for (EntryEdit* e : form.findChildren<EntryEdit*>())
+        if (e->property(kDateTyped).toBool() && StdForms::of(e) == &form && !commitTypedDate(*e))
+            return false;
+    return true;
 }
 
 void EntryEdit::bind(const QString& alias, const QString& field)
 {
     m_binding = {alias, field};
+    setProperty(kBoundTo, QStringList{alias, field});
     refreshValue();
 }
 
@@ -101,6 +187,7 @@ void EntryEdit::refreshValue()
 {
     if (!m_binding.isBound())
         return;
+    setProperty(kDateTyped, false);
     const QVariant v = m_binding.read(this);
     const store::FieldDef* field = m_binding.fieldDef(this);
     if (const auto number = field ? numberText(*field, v, picture) : std::nullopt) {

@@ -235,6 +235,10 @@ void LookupEdit::focusOutEvent(QFocusEvent* e)
     QLineEdit::focusOutEvent(e);
     if (!checkOnLeave || !when() || isReadOnly())
         return;
+    // A message box or a popup taking the focus is not the person leaving
+    // the field: the focus comes back to it when they close.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     if (!valid())
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }

@@ -245,11 +245,42 @@ void StdForms::rightsWalk()
     }
 }
 
+namespace {
+
+// Swallows the focus-out of the field that holds the focus while its form
+// closes: a field's check on leaving (a lookup, a date, a screen's own
+// filter) must not run on a form whose cursors are going away.
+class FocusOutSwallow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::FocusOut; }
+};
+
+// Takes the focus off the form's field without the field's checks on
+// leaving: release() runs it before the cursors close.
+void leaveFocusUnchecked(QWidget& form)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != &form && !form.isAncestorOf(focused)))
+        focused = form.focusWidget();
+    if (!focused || (focused != &form && !form.isAncestorOf(focused)))
+        return;
+    FocusOutSwallow swallow;
+    // Filters run last installed first, so this one answers before any
+    // check a screen put on the field.
+    focused->installEventFilter(&swallow);
+    focused->clearFocus();
+    focused->removeEventFilter(&swallow);
+}
+
+} // namespace
+
 void StdForms::release()
 {
     if (m_released)
         return;
     m_released = true;
+    leaveFocusUnchecked(*this);
     m_session->closeAll();
     if (m_started) {
         auto& open = m_env.g.openForms;

@@ -5,9 +5,12 @@
 #include "reporting/exportscript.h"
 #include "settings/setstmark.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace vn::settings {
@@ -48,7 +51,7 @@ AdvMark::AdvMark(framework::FormEnv& env, const SettingsHooks* hooks)
     if (hooks)
         balanceQuery = hooks->smsBalance;
     setWindowTitle(QStringLiteral("進階系統參數設定"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* buttons = new QHBoxLayout;
     auto* ok = new framework::SCmdBtn(QStringLiteral("command1"), this, QString());
     ok->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnsure.bmp")));
@@ -89,6 +92,34 @@ void AdvMark::afterStart(const QVariantList& args)
 {
     const int page = args.size() >= 3 ? args.at(2).toInt() : 1;
     m_pages->setCurrentIndex(page >= 1 && page <= m_pages->count() ? page - 1 : 0);
+}
+
+void AdvMark::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        quit();
+        return;
+    }
+    PositionForm::keyPressEvent(e);
+}
+
+void AdvMark::closeEvent(QCloseEvent* e)
+{
+    if (!isReleased())
+        quit();
+    e->accept();
+}
+
+void AdvMark::showEvent(QShowEvent* e)
+{
+    PositionForm::showEvent(e);
+    // Inside the main window the screen's frame is the sub-window: it
+    // carries the close button.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->windowFlags().testFlag(Qt::WindowCloseButtonHint)) {
+        sub->setWindowFlags(sub->windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub->show();
+    }
 }
 
 FormValues AdvMark::currentValues() const { return PositionForm::currentValues(); }

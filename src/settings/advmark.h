@@ -32,6 +32,11 @@ public:
 protected:
     void load() override;
     void afterStart(const QVariantList& args) override;
+    // Escape and the window's close button leave as the quit button does:
+    // without saving.
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     const SettingsHooks* m_hooks;

@@ -6,6 +6,7 @@
 #include "store/texts.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace vn::shell {
 
@@ -41,6 +42,15 @@ bool requestExit(core::Globals& g, const QList<framework::StdForms*>& screens)
 {
     if (!confirmExit(g, screens))
         return false;
+    // Every screen still open ends first: its cursors close and its window
+    // takes the close the quit sends (an open screen refuses any other).
+    QList<QPointer<framework::StdForms>> open;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<framework::StdForms*>(w); form && form->isStarted() && !form->isReleased())
+            open.append(form);
+    for (const QPointer<framework::StdForms>& form : open)
+        if (form && !form->isReleased())
+            form->release();
     QCoreApplication::quit();
     return true;
 }

@@ -128,8 +128,9 @@ TEST_P(Numbering, SerialPastTheLastGoesOnAtZero)
 }
 
 // The serial is read where it is written, whatever the letter: past 9999
-// with the blank letter the numbers neither repeat an old (deleted) number
-// nor jump, and past 99999 with a letter they go on at 00000.
+// with a blank letter setting (numbers of five digits alone) the numbers
+// neither repeat an old (deleted) number nor jump, and past 99999 with a
+// letter they go on at 00000.
 TEST_P(Numbering, SerialsCountOnPastEveryDigitWithABlankOrALetter)
 {
     struct Case {
@@ -139,11 +140,11 @@ TEST_P(Numbering, SerialsCountOnPastEveryDigitWithABlankOrALetter)
         QStringList expected;      // consecutive takes
     };
     const Case cases[] = {
-        {" ", " 09998", {" 09999"}, {" 10000", " 10001", " 10002"}},
-        {"", " 09999", {}, {" 10000", " 10001"}},
-        // Written without its blank letter by earlier versions.
-        {" ", "10000", {}, {" 10001", " 10002"}},
-        {" ", "", {" 00002"}, {" 00001", " 00003"}},
+        {" ", "09998", {"09999"}, {"10000", "10001", "10002"}},
+        // Written with a leading blank by earlier versions.
+        {"", " 09999", {}, {"10000", "10001"}},
+        {" ", "10000", {}, {"10001", "10002"}},
+        {" ", "", {"00002"}, {"00001", "00003"}},
         {"A", "A99998", {"A00001"}, {"A99999", "A00000", "A00002"}},
     };
     for (const Case& c : cases) {
@@ -151,7 +152,7 @@ TEST_P(Numbering, SerialsCountOnPastEveryDigitWithABlankOrALetter)
         ASSERT_TRUE(store().run("DELETE FROM st.outp"));
         setCounter(c.counter);
         // An old number, deleted since, must not come back.
-        const QString old = QString(c.letter).leftJustified(1, u' ') + "00001";
+        const QString old = QString(c.letter).trimmed() + "00001";
         addDocument(old);
         ASSERT_TRUE(store().run("DELETE FROM st.outp WHERE tradeno = :t", {{"t", old}}));
         for (const QString& d : c.documents)
@@ -175,7 +176,8 @@ TEST_P(Numbering, UncheckedSerialsWithABlankLetterPastTheFourthDigit)
         ASSERT_TRUE(r) << r.message().toStdString();
         taken << *r;
     }
-    EXPECT_EQ(taken, (QStringList{" 10000", " 10001"}));
+    // A counter written with a leading blank by earlier versions goes on.
+    EXPECT_EQ(taken, (QStringList{"10000", "10001"}));
     // Past 99999 the unchecked serial is refused instead of starting again.
     ASSERT_TRUE(store().run("UPDATE st.stseqno SET ctmseqno = ' 99999'"));
     EXPECT_FALSE(getbotno2(store(), "st.stseqno", "ctmseqno", " ", CounterUse::Take, {}));
@@ -366,13 +368,14 @@ TEST_P(Numbering, EachModeOfAKindFromItsSettings)
     EXPECT_EQ(next(*inp, CounterUse::Take), "B24050001");
     g.setmark("", m242_inpmode, "0");
     EXPECT_EQ(next(*inp, CounterUse::Take), "P00001");
-    // A blank letter setting is a blank in the number, by serial and by month.
+    // A blank letter setting puts no letter (and no blank) in the number,
+    // by serial and by month.
     g.setmark("", m287_inpletter, " ");
-    EXPECT_EQ(next(*inp, CounterUse::Take), " 00002");
+    EXPECT_EQ(next(*inp, CounterUse::Take), "00002");
     g.setmark("", m284_outpletter, " ");
-    EXPECT_EQ(next(*outp, CounterUse::Take), " 24050002");
+    EXPECT_EQ(next(*outp, CounterUse::Take), "24050002");
     g.setmark("", m241_outpmode, "0");
-    EXPECT_EQ(next(*outp, CounterUse::Take), " 00003");
+    EXPECT_EQ(next(*outp, CounterUse::Take), "00003");
 }
 
 // A block of numbers for a run's new documents: what the kind's numbering

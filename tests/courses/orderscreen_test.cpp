@@ -6,6 +6,8 @@
 
 #include "courses/cosalcform.h"
 #include "courses/cosalciform.h"
+#include "courses/courseform.h"
+#include "framework/picker.h"
 #include "courses/coursewindows.h"
 #include "framework/lookup.h"
 #include "courses/ledger.h"
@@ -498,3 +500,59 @@ TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnCon
 }
 
 VN_INSTANTIATE_ENGINES(OrderScreenTest);
+
+// Courses numbered by serial under a blank letter setting, as a new folder
+// has it, are made on the course screen and then found on the order by the
+// code typed and by the course picked, in each industry's words.
+TEST_P(OrderScreenTest, SerialCoursesFromTheCourseScreenAreFoundTypedAndPicked)
+{
+    g().setmark("2", core::m2_365_coursemode, "0");
+    g().setmark("2", core::m2_366_courseletter, " ");
+    struct Case { const char* industry; const char* word; const char* code; };
+    for (const Case& c : {Case{"0", "療程", "00001"}, Case{"1", "課程", "00002"}, Case{"2", "服務", "00003"}}) {
+        SCOPED_TRACE(c.word);
+        g().setmark({}, core::m339_industry, c.industry);
+        g()._xglname = QString::fromUtf8(c.word);
+        const QString code = QString::fromLatin1(c.code);
+        const QString name = QString::fromUtf8(c.word) + code;
+
+        auto made = registry.make(*env, QStringLiteral("course"));
+        std::unique_ptr<courses::CourseForm> course(dynamic_cast<courses::CourseForm*>(made.release()));
+        ASSERT_TRUE(course && course->start());
+        ASSERT_TRUE(course->cmdmenu()->newClick());
+        EXPECT_EQ(course->course()->value("cono").toString(), code);
+        ASSERT_TRUE(course->course()->setValues({{"goodno", "G1"}, {"coname", name}, {"listprice", 500}}));
+        messages.answer(7);   // not copied into goods
+        ASSERT_TRUE(course->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+        course->release();
+        EXPECT_EQ(scalarText("SELECT cono FROM oi.course WHERE coname = :n", {{"n", name}}), code);
+
+        auto f = open();
+        ASSERT_TRUE(f->cmdmenu()->newClick());
+        ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+        messages.clear();
+        typeLine(*f, code, 1);
+        store::Cursor& l = f->order().lines();
+        EXPECT_EQ(l.value("cono").toString(), code);
+        EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(500)) << messages.shown().join(u'|').toStdString();
+
+        // Picked in the course picker: its answer goes into the next line.
+        drive = [&](framework::StdForms& w) {
+            auto* p = dynamic_cast<framework::PickerForm*>(&w);
+            ASSERT_TRUE(p);
+            for (int r = 0; r < p->list()->reccount(); ++r)
+                if (p->list()->valueAt(r, 0).toString().trimmed() == code) {
+                    p->showgrid()->pick(r);
+                    return;
+                }
+        };
+        const QString picked = courses::answeredCode(registry.openModal(*env, QStringLiteral("seekcourse"), {code, 5, 20}));
+        EXPECT_EQ(picked, code);
+        typeLine(*f, picked, 1);
+        EXPECT_EQ(l.reccount(), 2);
+        EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(500)) << messages.shown().join(u'|').toStdString();
+        EXPECT_FALSE(messages.shown().join(u'|').contains(QStringLiteral("無此"))) << messages.shown().join(u'|').toStdString();
+        f->order().undo();
+        f->release();
+    }
+}

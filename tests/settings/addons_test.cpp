@@ -16,7 +16,13 @@
 #include "support/messages.h"
 #include "support/storefixture.h"
 
+#include <QApplication>
+#include <QRadioButton>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -266,4 +272,63 @@ TEST_F(Addons, FormulaScriptsAreEditedAndCompiledOnlyWithTheRight)
     screen.editFormula(QStringLiteral("set_addpoint"));
     EXPECT_EQ(editor.edited.size(), 1);
     EXPECT_EQ(msgs.shown().size(), 1);
+}
+
+// The screen is left by Escape, by its window's close button (inside the
+// main window and on its own) and by its quit picture, each without saving.
+TEST_F(Addons, EscapeTheCloseButtonAndTheQuitPictureLeaveWithoutSaving)
+{
+    test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, *temp.store, desktop);
+    const QString before = g.getNmark(QStringLiteral("5"), 1, 295);
+    struct Case { const char* way; bool inMainWindow; };
+    for (const Case& c : {Case{"escape", true}, Case{"escape", false}, Case{"close button", true}, Case{"close button", false},
+                          Case{"quit picture", true}}) {
+        SCOPED_TRACE(std::string(c.way) + (c.inMainWindow ? " in the main window" : " on its own"));
+        QMdiArea area;
+        area.resize(1366, 700);
+        auto* screen = new AdvMark(env);
+        ASSERT_TRUE(screen->start({16, 1}));
+        QMdiSubWindow* sub = nullptr;
+        if (c.inMainWindow) {
+            area.show();
+            sub = area.addSubWindow(screen, Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            sub->show();
+            EXPECT_TRUE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        } else {
+            screen->show();
+        }
+        // A change keyed into the first page (its other option chosen), then left.
+        QRadioButton* field = nullptr;
+        for (QRadioButton* b : screen->findChildren<QRadioButton*>())
+            if (b->isVisible() && b->isEnabled() && !b->isChecked()) {
+                field = b;
+                break;
+            }
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(field, &release);
+        EXPECT_TRUE(field->isChecked());
+        const std::string way = c.way;
+        if (way == "escape") {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(field, &esc);
+        } else if (way == "close button") {
+            if (sub)
+                sub->close();
+            else
+                screen->close();
+        } else {
+            screen->findChild<QPushButton*>(QStringLiteral("command2"))->click();
+        }
+        EXPECT_TRUE(screen->isReleased());
+        EXPECT_FALSE(screen->isVisible());
+        EXPECT_EQ(g.getNmark(QStringLiteral("5"), 1, 295), before);
+        if (!sub)
+            delete screen;
+    }
 }

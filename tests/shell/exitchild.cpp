@@ -7,14 +7,26 @@
 //   menuexit   open the desktop, then 維護 → 結束系統作業
 //   closebox   open the desktop, then the main window's close box
 //   giveup     放棄登入 at the login
+//   addmenuexit, addclosebox, addexit
+//              open 看診管理系統, press 新增 and go into 病歷號碼, then
+//              end by 結束系統作業, by the main window's close box, or as
+//              a run that ends the program on its own does (the index
+//              rebuild: every event loop told to end)
 //
-// Every message box is answered with its default button. The driver prints
+// Every message box is answered with its default button, but the question
+// whether to end with screens unsaved, which is answered yes. The driver prints
 // what it did ("restart" when the program asked to start again) and the
 // process ends with the program's own exit code; a run that hangs ends
 // with 99.
+#include "framework/cmdmenu.h"
+#include "framework/lookup.h"
+#include "framework/rightbutton.h"
+#include "framework/stdforms.h"
 #include "shell/desktopform.h"
 #include "shell/mainwindow.h"
 #include "shell/programmain.h"
+
+#include <QLineEdit>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,19 +77,36 @@ QMessageBox* messageBox()
     return nullptr;
 }
 
-// The entry as a user finds it: each pad's menu opened in turn (a menu
-// makes its entries when it is first about to show).
+// The entry as a user finds it: each pad's menu opened in turn, and the
+// sub-menus in it (a menu makes its entries when it is first about to show).
+QAction* entryIn(QMenu* menu, const QString& text)
+{
+    Q_EMIT menu->aboutToShow();
+    for (QAction* a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+        if (QMenu* sub = a->menu())
+            if (QAction* found = entryIn(sub, text))
+                return found;
+    }
+    return nullptr;
+}
+
 QAction* menuEntry(QMenuBar* bar, const QString& text)
 {
-    for (QAction* pad : bar->actions()) {
-        QMenu* menu = pad->menu();
-        if (!menu)
-            continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* a : menu->actions())
-            if (a->text() == text)
-                return a;
-    }
+    for (QAction* pad : bar->actions())
+        if (QMenu* menu = pad->menu())
+            if (QAction* found = entryIn(menu, text))
+                return found;
+    return nullptr;
+}
+
+// The visible screen of the form set `name`.
+vn::framework::StdForms* visibleScreen(const QString& name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<vn::framework::StdForms*>(w); f && f->isVisible() && f->objectName() == name)
+            return f;
     return nullptr;
 }
 
@@ -95,14 +124,65 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString scenario = app.arguments().value(1);
     bool acted = false;
+    int step = 0;
+    MainWindow* main = nullptr;
     QTimer driver;
     driver.setInterval(50);
     QObject::connect(&driver, &QTimer::timeout, [&] {
         if (QMessageBox* box = messageBox()) {
             say(QStringLiteral("message: ") + box->text());
             QAbstractButton* b = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton()) : box->buttons().value(0);
+            if (box->text().contains(QStringLiteral("尚未存檔")))
+                for (QAbstractButton* each : box->buttons())
+                    if (box->buttonRole(each) == QMessageBox::AcceptRole || box->buttonRole(each) == QMessageBox::YesRole)
+                        b = each;
             if (b)
                 later(b, [b] { b->click(); });
+            return;
+        }
+        if (acted && scenario.startsWith(u"add")) {
+            // The visit screen opened modally: add, type, then end the program.
+            vn::framework::StdForms* visit = visibleScreen(QStringLiteral("visias"));
+            if (!visit || step > 1)
+                return;
+            if (step == 0) {
+                auto* menu = visit->findChild<vn::framework::CmdMenu*>();
+                if (!menu)
+                    return;
+                step = 1;
+                say(QStringLiteral("visit add"));
+                vn::framework::RightButton* add = menu->newbtn();
+                later(add, [add] { add->click(); });
+                return;
+            }
+            if (visit->pcondflag != vn::framework::ScreenMode::Adding)
+                return;
+            QWidget* field = visit->findWidget(QStringLiteral("ctmno"));
+            auto* edit = field ? field->findChild<QLineEdit*>() : nullptr;
+            if (!edit)
+                return;
+            step = 2;
+            // Left blank, the number passes its check, which then reads the
+            // visit's header: on a closed screen it must not run.
+            edit->setFocus(Qt::OtherFocusReason);
+            if (auto* lookup = qobject_cast<vn::framework::LookupEdit*>(edit))
+                QObject::connect(lookup, &vn::framework::LookupEdit::validated, [] { say(QStringLiteral("patient checked")); });
+            say(QStringLiteral("patient number \"") + edit->text() + (edit->hasFocus() ? QStringLiteral("\" in focus") : QStringLiteral("\"")));
+            MainWindow* w = main;
+            if (scenario == u"addmenuexit") {
+                QAction* exit = menuEntry(w->menuBar(), QStringLiteral("結束系統作業"));
+                say(exit ? QStringLiteral("menu exit") : QStringLiteral("no exit entry"));
+                if (exit)
+                    later(exit, [exit] { exit->trigger(); });
+                else
+                    QApplication::exit(98);
+            } else if (scenario == u"addclosebox") {
+                say(QStringLiteral("close box"));
+                later(w, [w] { w->close(); });
+            } else {
+                say(QStringLiteral("program ended"));
+                later(w, [] { QApplication::exit(0); });
+            }
             return;
         }
         if (acted)
@@ -122,7 +202,15 @@ int main(int argc, char** argv)
         } else if (QString desktop; MainWindow* w = desktopWindow(&desktop)) {
             acted = true;
             say(QStringLiteral("desktop ") + desktop);
-            if (scenario == u"menuexit") {
+            if (scenario.startsWith(u"add")) {
+                main = w;
+                QAction* visit = menuEntry(w->menuBar(), QStringLiteral("看診管理系統"));
+                say(visit ? QStringLiteral("visit opened") : QStringLiteral("no visit entry"));
+                if (visit)
+                    later(visit, [visit] { visit->trigger(); });
+                else
+                    QApplication::exit(98);
+            } else if (scenario == u"menuexit") {
                 QAction* exit = menuEntry(w->menuBar(), QStringLiteral("結束系統作業"));
                 say(exit ? QStringLiteral("menu exit") : QStringLiteral("no exit entry"));
                 if (exit)

@@ -79,3 +79,28 @@ TEST(ExitPaths, EveryWayOutEndsWithCodeZero)
     expectCleanEnd(giveUp, "give up at login");
     EXPECT_TRUE(giveUp.output.contains(QStringLiteral("gave up"))) << giveUp.output.toStdString();
 }
+
+// A screen left in add mode with the focus in a field that is checked on
+// leaving: ending the program closes the screen without that check (which
+// would read the screen's closed cursors) by every way out.
+TEST(ExitPaths, AScreenInAddModeEndsCleanlyByEveryWayOut)
+{
+    QTemporaryDir tmp;
+    const QString home = tmp.filePath("home");
+    // The clinic edition with its visit screen on the menu.
+    ASSERT_TRUE(runChild(QStringLiteral("choose"), home).output.contains(QStringLiteral("chose 醫學美容")));
+    core::Globals g;
+    g.home = home;
+    ASSERT_TRUE(core::loadSettings(g));
+    g.padMarks();
+    g.setmark(QStringLiteral("5"), core::m5_273_clinic, QStringLiteral("1"));
+    ASSERT_TRUE(core::saveSettings(g));
+
+    for (const char* scenario : {"addmenuexit", "addclosebox", "addexit"}) {
+        const ChildRun r = runChild(QString::fromLatin1(scenario), home);
+        expectCleanEnd(r, scenario);
+        EXPECT_TRUE(r.output.contains(QStringLiteral("patient number \"\" in focus"))) << scenario << ": " << r.output.toStdString();
+        // Its check on leaving did not run on the closing screen.
+        EXPECT_FALSE(r.output.contains(QStringLiteral("patient checked"))) << scenario << ": " << r.output.toStdString();
+    }
+}
