@@ -1,7 +1,5 @@
 #include "touch/tssales.h"
 
-#include "touch/settsmark.h"
-
 #include "touch/salesdesk.h"
 
 #include "core/messages.h"
@@ -22,6 +20,7 @@
 #include "touch/ordertotals.h"
 #include "touch/saletouch.h"
 #include "touch/secondscreen.h"
+#include "touch/settsmark.h"
 #include "touch/storecatalog.h"
 #include "touch/touchkeypad.h"
 #include "touch/touchmarks.h"
@@ -367,7 +366,9 @@ bool SalesDesk::setCustomer(const QString& ctmno)
 
 bool SalesDesk::customerNeeded() const
 {
-    return !entryDesk() && m_host.fgetkey2.trimmed().isEmpty() && m_settings->walkInCustomer().isEmpty();
+    // Rentals are kept without one; the entry and selection desks check nothing out.
+    const bool checksOut = !entryDesk() && !rentalDesk() && !selectionDesk();
+    return checksOut && m_host.fgetkey2.trimmed().isEmpty() && m_settings->walkInCustomer().isEmpty();
 }
 
 void SalesDesk::makeCurrent(int row)
