@@ -28,9 +28,15 @@ store::Status applyNewFolderDefaults(core::Globals& g)
         const QStringList cells = line.split(u'\t');
         bool ok = false;
         const int pos = cells.value(1).toInt(&ok);
-        if (cells.size() != 3 || !ok || pos < 1 || cells[0].size() != 1 || !g.markString(cells[0].at(0)))
+        const QString name = cells.value(0);
+        // "t" and a string's name: that string of the touch station's own settings.
+        const bool touch = name.size() == 2 && name.at(0) == u't' && g.touchMarkString(name.at(1));
+        if (cells.size() != 3 || !ok || pos < 1 || !(touch || (name.size() == 1 && g.markString(name.at(0)))))
             return store::Status::fail(store::uiText(g.english(), "新資料夾的預設值有誤:%1", "A default of a new folder is wrong: %1").arg(line));
-        g.setmark(cells[0], pos, cells[2]);
+        if (touch)
+            g.settsmark(name.mid(1), pos, cells[2]);
+        else
+            g.setmark(name, pos, cells[2]);
     }
     // The folder is at the program's version: nothing to update at its first start.
     g._xoldverno = kVerno;

@@ -109,6 +109,10 @@ public:
     // is no such customer. Blank: the walk-in customer.
     bool setCustomer(const QString& ctmno);
     QString customerName() const { return m_customerName; }
+    // A sale is written to a customer: true on a desk that checks out while
+    // none is chosen and the touch settings name no walk-in customer, so
+    // check-out would refuse.
+    bool customerNeeded() const;
 
     // ---- the variants the tile class gives -----------------------------------
     // Rental tiles work the open rental, entry tiles the goods entry fields,

@@ -20,6 +20,7 @@
 #include "touch/ordertotals.h"
 #include "touch/saletouch.h"
 #include "touch/secondscreen.h"
+#include "touch/settsmark.h"
 #include "touch/storecatalog.h"
 #include "touch/touchkeypad.h"
 #include "touch/touchmarks.h"
@@ -361,6 +362,13 @@ bool SalesDesk::setCustomer(const QString& ctmno)
     m_host.order.header.ctmno = c->ctmno;
     m_customerName = c->ctmname;
     return true;
+}
+
+bool SalesDesk::customerNeeded() const
+{
+    // Rentals are kept without one; the entry and selection desks check nothing out.
+    const bool checksOut = !entryDesk() && !rentalDesk() && !selectionDesk();
+    return checksOut && m_host.fgetkey2.trimmed().isEmpty() && m_settings->walkInCustomer().isEmpty();
 }
 
 void SalesDesk::makeCurrent(int row)
@@ -748,6 +756,7 @@ void TsSales::build()
     m_customer = new QLineEdit(this);
     m_customer->setObjectName(QStringLiteral("fgetkey2"));
     m_customer->setMaximumWidth(180);
+    m_customer->setPlaceholderText(QStringLiteral("客戶編號"));
     customerRow->addWidget(m_customer);
     auto* pick = bigButton(this, QStringLiteral("pickctm"), QStringLiteral("選客戶"));
     customerRow->addWidget(pick);
@@ -759,6 +768,16 @@ void TsSales::build()
     m_customerName = new QLabel(this);
     m_customerName->setObjectName(QStringLiteral("ctmname"));
     customerRow->addWidget(m_customerName, 1);
+    // The station's own settings, under their function's rights.
+    auto* settings = bigButton(this, QStringLiteral("settsmark"), QStringLiteral("參數設定"));
+    customerRow->addWidget(settings);
+    connect(settings, &QPushButton::clicked, this, [this] {
+        if (!env().registry)
+            return;
+        (void)env().registry->openModal(env(), QStringLiteral("settsmark"), {kTouchSettingsFunction.pad, kTouchSettingsFunction.bar});
+        showHost();
+    });
+    settings->setEnabled(env().registry && env().registry->contains(QStringLiteral("settsmark")));
     left->addLayout(customerRow);
 
     m_lines = new QTableView(this);
@@ -1013,8 +1032,12 @@ void TsSales::build()
             const std::optional<QString> no = askNumber(QStringLiteral("rentalno"), QStringLiteral("存租借單"), kept);
             if (no && m_desk->saveRental(*no))
                 m_customer->clear();
-        } else if (m_desk->checkOut()) {
-            m_customer->clear();
+        } else {
+            // No customer yet: the picker first, then the check-out for the one chosen.
+            if (m_desk->customerNeeded() && !m_desk->activeOrder().lines.isEmpty())
+                pickCustomer();
+            if (m_desk->checkOut())
+                m_customer->clear();
         }
         showHost();
     });
@@ -1099,7 +1122,10 @@ void TsSales::showHost()
     }
     if (!m_customer->hasFocus() || m_customer->text().trimmed() == h.fgetkey2)
         m_customer->setText(h.fgetkey2);
-    m_customerName->setText(m_desk->customerName());
+    // Shown from the start, not only refused at check-out.
+    const bool needed = m_desk->customerNeeded();
+    m_customerName->setText(needed ? QStringLiteral("結帳前請輸入客戶") : m_desk->customerName());
+    m_customerName->setStyleSheet(needed ? QStringLiteral("color: #c62828;") : QString());
     if (m_input && h.focus == u"stextbox4") {
         // The entry tile hands the input field back, empty and focused.
         m_input->setText(h.stextbox[4]);

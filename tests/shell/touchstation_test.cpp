@@ -99,6 +99,10 @@ TEST(TouchStation, ANewFolderFilledFromCsvSellsByTouches)
     auto qty = st.scalar(QStringLiteral("SELECT SUM(tradeqty) FROM st.opitem WHERE goodno = 'T01'"));
     ASSERT_TRUE(qty);
     EXPECT_DOUBLE_EQ(qty->toDouble(), 2.0);
+    // A new folder's station adds the second touch to the line of the first.
+    auto t01Lines = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.opitem WHERE goodno = 'T01'"));
+    ASSERT_TRUE(t01Lines);
+    EXPECT_EQ(t01Lines->toInt(), 1);
     auto receipts = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashin"));
     ASSERT_TRUE(receipts);
     EXPECT_EQ(receipts->toInt(), 1);

@@ -12,6 +12,7 @@
 #include "touch/touchsettings.h"
 #include "touch/touchscreens.h"
 #include "touch/touchwindows.h"
+#include "touch/settsmark.h"
 #include "touch/salesdesk.h"
 #include "touch/tssales.h"
 #include "fingercheck.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vn;
@@ -188,6 +190,113 @@ TEST_P(TouchSalesScreen, AWholeSaleByTouchesOnlyUpToTheCheckOut)
     EXPECT_EQ(customer->text(), "");                          // for the next customer
     EXPECT_EQ(field(*s, "getkey6"), "0");
     EXPECT_TRUE(told.isEmpty()) << told.join(u';').toStdString();
+}
+
+// The station's settings are reached from the sales screen itself, under
+// their own function's rights; what they switch holds at the next touch: a
+// tile already on the order then raises that line's quantity.
+TEST_P(TouchSalesScreen, TheSettingsButtonOpensTheStationsSettingsUnderTheirRights)
+{
+    QTemporaryDir home;
+    g.home = home.path();
+    g.rightsMode = core::Globals::RightsMode::UserTable;
+    g.setmark(QString(), core::m40_password, "1");
+    g.setUr(51, 2, "1111111111");
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    s->windows().run = [](QDialog& d) { d.done(core::Answer::Yes); };
+    bool opened = false;
+    drive = [&](framework::StdForms& f) {
+        auto* settings = qobject_cast<SetTsMark*>(&f);
+        ASSERT_TRUE(settings);
+        opened = true;
+        auto* accumulate = f.findChild<QCheckBox*>(QStringLiteral("t9_393_accumulate"));
+        ASSERT_TRUE(accumulate);
+        accumulate->setChecked(true);
+        tap(f.findChild<QPushButton*>(QStringLiteral("command1")));
+    };
+    tap(button(*s, "settsmark"));
+    EXPECT_FALSE(opened);                       // the user holds no right to the settings
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn1"));
+    EXPECT_EQ(s->desk().host().order.lines.size(), 2);   // as the settings stand: a line a touch
+    s->desk().host().order = TouchOrder();
+    g.setUr(51, 1, "1111111111");
+    tap(button(*s, "settsmark"));
+    ASSERT_TRUE(opened);
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn2"));
+    ASSERT_EQ(s->desk().host().order.lines.size(), 2);
+    EXPECT_EQ(s->desk().host().order.lines[0].tradeqty, D("2"));
+    EXPECT_EQ(s->desk().host().order.lines[1].tradeqty, D("1"));
+}
+
+// A sale needs a customer: the screen says so before the first touch and
+// check-out asks for one with the picker instead of refusing at the end.
+TEST_P(TouchSalesScreen, ACustomerIsAskedForBeforeTheCheckOutRefuses)
+{
+    g.setmark("", core::m241_outpmode, "0");
+    g.setmark("", core::m284_outpletter, "T");
+    g.setmark("", core::m243_cashinmode, "0");
+    g.setmark("", core::m285_cashinletter, "K");
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    auto* name = s->findChild<QLabel*>(QStringLiteral("ctmname"));
+    EXPECT_EQ(name->text(), QStringLiteral("結帳前請輸入客戶"));
+    QString pickWith;   // what the cashier types in the picker; nothing: cancelled
+    int picked = 0;
+    QStringList told;
+    s->windows().run = [&](QDialog& d) {
+        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message"))) {
+            told << m->text();
+            d.done(core::Answer::Yes);
+            return;
+        }
+        if (d.objectName() == u"getcash") {
+            typeOnPad(d, QStringLiteral("cash"), QStringLiteral("100"));
+            tap(d.findChild<QPushButton*>(QStringLiteral("ok")));
+            return;
+        }
+        ASSERT_EQ(d.objectName(), "pickctm");
+        ++picked;
+        if (pickWith.isEmpty()) {
+            d.reject();
+            return;
+        }
+        d.findChild<QLineEdit*>(QStringLiteral("find"))->setText(pickWith);
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("customers"));
+        ASSERT_EQ(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    };
+    auto sales = [&](const char* ctmno) {
+        auto n = store().scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE ctmno = :c"), {{"c", ctmno}});
+        return n ? n->toInt() : -1;
+    };
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "checkout"));                 // the picker cancelled: refused, the order kept
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(told, QStringList{QStringLiteral("請輸入客戶編號")});
+    EXPECT_EQ(s->desk().host().order.lines.size(), 1);
+    pickWith = QStringLiteral("林");
+    told.clear();
+    tap(button(*s, "checkout"));                 // chosen in the picker, then checked out
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(sales("C2"), 1);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("結帳完成"))) << told[0].toStdString();
+    EXPECT_TRUE(s->desk().host().order.lines.isEmpty());
+    EXPECT_EQ(name->text(), QStringLiteral("結帳前請輸入客戶"));   // the next customer again
+    // A customer typed first: no picker at check-out.
+    auto* customer = s->findChild<QLineEdit*>(QStringLiteral("fgetkey2"));
+    customer->setFocus();
+    QTest::keyClicks(customer, QStringLiteral("C1"));
+    QTest::keyClick(customer, Qt::Key_Return);
+    EXPECT_EQ(name->text(), QStringLiteral("王小明"));
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "checkout"));
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(sales("C1"), 1);
 }
 
 TEST_P(TouchSalesScreen, TheDesksCommandsRefuseWhatCannotBeDone)
