@@ -46,7 +46,7 @@ YearEndWindow::YearEndWindow(framework::FormEnv& env) : StdForms(env, QStringLit
     toDate = new QDateEdit(this);
     toDate->setObjectName(QStringLiteral("todate"));
     toDate->setCalendarPopup(true);
-    toDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    toDate->setDisplayFormat(g().dateFormat());
     period->addWidget(toDate);
     layout->addLayout(period);
     auto* stock = new QFormLayout;

@@ -91,7 +91,7 @@ TransferForm::TransferForm(framework::FormEnv& env, const TransferKind& kind)
     trannoEdit->setObjectName(QStringLiteral("tranno"));
     trannoEdit->setEnabled(false);
     // The calendar window of each date; an empty date shows blank.
-    auto dateEdit = [this](const char* name) { return framework::makeDateEdit(this, QLatin1String(name), QStringLiteral("yyyy-MM-dd")); };
+    auto dateEdit = [this](const char* name) { return framework::makeDateEdit(this, QLatin1String(name), g().dateFormat()); };
     datadateEdit = dateEdit("datadate");
     bdateEdit = dateEdit("bdate");
     edateEdit = dateEdit("edate");

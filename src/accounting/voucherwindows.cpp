@@ -134,7 +134,7 @@ VoucherQueryWindow::VoucherQueryWindow(framework::FormEnv& env, bool cash)
     m_number->text1()->setMaxLength(10);
     for (QDateEdit* d : {m_from, m_to}) {
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        d->setDisplayFormat(env.g.dateFormat());
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_number);

@@ -299,7 +299,7 @@ QString carryQuestion(const core::Globals& g, CarryRun run, const CarryPlan& pla
         ask = u8("Y是否做銷貨單資料刪除(Y/N)?");
         break;
     case CarryRun::PurchasePurge:
-        ask = u8("Y是否做進貨資料山除處理(Y/N)?");
+        ask = u8("Y是否做進貨資料刪除處理(Y/N)?");
         break;
     }
     QStringList counts;

@@ -40,7 +40,7 @@ CarryForwardForm::CarryForwardForm(framework::FormEnv& env) : StdForms(env, QStr
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(new QLabel(QStringLiteral("結轉日期"), this));
-    cutoff = framework::makeDateEdit(this, QStringLiteral("enddate"), QStringLiteral("yyyy-MM-dd"));
+    cutoff = framework::makeDateEdit(this, QStringLiteral("enddate"), env.g.dateFormat());
     // The whole date and the calendar button.
     cutoff->setMinimumWidth(cutoff->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 48);
     dateRow->addWidget(cutoff);

@@ -27,7 +27,7 @@ ChequeCashingForm::ChequeCashingForm(framework::FormEnv& env, const ChequeRegist
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("兌現日期"), this));
-    m_cutoff = framework::makeDateEdit(this, QStringLiteral("cashdate"), QStringLiteral("yyyy-MM-dd"));
+    m_cutoff = framework::makeDateEdit(this, QStringLiteral("cashdate"), env.g.dateFormat());
     top->addWidget(m_cutoff);
     // The query button is a confirm picture without caption.
     auto* run = new QPushButton(this);
@@ -50,7 +50,7 @@ ChequeCashingForm::ChequeCashingForm(framework::FormEnv& env, const ChequeRegist
     layout->addLayout(top);
     m_grid = new QTableWidget(0, 8, this);
     m_grid->setObjectName(QStringLiteral("grid1"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("支票號瑪"), received ? QStringLiteral("客戶代號") : QStringLiteral("廠商代號"),
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("支票號碼"), received ? QStringLiteral("客戶代號") : QStringLiteral("廠商代號"),
                                        received ? QStringLiteral("客戶名稱") : QStringLiteral("廠商名稱"), QStringLiteral("票面金額"),
                                        received ? QStringLiteral("兌現日期") : QStringLiteral("兌現日期 "),
                                        received ? QStringLiteral("託收日期") : QStringLiteral("轉帳日期"),

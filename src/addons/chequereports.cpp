@@ -75,8 +75,8 @@ ChequePeriodForm::ChequePeriodForm(framework::FormEnv& env, const ChequeRegister
     setWindowTitle(received ? QStringLiteral("期間應收票據列印") : QStringLiteral("期間應付票據報表列印"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_from = framework::makeDateEdit(this, QStringLiteral("bdate"), QStringLiteral("yyyy-MM-dd"));
-    m_to = framework::makeDateEdit(this, QStringLiteral("edate"), QStringLiteral("yyyy-MM-dd"));
+    m_from = framework::makeDateEdit(this, QStringLiteral("bdate"), env.g.dateFormat());
+    m_to = framework::makeDateEdit(this, QStringLiteral("edate"), env.g.dateFormat());
     form->addRow(QStringLiteral("查詢期間"), rangeRow(this, m_from, m_to));
     if (received) {
         m_partyFrom = codeField(this, QStringLiteral("bctmno"), "seekctm", "ctm", "ctmno", "ctmn");
@@ -193,7 +193,7 @@ ChequeAgeingForm::ChequeAgeingForm(framework::FormEnv& env) : StdForms(env, QStr
     function = framework::MenuPosition{16, 78};
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_start = framework::makeDateEdit(this, QStringLiteral("initdate"), QStringLiteral("yyyy-MM-dd"));
+    m_start = framework::makeDateEdit(this, QStringLiteral("initdate"), env.g.dateFormat());
     form->addRow(QStringLiteral("起始日期"), m_start);
     m_choice = options(this, QStringLiteral("opt_type"), {QStringLiteral("已兌"), QStringLiteral("未兌"), QStringLiteral("全部")}, 1);
     form->addRow(QStringLiteral("報表類型"), m_choice);

@@ -197,7 +197,7 @@ Result<masters::StockReport> selected(store::Store& st, const ChequeRegister& re
 const ChequeRegister& receivedCheques()
 {
     static const ChequeRegister r{"checkin", "ck.checkin", "ctmno", "st.ctm", "ctmname", "wdatadate", "rem", "st.cashin", "收款單",
-                                  "receipt", "己兌", "退票"};
+                                  "receipt", "已兌", "退票"};
     return r;
 }
 

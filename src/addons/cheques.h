@@ -53,7 +53,7 @@ struct ChequeRegister {
     const char* settlements;     // "st.cashin", "st.cashout"
     const char* settlementZh;    // "收款單"
     const char* settlementEn;    // "receipt"
-    const char* cashedText;      // the browse lists' text of status 2: "己兌", "已兌"
+    const char* cashedText;      // the browse lists' text of status 2: "已兌"
     const char* thirdOption;     // the form's option of status 3: "退票", "作廢"
 };
 const ChequeRegister& receivedCheques();
@@ -63,8 +63,8 @@ const ChequeRegister& issuedCheques();
 QStringList settlementFields(const ChequeRegister& reg);
 
 // The status as the form's option group names it: "未兌", "兌現", and
-// "退票" or "作廢"; and as the browse lists show it: "未兌", "己兌" or
-// "已兌", and "退票" for every other value.
+// "退票" or "作廢"; and as the browse lists show it: "未兌", "已兌",
+// and "退票" for every other value.
 QString statusOption(const ChequeRegister& reg, int outchk);
 QString statusText(const ChequeRegister& reg, int outchk);
 

@@ -63,7 +63,7 @@ MessageFields messageFields(framework::StdForms& form, QGridLayout* grid, int ro
                      [name, st](const QString& v) { name->setText(staffName(*st, v)); });
     grid->addWidget(m.staff, row, 0, 1, 2);
     grid->addWidget(m.staffName, row, 2);
-    m.reply = framework::makeDateEdit(&form, QStringLiteral("svokdate"), QStringLiteral("yyyy-MM-dd"));
+    m.reply = framework::makeDateEdit(&form, QStringLiteral("svokdate"), form.g().dateFormat());
     framework::setDateOrBlank(m.reply, QDate());
     grid->addWidget(new QLabel(utf("預計回覆日期"), &form), row + 1, 0);
     grid->addWidget(m.reply, row + 1, 1);

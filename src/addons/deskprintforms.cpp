@@ -65,8 +65,8 @@ DeskPeriodPrint::DeskPeriodPrint(framework::FormEnv& env, bool messages)
     function = messages ? framework::MenuPosition{16, 34} : framework::MenuPosition{16, 46};
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_from = framework::makeDateEdit(this, QStringLiteral("txtdate1"), QStringLiteral("yyyy-MM-dd"));
-    m_to = framework::makeDateEdit(this, QStringLiteral("txtdate2"), QStringLiteral("yyyy-MM-dd"));
+    m_from = framework::makeDateEdit(this, QStringLiteral("txtdate1"), env.g.dateFormat());
+    m_to = framework::makeDateEdit(this, QStringLiteral("txtdate2"), env.g.dateFormat());
     auto* range = new QHBoxLayout;
     range->addWidget(m_from);
     range->addWidget(new QLabel(utf("至"), this));

@@ -116,7 +116,7 @@ MailWindow::MailWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("
     auto* browse = new QToolButton(this);
     browse->setObjectName(QStringLiteral("attachbtn"));
     browse->setText(QStringLiteral("..."));
-    browse->setToolTip(QStringLiteral("輸選擇附件檔案"));
+    browse->setToolTip(QStringLiteral("請選擇附件檔案"));
     connect(browse, &QToolButton::clicked, this, &MailWindow::chooseAttachment);
     int row = 0;
     for (const auto& [text, field] : {std::pair{QStringLiteral("類別"), m_type}, std::pair{QStringLiteral("代號"), m_code},

@@ -113,6 +113,8 @@ PreoutForm::PreoutForm(framework::FormEnv& env)
         return saved;
     };
     m_cmdmenu->removeDocument = [this]() { return m_doc->remove(); };
+    m_cmdmenu->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
+    m_cmdmenu->deleteFailureText = QStringLiteral("S刪除不成功,請重新操作!");
     // Every new receipt asks to go on, whatever main setting 113 says.
     m_cmdmenu->askContinue = [this]() { return adding() && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == 6; };
     m_cmdmenu->afterNew = [this]() {

@@ -121,8 +121,8 @@ void registerScreens(framework::ScreenRegistry& registry)
             QLatin1String(name),
             [history = QString::fromLatin1(name)](framework::FormEnv& e, const QVariantList& args) -> std::unique_ptr<framework::StdForms> {
                 const QString ctmno = args.value(0).toString();
-                auto list = history == u"ctmhis" ? visitHistory(e.store, ctmno)
-                                                 : appointmentHistory(e.store, ctmno, e.g._xtoday.isValid() ? e.g._xtoday : QDate::currentDate());
+                auto list = history == u"ctmhis" ? visitHistory(e.store, e.g, ctmno)
+                                                 : appointmentHistory(e.store, e.g, ctmno, e.g._xtoday.isValid() ? e.g._xtoday : QDate::currentDate());
                 HistoryList shown = list ? *list : HistoryList{history};
                 auto form = std::make_unique<ListPickerForm>(e, history, shown.caption, shown.headers, shown.columns, QString(), false);
                 form->resize(1100, 520);

@@ -417,7 +417,7 @@ void CounterForm::newVisitClick()
 
 void CounterForm::appointmentsClick()
 {
-    auto list = appointmentHistory(env().store, m_ctmno->text(), today());
+    auto list = appointmentHistory(env().store, g(), m_ctmno->text(), today());
     if (list && list->rowCount() == 0) {
         core::msgbox(g(), list->empty);
         return;
@@ -427,7 +427,7 @@ void CounterForm::appointmentsClick()
 
 void CounterForm::visitsClick()
 {
-    auto list = visitHistory(env().store, m_ctmno->text());
+    auto list = visitHistory(env().store, g(), m_ctmno->text());
     if (list && list->rowCount() == 0) {
         core::msgbox(g(), list->empty);
         return;

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace vn::core {
+struct Globals;
+}
 namespace vn::store {
 class Store;
 }
@@ -29,7 +32,8 @@ struct HistoryList {
 // The first `n` characters of a text, never half a character.
 QString firstCharacters(const QString& text, int n);
 
-store::Result<HistoryList> appointmentHistory(store::Store& st, const QString& ctmno, const QDate& today);
-store::Result<HistoryList> visitHistory(store::Store& st, const QString& ctmno);
+// Dates in the program's date format.
+store::Result<HistoryList> appointmentHistory(store::Store& st, const core::Globals& g, const QString& ctmno, const QDate& today);
+store::Result<HistoryList> visitHistory(store::Store& st, const core::Globals& g, const QString& ctmno);
 
 } // namespace vn::clinic

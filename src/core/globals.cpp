@@ -179,29 +179,21 @@ bool Globals::english() const { return getNmark(QStringLiteral("0"), m0_97_engli
 
 bool Globals::rocYears() const { return getmark(m31_datetype, 1) == u"0"; }
 
-QString Globals::dateText(const QDate& date) const
+QString Globals::dateFormat() const
 {
-    if (!date.isValid())
-        return {};
     const QString type = getmark(m31_datetype, 1);
-    if (type == u"1")
-        return date.toString(QStringLiteral("MM/dd/yyyy"));
-    if (type == u"2")
-        return date.toString(QStringLiteral("yyyy/MM/dd"));
-    if (type == u"3")
-        return date.toString(QStringLiteral("dd/MM/yyyy"));
-    return date.toString(QStringLiteral("yyyy.MM.dd"));
+    return type == u"1"   ? QStringLiteral("MM/dd/yyyy")
+           : type == u"2" ? QStringLiteral("yyyy/MM/dd")
+           : type == u"3" ? QStringLiteral("dd/MM/yyyy")
+                          : QStringLiteral("yyyy.MM.dd");
 }
+
+QString Globals::dateText(const QDate& date) const { return date.isValid() ? date.toString(dateFormat()) : QString(); }
 
 QDate Globals::dateFromText(const QString& text) const
 {
     const QString t = text.trimmed();
-    const QString type = getmark(m31_datetype, 1);
-    const QString format = type == u"1"   ? QStringLiteral("MM/dd/yyyy")
-                           : type == u"2" ? QStringLiteral("yyyy/MM/dd")
-                           : type == u"3" ? QStringLiteral("dd/MM/yyyy")
-                                          : QStringLiteral("yyyy.MM.dd");
-    const QDate d = QDate::fromString(t, format);
+    const QDate d = QDate::fromString(t, dateFormat());
     return d.isValid() ? d : QDate::fromString(t, Qt::ISODate);
 }
 

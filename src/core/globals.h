@@ -181,6 +181,8 @@ struct Globals {
 
     // Whether the English texts are chosen (0:97 is "!").
     bool english() const;
+    // The display format of main 31 as a date pattern ("yyyy.MM.dd").
+    QString dateFormat() const;
     // The date as the display format of main 31 shows it; empty for a null date.
     QString dateText(const QDate& date) const;
     // The date a text typed in that display format gives (ISO text is

@@ -141,7 +141,7 @@ Result<GoodsCopyPlan> planCourseGoods(store::Store& st, const core::Globals& g, 
 {
     const bool en = g.english();
     if (v.goodno.trimmed().isEmpty())
-        return Status::fail(*courseSaveRefusal(QStringLiteral("-"), QString()));
+        return Status::fail(industryCaption(g, *courseSaveRefusal(QStringLiteral("-"), QString())));
     auto n = st.scalar(QStringLiteral("SELECT count(*) FROM st.goods WHERE goodno = :g"), {{QStringLiteral("g"), v.goodno.trimmed()}});
     if (!n)
         return n.status();

@@ -47,7 +47,8 @@ QStringList priceLevelNames(const core::Globals& g);
 bool bonusInPercent(const core::Globals& g);
 
 // ---- the course save ------------------------------------------------------------
-// "S 療程代號或貨品代號無法為空白,故不可存檔" when either is blank.
+// "S 療程代號或貨品代號無法為空白,故不可存檔" when either is blank (the
+// screen puts the industry word in).
 std::optional<QString> courseSaveRefusal(const QString& cono, const QString& goodno);
 // Serial course codes (2:365 "0"): the code field is then disabled.
 bool serialCourseCodes(const core::Globals& g);

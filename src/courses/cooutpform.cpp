@@ -7,6 +7,7 @@
 #include "courses/cooutpsform.h"
 #include "courses/coursewindows.h"
 #include "courses/servicepopups.h"
+#include "core/messages.h"
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
@@ -153,6 +154,13 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
     m_cmd->document = &m_service->set();
     m_cmd->saveDocument = [this]() { return m_service->save(); };
     m_cmd->removeDocument = [this]() { return m_service->remove(); };
+    m_cmd->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
+    m_cmd->deleteFailureText = QStringLiteral("S刪除不成功,請重新刪除!");
+    // A new record asks to go on whatever main setting 113 says; an edit
+    // goes back to browsing without asking.
+    m_cmd->askContinue = [this]() {
+        return pcondflag == framework::ScreenMode::Adding && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes;
+    };
     m_cmd->afterNew = [this]() {
         tell(m_service->newDefaults());
         const bool typed = g().get2mark(core::m2_363_cooutpmode, 1) == u"1";

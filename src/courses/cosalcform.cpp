@@ -133,6 +133,8 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
         return saved;
     };
     m_cmd->removeDocument = [this]() { return m_order->remove(); };
+    m_cmd->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
+    m_cmd->deleteFailureText = QStringLiteral("S刪除不成功,請重新刪除!");
     // Only a new order asks to go on.
     m_cmd->askContinue = [this]() {
         return pcondflag == framework::ScreenMode::Adding && g().getmark(framework::m113_nocontinue, 1) != u"1"

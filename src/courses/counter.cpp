@@ -199,7 +199,7 @@ Result<CounterAnswer> FrontCounter::byCourse(const QString& cono, const CounterC
     CounterAnswer a;
     a.text = QString();
     if (first->isEmpty()) {
-        a.messages << uiText(m_g.english(), "S 訂單資料內無此療程代號", "S No order holds this course");
+        a.messages << industryCaption(m_g, uiText(m_g.english(), "S 訂單資料內無此療程代號", "S No order holds this course"));
         return a;
     }
     const QString ctmno = first->size() == 1 ? first->first() : choose.courseLine ? choose.courseLine(lines).trimmed() : QString();

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
+#include "courses/catalogue.h"
 #include "courses/counterlists.h"
 #include "framework/matchlist.h"
 #include "framework/registry.h"
@@ -84,7 +85,7 @@ CounterForm::CounterForm(framework::FormEnv& env)
                 });
         }
         m_search.insert(int(f.field), e);
-        searchGrid->addWidget(new QLabel(QString::fromUtf8(f.caption), searchBox), row, 0);
+        searchGrid->addWidget(new QLabel(industryCaption(g(), QString::fromUtf8(f.caption)), searchBox), row, 0);
         searchGrid->addWidget(e, row, 1);
         ++row;
     }

@@ -139,7 +139,7 @@ void CourseForm::build()
         return askToContinue(g());
     };
     m_cmd->inDelete = [this](store::Store& st) {
-        return masters::refuseDeleteInUse(st, QStringLiteral("oi.course"), course()->oldValue(QStringLiteral("cono")).toString());
+        return masters::refuseDeleteInUse(st, QStringLiteral("oi.course"), course()->oldValue(QStringLiteral("cono")).toString(), g()._xglname);
     };
     m_cmd->afterClose = [this] { g()._xtelstatus = 0; };
 
@@ -393,7 +393,7 @@ bool CourseForm::prepareSave()
     m_copyAtSave.reset();
     m_copiedAtSave.reset();
     if (auto refusal = courseSaveRefusal(c->value(QStringLiteral("cono")).toString(), c->value(QStringLiteral("goodno")).toString())) {
-        core::msgbox(g(), *refusal);
+        core::msgbox(g(), industryCaption(g(), *refusal));
         focusObject(c->value(QStringLiteral("cono")).toString().trimmed().isEmpty() ? QStringLiteral("form1.fgetkey1.text1")
                                                                                      : QStringLiteral("form1.goodno.text1"));
         return false;

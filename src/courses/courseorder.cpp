@@ -204,7 +204,7 @@ Status CourseOrder::courseLeft(int row)
     if (!course)
         return course.status();
     if (!course->next())
-        return Status::fail(store::uiText(m_g.english(), "X 無此課程: %1", "X No such course: %1").arg(cono));
+        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(cono));
     if (Status s = lineEntered(row); !s)
         return s;
     const int list = l.fieldIndex(QStringLiteral("saleprice2")), net = l.fieldIndex(QStringLiteral("saleprice"));
@@ -316,7 +316,7 @@ Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const 
     if (!course)
         return course.status();
     if (!course->next())
-        return Status::fail(store::uiText(m_g.english(), "X 無此課程: %1", "X No such course: %1").arg(cono));
+        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(cono));
     const QString name = textOf(course->value(0));
     const bool package = course->value(1).toInt() == 1;
     int lineNo = 0;
@@ -480,13 +480,13 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
     for (const LineRow& w : wanted) {
         const QString cono = w.cono.trimmed();
         if (seen.contains(cono))
-            return Status::fail(store::uiText(english, "X 課程 %1 重複", "X Course %1 is entered twice").arg(cono));
+            return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 重複", "X Course %1 is entered twice")).arg(cono));
         seen.append(cono);
         auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
         if (!found)
             return found.status();
         if (found->toInt() == 0)
-            return Status::fail(store::uiText(english, "X 無此課程: %1", "X No such course: %1").arg(cono));
+            return Status::fail(industryCaption(m_g, store::uiText(english, "X 無此療程: %1", "X No such course: %1")).arg(cono));
     }
     Cursor& c = *m_rows;
     const int key = wholeOf(lines().valueAt(row - 1, lines().fieldIndex(QStringLiteral("pkno"))));
@@ -503,8 +503,8 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
             if (w.cono.trimmed() == it.key())
                 bought = w.quantity;
         if (shipped > bought)
-            return Status::fail(store::uiText(english, "X 課程 %1 已使用 %2,不可刪除或減少為 %3",
-                                              "X Course %1 has %2 used; it cannot be removed or lowered to %3")
+            return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 已使用 %2,不可刪除或減少為 %3",
+                                              "X Course %1 has %2 used; it cannot be removed or lowered to %3"))
                                     .arg(it.key(), shipped.toString(), bought.toString()));
     }
     for (const LineRow& w : wanted) {
@@ -556,7 +556,7 @@ Result<QList<CourseOrder::WorkRow>> CourseOrder::packageRows(int row)
     Cursor& l = lines();
     const QString cono = row >= 1 && row <= l.reccount() ? textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono")))) : QString();
     if (cono.isEmpty())
-        return Result<QList<WorkRow>>::fail(QStringLiteral("S 療程代號不可空白,請輸入!"));
+        return Result<QList<WorkRow>>::fail(industryCaption(m_g, QStringLiteral("S 療程代號不可空白,請輸入!")));
     const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
     auto q = m_session.store().exec(QStringLiteral("SELECT cono, bomqty, bomrem FROM oi.cobitem WHERE bcono = :c ORDER BY cono"),
                                     {{QStringLiteral("c"), cono}});
@@ -980,8 +980,8 @@ Status CourseOrder::guardUsed(Store& st, const QString& number)
             return used.status();
         const Decimal shipped = decimalOf(*used);
         if (shipped > bought)
-            return Status::fail(store::uiText(m_g.english(), "X 課程 %1 已使用 %2,不可刪除或減少為 %3",
-                                              "X Course %1 has %2 used; it cannot be removed or lowered to %3")
+            return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 療程 %1 已使用 %2,不可刪除或減少為 %3",
+                                              "X Course %1 has %2 used; it cannot be removed or lowered to %3"))
                                     .arg(cono, shipped.toString(), bought.toString()));
     }
     return Status::ok();
@@ -995,7 +995,7 @@ Status CourseOrder::guardDelete(Store& st, const QString& number)
     if (!used)
         return used.status();
     if (used->next())
-        return Status::fail(store::uiText(english, "X 課程 %1 已使用,不可刪除", "X Course %1 has sessions used; the order cannot be deleted")
+        return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 已使用,不可刪除", "X Course %1 has sessions used; the order cannot be deleted"))
                                 .arg(textOf(used->value(0))));
     auto paid = st.exec(QStringLiteral("SELECT paynum FROM oi.coscpay WHERE salcno = :n AND moneypay <> 0 ORDER BY line_no"),
                         {{QStringLiteral("n"), number}});

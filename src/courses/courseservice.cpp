@@ -271,11 +271,11 @@ QString CourseService::refusalOf(const QString& salcno, int pkno, const QString&
                                  const QDate& expiry, const QDate& date) const
 {
     const bool english = m_g.english();
-    const QString which = store::uiText(english, "訂單 %1 序 %2 療程 %3", "Order %1 line %2 course %3").arg(salcno).arg(pkno).arg(cono);
+    const QString which = industryCaption(m_g, store::uiText(english, "訂單 %1 序 %2 療程 %3", "Order %1 line %2 course %3")).arg(salcno).arg(pkno).arg(cono);
     if (quantity < Decimal(0))
         return store::uiText(english, "X %1 本次數量不可為負數", "X %1: the quantity cannot be negative").arg(which);
     if (owner != ctmno)
-        return store::uiText(english, "X %1 不是此客戶的療程", "X %1 belongs to another customer").arg(which);
+        return industryCaption(m_g, store::uiText(english, "X %1 不是此客戶的療程", "X %1 belongs to another customer")).arg(which);
     if (quantity > before && expiry.isValid() && date.isValid() && expiry < date)
         return store::uiText(english, "X %1 已於 %2 到期", "X %1 expired on %2").arg(which, expiry.toString(QStringLiteral("yyyy/MM/dd")));
     const Decimal left = bought - used + before;
@@ -294,7 +294,7 @@ Result<QString> CourseService::drawRefusal(int row)
     const int pkno = wholeOf(at("scpkno"));
     const Decimal quantity = decimalOf(at("tradeqty"));
     if (quantity < Decimal(0) && !cono.isEmpty())
-        return store::uiText(m_g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative").arg(cono);
+        return industryCaption(m_g, store::uiText(m_g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative")).arg(cono);
     if (salcno.isEmpty() || pkno == 0 || cono.isEmpty())
         return QString();
     auto q = m_session.store().exec(QStringLiteral("SELECT r.tradeqty, r.shipqty, r.ctmno, i.shipdate FROM oi.cositem2 r"
@@ -333,7 +333,7 @@ Status CourseService::courseLeft(int row)
     if (!course)
         return course.status();
     if (!course->next())
-        return Status::fail(store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1").arg(cono));
+        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(cono));
     if (Status s = lineEntered(row); !s)
         return s;
     const bool byAmount = m_g.getNmark(QStringLiteral("4"), m4_397_bonusby, 1) == u"0";
@@ -769,7 +769,7 @@ Status CourseService::apply(Store& st, const QString& number)
             return hit.status();
         if (*hit == 0) {
             auto left = st.scalar(QStringLiteral("SELECT tradeqty - shipqty FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"), p);
-            return Status::fail(store::uiText(m_g.english(), "X 訂單 %1 序 %2 療程 %3 只剩 %4", "X Order %1 line %2 course %3 has only %4 left")
+            return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 訂單 %1 序 %2 療程 %3 只剩 %4", "X Order %1 line %2 course %3 has only %4 left"))
                                     .arg(d.salcno)
                                     .arg(d.pkno)
                                     .arg(d.cono, left ? decimalOf(*left).toString() : QString()));
@@ -917,7 +917,7 @@ Result<QString> CourseService::convert()
     if (mode == u'1' || mode > u'3')
         return Result<QString>::fail(QStringLiteral("S 銷貨單號不可為自定"));
     if (!textOf(stored->value(5)).isEmpty())
-        return Result<QString>::fail(QStringLiteral("S 療程代號「") + textOf(stored->value(5)) + QStringLiteral("」內的貨品代號不可為空白"));
+        return Result<QString>::fail(industryCaption(m_g, QStringLiteral("S 療程代號「")) + textOf(stored->value(5)) + QStringLiteral("」內的貨品代號不可為空白"));
     const QDate date = stored->value(6).toDate().isValid() ? stored->value(6).toDate() : m_g._xtoday;
     auto next = core::nextDocumentNumber(st, m_g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
     if (!next)

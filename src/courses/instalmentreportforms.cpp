@@ -44,11 +44,11 @@ const Window& windowOf(InstalmentReportKind kind)
     return kWindows[0];
 }
 
-QHBoxLayout* dateRange(QWidget* parent, QDateEdit*& from, QDateEdit*& to)
+QHBoxLayout* dateRange(QWidget* parent, const QString& format, QDateEdit*& from, QDateEdit*& to)
 {
     auto* row = new QHBoxLayout;
-    from = framework::makeDateEdit(parent, QStringLiteral("datefrom"), QStringLiteral("yyyy-MM-dd"));
-    to = framework::makeDateEdit(parent, QStringLiteral("dateto"), QStringLiteral("yyyy-MM-dd"));
+    from = framework::makeDateEdit(parent, QStringLiteral("datefrom"), format);
+    to = framework::makeDateEdit(parent, QStringLiteral("dateto"), format);
     row->addWidget(from);
     row->addWidget(new QLabel(QStringLiteral("至"), parent));
     row->addWidget(to);
@@ -86,9 +86,9 @@ InstalmentReportForm::InstalmentReportForm(framework::FormEnv& env, InstalmentRe
     }
     m_form->addRow(m_customers);
     if (kind == InstalmentReportKind::Collections)
-        m_form->addRow(QStringLiteral("沖帳日期 從"), dateRange(this, m_from, m_to));
+        m_form->addRow(QStringLiteral("沖帳日期 從"), dateRange(this, g().dateFormat(), m_from, m_to));
     else
-        m_form->addRow(QStringLiteral("預計收款 從"), dateRange(this, m_from, m_to));
+        m_form->addRow(QStringLiteral("預計收款 從"), dateRange(this, g().dateFormat(), m_from, m_to));
     if (kind == InstalmentReportKind::Statement) {
         m_earlier = new QCheckBox(QStringLiteral("顯示前期明細"), this);
         m_earlier->setObjectName(QStringLiteral("chkbox1"));

@@ -390,7 +390,11 @@ bool CmdMenu::saveClick()
         // Nothing is stored; the user's entries stay in the cursors, in the
         // same mode, to be corrected and saved again (or undone). A document
         // that another station deleted stays on screen as a new one.
-        showFailure(m_form, store::uiText(m_form.g().english(), "S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(") + code + u')', why);
+        showFailure(m_form,
+                    !saveFailureText.isEmpty()
+                        ? saveFailureText
+                        : store::uiText(m_form.g().english(), "S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(") + code + u')',
+                    why);
         if (document && h->state() == store::RowState::Appended && m_form.pcondflag != ScreenMode::Adding) {
             m_form.pnewflag = true;
             m_form.setMode(ScreenMode::Adding);
@@ -493,7 +497,10 @@ bool CmdMenu::delClick()
                 for (store::Cursor* c : details())
                     if (c)
                         c->revert(true);
-            showFailure(m_form, store::uiText(m_form.g().english(), "S存檔不成功!請重存!", "SSave unsuccessful re-deposit!"), why);
+            showFailure(m_form,
+                        !deleteFailureText.isEmpty() ? deleteFailureText
+                                                     : store::uiText(m_form.g().english(), "S存檔不成功!請重存!", "SSave unsuccessful re-deposit!"),
+                        why);
             m_form.session().select(ptablename);
             keep(h->last());
             if (withLines)

@@ -92,6 +92,11 @@ public:
     // framework's: true goes on (a new record after adding, the edit again
     // after editing).
     std::function<bool()> askContinue;
+    // The screen's own texts for a failed save and a failed delete, in place
+    // of the framework's (blank: the framework's); the failure's reason
+    // still shows under them.
+    QString saveFailureText;
+    QString deleteFailureText;
     // Inside the save's transaction, before the header and lines are
     // written: checks that must see what is stored under the write lock
     // (a typed number another station stored meanwhile); a failure

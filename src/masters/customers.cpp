@@ -109,7 +109,7 @@ store::DocumentKind customerKind(const core::Globals& g, std::function<bool()> d
     for (const CustomerList& l : customerLists())
         kind.lineSets.append({QString::fromLatin1(l.view), QStringLiteral("ctmno")});
     kind.heldTables = {QStringLiteral("st.ctm")};
-    kind.effects = [deleting](store::Store& st, const QString& number, int direction) -> store::Status {
+    kind.effects = [deleting, globals = &g](store::Store& st, const QString& number, int direction) -> store::Status {
         if (direction < 0) {
             // A customer that documents, orders, visits or balances still name stays.
             if (!deleting || !deleting())
@@ -118,7 +118,7 @@ store::DocumentKind customerKind(const core::Globals& g, std::function<bool()> d
             if (!use)
                 return use.status();
             if (use->any())
-                return store::Status::fail(inUseMessage(st.english(), *use));
+                return store::Status::fail(inUseMessage(st.english(), *use, globals->_xglname));
             return store::Status::ok();
         }
         for (const CustomerList& l : customerLists())

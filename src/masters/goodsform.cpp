@@ -129,7 +129,7 @@ void GoodsForm::build()
         return refuseStoredMeanwhile(st, QStringLiteral("st.goods"), QStringLiteral("goodno"), code, codeStoredMessage(st.english(), code));
     };
     m_cmd->inDelete = [this](store::Store& st) {
-        return refuseDeleteInUse(st, QStringLiteral("st.goods"), goods()->oldValue(QStringLiteral("goodno")).toString());
+        return refuseDeleteInUse(st, QStringLiteral("st.goods"), goods()->oldValue(QStringLiteral("goodno")).toString(), g()._xglname);
     };
 
     // Toolbar and navigator on top, the fields in three columns, the

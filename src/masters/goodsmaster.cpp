@@ -147,13 +147,13 @@ Status saveAppendedGoods(store::Store& st, store::Cursor& goods)
     return tx.commit();
 }
 
-Status refuseDeleteInUse(store::Store& st, const QString& master, const QString& key)
+Status refuseDeleteInUse(store::Store& st, const QString& master, const QString& key, const QString& industryWord)
 {
     auto use = firstUse(st, master, key.trimmed());
     if (!use)
         return use.status();
     if (use->any())
-        return Status::fail(u'W' + codeInUseMessage(st.english(), key.trimmed(), *use));
+        return Status::fail(u'W' + codeInUseMessage(st.english(), key.trimmed(), *use, industryWord));
     if (master == u"st.goods") {
         auto held = st.scalar(QStringLiteral("SELECT count(*) FROM st.dgoods WHERE goodno = :k AND quantity <> 0"),
                               {{QStringLiteral("k"), key.trimmed()}});

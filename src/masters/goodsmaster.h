@@ -92,7 +92,7 @@ store::Status refuseStoredMeanwhile(store::Store& st, const QString& table, cons
 // the kind of record and the count, while stored records name `key` of
 // `master` ("st.goods", "st.sup", "st.sales"); a goods item is also kept
 // while a warehouse holds stock of it.
-store::Status refuseDeleteInUse(store::Store& st, const QString& master, const QString& key);
+store::Status refuseDeleteInUse(store::Store& st, const QString& master, const QString& key, const QString& industryWord = {});
 
 // The refusal of a code that is already on file.
 QString codeStoredMessage(bool english, const QString& code);

@@ -133,7 +133,7 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec design) : St
 
     m_cmdmenu->beforeSave = [this] { return prepareSave(); };
     m_cmdmenu->inSave = [this](store::Store& st) {
-        if (store::Status s = refuseCodesInUse(st, m_design.master, m_design.keyField, m_leaving); !s || !m_design.uniqueCodes)
+        if (store::Status s = refuseCodesInUse(st, m_design.master, m_design.keyField, m_leaving, g()._xglname); !s || !m_design.uniqueCodes)
             return s;
         return refuseDuplicateCodes(st, m_design.master, m_design.keyField);
     };

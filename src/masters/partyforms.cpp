@@ -98,7 +98,7 @@ PartyForm::PartyForm(framework::FormEnv& env, Design design)
         return refuseStoredMeanwhile(st, m_design.master, m_design.keyField, code, codeStoredMessage(st.english(), code));
     };
     m_cmd->inDelete = [this](store::Store& st) {
-        return refuseDeleteInUse(st, m_design.master, table()->oldValue(m_design.keyField).toString());
+        return refuseDeleteInUse(st, m_design.master, table()->oldValue(m_design.keyField).toString(), g()._xglname);
     };
     m_cmd->afterNew = [this] {
         addressButtons(true);

@@ -30,10 +30,10 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.ctm", "st.inp", "ctmno", "進貨單", "purchases"},
     {"st.ctm", "st.tran", "ctmno", "調撥單", "transfers"},
     {"st.ctm", "st.tritem", "ctmno", "調撥單明細", "transfer lines"},
-    {"st.ctm", "oi.cosalc", "ctmno", "課程訂單", "course orders"},
-    {"st.ctm", "oi.cositem", "ctmno", "課程訂單明細", "course order lines"},
-    {"st.ctm", "oi.cositem2", "ctmno", "課程訂單明細", "course order lines"},
-    {"st.ctm", "oi.coscpay", "ctmno", "課程繳款", "course payments"},
+    {"st.ctm", "oi.cosalc", "ctmno", "療程訂單", "course orders"},
+    {"st.ctm", "oi.cositem", "ctmno", "療程訂單明細", "course order lines"},
+    {"st.ctm", "oi.cositem2", "ctmno", "療程訂單明細", "course order lines"},
+    {"st.ctm", "oi.coscpay", "ctmno", "療程繳款", "course payments"},
     {"st.ctm", "oi.cooutp", "ctmno", "服務單", "services"},
     {"st.ctm", "oi.coopitem", "ctmno", "服務單明細", "service lines"},
     {"st.ctm", "oi.coopitemg", "ctmno", "服務單明細", "service lines"},
@@ -65,7 +65,7 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"ga.dept", "st.inpback", "deptno", "進退單", "purchase returns"},
     {"ga.dept", "st.cashout", "deptno", "付款單", "payments"},
     {"ga.dept", "st.tran", "deptno", "調撥單", "transfers"},
-    {"ga.dept", "oi.cosalc", "deptno", "課程訂單", "course orders"},
+    {"ga.dept", "oi.cosalc", "deptno", "療程訂單", "course orders"},
     {"ga.dept", "oi.cooutp", "deptno", "服務單", "services"},
     {"ga.dept", "ga.acc", "deptno", "傳票", "vouchers"},
     {"ga.dept", "ga.acitem", "deptno", "傳票明細", "voucher lines"},
@@ -81,7 +81,7 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"ga.case", "st.inp", "caseno", "進貨單", "purchases"},
     {"ga.case", "st.inpback", "caseno", "進退單", "purchase returns"},
     {"ga.case", "st.cashout", "caseno", "付款單", "payments"},
-    {"ga.case", "oi.cosalc", "caseno", "課程訂單", "course orders"},
+    {"ga.case", "oi.cosalc", "caseno", "療程訂單", "course orders"},
     {"ga.case", "oi.cooutp", "caseno", "服務單", "services"},
     {"ga.case", "oi.cashi", "caseno", "收支簿", "cash book entries"},
     {"ga.case", "ga.acc", "caseno", "傳票", "vouchers"},
@@ -98,11 +98,11 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.goods", "st.ipitem", "goodno", "進貨單明細", "purchase lines"},
     {"st.goods", "st.ibitem", "goodno", "進退單明細", "purchase return lines"},
     {"st.goods", "st.tritem", "goodno", "調撥單明細", "transfer lines"},
-    {"st.goods", "oi.course", "goodno", "課程項目", "course items"},
+    {"st.goods", "oi.course", "goodno", "療程項目", "course items"},
     {"st.goods", "oi.coopitemg", "goodno", "服務單用料", "service goods lines"},
     // ---- courses
-    {"oi.course", "oi.cositem", "cono", "課程訂單明細", "course order lines"},
-    {"oi.course", "oi.cositem2", "cono", "課程訂單明細", "course order lines"},
+    {"oi.course", "oi.cositem", "cono", "療程訂單明細", "course order lines"},
+    {"oi.course", "oi.cositem2", "cono", "療程訂單明細", "course order lines"},
     {"oi.course", "oi.coopitem", "cono", "服務單明細", "service lines"},
     {"oi.course", "oi.cobom", "bcono", "套裝資料", "packages"},
     {"oi.course", "oi.cobitem", "cono", "套裝明細", "package lines"},
@@ -112,7 +112,7 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     // ---- income-and-expense items
     {"oi.costi", "oi.cashi", "itemno", "收支單明細", "cash book lines"},
     // ---- course kinds
-    {"oi.cokind", "oi.course", "cokno", "課程資料", "courses"},
+    {"oi.cokind", "oi.course", "cokno", "療程資料", "courses"},
     // ---- suppliers
     {"st.sup", "st.prepo", "supno", "請購單", "purchase requisitions"},
     {"st.sup", "st.poitem", "supno", "請購單明細", "purchase requisition lines"},
@@ -131,8 +131,8 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.sales", "st.inp", "salesno", "進貨單", "purchases"},
     {"st.sales", "st.inpback", "salesno", "進退單", "purchase returns"},
     {"st.sales", "st.tran", "salesno", "調撥單", "transfers"},
-    {"st.sales", "oi.cosalc", "salesno", "課程訂單", "course orders"},
-    {"st.sales", "oi.cositem", "salesno", "課程訂單明細", "course order lines"},
+    {"st.sales", "oi.cosalc", "salesno", "療程訂單", "course orders"},
+    {"st.sales", "oi.cositem", "salesno", "療程訂單明細", "course order lines"},
     {"st.sales", "oi.cooutp", "salesno", "服務單", "services"},
     {"st.sales", "oi.coopitem", "salesno", "服務單明細", "service lines"},
     {"st.sales", "oi.scbook", "ssalesno", "預約", "bookings"},
@@ -161,7 +161,7 @@ constexpr std::array kReferences = std::to_array<KeyReference>({
     {"st.currency", "st.inpback", "curtype", "進退單", "purchase returns"},
     {"st.currency", "st.cashout", "curtype", "付款單", "payments"},
     {"st.currency", "st.tran", "curtype", "調撥單", "transfers"},
-    {"st.currency", "oi.cosalc", "curtype", "課程訂單", "course orders"},
+    {"st.currency", "oi.cosalc", "curtype", "療程訂單", "course orders"},
     {"st.currency", "st.sup", "curtype", "廠商資料", "suppliers"},
     // ---- bank accounts
     {"ck.account", "ck.checkin", "accno", "應收票據", "cheques received"},
@@ -233,18 +233,26 @@ store::Result<KeyUse> firstUse(store::Store& st, const QString& master, const QS
     return use;
 }
 
-QString inUseMessage(bool english, const KeyUse& use)
+QString KeyUse::kind(bool english, const QString& industryWord) const
+{
+    if (english)
+        return en;
+    const QString word = industryWord.trimmed();
+    return word.isEmpty() ? zh : QString(zh).replace(QStringLiteral("療程"), word);
+}
+
+QString inUseMessage(bool english, const KeyUse& use, const QString& industryWord)
 {
     return store::uiText(english, "此資料仍有%1 %2 筆使用中,不可刪除!", "Still named by %2 %1; it cannot be deleted!")
-        .arg(use.kind(english))
+        .arg(use.kind(english, industryWord))
         .arg(use.count);
 }
 
-QString codeInUseMessage(bool english, const QString& code, const KeyUse& use)
+QString codeInUseMessage(bool english, const QString& code, const KeyUse& use, const QString& industryWord)
 {
     return store::uiText(english, "代號 [ %1 ] 仍有%2 %3 筆使用中,不可刪除或修改!",
                          "Code [ %1 ] is still named by %3 %2; it cannot be deleted or changed!")
-        .arg(code.trimmed(), use.kind(english))
+        .arg(code.trimmed(), use.kind(english, industryWord))
         .arg(use.count);
 }
 
@@ -267,7 +275,8 @@ QStringList codesLeaving(const store::Cursor& grid, const QString& keyField)
     return out;
 }
 
-store::Status refuseCodesInUse(store::Store& st, const QString& master, const QString& keyField, const QStringList& codes)
+store::Status refuseCodesInUse(store::Store& st, const QString& master, const QString& keyField, const QStringList& codes,
+                               const QString& industryWord)
 {
     const QString table = store::Dialect::qualifiedTableName(master);
     if (table.isEmpty() || !store::Dialect::isIdentifier(keyField))
@@ -283,7 +292,7 @@ store::Status refuseCodesInUse(store::Store& st, const QString& master, const QS
         if (!use)
             return use.status();
         if (use->any())
-            return store::Status::fail(codeInUseMessage(st.english(), code, *use));
+            return store::Status::fail(codeInUseMessage(st.english(), code, *use, industryWord));
     }
     return store::Status::ok();
 }

@@ -44,17 +44,19 @@ struct KeyUse {
     QString zh, en;
     int count = 0;
     bool any() const { return count > 0; }
-    QString kind(bool english) const { return english ? en : zh; }
+    // The kind in the user's words; the course records take the industry
+    // word (療程, 課程, 服務) when one is given.
+    QString kind(bool english, const QString& industryWord = {}) const;
 };
 // Searches the master's rows in order; a blank key is named by nothing.
 store::Result<KeyUse> firstUse(store::Store& st, const QString& master, const QString& key);
 
 // The refusal of a delete of a record still named (a delete failure's own
 // text, shown under the delete's message).
-QString inUseMessage(bool english, const KeyUse& use);
+QString inUseMessage(bool english, const KeyUse& use, const QString& industryWord = {});
 // The refusal of a code-table save that deletes or changes a code still
 // named (a save failure's own text, shown under the save's message).
-QString codeInUseMessage(bool english, const QString& code, const KeyUse& use);
+QString codeInUseMessage(bool english, const QString& code, const KeyUse& use, const QString& industryWord = {});
 
 // The stored codes a code-table grid is about to delete or change: the
 // fetched key of every deleted row and of every row whose key changed.
@@ -63,6 +65,7 @@ QStringList codesLeaving(const store::Cursor& grid, const QString& keyField);
 // Inside the save's transaction, after the rows are written: refuses when
 // one of `codes` is gone from the master table and another record still
 // names it (a code another row keeps is no loss).
-store::Status refuseCodesInUse(store::Store& st, const QString& master, const QString& keyField, const QStringList& codes);
+store::Status refuseCodesInUse(store::Store& st, const QString& master, const QString& keyField, const QStringList& codes,
+                               const QString& industryWord = {});
 
 } // namespace vn::masters

@@ -45,7 +45,7 @@ QString resourceFolder()
 }
 
 // Copies the resource folder's layouts, pictures and scripts (the folders a
-// site may change) into the program folder, leaving
+// site may change) and the help file into the program folder, leaving
 // anything the folder already has as it is. Another station setting up the
 // same new folder at once may put a file there first: a file that is
 // already there is kept, and never seen half copied (each copy is made
@@ -61,7 +61,7 @@ Status seedFromResources(const QString& home, const QString& resources, bool eng
         const QString rel = from.relativeFilePath(src);
         // Menus, the function table and the defaults are compiled in.
         static const QStringList seeded{QStringLiteral("rpt"), QStringLiteral("jpg"), QStringLiteral("scripts")};
-        if (!seeded.contains(rel.section(u'/', 0, 0)))
+        if (!seeded.contains(rel.section(u'/', 0, 0)) && rel != u"helpvn.html")
             continue;
         const QString dst = QDir(home).absoluteFilePath(rel);
         const QString folder = QFileInfo(dst).absolutePath();

@@ -19,7 +19,8 @@ QString resolveHome(const QStringList& arguments);
 // share/vornalt beside the program's bin folder, or the source tree's resources/.
 QString resourceFolder();
 
-// Copies the resource files the program folder does not have yet; a file
+// Copies the resource files the program folder does not have yet (layouts,
+// pictures, scripts and the help file helpvn.html); a file
 // another station put there first is kept (not a failure).
 store::Status seedFromResources(const QString& home, const QString& resources, bool english);
 

@@ -1297,7 +1297,9 @@ Status TradeDocument::guardStored(store::Store& st, const QString& number, bool 
         return Status::fail(en ? QStringLiteral("S This document is posted in voucher %1 and cannot be changed").arg(trimmed(q->value(0)))
                                : QStringLiteral("S 此單據已轉傳票 %1,不可修改或刪除").arg(trimmed(q->value(0))));
     if (m_variant.courseMade && (!trimmed(q->value(4)).isEmpty() || !trimmed(q->value(5)).isEmpty()))
-        return Status::fail(uiText(en, "S 此單據由課程單據產生,不可在此修改或刪除", "S A course record made this document; change it there"));
+        return Status::fail(en ? QStringLiteral("S A course record made this document; change it there")
+                               : QStringLiteral("S 此單據由%1單據產生,不可在此修改或刪除")
+                                     .arg(m_g._xglname.trimmed().isEmpty() ? QStringLiteral("療程") : m_g._xglname.trimmed()));
     if (!m_variant.settledByReceipts)
         return Status::ok();
     const bool customerChanged = trimmed(q->value(1)) != m_newCustomer;

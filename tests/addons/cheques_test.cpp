@@ -57,7 +57,7 @@ TEST(ChequeTexts, StatusOptionsAndListTextsOfEachRegister)
 {
     struct Case { const ChequeRegister& reg; int outchk; const char* option; const char* list; };
     for (const Case& c : std::initializer_list<Case>{
-             {receivedCheques(), 1, "未兌", "未兌"}, {receivedCheques(), 2, "兌現", "己兌"}, {receivedCheques(), 3, "退票", "退票"},
+             {receivedCheques(), 1, "未兌", "未兌"}, {receivedCheques(), 2, "兌現", "已兌"}, {receivedCheques(), 3, "退票", "退票"},
              {receivedCheques(), 0, "退票", "退票"}, {issuedCheques(), 1, "未兌", "未兌"}, {issuedCheques(), 2, "兌現", "已兌"},
              {issuedCheques(), 3, "作廢", "退票"}, {issuedCheques(), 7, "作廢", "退票"}}) {
         SCOPED_TRACE(std::string(c.reg.table) + " " + std::to_string(c.outchk));

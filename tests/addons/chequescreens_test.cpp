@@ -18,6 +18,7 @@
 #include "trade/documentqueryforms.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -200,10 +201,13 @@ TEST_P(ChequeScreenTest, TheCashingWindowSavesOnceAfterEachQuery)
     EXPECT_TRUE(messages.shown().contains(QStringLiteral("W無此期間資料")));
     EXPECT_FALSE(f->saveButton()->isEnabled());
     f->setCutoff(QDate(2024, 3, 15));
+    // The cut-off date shows as the program's dates do.
+    ASSERT_TRUE(f->findChild<QDateEdit*>(QStringLiteral("cashdate")));
+    EXPECT_EQ(f->findChild<QDateEdit*>(QStringLiteral("cashdate"))->text(), QStringLiteral("2024.03.15"));
     f->query();
     ASSERT_EQ(f->grid()->rowCount(), 2);
     EXPECT_TRUE(f->saveButton()->isEnabled());
-    EXPECT_EQ(f->grid()->horizontalHeaderItem(0)->text(), QStringLiteral("支票號瑪"));
+    EXPECT_EQ(f->grid()->horizontalHeaderItem(0)->text(), QStringLiteral("支票號碼"));
     f->setTicked(1, false);
     EXPECT_FALSE(f->rows()[1].ticked);
     shoot(*f, QStringLiteral("ckcashou"));
@@ -294,7 +298,7 @@ TEST_P(ChequeScreenTest, BrowseListsShowNamesAndStatusTextsAndSortDatesAsDates)
     EXPECT_EQ(list.cellText(0, 12).trimmed(), QStringLiteral("退票"));
     EXPECT_EQ(list.cellText(1, 8).trimmed(), QStringLiteral("王小明"));
     EXPECT_EQ(list.cellText(1, 10).trimmed(), QStringLiteral("台灣銀行"));
-    EXPECT_EQ(list.cellText(1, 12).trimmed(), QStringLiteral("己兌"));
+    EXPECT_EQ(list.cellText(1, 12).trimmed(), QStringLiteral("已兌"));
     EXPECT_EQ(list.cellText(1, 13).trimmed(), QStringLiteral("V"));
     // "收票日期" orders by the date, not by its text.
     ASSERT_TRUE(list.setSort(1));

@@ -118,11 +118,28 @@ TEST_P(PreoutScreenTest, AFailedSaveKeepsTheEntryInItsMode)
     EXPECT_EQ(f->pcondflag, 1);
     EXPECT_EQ(f->document().header().value("cashpay").value<Decimal>(), Decimal(300));
     EXPECT_EQ(scalarText("SELECT count(*) FROM st.preout").toInt(), 0);
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("S存檔不成功,請重存!\n"))) << messages.shown().last().toStdString();
     EXPECT_TRUE(messages.shown().join(u'|').contains(QStringLiteral("K9"))) << messages.shown().join(u'|').toStdString();
     // Mended, it saves.
     type(*f, "ctmno", QStringLiteral("K2"));
     messages.answer(7);
     EXPECT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(balances("K2"), "300|3");
+
+    // A delete the store refuses keeps the receipt and says so in the screen's words.
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server) {
+        ASSERT_TRUE(store().run("CREATE OR REPLACE FUNCTION st.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(store().run("CREATE TRIGGER vn_forced BEFORE DELETE ON st.preout FOR EACH ROW EXECUTE FUNCTION st.vn_forced()"));
+    } else
+        ASSERT_TRUE(store().run("CREATE TEMP TRIGGER vn_forced BEFORE DELETE ON st.preout BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+    messages.clear();
+    messages.answer(6);   // "Y確定刪除本筆資料"
+    EXPECT_FALSE(f->cmdmenu()->delClick());
+    ASSERT_TRUE(store().run(server ? "DROP TRIGGER vn_forced ON st.preout" : "DROP TRIGGER temp.vn_forced"));
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("S刪除不成功,請重新操作!\n"))) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(balances("K2"), "300|3");
     f->release();
 }

@@ -457,22 +457,26 @@ TEST_P(HistoryTest, ListsThePatientsOwnRowsOnly)
     run("INSERT INTO rg.ctmreg (tradeno, ctmno, regdate, salesno) VALUES"
         " ('R1', 'C001', '2026-03-01', 'D1'), ('R2', 'C001', '2026-03-02', 'D1'), ('R3', 'C001', '2026-04-01', 'GONE'),"
         " ('R4', 'C0011', '2026-03-05', 'D1'), ('R5', 'C00', '2026-03-05', 'D1')");
-    auto a = clinic::appointmentHistory(store(), "C001", g._xtoday);
+    g.setmark({}, core::m31_datetype, "2");   // year/month/day
+    auto a = clinic::appointmentHistory(store(), g, "C001", g._xtoday);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->columns[0], (QStringList{"R2", "R3"}));   // from the working date on, this patient only
+    EXPECT_EQ(a->columns[3], (QStringList{"2026/03/02", "2026/04/01"}));   // dates as the forms show them
     EXPECT_EQ(a->columns[6], (QStringList{"王", ""}));
-    EXPECT_EQ(clinic::appointmentHistory(store(), "C0", g._xtoday)->rowCount(), 0);
-    EXPECT_EQ(clinic::appointmentHistory(store(), "  ", g._xtoday)->rowCount(), 0);
-    EXPECT_EQ(clinic::appointmentHistory(store(), "C009", g._xtoday)->empty, "S 查無預約紀錄");
+    EXPECT_EQ(clinic::appointmentHistory(store(), g, "C0", g._xtoday)->rowCount(), 0);
+    EXPECT_EQ(clinic::appointmentHistory(store(), g, "  ", g._xtoday)->rowCount(), 0);
+    EXPECT_EQ(clinic::appointmentHistory(store(), g, "C009", g._xtoday)->empty, "S 查無預約紀錄");
 
     const QString longText = QString(99, QChar(u'字')) + QString::fromUcs4(U"\U00020000") + "尾";
-    run("INSERT INTO rg.visias (tradeno, ctmno, desc1, remark) VALUES ('V1', 'C001', :d, '短'), ('V2', 'C0011', '', '')", {{"d", longText}});
-    auto v = clinic::visitHistory(store(), "C001");
+    run("INSERT INTO rg.visias (tradeno, ctmno, datadate, desc1, remark) VALUES ('V1', 'C001', '2026-03-01', :d, '短'), ('V2', 'C0011', '2026-03-01', '', '')",
+        {{"d", longText}});
+    auto v = clinic::visitHistory(store(), g, "C001");
     ASSERT_TRUE(v);
     ASSERT_EQ(v->rowCount(), 1);
     EXPECT_EQ(v->columns[6].first(), QString(99, QChar(u'字')) + QString::fromUcs4(U"\U00020000"));   // 100 characters, the last one whole
     EXPECT_EQ(v->columns[2].first(), "短");
-    EXPECT_EQ(clinic::visitHistory(store(), "")->rowCount(), 0);
+    EXPECT_EQ(v->columns[1].first(), "2026/03/01");
+    EXPECT_EQ(clinic::visitHistory(store(), g, "")->rowCount(), 0);
 }
 
 VN_INSTANTIATE_ENGINES(HistoryTest);

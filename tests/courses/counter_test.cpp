@@ -405,6 +405,27 @@ TEST_P(CounterTest, TheScreenOpensFormsForItsCustomerAndReadsThePointsAgain)
     EXPECT_FALSE(openCounter());
 }
 
+TEST_P(CounterTest, TheCourseFieldAndItsMessageSayTheIndustrysWord)
+{
+    for (const char* word : {"療程", "課程", "服務"}) {
+        SCOPED_TRACE(word);
+        g()._xglname = QString::fromUtf8(word);
+        auto f = openCounter();
+        ASSERT_TRUE(f);
+        QStringList labels;
+        for (const QLabel* l : f->findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(word) + QString::fromUtf8("代號"))) << labels.join(u'|').toStdString();
+        EXPECT_EQ(f->button("cosalcctmbtn")->text(), QString::fromUtf8(word) + QString::fromUtf8("餘額"));
+        // A course no order holds.
+        messages.clear();
+        f->search(CounterField::Course)->setText("C3");
+        f->leave(CounterField::Course);
+        EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 訂單資料內無此") + QString::fromUtf8(word) + QString::fromUtf8("代號"));
+        f->release();
+    }
+}
+
 TEST_P(CounterTest, TheListsShowTheirRowsOrSayThereAreNone)
 {
     addDocument("T1", "K1", 1000, 800, 200);

@@ -326,6 +326,45 @@ TEST_P(OrderScreenTest, TheEarlierFormIsTheSameScreenFrozenWhileItsDocumentExist
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 請先刪除銷貨單") + tradeno + QString::fromUtf8("才可修改此單據"));
 }
 
+TEST_P(OrderScreenTest, AFailedSaveOrDeleteTellsTheOrdersOwnText)
+{
+    // The store refuses one kind of write of the order header while the trigger stands.
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server)
+        ASSERT_TRUE(store().run("CREATE OR REPLACE FUNCTION oi.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql"));
+    auto refuse = [&](const char* event) {
+        return store().run(server ? QStringLiteral("CREATE TRIGGER vn_forced BEFORE %1 ON oi.cosalc FOR EACH ROW EXECUTE FUNCTION oi.vn_forced()").arg(event)
+                                  : QStringLiteral("CREATE TEMP TRIGGER vn_forced BEFORE %1 ON oi.cosalc BEGIN SELECT RAISE(ABORT, 'forced'); END").arg(event));
+    };
+    auto allow = [&] { return store().run(server ? QStringLiteral("DROP TRIGGER vn_forced ON oi.cosalc") : QStringLiteral("DROP TRIGGER temp.vn_forced")); };
+
+    g().setmark({}, courses::m340_cosalcsale, "1");
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+    typeLine(*f, "C1", 2);
+    ASSERT_TRUE(refuse("INSERT"));
+    messages.clear();
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    ASSERT_TRUE(allow());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().startsWith(QString::fromUtf8("S存檔不成功,請重存!\n"))) << messages.shown().last().toStdString();
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cosalc"), "0");
+
+    messages.clear();
+    messages.answer(7);   // not another order
+    ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    ASSERT_TRUE(refuse("DELETE"));
+    messages.clear();
+    messages.answer(6);   // yes, delete
+    EXPECT_FALSE(f->cmdmenu()->delClick());
+    ASSERT_TRUE(allow());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().startsWith(QString::fromUtf8("S刪除不成功,請重新刪除!\n"))) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cosalc"), "1");
+    f->release();
+}
+
 TEST_P(OrderScreenTest, PaymentChecksComeInOrderAndOnlyWhileBrowsing)
 {
     auto f = open();

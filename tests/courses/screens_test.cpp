@@ -109,10 +109,12 @@ TEST_P(ScreensTest, NewPreviewsTheSerialAndSaveTakesItAndCopiesIntoGoods)
     ASSERT_TRUE(code);
     EXPECT_FALSE(code->text1()->isEnabled());
 
-    // A blank goods code is refused and takes no number.
+    // A blank goods code is refused, in the industry's word, and takes no number.
     messages.clear();
+    g()._xglname = QStringLiteral("課程");
     EXPECT_FALSE(f->cmdmenu()->saveClick());
-    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 療程代號或貨品代號無法為空白,故不可存檔"));
+    g()._xglname = QStringLiteral("療程");
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 課程代號或貨品代號無法為空白,故不可存檔"));
     EXPECT_EQ(scalarText("SELECT coalesce(max(coseqno), '') FROM st.stseqno"), "");
 
     ASSERT_TRUE(f->course()->setValues({{"goodno", "G1"}, {"coname", "facial"}, {"listprice", 100}}));

@@ -178,6 +178,80 @@ TEST_P(ServiceScreenTest, ARecordTypedThroughTheScreenDrawsItsSessions)
     f->release();
 }
 
+TEST_P(ServiceScreenTest, ANewRecordAsksToGoOnWhateverSetting113SaysAndAnEditNever)
+{
+    struct Case { const char* nocontinue; int answer; int modeAfter; };
+    for (const Case c : {Case{"0", 6, 1}, Case{"1", 6, 1}, Case{"0", 7, 2}, Case{"1", 7, 2}}) {
+        SCOPED_TRACE(std::string("113=") + c.nocontinue + " answer " + std::to_string(c.answer));
+        g().setmark({}, framework::m113_nocontinue, c.nocontinue);
+        auto f = open({1, 4, "K1"});
+        ASSERT_TRUE(f->customerLeft());
+        store::Cursor& l = f->service().lines();
+        ASSERT_TRUE(l.appendBlank());
+        ASSERT_TRUE(f->service().lineEntered(1));
+        ASSERT_TRUE(l.setValues({{"salcno", order}, {"scpkno", 1}, {"cono", "C1"}, {"tradeqty", 1}}));
+        messages.clear();
+        messages.answer(c.answer);
+        f->cmdmenu()->savebtn()->click();
+        EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8("Y存檔完成,是否繼續")});
+        EXPECT_EQ(f->pcondflag, c.modeAfter);
+        if (c.modeAfter == 1) {
+            // Yes began the next new record, which is left unsaved.
+            EXPECT_EQ(f->service().header().state(), store::RowState::Appended);
+            f->cmdmenu()->abortbtn()->click();
+        }
+        // An edit saved goes back to browsing without a question.
+        ASSERT_EQ(f->pcondflag, 2);
+        f->cmdmenu()->editbtn()->click();
+        ASSERT_EQ(f->pcondflag, 3);
+        messages.clear();
+        f->cmdmenu()->savebtn()->click();
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(u'|').toStdString();
+        EXPECT_EQ(f->pcondflag, 2);
+        f->release();
+    }
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cooutp"), "4");
+}
+
+TEST_P(ServiceScreenTest, AFailedSaveOrDeleteTellsTheScreensOwnText)
+{
+    auto f = open({1, 4, "K1"});
+    ASSERT_TRUE(f->customerLeft());
+    store::Cursor& l = f->service().lines();
+    ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(f->service().lineEntered(1));
+    ASSERT_TRUE(l.setValues({{"salcno", order}, {"scpkno", 1}, {"cono", "C1"}, {"tradeqty", 2}}));
+    // Another station used up the sessions meanwhile: the draw fails inside the save.
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = tradeqty"));
+    messages.clear();
+    f->cmdmenu()->savebtn()->click();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].startsWith(QString::fromUtf8("S存檔不成功,請重存!\nX 訂單 "))) << messages.shown()[0].toStdString();
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cooutp"), "0");
+
+    // Saved; then the store refuses the delete's write of the record.
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = 0"));
+    messages.clear();
+    messages.answer(7);
+    f->cmdmenu()->savebtn()->click();
+    ASSERT_EQ(f->pcondflag, 2) << messages.shown().join(u'|').toStdString();
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server) {
+        ASSERT_TRUE(store().run("CREATE OR REPLACE FUNCTION oi.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(store().run("CREATE TRIGGER vn_forced BEFORE DELETE ON oi.cooutp FOR EACH ROW EXECUTE FUNCTION oi.vn_forced()"));
+    } else
+        ASSERT_TRUE(store().run("CREATE TEMP TRIGGER vn_forced BEFORE DELETE ON oi.cooutp BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+    messages.clear();
+    messages.answer(6);
+    f->cmdmenu()->delbtn()->click();
+    ASSERT_TRUE(store().run(server ? "DROP TRIGGER vn_forced ON oi.cooutp" : "DROP TRIGGER temp.vn_forced"));
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().startsWith(QString::fromUtf8("S刪除不成功,請重新刪除!\n"))) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cooutp"), "1");
+    EXPECT_EQ(scalarText("SELECT CAST(shipqty AS INTEGER) FROM oi.cositem2"), "2");
+    f->release();
+}
+
 TEST_P(ServiceScreenTest, TheImportDialogReplacesTheLinesWithTheTickedRows)
 {
     auto f = open({1, 4, "K1"});

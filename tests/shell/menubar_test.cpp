@@ -16,10 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 
@@ -465,6 +468,42 @@ TEST(MenuBar, HelpOpensTheHelpSourceAtItsStart)
     w.g.helpSource = QStringLiteral("/somewhere/helpvn.html");
     help->trigger();
     EXPECT_EQ(files(), QStringList{QStringLiteral("/somewhere/helpvn.html")});
+
+    // A new folder has the program's own help, which the entry opens.
+    QTemporaryDir home;
+    ASSERT_TRUE(shell::seedFromResources(home.path(), shell::resourceFolder(), false));
+    w.g.home = home.path();
+    w.g.helpSource.clear();
+    w.desktop.opened.clear();
+    messages.clear();
+    help->trigger();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(files(), QStringList{QDir(home.path()).absoluteFilePath(QStringLiteral("helpvn.html"))});
+}
+
+// The help has a page for every pad of every menu, and a place for each
+// topic the screens' help buttons ask for.
+TEST(MenuBar, TheHelpHasAPageForEveryPadAndEveryScreensTopic)
+{
+    QFile file(QDir(shell::resourceFolder()).absoluteFilePath(QStringLiteral("helpvn.html")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    auto anchored = [&html](const QString& id) { return html.contains(QStringLiteral("id=\"%1\"").arg(id)); };
+    for (const shell::MenuVariant* v : shell::menuVariants())
+        for (const shell::MenuPad& pad : v->pads)
+            EXPECT_TRUE(anchored(pad.popup)) << v->name.toStdString() << " " << pad.popup.toStdString();
+    // The topics as the screens name them (each form's help bar).
+    for (const char* topic : {"CH03", "CH04", "CH05", "CH08", "CH09", "CH11", "CH12", "CH13", "CH14", "CH15", "CH16", "CH17",
+                              "CH18", "CH19", "CH20", "CH23", "CH30", "CH32", "CH33", "CH34", "CH35", "CH36", "CH37", "CH38", "CH66"})
+        EXPECT_TRUE(anchored(QLatin1String(topic))) << topic;
+    // Every id once: a topic found twice would open the first place only.
+    QSet<QString> ids;
+    static const QRegularExpression idPattern(QStringLiteral("id=\"([^\"]+)\""));
+    for (auto it = idPattern.globalMatch(html); it.hasNext();) {
+        const QString id = it.next().captured(1);
+        EXPECT_FALSE(ids.contains(id)) << id.toStdString();
+        ids.insert(id);
+    }
 }
 
 // With the program's own screens: the entries of the screens registered so

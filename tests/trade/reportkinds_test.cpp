@@ -89,7 +89,7 @@ const std::vector<Facts>& facts()
         {"pdayci", "期間收款明細表", 5, 8, false, L,
          {"dates 查詢期間 從 min..max cashin.datadate", "customers 客戶代號 從 first..last"},
          nullptr, "查詢方式:一般/票據", nullptr, nullptr, nullptr, nullptr, false, false, nullptr, {"rpdayci", "rpdaycck"}, nullptr, nullptr},
-        {"pprofit", "鎖貨毛利分析表列印", 8, 2, false, T,
+        {"pprofit", "銷貨毛利分析表列印", 8, 2, false, T,
          {"goods 貨品代號 從 first..last", "dates 銷售期間 從 min..max outp.tradedate"},
          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, nullptr, {"rpprofit"}, "W無此資料", nullptr},
         {"pctmtotc", "客戶毛利總計分析表", 8, 1, false, T,

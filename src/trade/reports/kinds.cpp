@@ -83,7 +83,7 @@ std::vector<ReportKind> makeKinds()
                  .layouts = {"rpdayci", "rpdaycck"}});
     // Gross profit per goods, net of returns, on the statistics tax basis.
     k.push_back({.name = "pprofit",
-                 .caption = "鎖貨毛利分析表列印",
+                 .caption = "銷貨毛利分析表列印",
                  .function = {8, 2},
                  .family = Family::Totals,
                  .ranges = {goods, dates("銷售期間 從", "tradedate", "outp", "tradedate")},

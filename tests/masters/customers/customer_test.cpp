@@ -209,10 +209,15 @@ TEST_P(Customers, DeleteIsRefusedWhileStoredRecordsNameTheCustomer)
     addCustomer({{"ctmno", "C2"}});
     run("INSERT INTO oi.ctmitemb (ctmno, line_no, pkno) VALUES ('C1', 1, 1), ('C2', 1, 1)");
     run("INSERT INTO oi.cosalc (salcno, ctmno) VALUES ('K1', 'C1'), ('K2', 'C1')");
+    // The course orders are named in the industry's own word.
+    for (const char* word : {"課程", "服務"}) {
+        g._xglname = QString::fromUtf8(word);
+        auto refused = open({6, 1, "C1"});
+        msgs.answer(6);
+        EXPECT_FALSE(refused->cmdmenu()->delClick());
+        EXPECT_TRUE(msgs.shown().last().contains(QString::fromUtf8(word) + QString::fromUtf8("訂單 2 筆"))) << msgs.shown().last().toStdString();
+    }
     auto screen = open({6, 1, "C1"});
-    msgs.answer(6);
-    EXPECT_FALSE(screen->cmdmenu()->delClick());
-    EXPECT_TRUE(msgs.shown().last().contains("課程訂單 2 筆")) << msgs.shown().last().toStdString();
     EXPECT_EQ(count("st.ctm", "ctmno = 'C1'"), 1);
     EXPECT_EQ(count("oi.ctmitemb", "ctmno = 'C1'"), 1);
     // A customer nothing names goes with its sub-records.
