@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -35,8 +36,7 @@ int spacingOf(const QLayout& l, Qt::Orientation o)
     return s >= 0 ? s : 6;
 }
 
-// Sizes a window to its fitted size when it is first shown, inside the MDI
-// area when it stands in one.
+// Fits a window into its room when it is first shown (fitIntoRoom).
 class FitOnShow : public QObject {
 public:
     using QObject::QObject;
@@ -45,25 +45,41 @@ public:
         if (e->type() != QEvent::Show)
             return false;
         auto* w = static_cast<QWidget*>(o);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-            const QWidget* area = sub->parentWidget();
-            const QSize room = area ? area->size() : availableScreenSize();
-            const QSize frame = sub->size() - w->size();
-            sub->resize(fittedSize(w->sizeHint() + frame, room));
-        } else if (w->isWindow()) {
-            // A size the caller gave is kept within the screen.
-            if (w->testAttribute(Qt::WA_Resized))
-                w->resize(w->size().boundedTo(availableScreenSize()));
-            else
-                fitToScreen(*w);
-        }
         w->removeEventFilter(this);
         deleteLater();
+        fitIntoRoom(*w);
         return false;
     }
 };
 
 } // namespace
+
+// ---- FittingScrollArea -----------------------------------------------------------
+
+QSize FittingScrollArea::sizeHint() const
+{
+    const QWidget* content = widget();
+    if (!content)
+        return QScrollArea::sizeHint();
+    QSize s = widgetResizable() ? content->sizeHint().expandedTo(content->minimumSizeHint()) : content->size().expandedTo(content->sizeHint());
+    if (const QLayout* l = content->layout(); widgetResizable() && l && l->hasHeightForWidth())
+        s.setHeight(std::max(s.height(), l->totalHeightForWidth(s.width())));
+    const int f = 2 * frameWidth();
+    s += QSize(f, f);
+    // Content taller than any room scrolls: leave the scroll bar its width.
+    if (s.height() > availableScreenSize().height())
+        s.rwidth() += verticalScrollBar()->sizeHint().width();
+    return s;
+}
+
+bool FittingScrollArea::eventFilter(QObject* o, QEvent* e)
+{
+    // The content laid out anew may ask for another size: so may the scroll
+    // area (a plain one keeps the hint it first gave).
+    if (o == widget() && (e->type() == QEvent::LayoutRequest || (e->type() == QEvent::Resize && !widgetResizable())))
+        updateGeometry();
+    return QScrollArea::eventFilter(o, e);
+}
 
 // ---- ColumnsLayout -------------------------------------------------------------
 
@@ -253,7 +269,7 @@ DocumentLayout::DocumentLayout(QWidget& form, int headerColumns) : QObject(&form
     m_top = top;
     m_outer->addLayout(top);
 
-    m_scroll = new QScrollArea(&form);
+    m_scroll = new FittingScrollArea(&form);
     m_scroll->setObjectName(QStringLiteral("documentscroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -279,7 +295,7 @@ DocumentLayout::DocumentLayout(QWidget& form, int headerColumns) : QObject(&form
 
     m_footer = new QVBoxLayout;
     m_outer->addLayout(m_footer);
-    form.installEventFilter(new FitOnShow(&form));
+    fitOnFirstShow(form);
 }
 
 DocumentLayout* DocumentLayout::of(const QWidget& form)
@@ -352,6 +368,55 @@ void fitToScreen(QWidget& window)
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     const QSize room = availableScreenSize() - (frame.isValid() && !frame.isEmpty() ? frame : QSize(0, 32));
     window.resize(fittedSize(window.sizeHint(), room));
+}
+
+void fitIntoRoom(QWidget& window)
+{
+    // Content changed since it was last laid out (fields its settings hide)
+    // is measured as it now stands.
+    for (FittingScrollArea* s : window.findChildren<FittingScrollArea*>())
+        s->updateGeometry();
+    // A rectangle moved as little as it takes to stand inside the room
+    // (its top left inside when it is larger than the room).
+    auto inside = [](QRect r, const QRect& room) {
+        r.moveLeft(std::clamp(r.left(), room.left(), std::max(room.left(), room.right() + 1 - r.width())));
+        r.moveTop(std::clamp(r.top(), room.top(), std::max(room.top(), room.bottom() + 1 - r.height())));
+        return r;
+    };
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
+        // The sub window's title and borders frame the form.
+        const QWidget* area = sub->parentWidget();
+        const QRect room = area ? area->rect() : QRect(QPoint(), availableScreenSize());
+        const QSize frame = (sub->sizeHint() - window.sizeHint()).expandedTo(QSize(0, 0));
+        const QSize want = window.testAttribute(Qt::WA_Resized) ? window.size() + frame : sub->sizeHint();
+        sub->resize(fittedSize(want, room.size()));
+        sub->move(inside(sub->geometry(), room).topLeft());
+        return;
+    }
+    if (!window.isWindow())
+        return;
+    // The window system's frame; a window not on screen yet is given room
+    // for a title bar.
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(), QSize(1366, 768));
+    const QRect outer = window.frameGeometry(), client = window.geometry();
+    const QMargins frame = outer != client ? QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                                                      outer.right() - client.right(), outer.bottom() - client.bottom())
+                                           : QMargins(0, 32, 0, 0);
+    const QRect inner = room.marginsRemoved(frame);
+    const QSize want = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+    window.resize(fittedSize(want, inner.size()));
+    const QRect at = inside(QRect(window.geometry().topLeft(), window.size()), inner);
+    window.move(at.left() - frame.left(), at.top() - frame.top());
+}
+
+void fitOnFirstShow(QWidget& window)
+{
+    if (!window.findChild<QObject*>(QStringLiteral("fitonshow"), Qt::FindDirectChildrenOnly)) {
+        auto* fit = new FitOnShow(&window);
+        fit->setObjectName(QStringLiteral("fitonshow"));
+        window.installEventFilter(fit);
+    }
 }
 
 QPushButton* addHelperButton(QWidget& form, QHash<QString, QPushButton*>& buttons, QHash<QString, QString>& opens, const QString& name,
