@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
+#include <QHeaderView>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -376,6 +378,18 @@ void fitIntoRoom(QWidget& window)
     // is measured as it now stands.
     for (FittingScrollArea* s : window.findChildren<FittingScrollArea*>())
         s->updateGeometry();
+    // A list whose columns are wider than it asks its window for the width
+    // they need: the window widens (up to its room) before a list scrolls
+    // sideways.
+    int wider = 0;
+    for (const QTableView* v : window.findChildren<QTableView*>())
+        if (v->isVisibleTo(&window) && v->model() && !v->horizontalHeader()->isHidden())
+            if (const int need = v->horizontalHeader()->length() - v->viewport()->width(); need > 0) {
+                // Rows that fill the list bring a scroll bar beside them.
+                const bool bar = v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !v->verticalScrollBar()->isVisibleTo(v);
+                wider = std::max(wider, need + (bar ? v->verticalScrollBar()->sizeHint().width() : 0));
+            }
+    const QSize widen(wider, 0);
     // A rectangle moved as little as it takes to stand inside the room
     // (its top left inside when it is larger than the room).
     auto inside = [](QRect r, const QRect& room) {
@@ -388,7 +402,7 @@ void fitIntoRoom(QWidget& window)
         const QWidget* area = sub->parentWidget();
         const QRect room = area ? area->rect() : QRect(QPoint(), availableScreenSize());
         const QSize frame = (sub->sizeHint() - window.sizeHint()).expandedTo(QSize(0, 0));
-        const QSize want = window.testAttribute(Qt::WA_Resized) ? window.size() + frame : sub->sizeHint();
+        const QSize want = (window.testAttribute(Qt::WA_Resized) ? window.size() + frame : sub->sizeHint()).expandedTo(sub->size() + widen);
         sub->resize(fittedSize(want, room.size()));
         sub->move(inside(sub->geometry(), room).topLeft());
         return;
@@ -404,7 +418,7 @@ void fitIntoRoom(QWidget& window)
                                                       outer.right() - client.right(), outer.bottom() - client.bottom())
                                            : QMargins(0, 32, 0, 0);
     const QRect inner = room.marginsRemoved(frame);
-    const QSize want = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
+    const QSize want = (window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint()).expandedTo(window.size() + widen);
     window.resize(fittedSize(want, inner.size()));
     const QRect at = inside(QRect(window.geometry().topLeft(), window.size()), inner);
     window.move(at.left() - frame.left(), at.top() - frame.top());

@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace vn::framework {
 namespace {
@@ -149,6 +152,25 @@ TEST(DocumentLayout, WindowsOpenInsideTheirRoom)
         EXPECT_TRUE(room.contains(sub->geometry())) << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
         if (room.contains(QRect(c.at, sub->size())))
             EXPECT_EQ(sub->pos(), c.at);
+        delete sub;
+    }
+    // A list whose columns are wider than its window widens the window
+    // (within the room) rather than scroll sideways.
+    {
+        auto* form = new QWidget;
+        auto* list = new QTableView(form);
+        auto* model = new QStandardItemModel(3, 6, list);
+        list->setModel(model);
+        for (int c = 0; c < 6; ++c)
+            list->setColumnWidth(c, 120);
+        (new QVBoxLayout(form))->addWidget(list);
+        form->resize(400, 300);
+        fitOnFirstShow(*form);
+        QMdiSubWindow* sub = area.addSubWindow(form);
+        sub->show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(list->viewport()->width(), list->horizontalHeader()->length());
+        EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry()));
         delete sub;
     }
     // A window of its own, larger than the screen and partly off it.

@@ -266,6 +266,15 @@ QStringList needlessScrolls(const QWidget& top, const QWidget& frame)
             out.append(QStringLiteral("%1 content %2x%3 in %4x%5").arg(widgetName(a)).arg(need.width()).arg(need.height())
                            .arg(view.width()).arg(view.height()));
     }
+    // A list whose columns scroll sideways although its window could widen
+    // to show them.
+    for (const QTableView* v : top.findChildren<QTableView*>()) {
+        if (!shown(v, &top) || !v->model() || v->horizontalHeader()->isHidden())
+            continue;
+        const int wider = v->horizontalHeader()->length() - v->viewport()->width();
+        if (wider > 0 && frame.frameGeometry().width() + wider <= room.width())
+            out.append(QStringLiteral("%1 columns %2 in %3").arg(widgetName(v)).arg(v->horizontalHeader()->length()).arg(v->viewport()->width()));
+    }
     return out;
 }
 
