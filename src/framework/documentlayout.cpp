@@ -374,6 +374,11 @@ void fitToScreen(QWidget& window)
 
 void fitIntoRoom(QWidget& window)
 {
+    // A window shown maximised, full screen or minimised has the size its
+    // state gives it; sizing it would undo the state.
+    constexpr Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (window.windowState() & sized)
+        return;
     // Content changed since it was last laid out (fields its settings hide)
     // is measured as it now stands.
     for (FittingScrollArea* s : window.findChildren<FittingScrollArea*>())
@@ -398,6 +403,8 @@ void fitIntoRoom(QWidget& window)
         return r;
     };
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
+        if (sub->windowState() & sized)
+            return;
         // The sub window's title and borders frame the form.
         const QWidget* area = sub->parentWidget();
         const QRect room = area ? area->rect() : QRect(QPoint(), availableScreenSize());
