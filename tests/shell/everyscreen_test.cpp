@@ -455,8 +455,8 @@ TEST(EveryScreen, OpensFitsShowsItsFacesAndClosesAt1366x768)
         const QWidget* current = nullptr;
         DialogCloser closer(&current);
         // Known failures being mended beside this guard, to be emptied then:
-        // captions still in English, and date fields that check each key
-        // typed instead of the date left.
+        // captions still in English, and blank date fields that drop the
+        // first key typed into them.
         const QSet<QString> knownLatin{// E_MAIL, E-MAIL, E-Mail, E-mail, Email, EMAIL, ATTN., Line ID, MORE, Enter, December
                                        QStringLiteral("addmail"), QStringLiteral("ctm"), QStringLiteral("goods"), QStringLiteral("lookctmbrs"),
                                        QStringLiteral("looksupbrs"), QStringLiteral("mailctm"), QStringLiteral("mailsup"), QStringLiteral("newctm"),
