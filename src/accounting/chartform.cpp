@@ -1,5 +1,7 @@
 #include "accounting/chartform.h"
 
+#include "framework/fielddisplay.h"
+
 #include "accounting/ledger.h"
 #include "core/globals.h"
 #include "framework/controls.h"
@@ -342,6 +344,7 @@ void ChartForm::setRows(const QList<Account>& list)
         const Account& a = list[r];
         putRow(grid, r, {a.itemno, a.itemname, a.side, a.kindno, kindName(a.kindno), a.remaina.toString(2), a.remainb.toString(2)});
     }
+    framework::fitColumns(grid);
 }
 
 QList<Account> ChartForm::rows() const

@@ -1,5 +1,7 @@
 #include "accounting/voucherwindows.h"
 
+#include "framework/fielddisplay.h"
+
 #include "accounting/ledger.h"
 #include "core/pictures.h"
 #include "core/settingpositions.h"
@@ -227,6 +229,7 @@ void VoucherListWindow::afterStart(const QVariantList& args)
             m_list->setItem(r, c, new QTableWidgetItem(cells[c]));
         m_list->item(r, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    framework::fitColumns(m_list);
 }
 
 void VoucherListWindow::pick(int row)

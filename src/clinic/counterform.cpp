@@ -1,5 +1,7 @@
 #include "clinic/counterform.h"
 
+#include "framework/fielddisplay.h"
+
 #include "clinic/clinicscreens.h"
 #include "clinic/histories.h"
 #include "core/settingpositions.h"
@@ -121,10 +123,14 @@ CounterForm::CounterForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    m_grid->setColumnWidth(0, 44);
-    body->addWidget(m_grid, 3);
+    // Each column as wide as its caption and the values it shows, the
+    // list as wide as its columns; the details panel keeps its own width.
+    framework::shapeGrid(*m_grid, {QStringLiteral("0"), QStringLiteral("0000000000"), QStringLiteral("0000"), QStringLiteral("王大明王大明"),
+                                   QStringLiteral("000"), QStringLiteral("女"), QStringLiteral("00"), QStringLiteral("0000"),
+                                   QStringLiteral("未看診"), QStringLiteral("00"), QStringLiteral("0000")});
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    body->addWidget(m_grid, 1);
     connect(m_model, &CounterModel::ticked, this, &CounterForm::openVisit);
     // Scrolling the list of every date brings the details of the rows coming into view.
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -178,7 +184,7 @@ CounterForm::CounterForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     for (int i = 3; i < 8; ++i)
         panelButtons->addWidget(pictureButton(kButtons[i], panel), 1 + (i - 3) / 3, (i - 3) % 3);
     form->addRow(panelButtons);
-    body->addWidget(panel, 1);
+    body->addWidget(panel, 0);
     layout->addLayout(body, 1);
 
     for (auto [name, picture] : {std::pair{"cmdsearch2", "search2.png"}, std::pair{"cmdcalendar", "calendar.png"}})

@@ -1,4 +1,5 @@
 #include "framework/browselist.h"
+#include "framework/documentlayout.h"
 
 #include "core/cp950.h"
 #include <algorithm>
@@ -789,9 +790,36 @@ void BrowseList::showEvent(QShowEvent* e)
     m_grid->doItemsLayout();
     if (std::exchange(m_fitPending, false))
         fitColumns(m_grid);
+    widenToColumns();
     StdForms::showEvent(e);
     if (std::exchange(m_scrollPending, false))
         scrollToCurrent();
+}
+
+void BrowseList::widenToColumns()
+{
+    // A column of an empty list is as wide as its field's value would be,
+    // and the window as wide as its columns, up to the room it has; what is
+    // still wider scrolls, with the first columns in view.
+    if (store::Cursor* c = list()) {
+        for (int i = 0; i < m_design.columns.size(); ++i) {
+            const int column = c->fieldIndex(shownField(i));
+            if (column < 0 || m_grid->isColumnHidden(column))
+                continue;
+            const store::ViewField* vf = c->view().field(shownField(i));
+            const store::FieldDef* f = vf ? &vf->type : nullptr;
+            const QString caption = m_grid->model()->headerData(column, Qt::Horizontal).toString();
+            const int need = fullValueWidth(*m_grid, fullValueText(f, pictureOf(m_design.columns[i].picture)), caption);
+            if (m_grid->columnWidth(column) < need)
+                m_grid->setColumnWidth(column, need);
+        }
+    }
+    const int columns = m_grid->horizontalHeader()->length() + m_grid->verticalHeader()->width() + 2 * m_grid->frameWidth()
+                        + m_grid->verticalScrollBar()->sizeHint().width();
+    const int wider = columns - m_grid->width();
+    if (wider > 0)
+        resize(width() + wider, height());
+    fitIntoRoom(*this);
 }
 
 void BrowseList::scrollToCurrent()

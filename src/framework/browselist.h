@@ -184,6 +184,7 @@ protected:
     void afterStart(const QVariantList& args) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void widenToColumns();
 
 private:
     store::Status order(const QString& field);

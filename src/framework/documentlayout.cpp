@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
+#include <QHeaderView>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -35,8 +38,7 @@ int spacingOf(const QLayout& l, Qt::Orientation o)
     return s >= 0 ? s : 6;
 }
 
-// Sizes a window to its fitted size when it is first shown, inside the MDI
-// area when it stands in one.
+// Fits a window into its room when it is first shown (fitIntoRoom).
 class FitOnShow : public QObject {
 public:
     using QObject::QObject;
@@ -45,25 +47,41 @@ public:
         if (e->type() != QEvent::Show)
             return false;
         auto* w = static_cast<QWidget*>(o);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-            const QWidget* area = sub->parentWidget();
-            const QSize room = area ? area->size() : availableScreenSize();
-            const QSize frame = sub->size() - w->size();
-            sub->resize(fittedSize(w->sizeHint() + frame, room));
-        } else if (w->isWindow()) {
-            // A size the caller gave is kept within the screen.
-            if (w->testAttribute(Qt::WA_Resized))
-                w->resize(w->size().boundedTo(availableScreenSize()));
-            else
-                fitToScreen(*w);
-        }
         w->removeEventFilter(this);
         deleteLater();
+        fitIntoRoom(*w);
         return false;
     }
 };
 
 } // namespace
+
+// ---- FittingScrollArea -----------------------------------------------------------
+
+QSize FittingScrollArea::sizeHint() const
+{
+    const QWidget* content = widget();
+    if (!content)
+        return QScrollArea::sizeHint();
+    QSize s = widgetResizable() ? content->sizeHint().expandedTo(content->minimumSizeHint()) : content->size().expandedTo(content->sizeHint());
+    if (const QLayout* l = content->layout(); widgetResizable() && l && l->hasHeightForWidth())
+        s.setHeight(std::max(s.height(), l->totalHeightForWidth(s.width())));
+    const int f = 2 * frameWidth();
+    s += QSize(f, f);
+    // Content taller than any room scrolls: leave the scroll bar its width.
+    if (s.height() > availableScreenSize().height())
+        s.rwidth() += verticalScrollBar()->sizeHint().width();
+    return s;
+}
+
+bool FittingScrollArea::eventFilter(QObject* o, QEvent* e)
+{
+    // The content laid out anew may ask for another size: so may the scroll
+    // area (a plain one keeps the hint it first gave).
+    if (o == widget() && (e->type() == QEvent::LayoutRequest || (e->type() == QEvent::Resize && !widgetResizable())))
+        updateGeometry();
+    return QScrollArea::eventFilter(o, e);
+}
 
 // ---- ColumnsLayout -------------------------------------------------------------
 
@@ -253,7 +271,7 @@ DocumentLayout::DocumentLayout(QWidget& form, int headerColumns) : QObject(&form
     m_top = top;
     m_outer->addLayout(top);
 
-    m_scroll = new QScrollArea(&form);
+    m_scroll = new FittingScrollArea(&form);
     m_scroll->setObjectName(QStringLiteral("documentscroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -279,7 +297,7 @@ DocumentLayout::DocumentLayout(QWidget& form, int headerColumns) : QObject(&form
 
     m_footer = new QVBoxLayout;
     m_outer->addLayout(m_footer);
-    form.installEventFilter(new FitOnShow(&form));
+    fitOnFirstShow(form);
 }
 
 DocumentLayout* DocumentLayout::of(const QWidget& form)
@@ -352,6 +370,74 @@ void fitToScreen(QWidget& window)
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     const QSize room = availableScreenSize() - (frame.isValid() && !frame.isEmpty() ? frame : QSize(0, 32));
     window.resize(fittedSize(window.sizeHint(), room));
+}
+
+void fitIntoRoom(QWidget& window)
+{
+    // A window shown maximised, full screen or minimised has the size its
+    // state gives it; sizing it would undo the state.
+    constexpr Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (window.windowState() & sized)
+        return;
+    // Content changed since it was last laid out (fields its settings hide)
+    // is measured as it now stands.
+    for (FittingScrollArea* s : window.findChildren<FittingScrollArea*>())
+        s->updateGeometry();
+    // A list whose columns are wider than it asks its window for the width
+    // they need: the window widens (up to its room) before a list scrolls
+    // sideways.
+    int wider = 0;
+    for (const QTableView* v : window.findChildren<QTableView*>())
+        if (v->isVisibleTo(&window) && v->model() && !v->horizontalHeader()->isHidden())
+            if (const int need = v->horizontalHeader()->length() - v->viewport()->width(); need > 0) {
+                // Rows that fill the list bring a scroll bar beside them.
+                const bool bar = v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !v->verticalScrollBar()->isVisibleTo(v);
+                wider = std::max(wider, need + (bar ? v->verticalScrollBar()->sizeHint().width() : 0));
+            }
+    const QSize widen(wider, 0);
+    // A rectangle moved as little as it takes to stand inside the room
+    // (its top left inside when it is larger than the room).
+    auto inside = [](QRect r, const QRect& room) {
+        r.moveLeft(std::clamp(r.left(), room.left(), std::max(room.left(), room.right() + 1 - r.width())));
+        r.moveTop(std::clamp(r.top(), room.top(), std::max(room.top(), room.bottom() + 1 - r.height())));
+        return r;
+    };
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
+        if (sub->windowState() & sized)
+            return;
+        // The sub window's title and borders frame the form.
+        const QWidget* area = sub->parentWidget();
+        const QRect room = area ? area->rect() : QRect(QPoint(), availableScreenSize());
+        const QSize frame = (sub->sizeHint() - window.sizeHint()).expandedTo(QSize(0, 0));
+        const QSize want = (window.testAttribute(Qt::WA_Resized) ? window.size() + frame : sub->sizeHint()).expandedTo(sub->size() + widen);
+        sub->resize(fittedSize(want, room.size()));
+        sub->move(inside(sub->geometry(), room).topLeft());
+        return;
+    }
+    if (!window.isWindow())
+        return;
+    // The window system's frame; a window not on screen yet is given room
+    // for a title bar.
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(), QSize(1366, 768));
+    const QRect outer = window.frameGeometry(), client = window.geometry();
+    const QMargins frame = outer != client ? QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                                                      outer.right() - client.right(), outer.bottom() - client.bottom())
+                                           : QMargins(0, 32, 0, 0);
+    const QRect inner = room.marginsRemoved(frame);
+    const QSize want = (window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint()).expandedTo(window.size() + widen);
+    window.resize(fittedSize(want, inner.size()));
+    const QRect at = inside(QRect(window.geometry().topLeft(), window.size()), inner);
+    window.move(at.left() - frame.left(), at.top() - frame.top());
+}
+
+void fitOnFirstShow(QWidget& window)
+{
+    if (!window.findChild<QObject*>(QStringLiteral("fitonshow"), Qt::FindDirectChildrenOnly)) {
+        auto* fit = new FitOnShow(&window);
+        fit->setObjectName(QStringLiteral("fitonshow"));
+        window.installEventFilter(fit);
+    }
 }
 
 QPushButton* addHelperButton(QWidget& form, QHash<QString, QPushButton*>& buttons, QHash<QString, QString>& opens, const QString& name,

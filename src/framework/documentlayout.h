@@ -10,20 +10,21 @@
 //   help bar                                     (bottom row)
 //
 // Fields and helpers that are hidden take no place, so a screen hides what
-// its settings leave out without leaving a gap. The window opens no larger
-// than the screen (fitToScreen).
+// its settings leave out without leaving a gap. The window opens as high as
+// its content needs and no larger than its room (fitIntoRoom): the lines take
+// what is left, and only content that cannot fit scrolls.
 
 #include <QHash>
 #include <QLayout>
 #include <QObject>
 #include <QPointer>
+#include <QScrollArea>
 #include <QList>
 #include <QSize>
 #include <functional>
 
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -78,6 +79,20 @@ private:
     QList<QLayoutItem*> m_items;
 };
 
+// A scroll area that asks for the whole of its content, where a plain one
+// asks for a small fixed part: its window opens as large as the content
+// needs, up to the room it has (fitIntoRoom), and scrolls only what cannot
+// fit.
+class FittingScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
 class DocumentLayout : public QObject {
 public:
     // Lays out `form`, which must have no layout yet; header fields stand
@@ -126,6 +141,14 @@ QSize fittedSize(const QSize& hint, const QSize& screen);
 QSize availableScreenSize();
 // Resizes a window to its fitted size.
 void fitToScreen(QWidget& window);
+// Fits a window into the room it has: the MDI area for a window standing in
+// one, else the available area of its screen. Its size is the one its caller
+// gave, or else what its content asks, at most the room; it is then moved
+// so that its frame stands inside the room. A window maximised, full screen
+// or minimised is left as its state has it.
+void fitIntoRoom(QWidget& window);
+// Calls fitIntoRoom when the window is first shown.
+void fitOnFirstShow(QWidget& window);
 
 // A helper button of `form` named `name` in its layout's helper rows, kept
 // in `buttons` by its name; a button that opens another screen has it in

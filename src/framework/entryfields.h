@@ -70,6 +70,8 @@ public:
     void refreshValue() override;
     // Sets the value as the user would (into the bound field too).
     void setValueText(const QString& text);
+    // The field it shows; null when unbound or its cursor is not open.
+    const store::FieldDef* boundField() const { return m_binding.fieldDef(this); }
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -1,5 +1,7 @@
 #include "framework/stdforms.h"
 
+#include "framework/documentlayout.h"
+
 #include <QPushButton>
 
 #include "core/changelog.h"
@@ -32,6 +34,7 @@ StdForms::StdForms(FormEnv& env, const QString& name, QWidget* parent)
     const QString icon = QDir(env.picturesDir()).filePath(QStringLiteral("vornalt.ico"));
     if (QFileInfo::exists(icon))
         setWindowIcon(QIcon(icon));
+    fitOnFirstShow(*this);
 }
 
 StdForms::~StdForms()

@@ -1,6 +1,7 @@
 #include "reporting/previewwindow.h"
 
 #include "core/mail.h"
+#include "framework/documentlayout.h"
 
 #include "reporting/pagerange.h"
 #include "reporting/xreport.h"
@@ -88,7 +89,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportSession& s, ReportJob& job, const
     setModal(true);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_view = new PageView;
-    m_scroll = new QScrollArea(this);
+    m_scroll = new framework::FittingScrollArea(this);
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter);
     auto* lay = new QVBoxLayout(this);

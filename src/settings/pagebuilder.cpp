@@ -1,6 +1,7 @@
 #include "settings/pagebuilder.h"
 
 #include "framework/controls.h"
+#include "framework/documentlayout.h"
 #include "framework/entryfields.h"
 #include "framework/lookup.h"
 
@@ -100,7 +101,7 @@ void buildPages(StdPage& pages, const PositionTable& table, const QString& indus
     for (const PositionRow& row : table) {
         if (row.kind != Kind::Page)
             continue;
-        auto* scroll = new QScrollArea(&pages);
+        auto* scroll = new framework::FittingScrollArea(&pages);
         PageFill f;
         f.page = new QWidget;
         f.page->setObjectName(QStringLiteral("page%1").arg(row.page));

@@ -1,8 +1,12 @@
-// Every registered screen, opened offscreen on a main window of 1366×768
-// as its caller would open it: it starts, fits the screen (or scrolls),
-// shows no button without a text or a picture, no label whose text is cut,
-// no date showing the date editor's minimum, and closes again. The guard for
-// every screen added later: a new screen is checked by being registered.
+// Every registered screen, opened offscreen on a main window filling a
+// screen of 1366×768 as its caller would open it: it starts, opens inside
+// the room it has (the MDI area or the screen's available area), scrolls
+// only what could not fit there, shows no button without a text or a
+// picture, no label whose text is cut, no grid column narrower than its
+// caption, no caption in Latin letters but the screens' own, no date showing
+// the date editor's minimum, takes a date typed into each date field open
+// for typing, and closes again. The guard for every screen added later: a
+// new screen is checked by being registered.
 #include "addons/deskwindows.h"
 #include "clinic/clinicscreens.h"
 #include "clinic/icdform.h"
@@ -12,6 +16,7 @@
 #include "courses/catalogue.h"
 #include "courses/counter.h"
 #include "framework/browselist.h"
+#include "framework/entryfields.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"
 #include "framework/stdforms.h"
@@ -19,6 +24,7 @@
 #include "shell/desktopform.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
+#include "store/fielddef.h"
 #include "store/viewdef.h"
 #include "support/messages.h"
 
@@ -30,6 +36,15 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+#include <QTableView>
+#include <QTreeView>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +52,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
@@ -211,6 +227,193 @@ QStringList minimumDates(const QWidget& top)
     return out;
 }
 
+// Where a window opened beyond the room it has: the MDI area for a window
+// inside the main window, the screen's available area for one of its own.
+QStringList outside(const QWidget& frame)
+{
+    QRect room;
+    QRect at = frame.frameGeometry();
+    if (const QWidget* area = frame.parentWidget(); area && !frame.isWindow())
+        room = area->rect();
+    else if (const QScreen* s = frame.screen())
+        room = s->availableGeometry();
+    if (room.contains(at))
+        return {};
+    return {QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(room.width()).arg(room.height())};
+}
+
+// Scroll areas that scroll although their window could grow to show all of
+// their content within the room it has.
+QStringList needlessScrolls(const QWidget& top, const QWidget& frame)
+{
+    QRect room;
+    if (const QWidget* area = frame.parentWidget(); area && !frame.isWindow())
+        room = area->rect();
+    else if (const QScreen* s = frame.screen())
+        room = s->availableGeometry();
+    QStringList out;
+    for (const QScrollArea* a : top.findChildren<QScrollArea*>()) {
+        if (!shown(a, &top) || !a->widget())
+            continue;
+        const QWidget* content = a->widget();
+        const QSize need = a->widgetResizable() ? content->minimumSizeHint().expandedTo(content->minimumSize()) : content->size();
+        const QSize view = a->viewport()->size();
+        const int wider = std::max(0, need.width() - view.width());
+        const int higher = std::max(0, need.height() - view.height());
+        if ((wider > 0 && frame.frameGeometry().width() + wider <= room.width())
+            || (higher > 0 && frame.frameGeometry().height() + higher <= room.height()))
+            out.append(QStringLiteral("%1 content %2x%3 in %4x%5").arg(widgetName(a)).arg(need.width()).arg(need.height())
+                           .arg(view.width()).arg(view.height()));
+    }
+    // A list whose columns scroll sideways although its window could widen
+    // to show them.
+    for (const QTableView* v : top.findChildren<QTableView*>()) {
+        if (!shown(v, &top) || !v->model() || v->horizontalHeader()->isHidden())
+            continue;
+        const int wider = v->horizontalHeader()->length() - v->viewport()->width();
+        if (wider > 0 && frame.frameGeometry().width() + wider <= room.width())
+            out.append(QStringLiteral("%1 columns %2 in %3").arg(widgetName(v)).arg(v->horizontalHeader()->length()).arg(v->viewport()->width()));
+    }
+    return out;
+}
+
+// Grid columns narrower than their caption.
+QStringList narrowColumns(const QWidget& top)
+{
+    QStringList out;
+    for (const QAbstractItemView* v : top.findChildren<QAbstractItemView*>()) {
+        const QHeaderView* h = nullptr;
+        if (auto* t = qobject_cast<const QTableView*>(v))
+            h = t->horizontalHeader();
+        else if (auto* t = qobject_cast<const QTreeView*>(v))
+            h = t->header();
+        if (!h || !v->model() || !shown(v, &top) || h->isHidden())
+            continue;
+        const QFontMetrics fm(h->font());
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                continue;
+            const QString caption = v->model()->headerData(c, Qt::Horizontal).toString();
+            const int need = textWidth(fm, caption);
+            if (need > h->sectionSize(c))
+                out.append(QStringLiteral("%1 \"%2\" %3>%4").arg(widgetName(v), caption).arg(need).arg(h->sectionSize(c)));
+        }
+    }
+    return out;
+}
+
+// Captions the screens write in Latin letters as they stand; any other
+// caption is Chinese.
+const QSet<QString>& latinCaptions()
+{
+    static const QSet<QString> own{QStringLiteral("Ver"), QStringLiteral("CC / HPI"), QStringLiteral("ICD"),
+                                   QStringLiteral("TXT"), QStringLiteral("CSV"), QStringLiteral("XLS"), QStringLiteral("A4"),
+                                   // the focus keys of the trade documents
+                                   QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("H"), QStringLiteral("G"), QStringLiteral("W"),
+                                   // a field's type letter
+                                   QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("D"), QStringLiteral("L"),
+                                   // a window that sets no caption of its own
+                                   QStringLiteral("Form1"),
+                                   // the mail and contact captions of the customer, supplier, goods, desk and mail screens
+                                   QStringLiteral("E_MAIL"), QStringLiteral("E-MAIL"), QStringLiteral("E-Mail"), QStringLiteral("E-mail"),
+                                   QStringLiteral("Email"), QStringLiteral("EMAIL"), QStringLiteral("ATTN."), QStringLiteral("Line ID"),
+                                   QStringLiteral("MORE")};
+    return own;
+}
+
+bool latinOnly(const QString& text)
+{
+    // A web or mail address is no word of any language.
+    if (text.contains(QStringLiteral("://")) || text.contains(u'@'))
+        return false;
+    bool letter = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2E80)
+            return false;
+        letter = letter || (c.isLetter() && c.unicode() < 0x250);
+    }
+    return letter;
+}
+
+// Captions of the screen (labels, buttons, group boxes, tabs, grid headers,
+// its title) written in Latin letters only.
+QStringList latinTexts(const QWidget& top)
+{
+    QStringList texts;
+    if (top.isWindow() || qobject_cast<const QMdiSubWindow*>(top.parentWidget()))
+        texts.append(top.windowTitle());
+    for (const QLabel* l : top.findChildren<QLabel*>())
+        if (shown(l, &top) && l->pixmap().isNull())
+            texts.append(Qt::mightBeRichText(l->text()) ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text());
+    for (const QAbstractButton* b : top.findChildren<QAbstractButton*>())
+        if (shown(b, &top))
+            texts.append(QString(b->text()).remove(u'&'));
+    for (const QGroupBox* g : top.findChildren<QGroupBox*>())
+        if (shown(g, &top))
+            texts.append(g->title());
+    for (const QTabBar* t : top.findChildren<QTabBar*>())
+        if (shown(t, &top))
+            for (int i = 0; i < t->count(); ++i)
+                texts.append(t->tabText(i));
+    for (const QAbstractItemView* v : top.findChildren<QAbstractItemView*>()) {
+        const QHeaderView* h = nullptr;
+        if (auto* t = qobject_cast<const QTableView*>(v))
+            h = t->horizontalHeader();
+        else if (auto* t = qobject_cast<const QTreeView*>(v))
+            h = t->header();
+        if (h && !h->isHidden() && shown(v, &top) && v->model())
+            for (int c = 0; c < h->count(); ++c)
+                if (!h->isSectionHidden(c) && h->sectionSize(c) > 0)
+                    texts.append(v->model()->headerData(c, Qt::Horizontal).toString());
+    }
+    QStringList out;
+    for (const QString& t : std::as_const(texts)) {
+        const QString caption = t.trimmed();
+        if (latinOnly(caption) && !latinCaptions().contains(caption) && !out.contains(caption))
+            out.append(caption);
+    }
+    return out;
+}
+
+// Date fields open for typing that do not take a date typed into them as a
+// person types it (the field left afterwards): the date is not there, or a
+// message came up.
+QStringList datesNotTaken(QWidget& top, const core::Globals& g, const test::MessageScript& messages)
+{
+    const QDate typed(2026, 12, 31);
+    QStringList out;
+    for (QDateEdit* d : top.findChildren<QDateEdit*>()) {
+        // A date within the field's range (a period end may be bounded).
+        const QDate date = std::min(typed, d->maximumDate());
+        if (!shown(d, &top) || !d->isEnabled() || d->isReadOnly() || date <= d->minimumDate())
+            continue;
+        const qsizetype before = messages.shown().size();
+        // As a person does: into the field's first part, the digits only
+        // (each part full moves on to the next).
+        d->setFocus();
+        QTest::keyClick(d, Qt::Key_Home);
+        d->setSelectedSection(d->sectionAt(0));
+        QTest::keyClicks(d, date.toString(d->displayFormat()).remove(QRegularExpression(QStringLiteral("[^0-9]"))));
+        d->clearFocus();
+        if (d->date() != date || messages.shown().size() != before)
+            out.append(widgetName(d) + QStringLiteral(" \"") + d->text() + u'"' + messages.shown().mid(before).join(u' '));
+    }
+    for (framework::EntryEdit* e : top.findChildren<framework::EntryEdit*>()) {
+        const store::FieldDef* f = e->boundField();
+        if (!f || f->type != store::FieldType::D || !shown(e, &top) || !e->isEnabled() || e->isReadOnly())
+            continue;
+        const qsizetype before = messages.shown().size();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, g.dateText(typed));
+        e->clearFocus();
+        if (e->text() != g.dateText(typed) || messages.shown().size() != before)
+            out.append(widgetName(e) + QStringLiteral(" \"") + e->text() + QStringLiteral("\" ") + messages.shown().mid(before).join(u' '));
+    }
+    return out;
+}
+
 // Closes any dialog a screen opens on its own while it starts (a file or
 // printer chooser), so no check waits for a user.
 class DialogCloser : public QObject {
@@ -246,16 +449,19 @@ TEST(EveryScreen, OpensFitsShowsItsFacesAndClosesAt1366x768)
     framework::FormEnv& env = *session.env;
     // A modal screen is shown and checked, not run: nothing here waits.
     env.runModal = [](framework::StdForms&) {};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->availableGeometry().size(), kScreen)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=tests/shell/screen1366.json";
     {
         shell::MainWindow window(session);
-        window.resize(kScreen);
-        window.show();
+        window.showMaximized();
         const QWidget* current = nullptr;
         DialogCloser closer(&current);
-
         // The checks on one open screen; `frame` is the window it shows in,
         // `picture` what a screenshot of it takes.
-        auto check = [](const QString& name, framework::StdForms& form, QWidget& frame, QWidget& picture) {
+        auto check = [&](const QString& name, framework::StdForms& form, QWidget& frame, QWidget& picture) {
+            const core::Globals& g = env.g;
             QApplication::processEvents();
             // VN_SCREEN_SHOTS=folder keeps a picture of each screen to look at.
             if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty())
@@ -263,10 +469,18 @@ TEST(EveryScreen, OpensFitsShowsItsFacesAndClosesAt1366x768)
             const QSize size = frame.frameGeometry().size().expandedTo(frame.minimumSizeHint());
             EXPECT_LE(size.width(), kScreen.width()) << "too wide: " << size.width();
             EXPECT_LE(size.height(), kScreen.height()) << "too high: " << size.height();
-            const QStringList noFace = faceless(form), cut = cutTexts(form), dates = minimumDates(form);
+            const QStringList out = outside(frame), scrolls = needlessScrolls(form, frame), narrow = narrowColumns(form);
+            EXPECT_TRUE(out.isEmpty()) << "outside its room: " << out.join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(scrolls.isEmpty()) << "scrolls what could fit: " << scrolls.join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(narrow.isEmpty()) << "columns narrower than their caption: " << narrow.join(QStringLiteral("; ")).toStdString();
+            const QStringList latin = latinTexts(form);
+            EXPECT_TRUE(latin.isEmpty()) << "Latin captions: " << latin.join(QStringLiteral("; ")).toStdString();
+            const QStringList dates = datesNotTaken(form, g, messages);
+            EXPECT_TRUE(dates.isEmpty()) << "typed dates not taken: " << dates.join(QStringLiteral("; ")).toStdString();
+            const QStringList noFace = faceless(form), cut = cutTexts(form), minimum = minimumDates(form);
             EXPECT_TRUE(noFace.isEmpty()) << "buttons without a face: " << noFace.join(QStringLiteral("; ")).toStdString();
             EXPECT_TRUE(cut.isEmpty()) << "texts cut: " << cut.join(QStringLiteral("; ")).toStdString();
-            EXPECT_TRUE(dates.isEmpty()) << "the date editor's minimum: " << dates.join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(minimum.isEmpty()) << "the date editor's minimum: " << minimum.join(QStringLiteral("; ")).toStdString();
         };
         CallerSets sets(*session.store);
         const QStringList names = session.registry->names();
