@@ -33,6 +33,7 @@
 #include "trade/traderules.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -510,6 +511,63 @@ TEST_P(TradeReportsTest, BatchPrintOfSalesDocumentsOneSlipEach)
     ASSERT_TRUE(done);
     EXPECT_EQ(*done, 1);
     EXPECT_EQ(numbersOf(runs), QStringList{"S1"});
+}
+
+TEST_P(TradeReportsTest, TheBatchPrintsCustomerCodesTakeTheCustomerQueryOnARightClick)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    env.runModal = [](framework::StdForms& f) { f.release(); };
+    // The customer query answers C2 padded, as its field holds it.
+    class Answering : public framework::StdForms {
+    public:
+        using StdForms::StdForms;
+
+    protected:
+        void afterStart(const QVariantList&) override
+        {
+            pkeyvalue = QStringLiteral("C2        ");
+            release();
+        }
+    };
+    int queried = 0;
+    registry.add(QStringLiteral("ctmsfmt"), [&](framework::FormEnv& e) {
+        ++queried;
+        return std::make_unique<Answering>(e);
+    });
+    customer("C1", "K1", "甲");
+    customer("C2", "K1", "乙");
+    sale("S1", "C1", QDate(2026, 12, 1), {{"G1", "1", "10"}});
+    auto made = registry.make(env, QStringLiteral("pdayoutp"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({3, 4}));
+    ASSERT_NE(w->customers, nullptr);
+    for (QLineEdit* field : {static_cast<QLineEdit*>(w->customers->xbeginno()), static_cast<QLineEdit*>(w->customers->xendno())}) {
+        EXPECT_EQ(field->toolTip(), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
+        field->setText(QStringLiteral("C1"));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2));
+        QCoreApplication::sendEvent(field, &click);
+        EXPECT_EQ(field->text(), QStringLiteral("C2"));
+    }
+    EXPECT_EQ(queried, 2);
+    // The date and number ranges keep their own right-click.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QCoreApplication::sendEvent(w->documents->xbeginno(), &click);
+    EXPECT_EQ(queried, 2);
+    const Selection s = w->selection(2);
+    EXPECT_EQ(s.customers.from.trimmed(), QStringLiteral("C2"));
+    EXPECT_EQ(s.customers.to.trimmed(), QStringLiteral("C2"));
+    w->resize(1366, 768);
+    w->show();
+    QCoreApplication::processEvents();
+    if (const QString dir = qEnvironmentVariable("VN_SHOTS"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/pdayoutp.png"));
+    w->release();
 }
 
 TEST_P(TradeReportsTest, EnvelopesForTheCustomersOfAnAccountMonth)
@@ -1465,6 +1523,11 @@ TEST_P(TradeReportsTest, ProjectAndFirstPurchaseWindowsOpenTheirOwnAdjustDialogs
             title = f.windowTitle();
             // The dialog's own three items, pressed as the user would press them.
             if (auto* adjust = dynamic_cast<reporting::AdjustForm*>(&f)) {
+                if (const QString dir = qEnvironmentVariable("VN_SHOTS"); !dir.isEmpty()) {
+                    adjust->show();
+                    QCoreApplication::processEvents();
+                    adjust->grab().save(dir + QStringLiteral("/%1.png").arg(opened));
+                }
                 reporting::AdjustPanel panel(*home.session, adjust->panel()->definition(), adjust->panel()->pfuture2(), actions);
                 for (int item = 1; item <= 3; ++item) {
                     panel.setItem(item);
