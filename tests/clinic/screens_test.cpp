@@ -518,16 +518,23 @@ TEST_P(ScreensTest, HistoryWindowsShowTheirHeadingsOverTheirCaptions)
 
 VN_INSTANTIATE_ENGINES(ScreensTest);
 
+// The date picker over a store of its own, the working date 2 March 2026.
+struct CalendarPicker : ::testing::Test {
+    CalendarPicker()
+    {
+        test::clinicSettings(g);
+        g._xtoday = QDate(2026, 3, 2);
+    }
+    core::Globals g;
+    test::RecordingDesktop desktop;
+    test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
+    framework::FormEnv env{g, *temp.store, desktop};
+};
+
 // The year list as the date picker opens it: its heading, the four page
 // buttons clicked as a user clicks them, then OK on the row they reached.
-TEST(CalendarForm, TheYearListPagesThroughTheYears)
+TEST_F(CalendarPicker, TheYearListPagesThroughTheYears)
 {
-    core::Globals g;
-    test::clinicSettings(g);
-    g._xtoday = QDate(2026, 3, 2);
-    test::RecordingDesktop desktop;
-    auto temp = test::makeTempStore(store::Engine::SQLite);
-    framework::FormEnv env(g, *temp.store, desktop);
     QStringList seen;
     env.runModal = [&](framework::StdForms& f) {
         auto* list = dynamic_cast<clinic::ListPickerForm*>(&f);
@@ -581,14 +588,8 @@ TEST(CalendarForm, TheYearListPagesThroughTheYears)
     EXPECT_EQ(f.grid()->shownYear(), seen[5].toInt());
 }
 
-TEST(CalendarForm, PicksConfirmsAndCancels)
+TEST_F(CalendarPicker, PicksConfirmsAndCancels)
 {
-    core::Globals g;
-    test::clinicSettings(g);
-    g._xtoday = QDate(2026, 3, 2);
-    test::RecordingDesktop desktop;
-    auto temp = test::makeTempStore(store::Engine::SQLite);
-    framework::FormEnv env(g, *temp.store, desktop);
     clinic::CalendarForm f(env);
     ASSERT_TRUE(f.start({QDate(2024, 2, 10)}));
     EXPECT_EQ(f.cell(5)->text(), "1");
