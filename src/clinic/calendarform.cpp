@@ -115,7 +115,7 @@ CalendarForm::CalendarForm(framework::FormEnv& env) : StdForms(env, QStringLiter
         for (int y : years)
             texts.append(QString::number(y));
         const QString picked = pickFromList(this->env(), QStringLiteral("lookyear"), QStringLiteral("年份選擇視窗"), {QStringLiteral("年份")},
-                                            {texts}, row);
+                                            {texts}, row, {}, true, {.heading = QStringLiteral("年份選擇視窗"), .pageButtons = true});
         return picked.trimmed().toInt();
     };
 }

@@ -124,7 +124,8 @@ void registerScreens(framework::ScreenRegistry& registry)
                 auto list = history == u"ctmhis" ? visitHistory(e.store, e.g, ctmno)
                                                  : appointmentHistory(e.store, e.g, ctmno, e.g._xtoday.isValid() ? e.g._xtoday : QDate::currentDate());
                 HistoryList shown = list ? *list : HistoryList{history};
-                auto form = std::make_unique<ListPickerForm>(e, history, shown.caption, shown.headers, shown.columns, QString(), false);
+                auto form = std::make_unique<ListPickerForm>(e, history, shown.caption, shown.headers, shown.columns, QString(), false,
+                                                             ListPickerLook{.heading = shown.heading});
                 form->resize(1100, 520);
                 return form;
             },

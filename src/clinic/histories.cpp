@@ -43,7 +43,8 @@ store::Result<HistoryList> appointmentHistory(store::Store& st, const core::Glob
     HistoryList list{QStringLiteral("ctmreghis"), QStringLiteral("預約紀錄查詢"), QStringLiteral("S 查無預約紀錄"),
                      {QStringLiteral("掛號單號"), QStringLiteral("掛號別"), QStringLiteral("診號"), QStringLiteral("日期"), QStringLiteral("科別"),
                       QStringLiteral("醫生代碼"), QStringLiteral("名稱"), QStringLiteral("時段"), QStringLiteral("就醫序")},
-                     {}};
+                     {},
+                     QStringLiteral("預約記錄查詢")};
     return fill(st, g, list,
                 QStringLiteral("SELECT r.tradeno, r.regtype, r.regno, r.regdate, r.cmtype, r.salesno, COALESCE(s.salesname, ''), r.hrno, r.srno"
                                " FROM rg.ctmreg r LEFT JOIN st.sales s ON s.salesno = r.salesno"
@@ -56,7 +57,8 @@ store::Result<HistoryList> visitHistory(store::Store& st, const core::Globals& g
     HistoryList list{QStringLiteral("ctmhis"), QStringLiteral("歷史看診紀錄"), QStringLiteral("S 查無看診紀錄"),
                      {QStringLiteral("看診單號"), QStringLiteral("日期"), QStringLiteral("備註"), QStringLiteral("時間"), QStringLiteral("掛號單號"),
                       QStringLiteral("醫師代碼"), QStringLiteral("主診斷(A)"), QStringLiteral("處置(P)")},
-                     {}};
+                     {},
+                     QStringLiteral("歷史看診紀錄")};
     return fill(st, g, list,
                 QStringLiteral("SELECT tradeno, datadate, remark, tradetime, rtradeno, salesno, desc1, desc2 FROM rg.visias"
                                " WHERE ctmno = :n ORDER BY _rid"),

@@ -26,6 +26,7 @@ struct HistoryList {
     QString form, caption, empty;   // window name, caption, the message when it has no rows
     QStringList headers;
     QList<QStringList> columns;
+    QString heading;                // the text over the list
     int rowCount() const { return columns.isEmpty() ? 0 : int(columns.first().size()); }
 };
 

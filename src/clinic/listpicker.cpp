@@ -5,7 +5,10 @@
 #include "framework/registry.h"
 #include "store/store.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,12 +19,22 @@
 namespace vn::clinic {
 
 ListPickerForm::ListPickerForm(framework::FormEnv& env, const QString& name, const QString& caption, const QStringList& headers,
-                               const QList<QStringList>& columns, const QString& quitValue, bool pickOnClick)
+                               const QList<QStringList>& columns, const QString& quitValue, bool pickOnClick, const ListPickerLook& look)
     : StdForms(env, name), m_model(new QStandardItemModel(this)), m_quitValue(quitValue)
 {
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* layout = new QVBoxLayout(this);
+    if (!look.heading.isEmpty()) {
+        m_heading = new QLabel(look.heading, this);
+        m_heading->setObjectName(QStringLiteral("label1"));
+        m_heading->setAlignment(Qt::AlignCenter);
+        QFont f = m_heading->font();
+        f.setPointSizeF(f.pointSizeF() * 1.4);
+        f.setBold(true);
+        m_heading->setFont(f);
+        layout->addWidget(m_heading);
+    }
     m_model->setHorizontalHeaderLabels(headers);
     const int rows = columns.isEmpty() ? 0 : int(columns.first().size());
     for (int r = 0; r < rows; ++r) {
@@ -42,6 +55,16 @@ ListPickerForm::ListPickerForm(framework::FormEnv& env, const QString& name, con
     m_grid->verticalHeader()->hide();
     layout->addWidget(m_grid);
     auto* buttons = new QHBoxLayout;
+    if (look.pageButtons) {
+        struct Page { const char* name; const char* caption; void (ListPickerForm::*move)(); };
+        for (const Page& p : {Page{"cmdtop", "最前", &ListPickerForm::firstRow}, Page{"cmdpageup", "上頁", &ListPickerForm::pageUp},
+                              Page{"cmdpagedown", "下頁", &ListPickerForm::pageDown}, Page{"cmdbottom", "最後", &ListPickerForm::lastRow}}) {
+            auto* b = new QPushButton(QString::fromUtf8(p.caption), this);
+            b->setObjectName(QLatin1String(p.name));
+            connect(b, &QPushButton::clicked, this, p.move);
+            buttons->addWidget(b);
+        }
+    }
     buttons->addStretch();
     m_ok = new QPushButton(QStringLiteral("確定"), this);
     m_ok->setObjectName(QStringLiteral("command1"));
@@ -75,6 +98,32 @@ void ListPickerForm::setCurrentRow(int row)
         m_grid->setCurrentIndex({});
 }
 
+int ListPickerForm::currentRow() const
+{
+    const QModelIndex i = m_grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void ListPickerForm::firstRow() { setCurrentRow(0); }
+
+void ListPickerForm::lastRow() { setCurrentRow(m_model->rowCount() - 1); }
+
+void ListPickerForm::pageUp() { movePage(-1); }
+
+void ListPickerForm::pageDown() { movePage(1); }
+
+void ListPickerForm::movePage(int pages)
+{
+    m_grid->setFocus();
+    const int n = m_model->rowCount();
+    if (n == 0)
+        return;
+    // A page is the rows the grid shows at once, less the one kept in view.
+    const int rowHeight = std::max(1, m_grid->verticalHeader()->defaultSectionSize());
+    const int page = std::max(1, m_grid->viewport()->height() / rowHeight - 1);
+    setCurrentRow(std::clamp(std::max(0, currentRow()) + pages * page, 0, n - 1));
+}
+
 void ListPickerForm::pick(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
@@ -101,9 +150,10 @@ void ListPickerForm::quit()
 }
 
 QString pickFromList(framework::FormEnv& env, const QString& name, const QString& caption, const QStringList& headers,
-                     const QList<QStringList>& columns, int currentRow, const QString& quitValue, bool pickOnClick)
+                     const QList<QStringList>& columns, int currentRow, const QString& quitValue, bool pickOnClick,
+                     const ListPickerLook& look)
 {
-    ListPickerForm form(env, name, caption, headers, columns, quitValue, pickOnClick);
+    ListPickerForm form(env, name, caption, headers, columns, quitValue, pickOnClick, look);
     if (!form.start())
         return quitValue;
     form.setCurrentRow(currentRow);

@@ -61,6 +61,15 @@ int salesSlipPageSize(const QString& format, int pageLines, bool conversionForm)
     return pageLines != 0 ? pageLines : 10;
 }
 
+int batchSlipPageSize(const QString& format, int pageLines)
+{
+    if (format == u"8")
+        return 0;
+    if (format == u"2" || format == u"4" || format == u"7")
+        return 5;
+    return pageLines != 0 ? pageLines : 10;
+}
+
 namespace {
 
 // A text cut into pieces of at most the given byte widths, each cut on a
@@ -82,13 +91,14 @@ QStringList bytePieces(const QString& text, std::initializer_list<int> widths)
 Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const SalesSlipRequest& request)
 {
     const bool english = st.english();
-    const bool plain = !request.conversionForm;
+    const bool conversionForm = request.conversionForm && !request.batch;
+    const bool plain = !conversionForm;
     const QString format = g.getmark(core::m282_slipfmt, 1);
-    const bool sized = plain && format == u"8";
+    const bool sized = plain && format == u"8" && !request.batch;
     const bool noPrices = plain && request.noPrices;
 
     SalesSlip slip;
-    slip.layout = salesSlipLayout(g, request.conversionForm);
+    slip.layout = request.batch ? batchSlipLayout(g) : salesSlipLayout(g, conversionForm);
     QVariantMap& v = slip.variables;
     // Quantities, prices and amounts print as the form shows them.
     v.insert(core::numberPictures(g).reportVariables());
@@ -101,7 +111,9 @@ Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const Sale
                           "payment", "monthsec", "sender", "sendtype", "remark", "signo"})
         header.append({QLatin1String(f), QString(), 0});
     if (plain)
-        for (const char* f : {"taxmark", "udfkey1", "udfkey2", "udfkey3", "udfkey4", "udfkey5"})
+        header.append({QStringLiteral("taxmark"), QString(), 0});
+    if (plain && !request.batch)
+        for (const char* f : {"udfkey1", "udfkey2", "udfkey3", "udfkey4", "udfkey5"})
             header.append({QLatin1String(f), QString(), 0});
     const store::TableDef* outp = st.catalog().table(QStringLiteral("st.outp"));
     if (!outp)
@@ -173,14 +185,24 @@ Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const Sale
         fillToPage(rows, 10);
         renumberLines(rows);
     } else {
-        auto stored = storedLinesTable(st, QStringLiteral("st.opitem"), QStringLiteral("tradeno"), request.tradeno);
+        // The batch's layouts read the document's tax type from every line.
+        QList<store::FieldDef> extra;
+        if (request.batch)
+            extra.append(store::FieldDef::of(QStringLiteral("taxmark"), "N(1,0)"));
+        auto stored = storedLinesTable(st, QStringLiteral("st.opitem"), QStringLiteral("tradeno"), request.tradeno, extra,
+                                       request.batch ? LineOrder::Stored : LineOrder::ByLineNumber);
         if (!stored)
             return stored.status();
         rows = std::move(*stored);
+        if (request.batch)
+            for (int r = 0; r < rows.rowCount(); ++r)
+                if (Status s = rows.set(r, u"taxmark", QVariant::fromValue(decimalOf(v.value(QStringLiteral("nTaxmark"))))); !s)
+                    return s;
         if (noPrices)
             clearColumn(rows, QStringLiteral("saleprice"));
-        fillToPage(rows, salesSlipPageSize(format, request.pageLines, request.conversionForm));
-        if (request.conversionForm) {
+        fillToPage(rows, request.batch ? batchSlipPageSize(format, request.pageLines)
+                                       : salesSlipPageSize(format, request.pageLines, conversionForm));
+        if (conversionForm) {
             const QStringList pieces = bytePieces(v.value(QStringLiteral("cRemark")).toString(), {20, 20, 10});
             for (int i = 0; i < 3 && 2 + i < rows.rowCount(); ++i)
                 if (Status s = rows.set(2 + i, u"rem", pieces[i]); !s)

@@ -25,6 +25,11 @@ struct SalesSlipRequest {
     bool conversionForm = false;   // `poutput1`: prices always printed, remark over rows 3 to 5
     bool noPrices = false;         // "不印單價" (`poutput` only)
     int pageLines = 0;             // `xpage_line`: replaces the ten-line page when not 0 (`poutput` only)
+    // The batch print's slip: the standard form's variables without the
+    // user-defined keys, the lines in stored order, never grouped by size,
+    // filled by the batch's page sizes; the conversion-unit format is
+    // printed as a ten-line format.
+    bool batch = false;
 };
 
 struct SalesSlip {
@@ -43,6 +48,9 @@ QString salesSlipLayout(const core::Globals& g, bool conversionForm);
 QString batchSlipLayout(const core::Globals& g);
 // The page size the work table is filled up to (0: not filled).
 int salesSlipPageSize(const QString& format, int pageLines, bool conversionForm);
+// The batch print's page size by main setting 282: 5 for "2", "4" and "7",
+// none for the size format "8", else ten lines or `xpage_line` when not 0.
+int batchSlipPageSize(const QString& format, int pageLines);
 
 store::Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const SalesSlipRequest& request);
 

@@ -93,6 +93,9 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     t.push_back(reportWindow("scr_pdayexpcop", fixed("rpdayexpcop")));
     t.push_back(reportWindow("scr_pcashin", fixed("rpcashin")));
     t.push_back(reportWindow("scr_pcashout", fixed("rpcashout")));
+    t.push_back(reportWindow("scr_projoutpi", fixed("rprojoutpi")));
+    t.push_back(reportWindow("scr_projoutptot", fixed("rprojoutptot")));
+    t.push_back(reportWindow("scr_pdfsales", fixed("rpdfsales")));
     // The receipt and payment forms' own dialogs edit their screen scripts
     // under the form's adjust right.
     t.push_back(screenOnly("scr_cashin", "應收沖帳管理調整劃面"));

@@ -103,7 +103,7 @@ ReportTable workTable(const store::Cursor& lines)
 }
 
 Result<ReportTable> storedLinesTable(store::Store& st, const QString& lineTable, const QString& numberField, const QString& number,
-                                     const QList<FieldDef>& extra)
+                                     const QList<FieldDef>& extra, LineOrder order)
 {
     const store::TableDef* t = st.catalog().table(lineTable);
     if (!t || !t->field(numberField))
@@ -114,7 +114,7 @@ Result<ReportTable> storedLinesTable(store::Store& st, const QString& lineTable,
         fields.append(f);
         columns.append(store::Dialect::quoted(f.name));
     }
-    const bool numbered = t->field(QStringLiteral("line_no")) != nullptr;
+    const bool numbered = order == LineOrder::ByLineNumber && t->field(QStringLiteral("line_no")) != nullptr;
     auto rows = masters::selectReportTable(
         st,
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :no ORDER BY %4_rid")

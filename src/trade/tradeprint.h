@@ -41,11 +41,16 @@ QString fillerMarker();
 // The rows of a line cursor as a work table of every field of its view,
 // deleted rows left out, in line-number order (equal numbers keep their order).
 reporting::ReportTable workTable(const store::Cursor& lines);
+// How a document's stored lines come: by line number (equal numbers in
+// stored order), or as the table keeps them.
+enum class LineOrder { ByLineNumber, Stored };
+
 // The stored lines of one document (`lineTable` "st.obitem", every field
-// of the table, `numberField` equal to `number`) in line-number order, each
-// with the extra fields given (text fields empty, e.g. a wider `ctmgno`).
+// of the table, `numberField` equal to `number`) in `order`, each with the
+// extra fields given (text fields empty, e.g. a wider `ctmgno`).
 store::Result<reporting::ReportTable> storedLinesTable(store::Store& st, const QString& lineTable, const QString& numberField,
-                                                       const QString& number, const QList<store::FieldDef>& extra = {});
+                                                       const QString& number, const QList<store::FieldDef>& extra = {},
+                                                       LineOrder order = LineOrder::ByLineNumber);
 
 // Sets `column` of every row to its field's empty value (prices not printed).
 void clearColumn(reporting::ReportTable& rows, const QString& column);

@@ -14,6 +14,7 @@
 #include "clinic/calendarform.h"
 #include "clinic/clinicscreens.h"
 #include "clinic/counterform.h"
+#include "clinic/listpicker.h"
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
 #include "framework/formenv.h"
@@ -39,6 +40,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QtTest/QTest>
 
 using namespace vn;
 
@@ -530,16 +532,107 @@ TEST_P(ScreensTest, AppointmentConfirmOpensTheRegistrationForThatRow)
     EXPECT_TRUE(f.isReleased());
 }
 
+TEST_P(ScreensTest, HistoryWindowsShowTheirHeadingsOverTheirCaptions)
+{
+    // The real windows, not the recorders the fixture puts in their place.
+    framework::ScreenRegistry own;
+    clinic::registerScreens(own);
+    addDoctor("D1", "王大夫");
+    run("INSERT INTO rg.ctmreg (tradeno, ctmno, regdate, salesno) VALUES ('R1', 'C001', :d, 'D1')", {{"d", g._xtoday.toString(Qt::ISODate)}});
+    struct Case { const char* form; const char* caption; const char* heading; };
+    for (const Case& c : {Case{"ctmreghis", "預約紀錄查詢", "預約記錄查詢"}, {"ctmhis", "歷史看診紀錄", "歷史看診紀錄"}}) {
+        SCOPED_TRACE(c.form);
+        auto made = own.make(*env, QLatin1String(c.form), {QStringLiteral("C001")});
+        auto* list = dynamic_cast<clinic::ListPickerForm*>(made.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->windowTitle(), QString::fromUtf8(c.caption));
+        ASSERT_NE(list->heading(), nullptr);
+        EXPECT_EQ(list->heading()->text(), QString::fromUtf8(c.heading));
+        list->resize(1366, 768);
+        list->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list->heading()->isVisible());
+        EXPECT_LT(list->heading()->geometry().bottom(), list->grid()->geometry().top());
+        if (const QString dir = qEnvironmentVariable("VN_SHOTS"); !dir.isEmpty())
+            list->grab().save(dir + "/" + QLatin1String(c.form) + ".png");
+        list->release();
+    }
+}
+
 VN_INSTANTIATE_ENGINES(ScreensTest);
 
-TEST(CalendarForm, PicksConfirmsAndCancels)
-{
+// The date picker over a store of its own, the working date 2 March 2026.
+struct CalendarPicker : ::testing::Test {
+    CalendarPicker()
+    {
+        test::clinicSettings(g);
+        g._xtoday = QDate(2026, 3, 2);
+    }
     core::Globals g;
-    test::clinicSettings(g);
-    g._xtoday = QDate(2026, 3, 2);
     test::RecordingDesktop desktop;
-    auto temp = test::makeTempStore(store::Engine::SQLite);
-    framework::FormEnv env(g, *temp.store, desktop);
+    test::TempStore temp = test::makeTempStore(store::Engine::SQLite);
+    framework::FormEnv env{g, *temp.store, desktop};
+};
+
+// The year list as the date picker opens it: its heading, the four page
+// buttons clicked as a user clicks them, then OK on the row they reached.
+TEST_F(CalendarPicker, TheYearListPagesThroughTheYears)
+{
+    QStringList seen;
+    env.runModal = [&](framework::StdForms& f) {
+        auto* list = dynamic_cast<clinic::ListPickerForm*>(&f);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->windowTitle(), "年份選擇視窗");
+        ASSERT_NE(list->heading(), nullptr);
+        EXPECT_EQ(list->heading()->text(), "年份選擇視窗");
+        list->resize(1366, 768);
+        list->show();
+        QCoreApplication::processEvents();
+        if (const QString dir = qEnvironmentVariable("VN_SHOTS"); !dir.isEmpty())
+            list->grab().save(dir + "/lookyear.png");
+        auto year = [&] { return list->grid()->model()->index(list->currentRow(), 0).data().toString(); };
+        auto click = [&](const char* caption) {
+            for (QPushButton* b : list->findChildren<QPushButton*>())
+                if (b->text() == QString::fromUtf8(caption)) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            ADD_FAILURE() << "no button " << caption;
+        };
+        seen << year();   // the shown year is the current row at the start
+        click("最前");
+        seen << year();
+        click("下頁");
+        const int page = list->currentRow();
+        EXPECT_GT(page, 1);   // a page is more than one row
+        EXPECT_TRUE(list->grid()->hasFocus());
+        click("下頁");
+        EXPECT_EQ(list->currentRow(), 2 * page);
+        click("上頁");
+        EXPECT_EQ(list->currentRow(), page);
+        click("上頁");
+        click("上頁");   // no further than the first year
+        seen << year();
+        click("最後");
+        seen << year();
+        click("下頁");   // no further than the last year
+        seen << year();
+        click("上頁");
+        seen << year();
+        QTest::mouseClick(list->okButton(), Qt::LeftButton);
+    };
+    clinic::CalendarForm f(env);
+    ASSERT_TRUE(f.start({QDate(2024, 2, 10)}));
+    f.yearClick();
+    const int lastYear = QDate::currentDate().year() + 100;
+    ASSERT_EQ(seen.size(), 6);
+    EXPECT_EQ(seen.mid(0, 5), (QStringList{"2024", "1900", "1900", QString::number(lastYear), QString::number(lastYear)}));
+    EXPECT_LT(seen[5].toInt(), lastYear);
+    EXPECT_EQ(f.grid()->shownYear(), seen[5].toInt());
+}
+
+TEST_F(CalendarPicker, PicksConfirmsAndCancels)
+{
     clinic::CalendarForm f(env);
     ASSERT_TRUE(f.start({QDate(2024, 2, 10)}));
     EXPECT_EQ(f.cell(5)->text(), "1");

@@ -105,6 +105,7 @@ TEST_F(Adjust, TheTableHoldsEveryDialogOnce)
               + 4u   // the instalment reports
               + 3u   // the delivery list's, the period receivables detail's and the picking sheet's
               + 9u   // the party totals, bonus, expected-service and settlement prints' seven and the receipt and payment forms' two
+              + 3u   // the project sales detail and totals and the first-purchase customers
               );
     const AdjustDef* booking = findAdjustDialog(QStringLiteral("scr_scbook"));
     ASSERT_NE(booking, nullptr);

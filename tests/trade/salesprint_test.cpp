@@ -104,6 +104,57 @@ TEST_P(SalesPrintTest, FillsTheWorkTableByFormat)
     }
 }
 
+TEST_P(SalesPrintTest, TheBatchPrintFillsByItsOwnPageSizes)
+{
+    struct Case {
+        const char* format;
+        int lines, pageLines;
+        int rows;
+    };
+    // Ten-line formats (xpage_line replaces ten), five-line formats (always
+    // five), the size format never filled; a whole page gets no marker.
+    for (const Case c : {Case{"0", 10, 0, 10}, {"0", 11, 0, 20}, {"1", 3, 0, 10}, {"3", 3, 0, 10}, {"5", 3, 0, 10}, {"6", 3, 0, 10},
+                         {"0", 5, 8, 8}, {"6", 9, 8, 16}, {"2", 7, 0, 10}, {"4", 7, 0, 10}, {"7", 7, 0, 10}, {"4", 3, 8, 5},
+                         {"4", 5, 0, 5}, {"8", 7, 0, 7}, {"8", 13, 8, 13}, {"0", 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << ", " << c.lines << " lines, xpage_line " << c.pageLines);
+        g.setmark("m", core::m282_slipfmt, QLatin1String(c.format));
+        const QString no = QStringLiteral("B%1%2%3").arg(QLatin1String(c.format)).arg(c.lines).arg(c.pageLines);
+        document(no, c.lines);
+        auto s = salesSlip(store(), g, {.tradeno = no, .pageLines = c.pageLines, .batch = true});
+        ASSERT_TRUE(s) << s.message().toStdString();
+        ASSERT_EQ(s->rows.rowCount(), c.rows);
+        const QStringList goods = column(s->rows, "goodno");
+        EXPECT_EQ(goods.count(QStringLiteral("***以下空白***")), c.rows > c.lines ? 1 : 0);
+        if (c.rows > c.lines) {
+            EXPECT_EQ(goods[c.lines], "***以下空白***");
+            EXPECT_EQ(goods.mid(c.lines + 1), QStringList(c.rows - c.lines - 1, QString()));
+        }
+    }
+}
+
+TEST_P(SalesPrintTest, TheBatchPrintKeepsStoredOrderAndEveryLine)
+{
+    // Stored out of line order, two sizes of one article and the tax type 2.
+    add("st.outp", {{"tradeno", "B1"}, {"ctmno", "C1"}, {"taxmark", 2}, {"amount", dec("30")}});
+    add("st.opitem", {{"tradeno", "B1"}, {"line_no", 3}, {"goodno", "AB01S"}, {"tradeqty", dec("1")}});
+    add("st.opitem", {{"tradeno", "B1"}, {"line_no", 1}, {"goodno", "AB01M"}, {"tradeqty", dec("2")}});
+    add("st.opitem", {{"tradeno", "B1"}, {"line_no", 2}, {"goodno", "AB01S"}, {"tradeqty", dec("3")}});
+    for (const char* format : {"8", "0"}) {
+        SCOPED_TRACE(format);
+        g.setmark("m", core::m282_slipfmt, QLatin1String(format));
+        auto s = salesSlip(store(), g, {.tradeno = "B1", .batch = true});
+        ASSERT_TRUE(s) << s.message().toStdString();
+        EXPECT_EQ(column(s->rows, "line_no").mid(0, 3), (QStringList{"3.0", "1.0", "2.0"}));
+        EXPECT_EQ(column(s->rows, "goodno").mid(0, 3), (QStringList{"AB01S", "AB01M", "AB01S"}));
+        EXPECT_EQ(column(s->rows, "taxmark").mid(0, 3), (QStringList{"2", "2", "2"}));
+        EXPECT_EQ(s->rows.value(1, u"goodname").toString().trimmed(), "上衣M");
+        // The user-defined keys are the single print's, not the batch's.
+        EXPECT_FALSE(s->variables.contains(QStringLiteral("cUdfkey1")));
+        EXPECT_EQ(s->variables.value(QStringLiteral("nTaxmark")).value<Decimal>(), Decimal(2));
+    }
+    EXPECT_EQ(salesSlip(store(), g, {.tradeno = "B1", .batch = true})->layout, QStringLiteral("rpoutfmt7"));
+}
+
 TEST_P(SalesPrintTest, VariablesAndTheNoPriceOption)
 {
     g.setmark("m", core::m282_slipfmt, "1");

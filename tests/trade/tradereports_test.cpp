@@ -15,6 +15,8 @@
 #include "framework/controls.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
+#include "reporting/adjust.h"
+#include "reporting/adjustform.h"
 #include "reporting/layout.h"
 #include "reporting/render.h"
 #include "reporting/reportfixture.h"
@@ -31,6 +33,9 @@
 #include "trade/traderules.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -437,7 +442,7 @@ TEST_P(TradeReportsTest, BatchPrintOfSalesDocumentsOneSlipEach)
     sale("S1", "C1", QDate(2026, 12, 1), {{"G1", "1", "10"}, {"G2", "2", "5"}}, 2);
     sale("S3", "C1", QDate(2027, 1, 5), {{"G1", "1", "10"}});   // after the end date
     add("st.outp", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"tradedate", QDate(2026, 12, 3)}, {"amount", 30}, {"tax", 2}, {"stno", "W1"}});
-    // Lines stored out of line order print in line order.
+    // Lines stored out of line order print as stored.
     add("st.opitem", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"line_no", 2}, {"goodno", "B"}, {"tradeqty", 1}, {"saleprice", 20}});
     add("st.opitem", {{"tradeno", "S4"}, {"ctmno", "C2"}, {"line_no", 1}, {"goodno", "A"}, {"tradeqty", 1}, {"saleprice", 10}});
     ASSERT_TRUE(store().exec(QStringLiteral("UPDATE st.outp SET stno = 'W1' WHERE tradeno = 'S2'")));
@@ -479,18 +484,18 @@ TEST_P(TradeReportsTest, BatchPrintOfSalesDocumentsOneSlipEach)
     std::vector<ReportRun> runs;
     ASSERT_TRUE(batch(s, runs));
     ASSERT_EQ(runs.size(), 1u);
-    // Line order, the marker line and empty lines to a whole page of ten.
+    // Stored order, the marker line and empty lines to a whole page of ten.
     const QStringList goods = texts(runs[0], "goodno");
     ASSERT_EQ(goods.size(), 10);
-    EXPECT_EQ(goods.mid(0, 3), (QStringList{"A", "B", "***以下空白***"}));
+    EXPECT_EQ(goods.mid(0, 3), (QStringList{"B", "A", "***以下空白***"}));
     EXPECT_EQ(runs[0].layout, QStringLiteral("rpoutfmt7"));
-    EXPECT_EQ(numbers(runs[0], "saleprice").mid(0, 2), (QStringList{"10", "20"}));
+    EXPECT_EQ(numbers(runs[0], "saleprice").mid(0, 2), (QStringList{"20", "10"}));
     // Without prices: every price and the document's amounts print 0.
     s.check = true;
     ASSERT_TRUE(batch(s, runs));
     EXPECT_EQ(numbers(runs[0], "saleprice").mid(0, 2), (QStringList{"0", "0"}));
     EXPECT_EQ(runs[0].variables.value(QStringLiteral("nAmount")).value<Decimal>().toString(0), QStringLiteral("0"));
-    // The settings' format; the conversion-unit format prints the conversion-unit slip.
+    // The settings' format; the conversion-unit format prints on the standard slip.
     s.check = false;
     for (auto [format, layout] : {std::pair{"2", "rpoutfmt8"}, {"6", "rpoutfmt7"}, {"8", "rpoutfmt9"}}) {
         m_g.setmark("", core::m282_slipfmt, QLatin1String(format));
@@ -506,6 +511,63 @@ TEST_P(TradeReportsTest, BatchPrintOfSalesDocumentsOneSlipEach)
     ASSERT_TRUE(done);
     EXPECT_EQ(*done, 1);
     EXPECT_EQ(numbersOf(runs), QStringList{"S1"});
+}
+
+TEST_P(TradeReportsTest, TheBatchPrintsCustomerCodesTakeTheCustomerQueryOnARightClick)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    env.runModal = [](framework::StdForms& f) { f.release(); };
+    // The customer query answers C2 padded, as its field holds it.
+    class Answering : public framework::StdForms {
+    public:
+        using StdForms::StdForms;
+
+    protected:
+        void afterStart(const QVariantList&) override
+        {
+            pkeyvalue = QStringLiteral("C2        ");
+            release();
+        }
+    };
+    int queried = 0;
+    registry.add(QStringLiteral("ctmsfmt"), [&](framework::FormEnv& e) {
+        ++queried;
+        return std::make_unique<Answering>(e);
+    });
+    customer("C1", "K1", "甲");
+    customer("C2", "K1", "乙");
+    sale("S1", "C1", QDate(2026, 12, 1), {{"G1", "1", "10"}});
+    auto made = registry.make(env, QStringLiteral("pdayoutp"));
+    auto* w = dynamic_cast<ReportWindow*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->start({3, 4}));
+    ASSERT_NE(w->customers, nullptr);
+    for (QLineEdit* field : {static_cast<QLineEdit*>(w->customers->xbeginno()), static_cast<QLineEdit*>(w->customers->xendno())}) {
+        EXPECT_EQ(field->toolTip(), QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
+        field->setText(QStringLiteral("C1"));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2));
+        QCoreApplication::sendEvent(field, &click);
+        EXPECT_EQ(field->text(), QStringLiteral("C2"));
+    }
+    EXPECT_EQ(queried, 2);
+    // The date and number ranges keep their own right-click.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QCoreApplication::sendEvent(w->documents->xbeginno(), &click);
+    EXPECT_EQ(queried, 2);
+    const Selection s = w->selection(2);
+    EXPECT_EQ(s.customers.from.trimmed(), QStringLiteral("C2"));
+    EXPECT_EQ(s.customers.to.trimmed(), QStringLiteral("C2"));
+    w->resize(1366, 768);
+    w->show();
+    QCoreApplication::processEvents();
+    if (const QString dir = qEnvironmentVariable("VN_SHOTS"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/pdayoutp.png"));
+    w->release();
 }
 
 TEST_P(TradeReportsTest, EnvelopesForTheCustomersOfAnAccountMonth)
@@ -1426,6 +1488,65 @@ TEST_P(TradeReportsTest, TheReferrerWindowNamesItsBoundsAndOpensItsAdjustDialog)
     w->prtseter()->prgsetClick();
     EXPECT_EQ(modal, QStringList{QStringLiteral("scr_pcbonus")});
     w->release();
+}
+
+TEST_P(TradeReportsTest, ProjectAndFirstPurchaseWindowsOpenTheirOwnAdjustDialogs)
+{
+    framework::ScreenRegistry registry;
+    registerScreens(registry);
+    test::RecordingDesktop desktop;
+    test::MessageScript messages;
+    test::ReportHome home;
+    framework::FormEnv env(m_g, store(), desktop);
+    env.registry = &registry;
+    env.reports = home.session.get();
+    // What the user's choices in the dialog would edit, recorded instead of opening the designer.
+    struct Recorder : reporting::AdjustActions {
+        QStringList designed, edited;
+        void design(reporting::ReportSession&, const QString& path, const QVariantMap&) override { designed << QFileInfo(path).fileName(); }
+        void edit(reporting::ReportSession&, const QString& path) override { edited << QFileInfo(path).fileName(); }
+    };
+    struct Case { const char* window; int pad, bar; const char* dialog; const char* layout; };
+    for (const Case& c : {Case{"projoutpi", 3, 11, "scr_projoutpi", "rprojoutpi.vnr"}, {"projoutptot", 3, 12, "scr_projoutptot", "rprojoutptot.vnr"},
+                          {"pdfsales", 9, 7, "scr_pdfsales", "rpdfsales.vnr"}}) {
+        SCOPED_TRACE(c.window);
+        const QString host = QLatin1String(c.window);
+        for (const QString& script : QStringList{QLatin1String(c.dialog) + QStringLiteral(".js"), QStringLiteral("ex_%1.js").arg(host)}) {
+            QFile f(home.path(QStringLiteral("scripts/") + script));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("var x = 1;\n");
+        }
+        Recorder actions;
+        QString opened, title;
+        env.runModal = [&](framework::StdForms& f) {
+            opened = f.formsetName();
+            title = f.windowTitle();
+            // The dialog's own three items, pressed as the user would press them.
+            if (auto* adjust = dynamic_cast<reporting::AdjustForm*>(&f)) {
+                if (const QString dir = qEnvironmentVariable("VN_SHOTS"); !dir.isEmpty()) {
+                    adjust->show();
+                    QCoreApplication::processEvents();
+                    adjust->grab().save(dir + QStringLiteral("/%1.png").arg(opened));
+                }
+                reporting::AdjustPanel panel(*home.session, adjust->panel()->definition(), adjust->panel()->pfuture2(), actions);
+                for (int item = 1; item <= 3; ++item) {
+                    panel.setItem(item);
+                    panel.perform();
+                }
+            }
+            f.release();
+        };
+        auto made = registry.make(env, host);
+        auto* w = dynamic_cast<ReportWindow*>(made.get());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->start({c.pad, c.bar}));
+        w->prtseter()->prgsetClick();
+        EXPECT_EQ(opened.toLower(), QLatin1String(c.dialog));
+        EXPECT_EQ(title, QStringLiteral("調整處理視窗"));
+        EXPECT_EQ(actions.designed, QStringList{QLatin1String(c.layout)});
+        EXPECT_EQ(actions.edited, (QStringList{QLatin1String(c.dialog) + QStringLiteral(".js"), QStringLiteral("ex_%1.js").arg(host)}));
+        w->release();
+    }
 }
 
 TEST_P(StatementsTest, ReceivablesOfAccountMonthsAndOfDates)

@@ -1511,8 +1511,8 @@ struct Figures {
 namespace {
 
 // The batch print: every sales document of the ranges (and the warehouse)
-// in number order, each on the slip its own print window makes, lines in
-// line order; the conversion-unit format prints the conversion-unit slip.
+// in number order, each on the batch's slip (lines as stored, filled by the
+// batch's page sizes).
 Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
                          const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
 {
@@ -1525,7 +1525,7 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
     SalesSlipRequest request;
     request.noPrices = s.check;
     request.pageLines = s.pageLines;
-    request.conversionForm = g.getmark(core::m282_slipfmt, 1) == QLatin1String("6");
+    request.batch = true;
     int done = 0;
     for (const QString& tradeno : std::as_const(*documents)) {
         if (stop && stop())
@@ -1538,7 +1538,7 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
         run.table = std::make_shared<ReportTable>(std::move(slip->rows));
         run.rows = run.table;
         run.variables = std::move(slip->variables);
-        run.layout = batchSlipLayout(g);
+        run.layout = slip->layout;
         if (Status sent = each(run); !sent)
             return sent;
         ++done;

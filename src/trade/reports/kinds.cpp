@@ -218,6 +218,7 @@ std::vector<ReportKind> makeKinds()
                  .stockList = true,
                  .stockCaption = "庫      別",
                  .stockNote = nullptr,
+                 .customerQuery = true,
                  .note = "按F4中斷列印",
                  .derived = {Derived::PerDocument}});
     // One row per customer of an account month: what is open from earlier

@@ -131,6 +131,9 @@ struct ReportKind {
     const char* stockCaption = "庫別代號";
     const char* stockNote = "(空白表示全部)";     // beside the list, where the member has one
     bool nameBoxes = false;            // the customer range's names beside it ("名稱")
+    // A right-click on either customer code opens the customer query and
+    // puts the customer chosen there into the field.
+    bool customerQuery = false;
     bool kindList = false;             // "客戶類別"
     bool monthBox = false;             // an account month field
     const char* monthCaption = "對帳月份";

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,11 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
          : r.kind == RangeKind::Courses   ? courses
                                           : customers) = range;
         m_form->addRow(range);
+        if (kind.customerQuery && r.kind == RangeKind::Customers)
+            for (framework::BGetKey* key : {range->xbeginno(), range->xendno()}) {
+                key->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
+                key->installEventFilter(this);
+            }
         if (kind.nameBoxes && r.kind == RangeKind::Customers) {
             // The names of the codes typed, each under its code, looked up as they change.
             QList<QWidget*> row;
@@ -340,6 +346,26 @@ void ReportWindow::showPeriod(int option)
         dates->setVisible(option != 2);
     if (months)
         months->setVisible(option == 2);
+}
+
+bool ReportWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ContextMenu && m_kind.customerQuery && customers
+        && (watched == customers->xbeginno() || watched == customers->xendno())) {
+        customerQuery(static_cast<QLineEdit*>(watched));
+        return true;
+    }
+    return StdForms::eventFilter(watched, e);
+}
+
+void ReportWindow::customerQuery(QLineEdit* field)
+{
+    if (!env().registry || !env().registry->contains(QStringLiteral("ctmsfmt")))
+        return;
+    const QString code = env().registry->openModal(env(), QStringLiteral("ctmsfmt")).toString().trimmed();
+    if (code.isEmpty() || code.startsWith(QStringLiteral("NOSHOW")))
+        return;
+    field->setText(code);
 }
 
 QString ReportWindow::customerName(const QString& code) const

@@ -88,8 +88,11 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The customer query `ctmsfmt`; a customer chosen there goes into `field`.
+    void customerQuery(QLineEdit* field);
     QString customerName(const QString& code) const;
     QString staffName(const QString& code) const;
     // Shows the date range for option 1 and the account-month range for 2.
