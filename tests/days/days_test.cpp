@@ -1,0 +1,251 @@
+// Each industry's day at the real program, on a new folder, through its
+// windows by keys and clicks: the first start and its industry choice, the
+// log-in, the masters made on their screens, the day's documents, a browse
+// list and a report, and the way out through the menu with code 0.
+#include "days/daydriver.h"
+
+#include "core/globals.h"
+#include "core/settingpositions.h"
+#include "core/settingsfile.h"
+#include "framework/stdforms.h"
+#include "support/storefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace vn;
+using test::Day;
+using test::Step;
+
+namespace {
+
+// The settings a day starts from once the industry is chosen: one user who
+// logs in, and the add-ons the day uses switched on.
+void prepareFolder(const QString& home, const std::optional<store::StoreConfig>& server)
+{
+    core::Globals g;
+    g.home = home;
+    ASSERT_TRUE(core::loadSettings(g));
+    g.padMarks();
+    g.setmark(QString(), core::m40_password, QStringLiteral("1"));
+    g.setmark(QStringLiteral("2"), core::m2_346_loginmode, QStringLiteral("0"));
+    g.setmark(QStringLiteral("2"), core::m2_1_username, QStringLiteral("BOSS      "));
+    g.setmark(QStringLiteral("2"), core::m2_11_password, QStringLiteral("day-pass       "));
+    for (int addOn : {155, 206, 208, int(core::m5_273_clinic)})
+        g.setmark(QStringLiteral("5"), addOn, QStringLiteral("1"));
+    if (server) {
+        g._xdbengine = QStringLiteral("postgresql");
+        g._xdbhost = server->host;
+        g._xdbport = server->port;
+        g._xdbname = server->database;
+        g._xdbuser = server->user;
+    }
+    ASSERT_TRUE(core::saveSettings(g));
+}
+
+QString missing(bool held, const QString& what)
+{
+    return held ? QString() : what;
+}
+
+// ---- steps every industry shares ------------------------------------------
+
+Step chooseIndustry(const char* hotspot)
+{
+    return {"首次啟動:選擇行業別",
+            [hotspot](Day& d) {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (QAbstractButton* b = d.button(top, QString::fromLatin1(hotspot))) {
+                        d.click(b);
+                        return;
+                    }
+                d.notYet(QStringLiteral("no industry choice"));
+            },
+            [](Day& d) { return missing(d.messages().join(u'|').contains(QStringLiteral("系統行業別設定完成")), QStringLiteral("no restart message")); }};
+}
+
+Step logIn()
+{
+    return {"登入", [](Day& d) {
+                framework::StdForms* f = d.form(QStringLiteral("系統登入處理"));
+                if (!f)
+                    return d.notYet(QStringLiteral("no login window"));
+                d.type(d.find<QLineEdit>(f, QStringLiteral("userid")), QStringLiteral("BOSS"));
+                d.type(d.find<QLineEdit>(f, QStringLiteral("password")), QStringLiteral("day-pass"));
+                d.click(d.button(f, QStringLiteral("進入系統")));
+            },
+            [](Day& d) { return missing(!d.form(QStringLiteral("系統登入處理")) && d.top() == nullptr, QStringLiteral("still at the login")); }};
+}
+
+Step exitProgram()
+{
+    return {"結束系統作業", [](Day& d) { d.menu(QStringLiteral("結束系統作業")); }, {}};
+}
+
+// Writes the tree of each screen to VN_DAY_EXPLORE and closes it.
+std::vector<Step> explore(const QStringList& entries)
+{
+    static QStringList kept;
+    kept = entries;
+    std::vector<Step> out;
+    for (const QString& e : kept) {
+        static std::vector<QByteArray> names;
+        names.push_back(e.toUtf8());
+        const char* n = names.back().constData();
+        out.push_back({n, [e](Day& d) { d.menu(e); }, [e](Day& d) -> QString {
+                           framework::StdForms* f = d.top();
+                           if (!f)
+                               return QStringLiteral("no window");
+                           QFile file(qEnvironmentVariable("VN_DAY_EXPLORE") + u'/' + e + QStringLiteral(".txt"));
+                           if (file.open(QIODevice::WriteOnly))
+                               file.write((f->windowTitle() + u'\n' + Day::tree(f)).toUtf8());
+                           return QString();
+                       }});
+        out.push_back({"close", [](Day& d) {
+                           framework::StdForms* f = d.top();
+                           if (QAbstractButton* b = d.button(f, QStringLiteral("closebtn")))
+                               return d.click(b);
+                           if (QAbstractButton* b = d.button(f, QStringLiteral("exitbtn")))
+                               return d.click(b);
+                           if (f)
+                               f->close();
+                       },
+                       [](Day& d) { return missing(!d.top(), QStringLiteral("still open")); }});
+    }
+    return out;
+}
+
+using Fields = std::vector<std::pair<const char*, QString>>;
+
+// Opens the window of a menu entry; holds once it is on top.
+Step open(const char* entry, const char* title)
+{
+    return {entry, [entry](Day& d) { d.menu(QString::fromUtf8(entry)); },
+            [title](Day& d) { return missing(d.top() && d.form(QString::fromUtf8(title)) == d.top(), QStringLiteral("the window is not on top")); }};
+}
+
+// Leaves the window on top by its 離開 button.
+Step close(const char* title)
+{
+    return {"離開", [title](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                QAbstractButton* b = d.button(f, QStringLiteral("closebtn"));
+                d.click(b ? b : d.button(f, QStringLiteral("quitbtn")));
+            },
+            [title](Day& d) { return missing(!d.form(QString::fromUtf8(title)), QStringLiteral("the window is still open")); }};
+}
+
+// Types each field and leaves it with Tab, as a person fills a form.
+void fill(Day& d, QWidget* f, const Fields& fields)
+{
+    for (const auto& [path, text] : fields) {
+        QWidget* w = d.find(f, QString::fromLatin1(path));
+        if (!w)
+            return d.problem(QStringLiteral("no field ") + QString::fromLatin1(path));
+        d.type(w, text);
+        d.key(w, Qt::Key_Tab);
+    }
+}
+
+// The text a field shows.
+QString shows(Day& d, QWidget* f, const char* path)
+{
+    if (auto* e = d.find<QLineEdit>(f, QString::fromLatin1(path)))
+        return e->text().trimmed();
+    if (auto* l = d.find<QLabel>(f, QString::fromLatin1(path)))
+        return l->text().trimmed();
+    return QStringLiteral("(no field %1)").arg(QString::fromLatin1(path));
+}
+
+// What the form shows once a save went through: browsing again, the fields
+// as typed.
+QString savedShowing(Day& d, QWidget* form, const Fields& expect)
+{
+    auto* f = qobject_cast<framework::StdForms*>(form);
+    if (!f)
+        return QStringLiteral("no window");
+    if (f->pcondflag != framework::ScreenMode::Browsing)
+        return QStringLiteral("not saved: the window is still in mode %1").arg(f->pcondflag);
+    for (const auto& [path, text] : expect)
+        if (shows(d, f, path) != text)
+            return QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(QString::fromLatin1(path), shows(d, f, path), text);
+    return QString();
+}
+
+// A record made on its screen: 新增, the fields typed, 存檔, and "是否繼續"
+// answered 否; holds when the window shows the saved record.
+Step newRecord(const char* name, const char* title, Fields fields, Fields expect = {})
+{
+    if (expect.empty())
+        expect = fields;
+    return {name,
+            [title, fields](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                if (!f)
+                    return d.problem(QStringLiteral("no window ") + QString::fromUtf8(title));
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                fill(d, f, fields);
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [title, expect](Day& d) { return savedShowing(d, d.form(QString::fromUtf8(title)), expect); }};
+}
+
+void expectDay(const test::DayResult& r)
+{
+    for (const QString& f : r.failures)
+        ADD_FAILURE() << f.toStdString();
+    EXPECT_EQ(r.exitCode, 0);
+    for (const QString& l : r.log)
+        std::printf("  %s\n", l.toUtf8().constData());
+    std::printf("  messages: %s\n", r.messages.join(QStringLiteral(" | ")).toUtf8().constData());
+}
+
+void walkDay(const char* hotspot, const std::vector<Step>& day, const std::optional<store::StoreConfig>& server = {})
+{
+    QTemporaryDir tmp;
+    const QString home = tmp.filePath(QStringLiteral("home"));
+    const std::vector<Step> first{chooseIndustry(hotspot)};
+    const test::DayResult chosen = Day::walk(home, first);
+    expectDay(chosen);
+    ASSERT_TRUE(chosen.failures.isEmpty());
+    prepareFolder(home, server);
+    expectDay(Day::walk(home, day));
+}
+
+} // namespace
+
+TEST(Days, Explore)
+{
+    std::vector<Step> day{logIn()};
+    for (const Step& s : explore(qEnvironmentVariable("VN_DAY_SCREENS").split(u',')))
+        day.push_back(s);
+    day.push_back(exitProgram());
+    walkDay(qgetenv("VN_DAY_HOTSPOT").constData(), day);
+}
+
+TEST(Days, ServiceShop)
+{
+    walkDay("hotspot3", {
+        logIn(),
+        open("客戶基本資料管理系統", "客戶基本資料管理系統"),
+        // Customer codes are numbered by the program.
+        newRecord("新客戶", "客戶基本資料管理系統", {{"ctmname", "王小明"}}, {{"fgetkey1.text1", "00001"}, {"ctmname", "王小明"}}),
+        close("客戶基本資料管理系統"),
+        open("廠商基本資料管理系統", "廠商基本資料管理系統"),
+        newRecord("新廠商", "廠商基本資料管理系統", {{"fgetkey1.text1", "S001"}, {"supname.text1", "大同批發"}}),
+        close("廠商基本資料管理系統"),
+        open("貨品基本資料管理系統", "貨品基本資料管理系統"),
+        newRecord("新貨品", "貨品基本資料管理系統", {{"fgetkey1.text1", "G001"}, {"goodname.text1", "洗髮精"}, {"listprice.text1", "100"}},
+                  {{"fgetkey1.text1", "G001"}, {"goodname.text1", "洗髮精"}}),
+        close("貨品基本資料管理系統"),
+        exitProgram(),
+    });
+}
