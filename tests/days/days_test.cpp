@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace vn;
@@ -179,6 +181,59 @@ QString savedShowing(Day& d, QWidget* form, const Fields& expect)
     return QString();
 }
 
+using Cells = std::vector<std::pair<const char*, QString>>;
+
+// The column of `view` whose caption, blanks taken out, is `caption`.
+int columnOf(QTableView* view, const QString& caption)
+{
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->headerData(c, Qt::Horizontal).toString().remove(u' ').remove(u'\u3000') == caption)
+            return c;
+    return -1;
+}
+
+// Types a line into the grid `path` of `f`, cell by cell as a person does:
+// the cell chosen, its text typed (the first key opens the cell's editor),
+// Tab to the next.
+void typeLine(Day& d, QWidget* f, const char* path, int row, const Cells& cells)
+{
+    auto* view = d.find<QTableView>(f, QString::fromLatin1(path));
+    if (!view)
+        return d.problem(QStringLiteral("no grid ") + QString::fromLatin1(path));
+    for (const auto& [caption, text] : cells) {
+        const int col = columnOf(view, QString::fromUtf8(caption));
+        if (col < 0) {
+            QStringList captions;
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                captions.append(view->model()->headerData(c, Qt::Horizontal).toString());
+            return d.problem(QStringLiteral("no column %1 among %2").arg(QString::fromUtf8(caption), captions.join(u'|')));
+        }
+        // A new line by the grid's insert button.
+        if (row >= view->model()->rowCount())
+            d.click(d.button(view->parentWidget(), QStringLiteral("scmdbtn1")));
+        if (row >= view->model()->rowCount())
+            return d.problem(QStringLiteral("the grid has no line %1").arg(row + 1));
+        view->setFocus(Qt::MouseFocusReason);
+        view->setCurrentIndex(view->model()->index(row, col));
+        QTest::keyClick(view, text.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        if (!editor || editor == view)
+            return d.problem(QStringLiteral("typing into %1 opened no editor").arg(QString::fromUtf8(caption)));
+        d.typeKeys(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Tab);
+    }
+}
+
+// The text of a grid's cell.
+QString cell(Day& d, QWidget* f, const char* path, int row, const char* caption)
+{
+    auto* view = d.find<QTableView>(f, QString::fromLatin1(path));
+    if (!view)
+        return QStringLiteral("(no grid)");
+    const int col = columnOf(view, QString::fromUtf8(caption));
+    return view->model()->index(row, col).data().toString().trimmed();
+}
+
 // A record made on its screen: 新增, the fields typed, 存檔, and "是否繼續"
 // answered 否; holds when the window shows the saved record.
 Step newRecord(const char* name, const char* title, Fields fields, Fields expect = {})
@@ -192,6 +247,25 @@ Step newRecord(const char* name, const char* title, Fields fields, Fields expect
                     return d.problem(QStringLiteral("no window ") + QString::fromUtf8(title));
                 d.click(d.button(f, QStringLiteral("newbtn")));
                 fill(d, f, fields);
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [title, expect](Day& d) { return savedShowing(d, d.form(QString::fromUtf8(title)), expect); }};
+}
+
+// A document typed on its screen: 新增, the header's fields, its lines,
+// 存檔; holds when the window shows it saved with the fields `expect`.
+Step newDocument(const char* name, const char* title, Fields header, std::vector<Cells> lines, Fields expect)
+{
+    return {name,
+            [title, header, lines](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                if (!f)
+                    return d.problem(QStringLiteral("no window ") + QString::fromUtf8(title));
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                fill(d, f, header);
+                for (int row = 0; row < int(lines.size()); ++row)
+                    typeLine(d, f, "xbrowse1.grid1", row, lines[row]);
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
@@ -246,6 +320,14 @@ TEST(Days, ServiceShop)
         newRecord("新貨品", "貨品基本資料管理系統", {{"fgetkey1.text1", "G001"}, {"goodname.text1", "洗髮精"}, {"listprice.text1", "100"}},
                   {{"fgetkey1.text1", "G001"}, {"goodname.text1", "洗髮精"}}),
         close("貨品基本資料管理系統"),
+        open("進貨資料管理系統", "進貨資料管理系統"),
+        newDocument("進貨", "進貨資料管理系統", {{"supno.text1", "S001"}}, {{{"貨品代號", "G001"}, {"進貨數量", "10"}, {"單價", "60"}}},
+                    {{"supno.text1", "S001"}, {"amount.text1", "600"}}),
+        close("進貨資料管理系統"),
+        open("銷貨資料管理系統", "銷貨資料管理系統"),
+        newDocument("銷貨", "銷貨資料管理系統", {{"ctmno.text1", "00001"}}, {{{"貨品代號", "G001"}, {"銷貨數量", "2"}}},
+                    {{"ctmno.text1", "00001"}, {"amount.text1", "200"}}),
+        close("銷貨資料管理系統"),
         exitProgram(),
     });
 }
