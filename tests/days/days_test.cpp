@@ -272,6 +272,45 @@ Step newDocument(const char* name, const char* title, Fields header, std::vector
             [title, expect](Day& d) { return savedShowing(d, d.form(QString::fromUtf8(title)), expect); }};
 }
 
+// A step of its own kind, written where it stands.
+Step act(const char* name, const char* title, std::function<void(Day&, framework::StdForms*)> action,
+         std::function<QString(Day&, framework::StdForms*)> seen)
+{
+    return {name,
+            [title, action](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                if (!f)
+                    return d.problem(QStringLiteral("no window ") + QString::fromUtf8(title));
+                action(d, f);
+            },
+            [title, seen](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                return f ? seen(d, f) : QStringLiteral("no window ") + QString::fromUtf8(title);
+            }};
+}
+
+// The sale paid: 應收沖帳 loads the customer's open sales, the cash is
+// spread over them.
+std::vector<Step> receipt(const QString& customer, const QString& amount)
+{
+    const char* title = "應收沖帳管理系統";
+    return {open(title, title),
+            act("收款沖帳", title,
+                [customer, amount](Day& d, framework::StdForms* f) {
+                    d.click(d.button(f, QStringLiteral("newbtn")));
+                    fill(d, f, {{"ctmno.text1", customer}});
+                    d.click(d.button(f, QStringLiteral("loadbtn")));
+                    fill(d, f, {{"cashpay.text1", amount}});
+                    d.click(d.button(f, QStringLiteral("autobtn")));
+                    d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                    d.click(d.button(f, QStringLiteral("savebtn")));
+                },
+                [customer, amount](Day& d, framework::StdForms* f) {
+                    return savedShowing(d, f, {{"ctmno.text1", customer}, {"totpay.text1", amount}});
+                }),
+            close(title)};
+}
+
 void expectDay(const test::DayResult& r)
 {
     for (const QString& f : r.failures)
@@ -285,6 +324,7 @@ void expectDay(const test::DayResult& r)
 void walkDay(const char* hotspot, const std::vector<Step>& day, const std::optional<store::StoreConfig>& server = {})
 {
     QTemporaryDir tmp;
+    tmp.setAutoRemove(!qEnvironmentVariableIsSet("VN_DAY_KEEP"));
     const QString home = tmp.filePath(QStringLiteral("home"));
     const std::vector<Step> first{chooseIndustry(hotspot)};
     const test::DayResult chosen = Day::walk(home, first);
@@ -307,7 +347,7 @@ TEST(Days, Explore)
 
 TEST(Days, ServiceShop)
 {
-    walkDay("hotspot3", {
+    std::vector<Step> day{
         logIn(),
         open("客戶基本資料管理系統", "客戶基本資料管理系統"),
         // Customer codes are numbered by the program.
@@ -328,6 +368,12 @@ TEST(Days, ServiceShop)
         newDocument("銷貨", "銷貨資料管理系統", {{"ctmno.text1", "00001"}}, {{{"貨品代號", "G001"}, {"銷貨數量", "2"}}},
                     {{"ctmno.text1", "00001"}, {"amount.text1", "200"}}),
         close("銷貨資料管理系統"),
+    };
+    for (const Step& s : receipt(QStringLiteral("00001"), QStringLiteral("210")))
+        day.push_back(s);
+    for (const Step& s : std::vector<Step>{
         exitProgram(),
-    });
+    })
+        day.push_back(s);
+    walkDay("hotspot3", day);
 }
