@@ -8,6 +8,7 @@
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
 #include "framework/stdforms.h"
+#include "support/pdftext.h"
 #include "support/storefixture.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -311,6 +315,82 @@ std::vector<Step> receipt(const QString& customer, const QString& amount)
             close(title)};
 }
 
+// The preview on screen.
+QPrintPreviewDialog* previewShown()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(top); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+// The text of the pages a preview shows: painted again, as the preview
+// paints them, into a PDF that is read back.
+QString previewText(QPrintPreviewDialog* preview)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    // The preview's own page and resolution.
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(preview->printer()->fullPage());
+    printer.setPageLayout(preview->printer()->pageLayout());
+    printer.setResolution(preview->printer()->resolution());
+    printer.setOutputFileName(pdf);
+    Q_EMIT preview->paintRequested(&printer);
+    return test::pdfText(pdf);
+}
+
+// The report of `entry` previewed on screen: holds when its pages show
+// every text of `shows`; the preview and the report window closed.
+std::vector<Step> report(const char* entry, const char* title, QStringList shows)
+{
+    return {open(entry, title),
+            act("螢幕預視", title, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("prvbtn"))); },
+                [shows](Day&, framework::StdForms*) -> QString {
+                    QPrintPreviewDialog* p = previewShown();
+                    if (!p)
+                        return QStringLiteral("no preview");
+                    if (qEnvironmentVariableIsSet("VN_DAY_SHOTS")) {
+                        p->resize(1366, 768);
+                        p->grab().save(qEnvironmentVariable("VN_DAY_SHOTS") + QStringLiteral("/preview.png"));
+                    }
+                    const QString text = previewText(p);
+                    if (text.isNull())
+                        return QString();   // no pdftotext: the preview's being there is all that is seen
+                    for (const QString& t : shows)
+                        if (!text.contains(t))
+                            return QStringLiteral("the preview does not show \"%1\": %2").arg(t, text.left(800));
+                    return QString();
+                }),
+            {"關閉預視", [](Day&) {
+                 if (QPrintPreviewDialog* p = previewShown())
+                     p->reject();
+             },
+             [](Day&) { return missing(!previewShown(), QStringLiteral("the preview is still open")); }},
+            {"結束離開", [title](Day& d) { d.click(d.button(d.form(QString::fromUtf8(title)), QStringLiteral("exitbtn"))); },
+             [title](Day& d) { return missing(!d.form(QString::fromUtf8(title)), QStringLiteral("the report window is still open")); }}};
+}
+
+// A cheque received from `customer` on 應收票據處理, then cashed on
+// 應收票據兌現處理: holds when the cashing list no longer offers it.
+std::vector<Step> chequeReceivedAndCashed(const QString& customer)
+{
+    const char* cheques = "應收票據處理";
+    const char* cashing = "應收票據兌現處理";
+    return {open("應收票據處理系統", cheques),
+            newRecord("收票", cheques, {{"fget_checkno.text1", "AB0012345"}, {"txt_amount", "500"}, {"fget_ctmno.text1", customer}},
+                      {{"fget_checkno.text1", "AB0012345"}, {"fget_ctmno.text1", customer}}),
+            close(cheques),
+            open(cashing, cashing),
+            act("查詢兌現", cashing, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("querybtn"))); },
+                [](Day& d, framework::StdForms* f) -> QString {
+                    auto* grid = d.find<QTableWidget>(f, QStringLiteral("grid1"));
+                    return grid && grid->rowCount() == 1 ? QString() : QStringLiteral("the cheque is not offered for cashing");
+                }),
+            close(cashing)};
+}
+
 void expectDay(const test::DayResult& r)
 {
     for (const QString& f : r.failures)
@@ -370,6 +450,10 @@ TEST(Days, ServiceShop)
         close("銷貨資料管理系統"),
     };
     for (const Step& s : receipt(QStringLiteral("00001"), QStringLiteral("210")))
+        day.push_back(s);
+    for (const Step& s : chequeReceivedAndCashed(QStringLiteral("00001")))
+        day.push_back(s);
+    for (const Step& s : report("期間客戶銷貨明細", "客戶銷貨明細列印", {QStringLiteral("王小明"), QStringLiteral("洗髮精"), QStringLiteral("合計"), QStringLiteral("200")}))
         day.push_back(s);
     for (const Step& s : std::vector<Step>{
         exitProgram(),
