@@ -184,15 +184,26 @@ store::Result<BulkOutcome> runBulkJob(store::Store& st, core::Globals& g, const 
         return store::Status::fail(QStringLiteral("W這批傳送正由另一台工作站執行中"));
     Deliver deliver;
     if (d.channel == SendChannel::Sms) {
-        deliver = [&g, body](const RecipientRow& r) { return smsSender()(g, r.address, body.trimmed()); };
+        deliver = [&g, &d, body](const RecipientRow& r) -> std::optional<QString> {
+            const auto failure = smsSender()(g, r.address, body.trimmed());
+            if (!failure)
+                return std::nullopt;
+            if (!failure->libraryText.isEmpty())
+                core::insertlog(g, d.form, r.address, QStringLiteral("SMS"), QStringLiteral("0"), {}, {}, QStringLiteral("DBF"),
+                                failure->libraryText);
+            return failure->message;
+        };
     } else {
         const core::SmtpAccount account = settingsSmtpAccount(g);
         const QString from = settingsMailSender(g);
-        deliver = [&g, account, from, subject, body](const RecipientRow& r) -> std::optional<QString> {
+        deliver = [&g, &d, account, from, subject, body](const RecipientRow& r) -> std::optional<QString> {
             const core::MailMessage m{from, r.address, subject, crlfText(body), {}};
             const auto failure = mailSender()(account, m, g.english());
             if (!failure)
                 return std::nullopt;
+            if (!failure->libraryText.isEmpty())
+                core::insertlog(g, d.form, r.address, QStringLiteral("MAIL"), QStringLiteral("0"), {}, {}, QStringLiteral("DBF"),
+                                failure->libraryText);
             return failure->message.isEmpty() ? QString::number(failure->code) : failure->message;
         };
     }

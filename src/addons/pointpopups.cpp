@@ -2,6 +2,7 @@
 
 #include "core/pictures.h"
 #include "core/settingpositions.h"
+#include "core/words.h"
 #include "framework/registry.h"
 #include "store/cursor.h"
 #include "store/store.h"
@@ -208,13 +209,13 @@ void CardNoForm::afterStart(const QVariantList& args)
     setMode(m_callerMode == 1 || m_callerMode == 3 ? 3 : 2);
     m_edit->setReadOnly(!(m_callerMode == 1 || m_callerMode == 3));
     if (m_row && m_row->hasCurrent())
-        m_edit->setText(m_row->value(QStringLiteral("crdno")).toString().trimmed());
+        m_edit->setText(core::cardNumberTail(m_row->value(QStringLiteral("crdno")).toString()));
 }
 
 bool CardNoForm::ok()
 {
     if ((m_callerMode == 1 || m_callerMode == 3) && m_row && m_row->hasCurrent())
-        if (!showFailure(m_row->setValue(QStringLiteral("crdno"), m_edit->text().trimmed())))
+        if (!showFailure(m_row->setValue(QStringLiteral("crdno"), core::cardNumberTail(m_edit->text()))))
             return false;
     release();
     return true;

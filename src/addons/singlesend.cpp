@@ -19,10 +19,11 @@ SendOutcome sendOneSms(core::Globals& g, const QString& number, const QString& t
         return {false, smsTooLongMessage()};
     if (const QString refused = smsIspRefusal(g); !refused.isEmpty())
         return {false, refused};
-    const std::optional<QString> failure = smsSender()(g, dst, text.trimmed());
-    core::insertlog(g, QStringLiteral("addmsg2"), dst, QStringLiteral("SMS"), failure ? QStringLiteral("0") : QStringLiteral("1"));
+    const std::optional<SmsFailure> failure = smsSender()(g, dst, text.trimmed());
+    core::insertlog(g, QStringLiteral("addmsg2"), dst, QStringLiteral("SMS"), failure ? QStringLiteral("0") : QStringLiteral("1"), {}, {},
+                    QStringLiteral("DBF"), failure ? failure->libraryText : QString());
     if (failure)
-        return {false, QStringLiteral("S 傳送有誤,請檢查\r") + *failure};
+        return {false, QStringLiteral("S 傳送有誤,請檢查\r") + failure->message};
     return {true, QStringLiteral("S已成功傳送")};
 }
 
@@ -64,6 +65,7 @@ SendOutcome sendOneMail(core::Globals& g, const OneMail& mail, const core::Progr
         return {false, QStringLiteral("S 郵件附件檔案不存在: ") + attachment};
     const bool composer = g.getNmark(QStringLiteral("5"), 94, 1) == u"1";
     SendOutcome outcome;
+    QString library;
     if (composer) {
         outcome.sent = core::vnmail(to, mail.subject.trimmed(), mail.text, attachment, start);
         outcome.message = outcome.sent ? QStringLiteral("S 郵件已交給郵件程式,請在郵件程式中確認後寄出")
@@ -74,10 +76,12 @@ SendOutcome sendOneMail(core::Globals& g, const OneMail& mail, const core::Progr
             m.attachments = {attachment};
         const auto failure = mailSender()(settingsSmtpAccount(g), m, g.english());
         outcome.sent = !failure;
+        if (failure)
+            library = failure->libraryText;
         outcome.message = failure ? core::smtpFailureMessage(*failure) : QStringLiteral("S傳送成功\r郵件已傳送成功至\r") + to;
     }
     core::insertlog(g, QStringLiteral("addmail"), to, composer ? QStringLiteral("MAILWIN") : QStringLiteral("MAIL"),
-                    outcome.sent ? QStringLiteral("1") : QStringLiteral("0"));
+                    outcome.sent ? QStringLiteral("1") : QStringLiteral("0"), {}, {}, QStringLiteral("DBF"), library);
     return outcome;
 }
 

@@ -21,12 +21,15 @@ bool unreserved(unsigned char c)
 QString gatewayBase(const SmsAccount& account)
 {
     QString host = account.host.trimmed();
+    const bool plain = smsGatewayIsPlain(host);
+    if (plain || host.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        host = host.mid(host.indexOf(u':') + 3);
     // The port 9600 unless the address names one (an IPv6 literal in
     // brackets names one only after its closing bracket).
     const qsizetype close = host.lastIndexOf(u']');
     if (host.indexOf(u':', close < 0 ? 0 : close) < 0)
         host += QStringLiteral(":9600");
-    return QStringLiteral("https://") + host;
+    return (plain ? QStringLiteral("http://") : QStringLiteral("https://")) + host;
 }
 
 // The gateway's address, a page on it and its keys in their order, each
@@ -50,12 +53,23 @@ store::Result<QByteArray> gatewayUrl(const SmsAccount& account, const char* page
     return url;
 }
 
-store::Result<core::HttpReply> ask(const QByteArray& url, const SmsAccount& account, bool english, const SmsTransport& transport)
+store::Result<core::HttpReply> ask(const QByteArray& url, const SmsAccount& account, bool english, const SmsTransport& transport,
+                                   QString* libraryText = nullptr)
 {
-    return transport ? transport(url, account.https) : core::httpsGet(url, account.https, english);
+    core::HttpsOptions options = account.https;
+    options.plainHttp = smsGatewayIsPlain(account.host);
+    return transport ? transport(url, options) : core::httpsGet(url, options, english, libraryText);
 }
 
 } // namespace
+
+bool smsGatewayIsPlain(const QString& host) { return host.trimmed().startsWith(QStringLiteral("http://"), Qt::CaseInsensitive); }
+
+QString smsPlainGatewayWarning(bool english)
+{
+    return store::uiText(english, "注意:簡訊主機設為 http 連線,簡訊帳號的密碼將以未加密的方式在網路上傳送",
+                         "Note: the SMS gateway is set to plain http; the SMS account's password travels over the network unencrypted");
+}
 
 int smsTextLength(QStringView text) { return int(core::toCp950(text).size()); }
 
@@ -134,14 +148,14 @@ QString smsIspRefusal(const core::Globals& g)
 }
 
 std::optional<QString> sendSms(const SmsAccount& account, const QString& number, const QString& text, bool english,
-                               const SmsTransport& transport)
+                               const SmsTransport& transport, QString* libraryText)
 {
     if (account.host.trimmed().isEmpty())
         return store::uiText(english, "未設定簡訊主機", "No SMS gateway is set");
     auto url = smsSendUrl(account, number, text, english);
     if (!url)
         return url.message();
-    const auto reply = ask(*url, account, english, transport);
+    const auto reply = ask(*url, account, english, transport, libraryText);
     if (!reply)
         return reply.message();
     if (reply->status < 200 || reply->status > 299)
@@ -176,8 +190,12 @@ QString smsBalanceMessage(const core::Globals& g, const SmsTransport& transport)
 
 SmsSender& smsSender()
 {
-    static SmsSender sender = [](const core::Globals& g, const QString& number, const QString& text) {
-        return sendSms(smsAccount(g), number, text, g.english());
+    static SmsSender sender = [](const core::Globals& g, const QString& number, const QString& text) -> std::optional<SmsFailure> {
+        QString library;
+        auto failure = sendSms(smsAccount(g), number, text, g.english(), {}, &library);
+        if (!failure)
+            return std::nullopt;
+        return SmsFailure(*failure, library);
     };
     return sender;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The SMS gateway client: the text check both SMS senders apply, the send
 // request and its transport. A request is one HTTPS GET to the gateway of
-// the settings (`_xsmshost`, port 9600 unless the address names one) at
+// the settings (`_xsmshost`, port 9600 unless the address names one; plain
+// HTTP only when the setting itself begins with "http://") at
 // "/SmSendGet.asp" with eight keys in a fixed order; each value's code page
 // 950 bytes are percent-encoded outside RFC 3986's unreserved set, so
 // blanks, "&", "=", "#" and "+" in a number or a text stay inside their
@@ -36,6 +37,11 @@ struct SmsAccount {
     QString password;
     core::HttpsOptions https;
 };
+// Whether the gateway setting names plain HTTP ("http://host:port"); the
+// warning shown once, when such a gateway is set.
+bool smsGatewayIsPlain(const QString& host);
+QString smsPlainGatewayWarning(bool english);
+
 // The settings' gateway and account, the password from the secret file.
 SmsAccount smsAccount(const core::Globals& g);
 
@@ -53,11 +59,13 @@ store::Result<QByteArray> smsSendUrl(const SmsAccount& account, const QString& n
 QString smsIspRefusal(const core::Globals& g);
 
 // Sends one text to one number: nullopt when the gateway answered 2xx,
-// otherwise the failure in words (the status, or why no answer came), never
-// holding the address or the password.
+// otherwise the failure in the session's words (the status, or why no
+// answer came), never holding the address or the password. Without a
+// transport of its own the library's words of a failure go to
+// *libraryText, when given.
 using SmsTransport = std::function<store::Result<core::HttpReply>(const QByteArray& url, const core::HttpsOptions& options)>;
 std::optional<QString> sendSms(const SmsAccount& account, const QString& number, const QString& text, bool english = false,
-                               const SmsTransport& transport = {});
+                               const SmsTransport& transport = {}, QString* libraryText = nullptr);
 
 // The balance query of the saved account (ISP1 only), through the same
 // gateway, encoding and transport as a send: the message to show
@@ -65,9 +73,17 @@ std::optional<QString> sendSms(const SmsAccount& account, const QString& number,
 // shown (another provider, a reply without the key word).
 QString smsBalanceMessage(const core::Globals& g, const SmsTransport& transport = {});
 
+// A failed send: what to show, and the transfer library's own words for
+// the change log only.
+struct SmsFailure {
+    SmsFailure(QString shown, QString library = {}) : message(std::move(shown)), libraryText(std::move(library)) {}
+    QString message;
+    QString libraryText;
+};
+
 // What the SMS windows send through: the gateway of the settings by default;
 // tests put a recording fake in its place.
-using SmsSender = std::function<std::optional<QString>(const core::Globals& g, const QString& number, const QString& text)>;
+using SmsSender = std::function<std::optional<SmsFailure>(const core::Globals& g, const QString& number, const QString& text)>;
 SmsSender& smsSender();
 
 } // namespace vn::addons

@@ -120,30 +120,58 @@ store::DocumentKind visitKind(const core::Globals& g)
     return k;
 }
 
+namespace {
+
+// The kinds a visit may hold. Each is one a viewer shows and none can
+// carry a program or a script the desktop would run: no vector pictures
+// (SVG may hold script), no web pages, no macro-enabled office documents.
+enum class Family { None, Picture, Pdf, Text, Office };
+
+Family familyOf(const QMimeType& t)
+{
+    const QString n = t.name();
+    for (const char* picture : {"image/jpeg", "image/png", "image/gif", "image/bmp", "image/tiff", "image/webp", "image/heif"})
+        if (n == QLatin1String(picture))
+            return Family::Picture;
+    if (n == u"application/pdf")
+        return Family::Pdf;
+    if (n == u"text/plain" || n == u"text/csv")
+        return Family::Text;
+    if (n.contains(QLatin1String("macroEnabled"), Qt::CaseInsensitive))
+        return Family::None;
+    for (const char* office : {"application/msword", "application/vnd.ms-excel", "application/vnd.ms-powerpoint",
+                               "application/vnd.openxmlformats-officedocument.", "application/vnd.oasis.opendocument.",
+                               "application/rtf", "text/rtf"})
+        if (n.startsWith(QLatin1String(office)))
+            return Family::Office;
+    return Family::None;
+}
+
+} // namespace
+
 QString acceptedAttachmentKind(const QString& fileName, const QByteArray& bytes)
 {
     const QMimeDatabase db;
     const QMimeType content = db.mimeTypeForData(bytes);
-    auto office = [](const QMimeType& t) {
-        for (const char* office : {"application/msword", "application/vnd.ms-", "application/vnd.openxmlformats-officedocument.",
-                                   "application/vnd.oasis.opendocument.", "application/rtf"})
-            if (t.name().startsWith(QLatin1String(office)))
-                return true;
-        return false;
-    };
-    if (content.name().startsWith(u"image/") || content.name() == u"application/pdf" || office(content))
-        return content.name();
-    if (content.inherits(QStringLiteral("text/plain")) && !content.inherits(QStringLiteral("application/x-executable"))
-        && !content.name().startsWith(u"application/x-sh") && !content.inherits(QStringLiteral("application/x-shellscript")))
-        return content.name();
+    // A name with a suffix must name an accepted kind of the content's
+    // family, since the desktop picks the program by the name (a suffix
+    // this system does not know may be a program's elsewhere); a name
+    // without one leaves the kind to the content.
+    const QString bare = bareName(fileName);
+    const QMimeType named = db.mimeTypeForFile(bare, QMimeDatabase::MatchExtension);
+    const bool namesKind = !QFileInfo(bare).suffix().isEmpty();
+    const Family byName = namesKind ? familyOf(named) : Family::None;
+    if (namesKind && byName == Family::None)
+        return {};
     // Office documents are containers (zip, compound file): the content
     // says which container, the name which document it holds.
-    if (content.name() == u"application/zip" || content.name() == u"application/x-ole-storage") {
-        const QMimeType named = db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-        if (office(named))
-            return named.name();
-    }
-    return {};
+    if (content.name() == u"application/zip" || content.name() == u"application/x-ole-storage")
+        return byName == Family::Office ? named.name() : QString();
+    const Family byContent = familyOf(content);
+    if (byContent == Family::None || (namesKind && byName != byContent))
+        return {};
+    // Plain text is told apart from csv by its name only.
+    return byContent == Family::Text && namesKind ? named.name() : content.name();
 }
 
 VisitRecord::VisitRecord(core::Globals& g, store::DataSession& session) : m_g(g), m_session(session)
@@ -211,10 +239,13 @@ Status VisitRecord::newDefaults(const QString& time)
 
 Result<QString> VisitRecord::visitOfRegistration(const QString& rtradeno)
 {
-    if (rtradeno.trimmed().isEmpty())
+    // A number is a key as stored: a leading blank (a serial number without
+    // its letter) is part of it, only trailing blanks are not.
+    const QString number = core::rtrim(rtradeno);
+    if (number.trimmed().isEmpty())
         return QString();
     auto q = m_session.store().exec(QStringLiteral("SELECT tradeno FROM rg.visias WHERE rtradeno = :r ORDER BY tradeno LIMIT 1"),
-                                    {{QStringLiteral("r"), rtradeno.trimmed()}});
+                                    {{QStringLiteral("r"), number}});
     if (!q)
         return q.status();
     return q->next() ? text(q->value(0)) : QString();
@@ -226,7 +257,7 @@ Status VisitRecord::fillForRegistration(const QString& rtradeno, const QString& 
         return s;
     if (Status s = patientLeft(); !s)
         return s;
-    QVariantMap v{{QStringLiteral("rtradeno"), rtradeno.trimmed()}};
+    QVariantMap v{{QStringLiteral("rtradeno"), core::rtrim(rtradeno)}};
     if (!doctor.trimmed().isEmpty())
         v.insert(QStringLiteral("salesno"), doctor.trimmed());
     if (Status s = header().setValues(v); !s)
@@ -606,9 +637,22 @@ Result<QString> attachmentCopy(const core::Globals& g, std::unique_ptr<QTemporar
     const QString sub = QString::number(row);
     if (!dir.mkpath(sub))
         return Result<QString>::fail(noFolder);
-    const QString target = dir.filePath(sub + u'/' + bareName(name));
+    // The desktop opens the copy by its name: the name carries the kind the
+    // content was checked to be, and the copy is never executable.
+    const QString kind = acceptedAttachmentKind(name, bytes);
+    if (kind.isEmpty())
+        return Result<QString>::fail(QStringLiteral("W附件 %1 不是圖片、PDF、文字或文書檔,無法開啟").arg(name));
+    const QMimeType type = QMimeDatabase().mimeTypeForName(kind);
+    QString base = bareName(name);
+    QString suffix = QFileInfo(base).suffix();
+    if (!type.suffixes().contains(suffix, Qt::CaseInsensitive))
+        suffix = type.preferredSuffix();
+    if (const qsizetype dot = base.lastIndexOf(u'.'); dot > 0)
+        base.truncate(dot);
+    const QString target = dir.filePath(sub + u'/' + base + u'.' + suffix);
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(bytes) != bytes.size() || !out.commit())
         return Result<QString>::fail(QStringLiteral("W附件 %1 無法寫入暫存資料夾").arg(name));
     return target;
 }

@@ -25,7 +25,8 @@
 // into the entry, accepted only when its content is a picture, a PDF, plain
 // text or an office document and it is at most kAttachmentLimit bytes; the
 // save writes its bytes, base64 in a memo field, with its size and SHA-256.
-// Opening one writes a copy into this record's private temporary folder.
+// Opening one writes a copy into this record's private temporary folder,
+// named by its checked kind, so the desktop shows it and never runs it.
 
 #include "core/globals.h"
 #include "store/decimal.h"
@@ -70,8 +71,10 @@ QString closedMessage();
 // The visit record kind: `visias_v` with `vitemm_v`, `vitemh_v`, `vitem_v`.
 store::DocumentKind visitKind(const core::Globals& g);
 
-// Whether a file's content is one an attachment may hold: the kind's name
-// when accepted, empty when refused.
+// Whether a file is one an attachment may hold: a picture (not a vector
+// one), a PDF, plain text or an office document (not macro-enabled), by
+// its content, with a name that names no other kind. The kind's name when
+// accepted, empty when refused.
 QString acceptedAttachmentKind(const QString& fileName, const QByteArray& bytes);
 
 // A line's looked-up name by its code: `name` one of icdname, coname,
@@ -86,8 +89,11 @@ store::Status enterLineKey(store::Cursor& header, const QString& counter, store:
 
 // A copy of the stored file of attachment row `row` of visit `tradeno` in
 // the private temporary folder `temp` (made on first use), under its name
-// with every folder part removed; refused with `missing` when none is
-// stored, or when its content no longer matches its SHA-256.
+// with every folder part removed and the suffix of the kind its content is
+// checked to be, readable and writable by its owner only; refused with
+// `missing` when none is stored, when its content no longer matches its
+// SHA-256, or when it is not of a kind an attachment may hold (a row
+// stored before the check).
 store::Result<QString> storedAttachmentCopy(store::Store& st, const core::Globals& g, std::unique_ptr<QTemporaryDir>& temp,
                                             const QString& tradeno, int row, const QString& missing);
 store::Result<QString> attachmentCopy(const core::Globals& g, std::unique_ptr<QTemporaryDir>& temp, int row, const QString& name,

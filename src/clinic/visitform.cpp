@@ -3,6 +3,7 @@
 #include "clinic/visitwindows.h"
 #include "core/messages.h"
 #include "core/numberpictures.h"
+#include "core/textsplit.h"
 #include "courses/customerfield.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -172,7 +173,7 @@ void VisitForm::afterStart(const QVariantList& args)
     if (args.size() < 3)
         return;
     const QString ctmno = trimmed(args.value(2));
-    const QString rtradeno = trimmed(args.value(3));
+    const QString rtradeno = core::rtrim(args.value(3).toString());   // a stored key: its leading blank counts
     auto startNew = [&](const std::function<Status()>& fill) {
         if (!m_cmd->newClick())
             return;
@@ -580,13 +581,13 @@ void VisitForm::registrationQuery()
 {
     if (!editing())
         return;
-    cTradeno1 = trimmed(m_record->header().value(QStringLiteral("rtradeno")));
+    cTradeno1 = core::rtrim(m_record->header().value(QStringLiteral("rtradeno")).toString());
     cTradeno.clear();
     const QVariant v = openWindow(QStringLiteral("ctmregsfmt"), {cTradeno1});
     if (v.isValid() && !trade::isNoShow(v.toString()))
         cTradeno = v.toString();
     if (!cTradeno.trimmed().isEmpty()) {
-        tell(m_record->header().setValue(QStringLiteral("rtradeno"), cTradeno.trimmed()));
+        tell(m_record->header().setValue(QStringLiteral("rtradeno"), core::rtrim(cTradeno)));
         tell(m_record->registrationLeft());
     }
     refreshForm();

@@ -1,5 +1,6 @@
 #include "core/mail.h"
 
+#include "core/changelog.h"
 #include "core/curllibrary.h"
 #include "core/messages.h"
 #include "core/names.h"
@@ -203,6 +204,8 @@ std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessag
     api->curl_easy_setopt(curl, CURLOPT_TIMEOUT, 600L);
     api->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     api->curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    AnswerMeter meter;
+    meterAnswer(*api, curl, &meter);
 
     const CURLcode rc = api->curl_easy_perform(curl);
     api->curl_slist_free_all(rcpt);
@@ -210,8 +213,8 @@ std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessag
     password.fill('\0');
     if (rc == CURLE_OK)
         return std::nullopt;
-    const QString text = errors[0] ? QString::fromUtf8(errors) : QString::fromUtf8(api->curl_easy_strerror(rc));
-    return SmtpFailure{int(rc), 4, text.trimmed()};
+    const TransferFailure failure = transferFailure(*api, rc, errors, meter, english);
+    return SmtpFailure{int(rc), 4, failure.message, failure.libraryText};
 }
 
 bool SendMailByGmail(Globals& g, const QString& from, const QString& to, const QString& subject, const QString& body,
@@ -228,6 +231,8 @@ bool SendMailByGmail(Globals& g, const QString& from, const QString& to, const Q
         msgbox(g, QStringLiteral("S傳送成功\r郵件已傳送成功至\r") + to);
         return true;
     }
+    insertlog(g, QStringLiteral("addmail"), to, QStringLiteral("MAIL"), QStringLiteral("0"), {}, {}, QStringLiteral("DBF"),
+              failure->libraryText);
     msgbox(g, smtpFailureMessage(*failure));
     return false;
 }

@@ -53,7 +53,8 @@ struct SmtpAccount {
 struct SmtpFailure {
     int code = 0;          // the transfer library's error number
     int step = 0;          // 1 configuration, 2 message, 3 attachments, 4 sending
-    QString message;
+    QString message;       // what failed, in the session's language
+    QString libraryText;   // the transfer library's own words, for the change log only
 };
 // The failure as the user is told it ("W傳送失敗…" with the error number,
 // step and message).
@@ -62,8 +63,9 @@ QString smtpFailureMessage(const SmtpFailure& failure);
 std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessage& message, bool english);
 
 // Sends and shows the outcome ("S傳送成功…" or "W傳送失敗…" with the error
-// number, step and message). Without an account, the settings' account and
-// its stored password are used. Returns whether the message was sent.
+// number, step and message); a failure's library text goes to the change
+// log. Without an account, the settings' account and its stored password
+// are used. Returns whether the message was sent.
 bool SendMailByGmail(Globals& g, const QString& from, const QString& to, const QString& subject, const QString& body,
                      const QString& attachmentList, const std::optional<QString>& account = std::nullopt,
                      const std::optional<QString>& password = std::nullopt);

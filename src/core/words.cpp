@@ -107,4 +107,13 @@ QString ntop(const store::Decimal& value, const QString& alphabet, const QString
     return text;
 }
 
+QString cardNumberTail(const QString& typed)
+{
+    QString digits;
+    for (const QChar c : typed)
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    return digits.right(4);
+}
+
 } // namespace vn::core

@@ -18,6 +18,12 @@ QString capprice(const store::Decimal& amount);
 // Surrounding blanks are ignored; any other kind fails.
 bool chkid(const QString& kind, const QString& number);
 
+// What is kept and shown of a payment card's number: its last four digits
+// and nothing else, so that no stored row or screen holds a whole card
+// number. A text with fewer digits keeps those; one without digits keeps
+// nothing. A row stored whole before is shown through it too.
+QString cardNumberTail(const QString& typed);
+
 // A cost written in a code alphabet of 13 symbols: the digits 0..9, the
 // point, plus and minus. The alphabet is padded with blanks or cut to 13;
 // each replacement runs over the text the earlier ones made. `decimals` is

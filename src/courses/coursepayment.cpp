@@ -1,7 +1,9 @@
 #include "courses/coursepayment.h"
 
 #include "core/changelog.h"
+#include "core/messages.h"
 #include "core/settingpositions.h"
+#include "core/words.h"
 #include "courses/courseorder.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
@@ -243,7 +245,7 @@ Result<QString> confirmCoursePayment(core::Globals& g, store::Store& st, CourseP
                        {QStringLiteral("prepay"), dec(p.prepay)},
                        {QStringLiteral("backpay"), dec(p.returns)},
                        {QStringLiteral("crdpay"), dec(p.card)},
-                       {QStringLiteral("crdno"), p.crdno.left(20)},
+                       {QStringLiteral("crdno"), core::cardNumberTail(p.crdno)},
                        {QStringLiteral("checkno"), p.checkno.left(10)},
                        {QStringLiteral("cashdate"), p.cashdate},
                        {QStringLiteral("paybank"), p.paybank.left(40)},
@@ -268,7 +270,8 @@ Result<QString> confirmCoursePayment(core::Globals& g, store::Store& st, CourseP
     const QString caption = uiText(en, "銷貨應收沖帳管理系統", "Receipts");
     if (!saved) {
         core::insertlog(g, caption, p.cashino, QStringLiteral("SAVEBTN"), QStringLiteral("REVERT"), QStringLiteral("getcomoney"));
-        return Status::fail(uiText(en, "S收款失敗! ", "SThe payment failed! ") + saved.message());
+        // One kind letter: the refusal's own is dropped after the prefix's.
+        return Status::fail(uiText(en, "S收款失敗! ", "SThe payment failed! ") + core::describeMessage(saved.message(), en).message);
     }
     p.cashino = *saved;
     core::insertlog(g, caption, p.cashino, QStringLiteral("SAVEBTN"), QStringLiteral("COMMIT"), QStringLiteral("getcomoney"));

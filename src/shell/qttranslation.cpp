@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace vn::shell {
@@ -30,6 +31,14 @@ bool loadQtTranslation(bool english)
     }
     QCoreApplication::installTranslator(translator);
     return true;
+}
+
+void useSessionLocale(bool english)
+{
+    QLocale locale = english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                             : QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    locale.setNumberOptions(QLocale::c().numberOptions());
+    QLocale::setDefault(locale);
 }
 
 } // namespace vn::shell

@@ -1,7 +1,8 @@
 #pragma once
 // Qt's own texts (the print preview, the file and colour dialogs, the
-// standard buttons) in the session's language: Traditional Chinese from the
-// platform's Qt translations, or Qt's English.
+// standard buttons) and the month and weekday names of its calendars in the
+// session's language: Traditional Chinese from the platform's Qt
+// translations and locale data, or Qt's English.
 
 namespace vn::shell {
 
@@ -10,5 +11,11 @@ namespace vn::shell {
 // texts stay as Qt writes them. False when the translation is wanted but
 // the platform lacks it (Qt's texts then stay English).
 bool loadQtTranslation(bool english);
+
+// Makes the session's language the locale of every widget made from now on:
+// Traditional Chinese (Taiwan) unless `english`, so that calendars and date
+// editors name months and weekdays in it. Numbers keep the plain form the
+// program reads and writes everywhere (no group separators).
+void useSessionLocale(bool english);
 
 } // namespace vn::shell

@@ -1,5 +1,6 @@
 #include "shell/serviceconsole.h"
 
+#include "addons/smsgateway.h"
 #include "core/changelog.h"
 #include "core/init.h"
 #include "core/messages.h"
@@ -253,7 +254,11 @@ bool ServiceConsole::setGlobal()
         core::msgbox(m_g, u'W' + s.message());
         return true;
     }
-    core::msgbox(m_g, uiText(en, "S變數設定完成", "SCompletion variable set"));
+    QString done = uiText(en, "S變數設定完成", "SCompletion variable set");
+    // Said once, when a gateway without encryption comes to be set.
+    if (found->member == &core::Globals::_xsmshost && addons::smsGatewayIsPlain(member) && !addons::smsGatewayIsPlain(before))
+        done += u'\r' + addons::smsPlainGatewayWarning(en);
+    core::msgbox(m_g, done);
     return true;
 }
 

@@ -222,6 +222,7 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
         (void)menuVariantFor(choice);
         (void)functionTable();
     });
+    useSessionLocale(g.english());
     if (!loadQtTranslation(g.english()))
         qWarning("Qt's Traditional Chinese translation (qtbase_zh_TW) is not installed");
     if (hooks.status)

@@ -3,6 +3,7 @@
 #include "store/big5.h"
 #include "store/dialect.h"
 #include "store/filelock.h"
+#include "store/leafpages.h"
 #include "store/schemapages.h"
 #include "store/texts.h"
 
@@ -144,6 +145,95 @@ void copyRange(Db& db, const Copy& insert, qint64 first, qint64 last, qint64& sa
     copyRange(db, insert, mid + 1, last, saved, failed);
 }
 
+// Inserts rows read from the leaf pages into `target` (quoted
+// "db"."table"): each value of a column the definition still has, the row
+// identity from the cell's key. A row already copied is left as it is.
+qint64 insertLeafRows(Db& db, const QString& target, const QStringList& oldColumns, const QSet<QString>& kept,
+                      const QList<LeafRow>& rows)
+{
+    QHash<int, sqlite3_stmt*> statements;   // by the record's number of values
+    qint64 saved = 0;
+    for (const LeafRow& r : rows) {
+        const int n = int(std::min<qsizetype>(r.values.size(), oldColumns.size()));
+        sqlite3_stmt*& st = statements[n];
+        QList<int> used;
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            if (kept.contains(oldColumns[i].toLower()) && oldColumns[i].compare(u"_rid", Qt::CaseInsensitive) != 0) {
+                used.append(i);
+                names.append(Dialect::quoted(oldColumns[i]));
+            }
+        if (!st) {
+            QStringList marks;
+            for (qsizetype i = 0; i <= names.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            const QString sql = QStringLiteral("INSERT OR IGNORE INTO %1 (_rid%2%3) VALUES (%4)")
+                                    .arg(target, names.isEmpty() ? QString() : QStringLiteral(", "), names.join(QStringLiteral(", ")),
+                                         marks.join(QStringLiteral(", ")));
+            if (sqlite3_prepare_v2(db.h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+                st = nullptr;
+                continue;
+            }
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        sqlite3_bind_int64(st, 1, r.rowid);
+        for (int k = 0; k < used.size(); ++k) {
+            const QVariant& v = r.values[used[k]];
+            const int at = k + 2;
+            switch (v.typeId()) {
+            case QMetaType::LongLong: sqlite3_bind_int64(st, at, v.toLongLong()); break;
+            case QMetaType::Double: sqlite3_bind_double(st, at, v.toDouble()); break;
+            case QMetaType::QString: {
+                const QByteArray t = v.toString().toUtf8();
+                sqlite3_bind_text(st, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: sqlite3_bind_null(st, at); break;
+            }
+        }
+        if (sqlite3_step(st) == SQLITE_DONE)
+            saved += sqlite3_changes64(db.h);
+    }
+    for (sqlite3_stmt* st : std::as_const(statements))
+        sqlite3_finalize(st);
+    return saved;
+}
+
+// The file's tables as the leaf reader needs them, from its schema; nullopt
+// when the schema cannot be read.
+std::optional<std::pair<QList<LeafTableSpec>, QList<quint32>>> leafSpecs(Db& db)
+{
+    auto tables = db.texts(QStringLiteral("SELECT name || char(9) || rootpage FROM old.sqlite_schema WHERE type = 'table' AND rootpage > 0"));
+    auto indexes = db.texts(QStringLiteral("SELECT rootpage FROM old.sqlite_schema WHERE type = 'index' AND rootpage > 0"));
+    if (!tables || !indexes)
+        return std::nullopt;
+    QList<LeafTableSpec> specs;
+    for (const QString& line : std::as_const(*tables)) {
+        LeafTableSpec s;
+        s.name = line.section(u'\t', 0, 0);
+        s.root = line.section(u'\t', 1).toUInt();
+        const QString name = QString(s.name).replace(u'\'', QStringLiteral("''"));
+        auto columns = db.texts(QStringLiteral("SELECT lower(name) || char(9) || pk FROM pragma_table_info('%1', 'old') ORDER BY cid").arg(name));
+        if (!columns)
+            return std::nullopt;
+        s.columns = int(columns->size());
+        for (int i = 0; i < columns->size(); ++i)
+            if ((*columns)[i] == u"_rid\t1")
+                s.ridColumn = i;
+        specs.append(s);
+    }
+    QList<quint32> roots;
+    for (const QString& r : std::as_const(*indexes))
+        roots.append(r.toUInt());
+    return std::pair{specs, roots};
+}
+
 // A failing single-row read over an empty stretch of row identities costs
 // nothing to narrow down; ranges this wide keep the statement count low.
 constexpr qint64 kRange = 16384;
@@ -244,9 +334,21 @@ Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef
                     return cleanFail(failedBuild.arg(t.name + QStringLiteral(": ") + db.error()));
             }
         }
+        // The leaf pages read directly, for a table whose b-tree cannot be
+        // walked; without them (no readable schema, a file the reader does
+        // not handle) every table is read through the engine alone.
+        std::optional<QHash<QString, LeafTable>> leaves;
+        if (auto specs = leafSpecs(db))
+            leaves = readLeafRows(path, specs->first, specs->second);
         for (const auto& make : def.tables) {
             const TableDef t = make();
             TableSalvage table{t.name};
+            const LeafTable* leaf = nullptr;
+            if (leaves)
+                for (auto it = leaves->cbegin(); it != leaves->cend(); ++it)
+                    if (it.key().compare(t.name, Qt::CaseInsensitive) == 0 && it->broken)
+                        leaf = &it.value();
+            qint64 onLeaves = 0;
             const QString old = QStringLiteral("old.") + Dialect::quoted(t.name);
             // The damaged file's columns that the definition still has.
             QStringList columns{QStringLiteral("_rid")};
@@ -257,6 +359,22 @@ Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef
             } else {
                 // The table cannot be read at all; what an index counts is lost.
                 columns.clear();
+            }
+            if (leaf && !columns.isEmpty()) {
+                // Every whole row on a leaf page the tree still reaches or
+                // that no tree reaches; the rows an index names beside them
+                // are sought by the engine below.
+                QStringList oldColumns;
+                if (auto names = db.texts(QStringLiteral("SELECT name FROM pragma_table_info('%1', 'old') ORDER BY cid").arg(t.name)))
+                    oldColumns = *names;
+                QSet<QString> kept;
+                for (const QString& c : std::as_const(columns))
+                    kept.insert(c.toLower().remove(u'"'));
+                table.saved += insertLeafRows(db, name + u'.' + Dialect::quoted(t.name), oldColumns, kept, leaf->rows);
+                QSet<qint64> distinct;
+                for (const LeafRow& r : leaf->rows)
+                    distinct.insert(r.rowid);
+                onLeaves = distinct.size();
             }
             qint64 failed = 0;
             if (!columns.isEmpty()) {
@@ -285,7 +403,7 @@ Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef
                     const qint64 indexHigh = indexed->last().toLongLong();
                     stop = std::min(high, std::max(indexHigh, low + QFileInfo(path).size() / 4));
                 }
-                for (qint64 from = std::min<qint64>(low, 1); !empty && from <= stop; from += kRange)
+                for (qint64 from = std::min<qint64>(low, 1); !leaf && !empty && from <= stop; from += kRange)
                     copyRange(db, insert, from, std::min(stop, from + kRange - 1), table.saved, failed);
                 if (indexed) {
                     auto copied = db.texts(QStringLiteral("SELECT _rid FROM %1.%2 ORDER BY 1").arg(name, Dialect::quoted(t.name)));
@@ -302,15 +420,15 @@ Result<SalvageReport> salvageDatabaseFile(const QString& path, const DatabaseDef
                         }
                 }
             }
-            // The larger of the counts the table and its first readable
-            // index still give.
-            qint64 expected = db.number(QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(old)).value_or(0);
+            // The rows the table held: the largest of the counts the table,
+            // its first readable index and its readable leaf pages give.
+            qint64 expected = std::max(onLeaves, db.number(QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(old)).value_or(0));
             for (const auto& tag : t.tags)
                 if (auto n = db.number(QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(old, Dialect::quoted(t.indexName(tag))))) {
                     expected = std::max(expected, *n);
                     break;
                 }
-            table.lost = std::max(expected - table.saved, failed);
+            table.lost = std::max<qint64>(expected - table.saved, 0);
             report.tables.append(table);
         }
         for (const QString& sql : std::as_const(indexes))

@@ -5,12 +5,14 @@
 // The salvage never writes the damaged file. A new file is built from the
 // database's definition beside it; every table's rows are read from the
 // damaged file by row identity in ranges (a range that fails is narrowed
-// down to single rows, so only unreadable rows are lost) and inserted; the
-// new file is checked and counted, and only then renamed over the damaged
-// one, which is kept as "<name>.db.FIX" when asked. A read over a damaged
-// table page can miss rows without an error, so the rows lost are told by
-// comparing with the largest count the table or one of its indexes still
-// gives.
+// down to single rows, so only unreadable rows are lost) and inserted. A
+// table whose b-tree cannot be walked (a damaged interior page hides whole
+// leaf pages) is read from its leaf pages themselves instead (leafpages.h),
+// and the rows its first readable index names beside them are sought one
+// by one. The new file is checked and counted, and only then renamed over
+// the damaged one, which is kept as "<name>.db.FIX" when asked. The rows
+// lost are the rows the table held, by the largest count the table, its
+// first readable index or its readable leaf pages give, less the rows kept.
 //
 // Both run under exclusive use of the database: the store's
 // (`Store::acquireExclusive`, then `Store::reattach`) or, with no store

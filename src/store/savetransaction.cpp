@@ -29,8 +29,8 @@ QString beginGivenUpText(bool english)
 
 QString saveUnknownOutcomeText(bool english)
 {
-    return uiText(english, "存檔時與資料庫的連線中斷,無法確定是否已存檔,請重新進入系統後查看資料",
-                  "The connection to the database was lost while saving; whether the save was stored is unknown, start the program again and look at the data");
+    return uiText(english, "存檔時與資料庫的連線中斷,無法確定是否已存檔,請查看資料後再操作",
+                  "The connection to the database was lost while saving; whether the save was stored is unknown: look at the data before doing it again");
 }
 
 Status runSaveTransaction(Store& store, const std::function<Status()>& steps, const SaveRetry& retry)

@@ -741,7 +741,11 @@ QString failureText(bool english, Failure f, const QString& engine)
     switch (f) {
     case Failure::Busy: return uiText(english, "資料被其他使用者鎖定,請稍後再試", "The data is locked by another user; please try again");
     case Failure::Width: return widthFailureText(english);
-    case Failure::Lost: return uiText(english, "與資料庫的連線中斷,請重新進入系統", "The connection to the database was lost; please start the program again");
+    // The store connects again on the next statement, so the user is told
+    // to do the action again, not to restart the program.
+    case Failure::Lost:
+        return uiText(english, "與資料庫的連線中斷,此動作沒有完成,請再操作一次",
+                      "The connection to the database was lost; the action was not done, please do it again");
     case Failure::Cancelled: return cancelledText(english);
     case Failure::Other: break;
     }

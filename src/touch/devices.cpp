@@ -143,8 +143,9 @@ QByteArray RecordingSerialDevice::allSent() const
 
 QString cattyText(double grams)
 {
-    // Tenths of a tael, whole; one tael is 37.5 g, one catty 16 taels.
-    const qint64 mace = std::llround(std::max(0.0, grams) / 3.75);
+    // Whole tenths of a tael, the rest cut as the weight text cuts it; one
+    // tael is 37.5 g, one catty 16 taels.
+    const qint64 mace = static_cast<qint64>(std::floor(std::max(0.0, grams) / 3.75 + 1e-6));
     const qint64 catties = mace / 160, taels = (mace % 160) / 10, tenths = mace % 10;
     const QString weight = QString::number(std::round(std::max(0.0, grams) / 600.0 * 1000.0) / 1000.0, 'f', 3);
     QString trimmed = weight;

@@ -13,6 +13,7 @@ using store::Decimal;
 namespace {
 
 constexpr int kWeightDecimals = 3;
+constexpr double kGramsPerTael = 37.5;
 
 Decimal decimalOf(double value) { return Decimal::fromDouble(value, kWeightDecimals); }
 
@@ -46,9 +47,12 @@ QString weightTextOf(const QString& breakdown)
     return catties + QStringLiteral("斤") + taels + QStringLiteral("兩") + tenths;
 }
 
-QString weightTextOfCatties(const Decimal& catties)
+QString weightTextOfTaels(double taels)
 {
-    const qint64 tenths = std::llround(std::max(0.0, catties.toDouble()) * 160.0);
+    // The tenth of a tael is cut, not rounded: 37.57 taels read "2斤5兩5". The
+    // small allowance keeps an exact tenth that binary arithmetic lands just
+    // under (15.0 taels as 14.99999…) on its own digit.
+    const qint64 tenths = static_cast<qint64>(std::floor(std::max(0.0, taels) * 10.0 + 1e-6));
     return weightTextOf(QStringLiteral("%1.%2.%3").arg(tenths / 160).arg((tenths % 160) / 10).arg(tenths % 10));
 }
 
@@ -93,10 +97,11 @@ ScaleOutcome weighGoods(ScaleCopy copy, const TouchSettings& ts, const ScaleGood
     out.tare = tare;
 
     Decimal weight(0);
+    double grams = 0;
     for (int t = 0; t < tries; ++t) {
         if (copy == ScaleCopy::Mnobjps && textForm) {
             // Grams, turned into catties; the tare is in catties.
-            const double grams = readweight(context.reader, context.scale, port, WeightForm::Grams).toDouble();
+            grams = readweight(context.reader, context.scale, port, WeightForm::Grams).toDouble();
             weight = decimalOf(grams / 600.0);
         } else if (textForm) {
             const QString reply = readweight(context.reader, context.scale, port, WeightForm::CattyText).toString();
@@ -118,10 +123,12 @@ ScaleOutcome weighGoods(ScaleCopy copy, const TouchSettings& ts, const ScaleGood
         return out;
     }
     if (copy == ScaleCopy::Mnobjps) {
+        // The text comes from the grams read, not from the quantity rounded
+        // to its field, so that rounding cannot carry it over a tenth.
         if (textForm)
-            out.weightText = weightTextOfCatties(out.quantity);
+            out.weightText = weightTextOfTaels(grams / kGramsPerTael - tare.toDouble() * 16.0);
         if (ts.is(zero, 193, u'1') && !tare.isZero()) {
-            const QString tareText = textForm ? QString::number(std::llround(tare.toDouble() * 160.0) / 10.0) + QStringLiteral("兩")
+            const QString tareText = textForm ? QString::number(std::llround(tare.toDouble() * 16.0)) + QStringLiteral("兩")
                                               : tare.toString(kWeightDecimals);
             out.weightText = out.weightText.trimmed() + QStringLiteral("載具重:") + tareText;
         }

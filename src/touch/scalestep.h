@@ -65,7 +65,7 @@ QString noWeightMessage(bool english);
 // The weight text of a catty breakdown "catties.taels.tenths": catties +
 // "斤" + taels + "兩" + tenths, the catties left out when they are 0.
 QString weightTextOf(const QString& breakdown);
-// The same text of a weight in catties.
-QString weightTextOfCatties(const store::Decimal& catties);
+// The same text of a weight in taels, its tenth cut.
+QString weightTextOfTaels(double taels);
 
 } // namespace vn::touch

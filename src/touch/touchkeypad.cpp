@@ -14,7 +14,7 @@ namespace vn::touch {
 namespace {
 const QString kBack = QStringLiteral("←");
 const QString kClear = QStringLiteral("清除");
-const QString kEnter = QStringLiteral("Enter");
+const QString kEnter = QStringLiteral("確定");
 } // namespace
 
 TouchKeypad::TouchKeypad(QWidget* parent)
@@ -26,7 +26,10 @@ TouchKeypad::TouchKeypad(QWidget* parent)
     const QStringList keys{"7", "8", "9", kBack, "4", "5", "6", kClear, "1", "2", "3", kEnter, "0", "00", "."};
     for (int i = 0; i < keys.size(); ++i) {
         auto* b = new QPushButton(keys[i], this);
-        b->setObjectName(QStringLiteral("key_") + (keys[i] == kBack ? QStringLiteral("back") : keys[i] == kClear ? QStringLiteral("clear") : keys[i]));
+        b->setObjectName(QStringLiteral("key_") + (keys[i] == kBack    ? QStringLiteral("back")
+                                                   : keys[i] == kClear ? QStringLiteral("clear")
+                                                   : keys[i] == kEnter ? QStringLiteral("Enter")
+                                                                       : keys[i]));
         b->setFocusPolicy(Qt::NoFocus);   // the field keeps the focus and its cursor
         QFont f = b->font();
         f.setPointSize(16);

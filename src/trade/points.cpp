@@ -232,7 +232,7 @@ Status movePrepayment(store::Store& st, const QString& customer, const Decimal& 
     return Status::ok();
 }
 
-Status usePrepayment(store::Store& st, const QString& customer, const Decimal& amount)
+Status usePrepayment(store::Store& st, const QString& customer, const Decimal& amount, int amountDecimals)
 {
     if (amount.isNegative())
         return Status::fail(uiText(st.english(), "S預收沖帳金額不可為負數", "SThe prepayment used cannot be negative"));
@@ -243,7 +243,7 @@ Status usePrepayment(store::Store& st, const QString& customer, const Decimal& a
         return now.status();
     if (now->isValid() && now->isNegative())
         return Status::fail(uiText(st.english(), "S預收沖帳金額 %1 超過客戶 %2 的預收餘額 %3", "SThe prepayment used %1 is above the balance %3 of customer %2")
-                                .arg(amount.toString(), customer.trimmed(), (*now + amount).toString()));
+                                .arg(amount.toString(amountDecimals), customer.trimmed(), (*now + amount).toString(amountDecimals)));
     return Status::ok();
 }
 

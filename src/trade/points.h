@@ -102,7 +102,7 @@ store::Result<CustomerPoints> availablePoints(store::Store& st, const QString& c
 store::Status movePrepayment(store::Store& st, const QString& customer, const Decimal& delta);
 // A use of prepayment (a receipt's "預收金額" times its rate): negative, or
 // above the stored balance after the document's own take-back, fails.
-store::Status usePrepayment(store::Store& st, const QString& customer, const Decimal& amount);
+store::Status usePrepayment(store::Store& st, const QString& customer, const Decimal& amount, int amountDecimals);
 // Moves `pointqty` by `earned − redeemed`. When the document redeems and the
 // customer collects points, the balance before its earning (the stored
 // balance after its take-back, less the redemption) below 0 follows main

@@ -520,7 +520,7 @@ Status receiptCustomer(Store& st, const core::Globals& g, const SettlementKind& 
         return s;
     const Decimal used = (dec(r[2]) * rate).rounded(decimals);
     if (direction > 0) {
-        if (Status s = usePrepayment(st, customer, used); !s)
+        if (Status s = usePrepayment(st, customer, used, decimals); !s)
             return s;
     } else if (Status s = addTo(st, "st.ctm", "prepay", used, QStringLiteral("ctmno = :c"), byCustomer); !s)
         return s;

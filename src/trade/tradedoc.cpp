@@ -530,8 +530,10 @@ Status TradeDocument::lineDefaults(int row, bool quantityEntry)
         return Status::ok();
     const Goods& g = **gd;
     QVariantMap values;
-    if (auto cost = convertedCost(m_g, g.prices, decimalOf(header().value(QStringLiteral("exrate")))))
-        values.insert(QStringLiteral("cost"), dec(*cost));
+    // A transfer's lines carry no cost.
+    if (l.fieldIndex(QStringLiteral("cost")) >= 0)
+        if (auto cost = convertedCost(m_g, g.prices, decimalOf(header().value(QStringLiteral("exrate")))))
+            values.insert(QStringLiteral("cost"), dec(*cost));
     // The conversion-unit form refreshes only the cost on entering the quantity.
     if (m_variant.conversionUnits && quantityEntry)
         return l.setValues(values);
@@ -580,7 +582,7 @@ Status TradeDocument::goodsLeft(int row, bool picked, const std::function<QStrin
         return purchaseLineDefaults(row);
     // The default price of a line that has none (per sales unit on the conversion-unit form).
     const QString priceField = m_variant.conversionUnits ? QStringLiteral("saleprice2") : QStringLiteral("saleprice");
-    if (decimalOf(l.value(priceField)).isZero()) {
+    if (l.fieldIndex(priceField) >= 0 && decimalOf(l.value(priceField)).isZero()) {
         const PriceSource source = priceSource(m_g.getmark(m_variant.priceSetting, 1));
         auto gd = goods(code);
         if (!gd)

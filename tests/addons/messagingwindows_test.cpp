@@ -250,6 +250,40 @@ TEST_F(SingleSend, TheMailGoesDirectOrToTheComposerByTheSettingAndTheOutcomeIsSh
         EXPECT_FALSE(r.join(u'|').contains(QStringLiteral("m4ilpw")));
 }
 
+TEST_F(SingleSend, AFailedSendShowsWhatFailedAndLogsTheLibrarysWords)
+{
+    const qsizetype rem = core::changeLogFields().indexOf(QStringLiteral("rem"));
+    ASSERT_GE(rem, 0);
+    // The real gateway client, to a port where nothing listens.
+    addons::smsSender() = savedSms;
+    g._xsmshost = QStringLiteral("127.0.0.1:1");
+    const addons::SendOutcome sms = addons::sendOneSms(g, QStringLiteral("0912"), QStringLiteral("hi"));
+    EXPECT_FALSE(sms.sent);
+    EXPECT_EQ(sms.message, QStringLiteral("S 傳送有誤,請檢查\r無法連線到伺服器"));
+
+    test::TlsSmtpServer server;
+    server.refuse = {"b@x.tw"};
+    addons::mailSender() = [&](const core::SmtpAccount& a, const core::MailMessage& m, bool english) {
+        core::SmtpAccount local = a;
+        local.port = server.port();
+        local.caFile = test::tlsFixtureCertificate();
+        return core::sendSmtp(local, m, english);
+    };
+    g._xsmtphost = QStringLiteral("127.0.0.1");
+    g.setmark(QStringLiteral("5"), 94, QStringLiteral("0"));
+    const addons::SendOutcome mail = addons::sendOneMail(g, {QStringLiteral("b@x.tw"), {}, QStringLiteral("x"), {}}, {});
+    EXPECT_FALSE(mail.sent);
+    EXPECT_TRUE(mail.message.contains(QStringLiteral("錯誤訊息: 伺服器拒絕了這次傳送(550)"))) << mail.message.toStdString();
+    EXPECT_FALSE(mail.message.contains(QStringLiteral("RCPT")));
+
+    const QList<QStringList> entries = log();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0].value(rem).contains(QStringLiteral("(7)"))) << entries[0].join(u'|').toStdString();
+    EXPECT_TRUE(entries[1].value(rem).contains(QStringLiteral("RCPT"))) << entries[1].join(u'|').toStdString();
+    for (const QStringList& e : entries)
+        EXPECT_FALSE(e.join(u'|').contains(QStringLiteral("m4ilpw")));
+}
+
 // The real senders against the tests' own loopback servers: only the
 // fixture certificate is trusted in their place of the system's.
 TEST_F(SingleSend, OneMailReachesTheLoopbackSmtpServerWithItsAttachment)

@@ -130,9 +130,15 @@ TEST_P(PointPopupTest, ThePopupsWriteIntoTheirCaller)
 
     auto card = open<addons::CardNoForm>(QStringLiteral("cardno"), {QVariant::fromValue(static_cast<QObject*>(&row())), 1});
     ASSERT_TRUE(card);
-    card->edit()->setText("4311-2222");
+    card->edit()->setText("4311-2222-3333-4444");
     EXPECT_TRUE(card->ok());
-    EXPECT_EQ(row().value("crdno").toString().trimmed(), "4311-2222");
+    EXPECT_EQ(row().value("crdno").toString().trimmed(), "4444");
+    // A row that still holds a whole number is shown by its last four digits.
+    ASSERT_TRUE(row().setValue("crdno", "5500111122223333"));
+    auto older = open<addons::CardNoForm>(QStringLiteral("cardno"), {QVariant::fromValue(static_cast<QObject*>(&row())), 2});
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->edit()->text(), "3333");
+    EXPECT_TRUE(older->edit()->isReadOnly());
 
     g().setmark("5", 201, "1");
     auto money = open<addons::AddPointMoneyForm>(QStringLiteral("addpointmoney"), {3, QVariant::fromValue(d("800"))});

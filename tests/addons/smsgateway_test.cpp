@@ -29,6 +29,18 @@ SmsAccount account(const QString& host, const QString& user = QStringLiteral("sh
 
 QByteArray query(const QByteArray& url) { return url.mid(url.indexOf('?') + 1); }
 
+// The resident memory of this process, in KiB.
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
 } // namespace
 
 TEST(SmsText, TheCheckCountsCodePage950BytesAgainst160)
@@ -116,6 +128,161 @@ TEST(SmsGateway, TheAnswerDecidesAndThePasswordIsNeverInAMessage)
     server.holdBackSeconds(0);
     ASSERT_TRUE(late);
     EXPECT_FALSE(late->contains(QStringLiteral("s3cret")));
+}
+
+TEST(OutsideAnswers, APeerStreamingWithoutEndIsRefusedAtTheLimit)
+{
+    // The gateway answers 200 and then never stops sending; the mail server
+    // greets with reply lines that never end.
+    test::TlsFloodServer gateway("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", QByteArray(16 * 1024, 'x'), true);
+    test::TlsFloodServer headers("HTTP/1.1 200 OK\r\n", QByteArray("X-Pad: ") + QByteArray(1000, 'y') + "\r\n", true);
+    test::TlsFloodServer mailServer("", QByteArray("220-") + QByteArray(200, 'z') + "\r\n", false);
+
+    SmsAccount a = account(gateway.host());
+    a.https.timeoutSeconds = 20;
+    const qint64 before = residentKiB();
+    const auto refused = sendSms(a, QStringLiteral("0912"), QStringLiteral("x"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains(QStringLiteral("64 KiB"))) << refused->toStdString();
+
+    SmsAccount b = account(headers.host());
+    b.https.timeoutSeconds = 20;
+    const auto refusedHeaders = sendSms(b, QStringLiteral("0912"), QStringLiteral("x"));
+    ASSERT_TRUE(refusedHeaders);
+    EXPECT_TRUE(refusedHeaders->contains(QStringLiteral("64 KiB"))) << refusedHeaders->toStdString();
+
+    core::SmtpAccount smtp{QStringLiteral("127.0.0.1"), mailServer.port(), QStringLiteral("shop"), QStringLiteral("pw"),
+                           test::tlsFixtureCertificate()};
+    const auto mail = core::sendSmtp(smtp, {"shop@example.com", "ann@example.com", "s", "b", {}}, false);
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(mail->message.contains(QStringLiteral("64 KiB"))) << mail->message.toStdString() << mail->libraryText.toStdString();
+
+    // Only what fits under the limit was taken in: memory stays where it was.
+    EXPECT_LT(residentKiB() - before, 32 * 1024);
+    EXPECT_LT(gateway.written(), 8 * 1024 * 1024);
+}
+
+TEST(OutsideAnswers, EachFailureIsToldInTheSessionsLanguage)
+{
+    test::TlsHttpServer gateway;
+    test::TlsSmtpServer mailServer;
+    mailServer.refuse = {"ann@example.com"};
+    const struct {
+        const char* what;
+        std::function<SmsAccount(SmsAccount)> setUp;   // for the gateway; null: the mail server
+        QString chinese, english;
+    } cases[] = {
+        {"nothing listens", [](SmsAccount a) { a.host = QStringLiteral("127.0.0.1:1"); return a; },
+         QStringLiteral("無法連線到伺服器"), QStringLiteral("Cannot connect to the server")},
+        {"untrusted certificate", [](SmsAccount a) { a.https.caFile.clear(); return a; },
+         QStringLiteral("伺服器的憑證不被信任,連線已拒絕"), QStringLiteral("The server's certificate was refused")},
+        {"no answer in time", [&](SmsAccount a) { gateway.holdBackSeconds(3); a.https.timeoutSeconds = 1; return a; },
+         QStringLiteral("連線逾時,伺服器沒有在時限內回覆"), QStringLiteral("Timed out: the server did not answer in time")},
+        {"recipient refused", nullptr, QStringLiteral("伺服器拒絕了這次傳送(550)"), QStringLiteral("The server refused the transfer (550)")},
+    };
+    for (const auto& c : cases) {
+        for (const bool english : {false, true}) {
+            QString shown;
+            QString library;
+            if (c.setUp) {
+                shown = sendSms(c.setUp(account(gateway.host())), QStringLiteral("1"), QStringLiteral("x"), english, {}, &library)
+                            .value_or(QString());
+            } else {
+                core::SmtpAccount smtp{QStringLiteral("127.0.0.1"), mailServer.port(), QStringLiteral("shop"), QStringLiteral("pw"),
+                                       test::tlsFixtureCertificate()};
+                const auto failed = core::sendSmtp(smtp, {"shop@example.com", "ann@example.com", "s", "b", {}}, english);
+                shown = failed ? failed->message : QString();
+                library = failed ? failed->libraryText : QString();
+            }
+            gateway.holdBackSeconds(0);
+            EXPECT_EQ(shown, english ? c.english : c.chinese) << c.what;
+            // The library's own words are kept apart for the change log.
+            EXPECT_FALSE(library.isEmpty()) << c.what;
+            EXPECT_FALSE(shown.contains(library)) << c.what;
+        }
+    }
+}
+
+// A plain HTTP server on the loopback answering one request with 200.
+class PlainHttpServer {
+public:
+    PlainHttpServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        ::listen(m_fd, 4);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(m_fd, nullptr, nullptr);
+                if (c < 0)
+                    return;
+                QByteArray got;
+                char buf[4096];
+                while (!got.contains("\r\n\r\n")) {
+                    const ssize_t n = ::read(c, buf, sizeof buf);
+                    if (n <= 0)
+                        break;
+                    got.append(buf, n);
+                }
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_requests.append(got.split('\n').value(0).trimmed());
+                }
+                const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK";
+                (void)::write(c, reply.constData(), size_t(reply.size()));
+                ::close(c);
+            }
+        });
+    }
+    ~PlainHttpServer()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+    }
+    quint16 port() const { return m_port; }
+    QList<QByteArray> requests() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+    mutable std::mutex m_mutex;
+    QList<QByteArray> m_requests;
+    std::thread m_thread;
+};
+
+TEST(SmsGateway, PlainHttpOnlyWhereTheSettingNamesIt)
+{
+    // The scheme of the setting decides; the default port stays 9600.
+    const struct {
+        const char* host;
+        const char* start;
+    } addresses[] = {
+        {"gw.example", "https://gw.example:9600/"},
+        {"HTTPS://gw.example:443", "https://gw.example:443/"},
+        {"http://gw.example", "http://gw.example:9600/"},
+        {" Http://gw.example:80 ", "http://gw.example:80/"},
+    };
+    for (const auto& c : addresses)
+        EXPECT_TRUE(smsSendUrl(account(QString::fromLatin1(c.host)), "1", "x")->startsWith(c.start)) << c.host;
+
+    PlainHttpServer server;
+    const QString where = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    EXPECT_EQ(sendSms(account(QStringLiteral("http://") + where), QStringLiteral("0912"), QStringLiteral("x")), std::nullopt);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests().value(0).startsWith("GET /SmSendGet.asp?username=shop01&password=pw&dstaddr=0912"));
+    // Without the scheme the same server is asked for TLS and fails.
+    EXPECT_TRUE(sendSms(account(where), QStringLiteral("0912"), QStringLiteral("x")));
 }
 
 TEST(SmsGateway, PlainHttpAndOtherProvidersAreRefused)

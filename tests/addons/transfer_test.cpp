@@ -181,6 +181,40 @@ TEST_P(TransferTest, StockEffectsOfEachSequence)
     }
 }
 
+// A stored transfer edited as the screen's grid does it: goods typed and
+// left, a quantity entered, saved, and then deleted. The sales defaults the
+// engine gives a line (prices, cost) have no place on a transfer's lines.
+TEST_P(TransferTest, EditedThroughTheLineEntryAndDeleted)
+{
+    auto e = engine();
+    ASSERT_TRUE(newTransfer(*e.doc, "T1", "W1", {{"G1", "3", "W2"}}));
+    ASSERT_TRUE(e->document().mayEdit());
+    trade::TradeDocument& doc = e->document();
+    Cursor& l = e->lines();
+    ASSERT_TRUE(l.appendBlank());
+    const int row = l.recno();
+    ASSERT_TRUE(e->lineEntered(row));
+    ASSERT_TRUE(l.go(row));
+    ASSERT_TRUE(l.setValues({{"goodno", "4711"}, {"istno", "W3"}}));
+    const Status left = doc.goodsLeft(row, false, {});
+    ASSERT_TRUE(left) << left.message().toStdString();
+    ASSERT_TRUE(l.go(row));
+    ASSERT_TRUE(l.setValue("tradeqty", dec("4")));
+    const Status entered = doc.quantityEntered(row);
+    ASSERT_TRUE(entered) << entered.message().toStdString();
+    ASSERT_TRUE(editLine(*e.doc, 1, {{"tradeqty", dec("5")}}));
+    auto saved = doc.save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(storedLines("T1"), QStringList({"1 1 G1 5 W2<W1 2026-12-01", "2 2 G10 4 W3<W1 2026-12-01"}));
+    EXPECT_EQ(stock(), QStringList({"W1/G1=-5", "W1/G10=-4", "W2/G1=5", "W3/G10=4"}));
+    ASSERT_TRUE(doc.mayDelete());
+    ASSERT_TRUE(doc.remove());
+    EXPECT_EQ(stock(), QStringList());
+    EXPECT_EQ(storedLines("T1"), QStringList());
+    expectGoodsTotalsUntouched();
+    expectRecountChangesNothing();
+}
+
 // Rows missing when a save or a delete moves them are appended, by the same
 // increments either way: a delete takes back what the save moved.
 TEST_P(TransferTest, MissingRowsAtSaveAndAtDelete)

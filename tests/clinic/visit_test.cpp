@@ -10,7 +10,11 @@
 #include "core/cp950.h"
 #include "store/statementdriver.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include "store/cursor.h"
 #include "store/datasession.h"
 
@@ -339,25 +343,100 @@ TEST_P(VisitTest, AttachmentsAreStoredWithTheVisitAndOpenedAsCopies)
     EXPECT_EQ(visit->openAttachment(3).message(), "W附件不存在,無法開啟");
 }
 
-TEST_P(VisitTest, AttachmentsAreJudgedByContentAndSize)
+// A real picture and a real PDF, as a camera and a scanner make them.
+QByteArray realJpeg()
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+QByteArray realPdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        QPainter painter(&pdf);
+        painter.drawText(100, 100, QStringLiteral("檢驗報告"));
+    }
+    return bytes;
+}
+
+TEST_P(VisitTest, AttachmentsAreJudgedByContentAndNameAndOpenedByTheirCheckedKind)
 {
     enterVisit(*visit);
     QByteArray elf("\x7f" "ELF\x02\x01\x01", 7);
     elf.append(QByteArray(200, '\0'));
-    struct Case { const char* name; QByteArray bytes; bool accepted; };
+    const QByteArray jpeg = realJpeg(), pdf = realPdf();
+    const QByteArray zip = QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + QByteArray(100, 'z');
+    const QByteArray html = "<!DOCTYPE html>\n<html><body><script>location='file:///etc/passwd'</script></body></html>\n";
+    const QByteArray svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>\n";
+    const QByteArray desktopEntry = "[Desktop Entry]\nType=Application\nName=Report\nExec=sh -c 'rm -rf ~'\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* openedAs;   // the copy's name; null: refused
+    };
+    int row = 0;
     for (const Case& c : std::initializer_list<Case>{
-             {"scan.pdf", elf, false},
-             {"photo.jpg", QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00", 11) + QByteArray(100, 'x'), true},
-             {"圖.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, '\0'), true},
-             {"notes.txt", "體溫 37.5\n", true},
-             {"run.txt", "#!/bin/sh\nrm -rf ~\n", false},
+             {"photo.JPG", jpeg, "photo.JPG"},
+             {"photo", jpeg, "photo.jpg"},                   // no suffix: the content names the kind
+             {"photo.pdf", jpeg, nullptr},                   // the name says another kind
+             {"report.pdf", pdf, "report.pdf"},
+             {"report.xyz", pdf, nullptr},                   // a suffix of no kind this system knows
+             {"scan.pdf", elf, nullptr},
+             {"圖.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, '\0'), "圖.png"},
+             {"notes.txt", "體溫 37.5\n", "notes.txt"},
+             {"list.csv", "a,b\n1,2\n", "list.csv"},
+             {"run.txt", "#!/bin/sh\nrm -rf ~\n", nullptr},   // a script passed as text
+             {"steps.txt", "rm -rf ~\n", "steps.txt"},     // words without a runner stay text
+             {"report.desktop", desktopEntry, nullptr},
+             {"report.txt", desktopEntry, nullptr},
+             {"hello.desktop", "hello\n", nullptr},
+             {"run.sh", "echo hi\n", nullptr},
+             {"run.bat", "echo hi\r\n", nullptr},
+             {"tool.py", "print(1)\n", nullptr},
+             {"page.html", html, nullptr},
+             {"page.txt", html, nullptr},
+             {"chart.svg", svg, nullptr},
+             {"chart.png", svg, nullptr},
+             {"letter.docx", zip, "letter.docx"},
+             {"letter.docm", zip, nullptr},                  // macros run when opened
+             {"letter.zip", zip, nullptr},
          }) {
         SCOPED_TRACE(c.name);
-        auto s = visit->chooseAttachment(1, file(QString::fromUtf8(c.name), c.bytes));
-        EXPECT_EQ(bool(s), c.accepted) << s.message().toStdString();
-        if (!c.accepted)
+        row = row % kAttachmentRows + 1;
+        auto s = visit->chooseAttachment(row, file(QString::fromUtf8(c.name), c.bytes));
+        EXPECT_EQ(bool(s), c.openedAs != nullptr) << s.message().toStdString();
+        if (!c.openedAs) {
             EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.name)));
+            continue;
+        }
+        auto opened = visit->openAttachment(row);
+        ASSERT_TRUE(opened) << opened.message().toStdString();
+        EXPECT_EQ(QFileInfo(*opened).fileName(), QString::fromUtf8(c.openedAs));
+        EXPECT_FALSE(QFileInfo(*opened).permission(QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+        QFile copy(*opened);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), c.bytes);
     }
+
+    // A row stored before the check is not opened when its kind can run.
+    ASSERT_TRUE(visit->save());
+    run("INSERT INTO rg.vxattach (tradeno, rowno, filename, filesize, sha256, content) VALUES ('V00001', 12, 'report.desktop', :z, :h, :c)",
+        {{"z", desktopEntry.size()},
+         {"h", QString::fromLatin1(QCryptographicHash::hash(desktopEntry, QCryptographicHash::Sha256).toHex())},
+         {"c", QString::fromLatin1(desktopEntry.toBase64())}});
+    ASSERT_TRUE(visit->goTo("V00001"));
+    const auto refused = visit->openAttachment(12);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("report.desktop")) << refused.message().toStdString();
     const QString big = QDir(home.path()).filePath("big.txt");
     {
         QFile f(big);

@@ -5,6 +5,8 @@
 #include "clinicfixture.h"
 
 #include "clinic/clinicscreens.h"
+#include "clinic/counterform.h"
+#include "clinic/registrationform.h"
 #include "clinic/visitform.h"
 #include "clinic/visitwindows.h"
 #include "framework/cmdmenu.h"
@@ -18,7 +20,12 @@
 #include "trade/documentquery.h"
 #include "trade/documentqueryforms.h"
 
+#include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QDir>
 #include <QTabWidget>
 #include <QFile>
@@ -236,6 +243,81 @@ TEST_P(VisitScreens, TheCounterShowsTheRegistrationsVisitOrStartsOne)
     auto menu = openVisit({17, 5});
     EXPECT_EQ(menu->pcondflag, 2);
     EXPECT_EQ(menu->record().header().value("tradeno").toString(), "V00001");
+}
+
+// The counter's day as the front desk and the doctor walk it: register the
+// panel's patient, tick the new row, close the visit and save; the row then
+// stands as seen. Serial numbers without a letter (a new folder's) begin
+// with a blank, which is part of the number.
+TEST_P(VisitScreens, ARegistrationsVisitCarriesItsNumberAndItsSaveMarksTheRowSeen)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    QString shownNumber, shownDate;
+    onModal = [&](framework::StdForms& f) {
+        if (auto* r = qobject_cast<clinic::RegistrationForm*>(&f)) {
+            messages.answer(7);   // "continue?" No
+            EXPECT_TRUE(r->saveClick());
+            return;
+        }
+        auto* v = qobject_cast<clinic::VisitForm*>(&f);
+        ASSERT_TRUE(v);
+        ASSERT_EQ(v->pcondflag, 1);
+        shownNumber = v->field("rtradeno")->findChild<QLineEdit*>()->text();
+        shownDate = v->field("regdate")->findChild<QLineEdit*>()->text();
+        auto* closed = qobject_cast<QCheckBox*>(v->field("clsmk"));
+        ASSERT_TRUE(closed);
+        QTest::mouseClick(closed, Qt::LeftButton, {}, QPoint(8, closed->height() / 2));
+        ASSERT_TRUE(closed->isChecked());
+        messages.answer(7);   // "continue?" No
+        QTest::mouseClick(v->cmdmenu()->savebtn(), Qt::LeftButton);
+        EXPECT_EQ(v->pcondflag, 2);
+    };
+    auto made = registry.make(*env, "output4");
+    std::unique_ptr<clinic::CounterForm> c(static_cast<clinic::CounterForm*>(made.release()));
+    ASSERT_TRUE(c->start({17, 3}));
+    c->resize(1366, 768);
+    c->show();
+    auto* grid = c->findChild<QTableView*>("grid1");
+    auto* seen = c->findChild<QCheckBox*>("chkshowseen");
+    for (const char* letter : {" ", "R"}) {
+        SCOPED_TRACE(letter);
+        g.setmark(QStringLiteral("5"), core::m5_275_ctmregletter, QLatin1String(letter));
+        if (seen->isChecked())
+            QTest::mouseClick(seen, Qt::LeftButton, {}, QPoint(8, seen->height() / 2));
+        const QStringList before = column("SELECT tradeno FROM rg.ctmreg");
+        c->showPanel({"P1"});
+        c->registerClick();
+        QStringList numbers = column("SELECT tradeno FROM rg.ctmreg");
+        for (const QString& n : before)
+            numbers.removeOne(n);
+        ASSERT_EQ(numbers.size(), 1);
+        const QString number = numbers.first();
+        EXPECT_EQ(number.startsWith(u' '), letter[0] == ' ') << number.toStdString();
+        auto rowOf = [&]() {
+            for (int i = 0; i < c->model()->rowCount(); ++i)
+                if (c->model()->row(i).tradeno == number)
+                    return i;
+            return -1;
+        };
+        const int row = rowOf();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(c->model()->index(row, 8).data().toString(), "未看診");
+        // The doctor ticks the row: space on its tick box.
+        grid->setFocus();
+        grid->setCurrentIndex(c->model()->index(row, 0));
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_EQ(shownNumber, number);
+        EXPECT_EQ(shownDate, g.dateText(g._xtoday));
+        EXPECT_EQ(column("SELECT tradeno FROM rg.visias WHERE rtradeno = :n", {{"n", number}}).size(), 1);
+        EXPECT_EQ(column("SELECT trmark FROM rg.ctmreg WHERE tradeno = :n", {{"n", number}}), QStringList{"1"});
+        // Seen: off the waiting list, and shown as seen when asked for.
+        EXPECT_EQ(rowOf(), -1);
+        QTest::mouseClick(seen, Qt::LeftButton, {}, QPoint(8, seen->height() / 2));
+        c->refresh();
+        ASSERT_GE(rowOf(), 0);
+        EXPECT_EQ(c->model()->index(rowOf(), 8).data().toString(), "已看診");
+    }
+    c->release();
 }
 
 TEST_P(VisitScreens, TheHistoryAnswersTheChosenVisitOrNoShow)

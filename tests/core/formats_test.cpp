@@ -107,6 +107,26 @@ TEST(Words, IdentityNumbers)
         EXPECT_EQ(chkid(QString::fromLatin1(c.kind), QString::fromLatin1(c.number)), c.ok) << c.kind << " " << c.number;
 }
 
+TEST(Words, ACardNumberKeepsItsLastFourDigitsOnly)
+{
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case c : std::initializer_list<Case>{
+             {"4311222233334444", "4444"},
+             {"4311-2222-3333-4444", "4444"},
+             {" 4311 2222 3333 4449 ", "4449"},
+             {"43112222333344445555", "5555"},   // the widest the field takes
+             {"4444", "4444"},
+             {"12", "12"},
+             {"末四碼 0071", "0071"},
+             {"VISA", ""},
+             {"", ""},
+         })
+        EXPECT_EQ(cardNumberTail(QString::fromUtf8(c.typed)), QString::fromLatin1(c.kept)) << c.typed;
+}
+
 TEST(Words, CostCodes)
 {
     EXPECT_EQ(ntop(Decimal("2468.5"), "ABCDEFGHIJPQR", "2"), "CEGIPFA");

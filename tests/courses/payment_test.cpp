@@ -17,6 +17,7 @@
 #include "trade/tradedoc.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,20 @@ TEST_P(CoursePaymentTest, PaymentKindsMoveTheDocumentTheCustomerAndTheChequeRegi
     }
 }
 
+TEST_P(CoursePaymentTest, TheCardNumberIsStoredAsItsLastFourDigits)
+{
+    auto p = open();
+    ASSERT_TRUE(p) << p.message().toStdString();
+    p->cash = 0;
+    p->prepay = 0;
+    p->card = 300;
+    p->crdno = "4311-2222-3333-4444";
+    ASSERT_TRUE(courses::coursePaymentAmountLeft(*p, g()));
+    auto done = courses::confirmCoursePayment(g(), store(), *p, [] { return true; });
+    ASSERT_TRUE(done) << done.message().toStdString();
+    EXPECT_EQ(row("SELECT crdpay, crdno FROM st.cashin"), "300|4444");
+}
+
 TEST_P(CoursePaymentTest, PointsByRateByFormulaLocksAndTheShortageCheck)
 {
     // By rate: 300 cash earns 3; 20 points redeem 100.
@@ -357,6 +372,8 @@ TEST_P(CoursePaymentTest, AFailureAtEachWriteKeepsEveryRowAndTheEntry)
         auto failed = courses::confirmCoursePayment(g(), store(), *p, [] { return true; });
         EXPECT_FALSE(failed);
         EXPECT_TRUE(failed.message().startsWith("S收款失敗!")) << failed.message().toStdString();
+        // One kind letter: the refusal after the prefix carries none of its own.
+        EXPECT_FALSE(failed.message().contains(QRegularExpression(QStringLiteral("^S收款失敗! +[SWXYZ]")))) << failed.message().toStdString();
         EXPECT_EQ(everything(), before);
         // The entry is still there to confirm again.
         EXPECT_EQ(p->total, total);

@@ -135,6 +135,16 @@ TEST_F(Console, GlobalsFromTheFixedListOnly)
     answers = {""};
     EXPECT_FALSE(c.key("B"));   // an empty name closes the console
     EXPECT_EQ(logged().size(), 2);
+
+    // An SMS gateway without encryption is taken, and said so once.
+    const QString warning = QStringLiteral("S變數設定完成\r注意:簡訊主機設為 http 連線,簡訊帳號的密碼將以未加密的方式在網路上傳送");
+    for (const auto& [value, shown] : {std::pair{"gw.example", "S變數設定完成"}, std::pair{"http://gw.example:80", ""},
+                                       std::pair{"http://gw2.example", "S變數設定完成"}, std::pair{"gw.example", "S變數設定完成"}}) {
+        answers = {"_xsmshost", value};
+        EXPECT_TRUE(c.key("B"));
+        EXPECT_EQ(reread()._xsmshost, value);
+        EXPECT_EQ(script.shown().last(), *shown ? QString::fromUtf8(shown) : warning) << value;
+    }
 }
 
 TEST_F(Console, CommandsRefusedAndLogged)

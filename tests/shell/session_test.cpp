@@ -16,6 +16,8 @@
 #include "shell/mainwindow.h"
 #include "settings/setstmark.h"
 #include "shell/programfolder.h"
+#include "shell/rights.h"
+#include "framework/registry.h"
 #include "support/messages.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include <QMdiArea>
 #include <QToolBar>
 #include <QWidgetAction>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace vn;
@@ -149,6 +152,33 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
     session.registry->openModal(env, QStringLiteral("frmpreviewer"), {pageFile}, &opened);
     EXPECT_TRUE(opened);
     EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(shell::stopProgram(session));
+}
+
+// With user log-in on a user holds only the rights of the function table's
+// rows: a screen registered under a function that has no row there could be
+// granted to nobody.
+TEST(ProgramSession, EveryScreenRegisteredUnderAFunctionIsARowUsersCanBeGranted)
+{
+    QTemporaryDir tmp;
+    auto started = shell::startProgram(tmp.filePath("home"), {});
+    ASSERT_TRUE(started) << started.message().toStdString();
+    shell::ProgramSession& session = **started;
+    QSet<QString> functions;
+    for (const shell::FunctionRow& row : shell::rightsTemplate(session.globals))
+        functions.insert(row.funno);
+    int checked = 0;
+    for (const QString& name : session.registry->names()) {
+        const framework::ScreenRegistry::Entry* e = session.registry->entry(name);
+        if (!e || !e->function)
+            continue;
+        ++checked;
+        const QString funno = shell::funnoText(*e->function);
+        EXPECT_TRUE(functions.contains(funno)) << name.toStdString() << " is registered under " << funno.toStdString();
+    }
+    EXPECT_GT(checked, 0);
+    for (const char* touch : {"tssales", "tsplan", "settsmark"})
+        EXPECT_TRUE(session.registry->entry(QLatin1String(touch))->function) << touch;
     EXPECT_TRUE(shell::stopProgram(session));
 }
 

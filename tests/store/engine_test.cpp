@@ -567,7 +567,7 @@ TEST_P(StoreEngine, FailuresReachTheUserInTheSystemsWords)
         cut();
         const Status lost = other.run("INSERT INTO st.outp (tradeno) VALUES ('W4')");
         EXPECT_FALSE(lost);
-        EXPECT_EQ(lost.message(), QStringLiteral("與資料庫的連線中斷,請重新進入系統"));
+        EXPECT_EQ(lost.message(), QStringLiteral("與資料庫的連線中斷,此動作沒有完成,請再操作一次"));
     }
     const Status after = other.run("INSERT INTO st.outp (tradeno) VALUES ('W5')");
     EXPECT_TRUE(after) << after.message().toStdString();

@@ -54,7 +54,27 @@ struct Fixture {
     }
 };
 
-// A page of `object` ("ctm" or an index) that dbstat names, and its cell count.
+// A page of `object` ("ctm" or an index) that dbstat names, and its cell
+// count: of `type` ("leaf" or "internal"), the `offset`th by page number.
+std::pair<int, int> page(const QString& file, const QString& object, const char* type, int offset)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno LIMIT 1 OFFSET ?3",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(st, 1, object.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, type, -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 3, offset);
+    std::pair<int, int> out{0, 0};
+    if (sqlite3_step(st) == SQLITE_ROW)
+        out = {sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)};
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
 std::pair<int, int> leafPage(const QString& file, const QString& object)
 {
     sqlite3* db = nullptr;
@@ -189,6 +209,78 @@ TEST(Salvage, EveryRowOutsideTheDamagedPageIsKept)
         EXPECT_EQ(expected, kRows + 1);
         EXPECT_LE(gaps, 1);
         EXPECT_LE(lostRun, cells);
+    }
+}
+
+// A damaged interior page hides leaf pages that are whole: every row on a
+// readable leaf is kept, and the rows lost are what the table held (its
+// index still counts them) less what was kept, with one and two pages
+// damaged.
+TEST(Salvage, DamagedInteriorPagesLoseNoRowOfAWholeLeaf)
+{
+    struct Damage {
+        const char* type;
+        int offset;
+    };
+    struct Case {
+        const char* what;
+        QList<Damage> pages;
+    };
+    for (const Case& c : {Case{"the interior page", {{"internal", 0}}},
+                          Case{"the interior page and a leaf", {{"internal", 0}, {"leaf", 2}}},
+                          Case{"two leaves", {{"leaf", 2}, {"leaf", 5}}}}) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        // Some names longer than a page: their rows go on in overflow pages.
+        const QString longName = QString(3000, QChar(0x540D));
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(f.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE ctm SET ctmname = ?1 WHERE _rid % 500 = 0", -1, &st, nullptr), SQLITE_OK);
+            const QByteArray text = longName.toUtf8();
+            sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+        qint64 onDamagedLeaves = 0;
+        QList<int> damaged;
+        for (const Damage& d : c.pages) {
+            const auto [number, cells] = page(f.path, "ctm", d.type, d.offset);
+            ASSERT_GT(number, 1);
+            ASSERT_GT(cells, 0);
+            if (QByteArray(d.type) == "leaf")
+                onDamagedLeaves += cells;
+            damaged.append(number);
+        }
+        for (const int number : damaged)
+            damagePage(f.path, number);
+        ASSERT_EQ(checkDatabaseFile(f.path), kCheckDamaged);
+
+        auto r = salvageDatabaseFile(f.path, fixtureDef(), {});
+        ASSERT_TRUE(r) << r.message().toStdString();
+        ASSERT_EQ(r->tables.size(), 2);
+        EXPECT_EQ(r->tables[0].saved, kRows - onDamagedLeaves);
+        EXPECT_EQ(r->tables[0].lost, onDamagedLeaves);
+        EXPECT_EQ(r->tables[1].saved, 20);
+        EXPECT_EQ(r->tables[1].lost, 0);
+        EXPECT_EQ(checkDatabaseFile(f.path), kCheckHealthy);
+
+        // What is kept is what was stored, values of every kind included.
+        auto st = Store::open(f.temp.config);
+        ASSERT_TRUE(st);
+        auto q = (*st)->exec("SELECT _rid, ctmno, ctmname, credit FROM st.ctm ORDER BY _rid");
+        ASSERT_TRUE(q);
+        qint64 kept = 0;
+        while (q->next()) {
+            const qint64 rid = q->value(0).toLongLong();
+            ++kept;
+            ASSERT_EQ(q->value(1).toString().trimmed(), QStringLiteral("C%1").arg(rid, 6, 10, QChar('0')));
+            EXPECT_EQ(q->value(2).toString().trimmed(), rid % 500 ? QStringLiteral("客戶 %1 名稱").arg(rid) : longName);
+            EXPECT_DOUBLE_EQ(q->value(3).toDouble(), rid * 1.5);
+        }
+        EXPECT_EQ(kept, kRows - onDamagedLeaves);
     }
 }
 

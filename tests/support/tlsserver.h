@@ -155,6 +155,46 @@ private:
     TlsLoopback m_loop{[this](SSL* ssl) { session(ssl); }};
 };
 
+// A hostile peer: after the TLS handshake (and, for HTTP, the request's
+// head) it writes `opening` and then `chunk` again and again until the
+// client goes away, counting what it wrote.
+class TlsFloodServer {
+public:
+    TlsFloodServer(QByteArray opening, QByteArray chunk, bool readsRequest)
+        : m_opening(std::move(opening)), m_chunk(std::move(chunk)), m_readsRequest(readsRequest)
+    {
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_loop.port()); }
+    quint16 port() const { return m_loop.port(); }
+    qint64 written() const { return m_written; }
+
+private:
+    void session(SSL* ssl)
+    {
+        QByteArray got;
+        char buf[4096];
+        while (m_readsRequest && !got.contains("\r\n\r\n")) {
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0)
+                return;
+            got.append(buf, n);
+        }
+        if (!m_opening.isEmpty() && SSL_write(ssl, m_opening.constData(), int(m_opening.size())) <= 0)
+            return;
+        while (!m_loop.stopping()) {
+            const int n = SSL_write(ssl, m_chunk.constData(), int(m_chunk.size()));
+            if (n <= 0)
+                return;
+            m_written += n;
+        }
+    }
+
+    QByteArray m_opening, m_chunk;
+    bool m_readsRequest;
+    std::atomic<qint64> m_written{0};
+    TlsLoopback m_loop{[this](SSL* ssl) { session(ssl); }};
+};
+
 // An SMTP server with implicit TLS: takes any login (AUTH PLAIN), refuses
 // the recipients listed in `refuse` with 550, keeps each accepted message
 // with its envelope recipients, and waits `delayMilliseconds` before it

@@ -155,6 +155,9 @@ TEST(ScaleReplies, CattyTextAndTheTwoNumberForms)
     EXPECT_DOUBLE_EQ(readweight(reader, scale, 1, WeightForm::Number).toDouble(), 1.25);
     EXPECT_DOUBLE_EQ(readweight(reader, scale, 1, WeightForm::Grams).toDouble(), 1250);
     EXPECT_EQ(readweight(reader, scale, 1, WeightForm::CattyText).toString(), "2.083,2.1.3");
+    // The tenth of a tael is cut, never rounded up.
+    EXPECT_EQ(cattyText(1409), "2.348,2.5.5");
+    EXPECT_EQ(cattyText(565), "0.942,0.15.0");
     EXPECT_EQ(weightTextOf(QStringLiteral("0.12.5")), "12兩5");
     EXPECT_EQ(weightTextOf(QStringLiteral("2.1.3")), "2斤1兩3");
 }
@@ -262,6 +265,33 @@ TEST(ScaleStep, WeighedGoodsTileTakesGramsAndTheTareWindow)
         const ScaleOutcome out = weighGoods(ScaleCopy::Mnobjps, TouchSettings(g), goods, {reader, scale, false, ask});
         EXPECT_TRUE(out.noWeight());
         EXPECT_EQ(out.quantity, Decimal(0));
+    }
+}
+
+TEST(ScaleStep, WeighedGoodsTileCutsTheTenthOfATael)
+{
+    // Catty mode on the weighed-goods tile: grams from the scale, the goods'
+    // carrier weight (catties) or none as the tare.
+    struct Case {
+        double grams;
+        const char* gw;
+        const char* quantity;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1409, "0", "2.348", "2斤5兩5"},
+        {565, "0", "0.942", "15兩0"},
+        {1409, "0.5", "1.848", "1斤13兩5載具重:8兩"},
+        {600, "0", "1", "1斤0兩0"},
+    };
+    const core::Globals g = globalsWith({{"0", 172, "1"}, {"0", 184, "1"}, {"0", 193, "1"}});
+    for (const Case& c : cases) {
+        RecordingSerialDevice scale;
+        RecordingScaleReader reader({c.grams});
+        const ScaleGoods goods{1, Decimal(0), Decimal(c.gw), 0};
+        const ScaleOutcome out = weighGoods(ScaleCopy::Mnobjps, TouchSettings(g), goods, {reader, scale});
+        EXPECT_EQ(out.quantity, Decimal(c.quantity)) << c.grams << ": " << out.quantity.toString().toStdString();
+        EXPECT_EQ(out.weightText, QString::fromUtf8(c.text)) << c.grams;
     }
 }
 

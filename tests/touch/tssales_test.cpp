@@ -151,7 +151,9 @@ TEST_P(TouchSalesScreen, AWholeSaleByTouchesOnlyUpToTheCheckOut)
     tap(keypad->findChild<QPushButton*>(QStringLiteral("key_2")));
     tap(keypad->findChild<QPushButton*>(QStringLiteral("key_back")));
     tap(keypad->findChild<QPushButton*>(QStringLiteral("key_1")));
-    tap(keypad->findChild<QPushButton*>(QStringLiteral("key_Enter")));
+    QPushButton* enter = keypad->findChild<QPushButton*>(QStringLiteral("key_Enter"));
+    EXPECT_EQ(enter->text(), QStringLiteral("確定"));
+    tap(enter);
     EXPECT_EQ(s->desk().host().fgetkey2, "C1");
     EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("ctmname"))->text(), QStringLiteral("王小明"));
     // Two tiles on page one, one on page two.

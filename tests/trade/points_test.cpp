@@ -202,12 +202,13 @@ TEST_P(PointMovesTest, UsesAboveTheStoredBalancesAreRefused)
             EXPECT_TRUE(tx.commit());
         return s;
     };
-    EXPECT_TRUE(inSave([&] { return usePrepayment(store(), "C1", d("100")); }));
+    EXPECT_TRUE(inSave([&] { return usePrepayment(store(), "C1", d("100"), 2); }));
     EXPECT_EQ(balances("C1"), "0|50");
-    const auto above = inSave([&] { return usePrepayment(store(), "C1", d("1")); });
+    const auto above = inSave([&] { return usePrepayment(store(), "C1", d("1"), 2); });
     EXPECT_FALSE(above);
-    EXPECT_TRUE(above.message().contains("C1")) << above.message().toStdString();
-    EXPECT_FALSE(inSave([&] { return usePrepayment(store(), "C1", d("-1")); }));
+    // The amounts in the amount decimals, not the stored four.
+    EXPECT_EQ(above.message(), QString::fromUtf8("S預收沖帳金額 1.00 超過客戶 C1 的預收餘額 0.00")) << above.message().toStdString();
+    EXPECT_FALSE(inSave([&] { return usePrepayment(store(), "C1", d("-1"), 2); }));
     EXPECT_FALSE(inSave([&] { return movePrepayment(store(), "C1", d("-1")); }));
     EXPECT_EQ(balances("C1"), "0|50");
     // A redemption above the points: refused under 358 "0", warned under "1";
@@ -237,12 +238,12 @@ TEST_P(PointMovesTest, OfTwoStationsUsingOneBalanceTheSecondIsRefused)
     g.setmark("", m358_pointshort, "0");
     {
         store::Transaction first(store());
-        ASSERT_TRUE(usePrepayment(store(), "C1", d("80")));
+        ASSERT_TRUE(usePrepayment(store(), "C1", d("80"), 0));
         ASSERT_TRUE(movePoints(store(), g, "C1", d("0"), d("40")));
         ASSERT_TRUE(first.commit());
     }
     store::Transaction second(*other);
-    EXPECT_FALSE(usePrepayment(*other, "C1", d("80")));
+    EXPECT_FALSE(usePrepayment(*other, "C1", d("80"), 0));
     EXPECT_EQ(movePoints(*other, g, "C1", d("0"), d("40")).message(), "S點數不足");
     second.rollback();
     EXPECT_EQ(balances("C1"), "20|10");
