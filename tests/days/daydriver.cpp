@@ -284,6 +284,8 @@ void Day::type(QWidget* w, const QString& text)
         problem(QStringLiteral("no field to type \"%1\" into").arg(text));
         return;
     }
+    // A message box closed a moment ago leaves no window active.
+    w->activateWindow();
     w->setFocus(Qt::TabFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->selectAll();

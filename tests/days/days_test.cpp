@@ -44,7 +44,8 @@ void prepareFolder(const QString& home, const std::optional<store::StoreConfig>&
     g.setmark(QStringLiteral("2"), core::m2_346_loginmode, QStringLiteral("0"));
     g.setmark(QStringLiteral("2"), core::m2_1_username, QStringLiteral("BOSS      "));
     g.setmark(QStringLiteral("2"), core::m2_11_password, QStringLiteral("day-pass       "));
-    for (int addOn : {155, 206, 208, int(core::m5_273_clinic)})
+    // warehouses, cheques, transfers, prepayments, instalments, the clinic
+    for (int addOn : {155, 206, 208, 147, 151, int(core::m5_273_clinic)})
         g.setmark(QStringLiteral("5"), addOn, QStringLiteral("1"));
     if (server) {
         g._xdbengine = QStringLiteral("postgresql");
@@ -217,12 +218,15 @@ void typeLine(Day& d, QWidget* f, const char* path, int row, const Cells& cells)
             d.click(d.button(view->parentWidget(), QStringLiteral("scmdbtn1")));
         if (row >= view->model()->rowCount())
             return d.problem(QStringLiteral("the grid has no line %1").arg(row + 1));
+        view->activateWindow();
         view->setFocus(Qt::MouseFocusReason);
         view->setCurrentIndex(view->model()->index(row, col));
         QTest::keyClick(view, text.at(0).toLatin1());
         QWidget* editor = QApplication::focusWidget();
         if (!editor || editor == view)
-            return d.problem(QStringLiteral("typing into %1 opened no editor").arg(QString::fromUtf8(caption)));
+            return d.problem(QStringLiteral("typing into %1 opened no editor (the focus on %2 %3)")
+                                 .arg(QString::fromUtf8(caption), editor ? QString::fromLatin1(editor->metaObject()->className()) : QStringLiteral("nothing"),
+                                      editor ? editor->objectName() : QString()));
         d.typeKeys(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Tab);
     }
@@ -414,25 +418,112 @@ void walkDay(const char* hotspot, const std::vector<Step>& day, const std::optio
     expectDay(Day::walk(home, day));
 }
 
-} // namespace
-
-TEST(Days, Explore)
+// `step`, waiting for the mend `reason`.
+Step waitingFor(const char* reason, Step step)
 {
-    std::vector<Step> day{logIn()};
-    for (const Step& s : explore(qEnvironmentVariable("VN_DAY_SCREENS").split(u',')))
-        day.push_back(s);
-    day.push_back(exitProgram());
-    walkDay(qgetenv("VN_DAY_HOTSPOT").constData(), day);
+    step.waiting = reason;
+    return step;
 }
 
-TEST(Days, ServiceShop)
+// A modal window on top, by its title.
+Step inWindow(const char* name, const char* title, std::function<void(Day&, framework::StdForms*)> action,
+              std::function<QString(Day&, framework::StdForms*)> seen)
+{
+    return {name,
+            [title, action](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                if (!f)
+                    return d.notYet(QStringLiteral("no window ") + QString::fromUtf8(title));
+                action(d, f);
+            },
+            [title, seen](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                return seen(d, f);
+            }};
+}
+
+// `word` is the industry's word for a course; `use` its word for the
+// service that draws on an order (服務, or 消費 where the course is a service).
+std::vector<Step> courseDay(const char* word, const char* use = "服務")
+{
+    const QString w = QString::fromUtf8(word);
+    static std::vector<QByteArray> texts;
+    auto t = [&](const QString& s) {
+        texts.push_back(s.toUtf8());
+        return texts.back().constData();
+    };
+    const char* courseEntry = t(w + QStringLiteral("基本資料建立系統"));
+    const char* courseTitle = t(w + QStringLiteral("基本資料管理系統"));
+    const char* orderEntry = t(w + QStringLiteral("訂購資料管理系統"));
+    const char* orderTitle = t(w + QStringLiteral("訂單管理系統"));
+    const char* serviceEntry = t(w + QString::fromUtf8(use) + QStringLiteral("資料管理系統"));
+    const char* serviceTitle = t(w + QString::fromUtf8(use));
+    // Each course is sold as goods of its own.
+    return {
+        open("貨品基本資料管理系統", "貨品基本資料管理系統"),
+        newRecord("新貨品一", "貨品基本資料管理系統", {{"fgetkey1.text1", "K001"}, {"goodname.text1", w + QStringLiteral("甲")}}),
+        newRecord("新貨品二", "貨品基本資料管理系統", {{"fgetkey1.text1", "K002"}, {"goodname.text1", w + QStringLiteral("乙")}}),
+        close("貨品基本資料管理系統"),
+        open(courseEntry, courseTitle),
+        newRecord(t(QStringLiteral("新") + w + QStringLiteral("一")), courseTitle, {{"coname.text1", w + QStringLiteral("甲")}, {"goodno.text1", "K001"}, {"listprice.text1", "3000"}},
+                  {{"fgetkey1.text1", "00001"}, {"coname.text1", w + QStringLiteral("甲")}}),
+        newRecord(t(QStringLiteral("新") + w + QStringLiteral("二")), courseTitle, {{"coname.text1", w + QStringLiteral("乙")}, {"goodno.text1", "K002"}, {"listprice.text1", "1000"}},
+                  {{"fgetkey1.text1", "00002"}, {"coname.text1", w + QStringLiteral("乙")}}),
+        close(courseTitle),
+        open(orderEntry, orderTitle),
+        // Waiting: a course saved with a serial code is stored with a
+        // leading blank, and the order's look-up does not find it.
+        waitingFor("code-blank", act(t(w + QStringLiteral("訂單兩筆")), orderTitle,
+            [](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                fill(d, f, {{"ctmno.text1", "00001"}});
+                typeLine(d, f, "xbrowse1.grid1", 0, {{"課程代號", "00001"}});
+                typeLine(d, f, "xbrowse1.grid1", 1, {{"課程代號", "00002"}});
+                d.click(d.button(f, QStringLiteral("instbtn")));
+            },
+            [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("分期輸入視窗")), QStringLiteral("no instalment window")); })),
+        waitingFor("code-blank", inWindow("分兩期", "分期輸入視窗",
+            [](Day& d, framework::StdForms* f) {
+                fill(d, f, {{"paycount", "2"}});
+                d.click(d.button(f, QStringLiteral("command2")));
+                d.click(d.button(f, QStringLiteral("command1")));
+            },
+            [](Day& d, framework::StdForms* f) { return missing(!f && d.form(QStringLiteral("訂單管理系統")), QStringLiteral("the instalments are still open")); })),
+        waitingFor("code-blank", act(t(w + QStringLiteral("訂單存檔")), orderTitle,
+            [](Day& d, framework::StdForms* f) {
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"amount.text1", "4000"}}); })),
+        waitingFor("code-blank", act("當場付款", orderTitle, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("paybtn"))); },
+            [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("結帳收款視窗")), QStringLiteral("no payment window")); })),
+        waitingFor("code-blank", inWindow("收現金", "結帳收款視窗",
+            [](Day& d, framework::StdForms* f) {
+                fill(d, f, {{"cashpay", "2100"}});
+                d.click(d.button(f, QStringLiteral("command1")));
+            },
+            [](Day& d, framework::StdForms* f) { return missing(!f && d.messages().join(u'|').contains(QStringLiteral("收款完成")), QStringLiteral("no payment taken")); })),
+        close(orderTitle),
+        open(serviceEntry, serviceTitle),
+        waitingFor("code-blank", act(t(w + QStringLiteral("服務")), serviceTitle,
+            [](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                fill(d, f, {{"ctmno.text1", "00001"}});
+                d.click(d.button(f, QStringLiteral("importbtn")));
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"ctmno.text1", "00001"}}); })),
+        close(serviceTitle),
+    };
+}
+
+// The trade every industry does: a supplier and goods, a purchase, a sale
+// to the day's customer and its receipt, a cheque received and cashed,
+// and the sales report.
+std::vector<Step> tradeDay(const QString& customerName)
 {
     std::vector<Step> day{
-        logIn(),
-        open("客戶基本資料管理系統", "客戶基本資料管理系統"),
-        // Customer codes are numbered by the program.
-        newRecord("新客戶", "客戶基本資料管理系統", {{"ctmname", "王小明"}}, {{"fgetkey1.text1", "00001"}, {"ctmname", "王小明"}}),
-        close("客戶基本資料管理系統"),
         open("廠商基本資料管理系統", "廠商基本資料管理系統"),
         newRecord("新廠商", "廠商基本資料管理系統", {{"fgetkey1.text1", "S001"}, {"supname.text1", "大同批發"}}),
         close("廠商基本資料管理系統"),
@@ -449,15 +540,59 @@ TEST(Days, ServiceShop)
                     {{"ctmno.text1", "00001"}, {"amount.text1", "200"}}),
         close("銷貨資料管理系統"),
     };
-    for (const Step& s : receipt(QStringLiteral("00001"), QStringLiteral("210")))
-        day.push_back(s);
-    for (const Step& s : chequeReceivedAndCashed(QStringLiteral("00001")))
-        day.push_back(s);
-    for (const Step& s : report("期間客戶銷貨明細", "客戶銷貨明細列印", {QStringLiteral("王小明"), QStringLiteral("洗髮精"), QStringLiteral("合計"), QStringLiteral("200")}))
-        day.push_back(s);
-    for (const Step& s : std::vector<Step>{
-        exitProgram(),
-    })
-        day.push_back(s);
-    walkDay("hotspot3", day);
+    // 200 and its tax of 5%.
+    for (std::vector<Step> part : {receipt(QStringLiteral("00001"), QStringLiteral("210")), chequeReceivedAndCashed(QStringLiteral("00001")),
+                                   report("期間客戶銷貨明細", "客戶銷貨明細列印", {customerName, QStringLiteral("洗髮精"), QStringLiteral("合計"), QStringLiteral("200")})})
+        day.insert(day.end(), part.begin(), part.end());
+    return day;
 }
+
+// The first customer of the day, numbered 00001 by the program.
+std::vector<Step> firstCustomer(const QString& name)
+{
+    return {open("客戶基本資料管理系統", "客戶基本資料管理系統"),
+            newRecord("新客戶", "客戶基本資料管理系統", {{"ctmname", name}}, {{"fgetkey1.text1", "00001"}, {"ctmname", name}}),
+            close("客戶基本資料管理系統")};
+}
+
+std::vector<Step> joined(std::initializer_list<std::vector<Step>> parts)
+{
+    std::vector<Step> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+} // namespace
+
+TEST(Days, CourseProvider)
+{
+    walkDay("hotspot2", joined({{logIn()}, firstCustomer(QStringLiteral("陳大文")), courseDay("課程"), tradeDay(QStringLiteral("陳大文")), {exitProgram()}}));
+}
+
+TEST(Days, CourseProviderOnTheServer)
+{
+    const auto server = test::testServerConfig();
+    if (!server)
+        GTEST_SKIP() << "VN_TEST_PG not set: no PostgreSQL test server";
+    test::TempStore database = test::makeTempStore(store::Engine::PostgreSQL);
+    ASSERT_TRUE(database.store);
+    database.store.reset();   // the database stays, its schemas empty: the program builds them
+    walkDay("hotspot2", joined({{logIn()}, firstCustomer(QStringLiteral("陳大文")), courseDay("課程"), tradeDay(QStringLiteral("陳大文")), {exitProgram()}}),
+            database.config);
+}
+
+TEST(Days, ServiceShop)
+{
+    walkDay("hotspot3", joined({{logIn()}, firstCustomer(QStringLiteral("王小明")), courseDay("服務", "消費"), tradeDay(QStringLiteral("王小明")), {exitProgram()}}));
+}
+
+TEST(Days, Explore)
+{
+    std::vector<Step> day{logIn()};
+    for (const Step& s : explore(qEnvironmentVariable("VN_DAY_SCREENS").split(u',')))
+        day.push_back(s);
+    day.push_back(exitProgram());
+    walkDay(qgetenv("VN_DAY_HOTSPOT").constData(), day);
+}
+
