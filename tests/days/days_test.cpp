@@ -580,6 +580,14 @@ TEST(Days, CourseProviderOnTheServer)
     database.store.reset();   // the database stays, its schemas empty: the program builds them
     walkDay("hotspot2", joined({{logIn()}, firstCustomer(QStringLiteral("陳大文")), courseDay("課程"), tradeDay(QStringLiteral("陳大文")), {exitProgram()}}),
             database.config);
+    // The day's documents are on the server.
+    auto st = database.openAnother();
+    ASSERT_TRUE(st);
+    for (const char* table : {"st.ctm", "st.outp", "st.inp", "oi.course"}) {
+        auto n = st->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
+        ASSERT_TRUE(n) << table;
+        EXPECT_GT(n->toInt(), 0) << table;
+    }
 }
 
 TEST(Days, ServiceShop)
