@@ -284,12 +284,21 @@ void Day::type(QWidget* w, const QString& text)
         problem(QStringLiteral("no field to type \"%1\" into").arg(text));
         return;
     }
-    // A message box closed a moment ago leaves no window active.
-    w->activateWindow();
+    activate(w);
     w->setFocus(Qt::TabFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->selectAll();
     typeKeys(w, text);
+}
+
+void Day::activate(QWidget* w)
+{
+    // A message box closed a moment ago leaves no window active, and keys
+    // then reach no focus.
+    if (!w->window()->isActiveWindow()) {
+        w->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(w->window(), 2000);
+    }
 }
 
 void Day::typeKeys(QWidget* w, const QString& text)

@@ -70,6 +70,8 @@ public:
     // Types `text` into the widget with the focus, without selecting first
     // (a grid's cell editor).
     void typeKeys(QWidget* w, const QString& text);
+    // Makes the window of `w` the active one, as a click into it does.
+    static void activate(QWidget* w);
     // Presses `key` in `w` (Enter, Tab, F-keys).
     void key(QWidget* w, int key);
     // Clicks `b` with the mouse, after this tick (it may open a modal window).

@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -218,10 +219,13 @@ void typeLine(Day& d, QWidget* f, const char* path, int row, const Cells& cells)
             d.click(d.button(view->parentWidget(), QStringLiteral("scmdbtn1")));
         if (row >= view->model()->rowCount())
             return d.problem(QStringLiteral("the grid has no line %1").arg(row + 1));
-        view->activateWindow();
+        Day::activate(view);
         view->setFocus(Qt::MouseFocusReason);
         view->setCurrentIndex(view->model()->index(row, col));
-        QTest::keyClick(view, text.at(0).toLatin1());
+        // The first key opens the cell's editor and is typed into it.
+        QKeyEvent first(QEvent::KeyPress, text.at(0).unicode() < 0x80 ? QTest::asciiToKey(text.at(0).toLatin1()) : Qt::Key_unknown,
+                        Qt::NoModifier, text.left(1));
+        QApplication::sendEvent(view, &first);
         QWidget* editor = QApplication::focusWidget();
         if (!editor || editor == view)
             return d.problem(QStringLiteral("typing into %1 opened no editor (the focus on %2 %3)")
@@ -563,7 +567,91 @@ std::vector<Step> joined(std::initializer_list<std::vector<Step>> parts)
     return out;
 }
 
+// The clinic's masters and its visit: a doctor, a time slot, a
+// registration, the visit opened from it at the counter and saved, the
+// counter then showing the patient seen.
+std::vector<Step> clinicDay()
+{
+    const char* staff = "員工基本資料管理系統";
+    const char* timeSlots = "時段資料建立處理";
+    const char* registration = "看診掛號管理系統";
+    const char* counter = "看診櫃台";
+    const char* visit = "看診管理系統";
+    return {
+        open("業務基本資料建立系統", staff),
+        act("新醫師", staff,
+            [](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                fill(d, f, {{"fgetkey1.text1", "D01"}, {"salesname.text1", "張醫師"}});
+                d.click(d.find<QAbstractButton>(f, QStringLiteral("domark.check1")) ? d.find<QAbstractButton>(f, QStringLiteral("domark.check1"))
+                                                                                    : d.button(f, QStringLiteral("醫師")));
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"fgetkey1.text1", "D01"}, {"salesname.text1", "張醫師"}}); }),
+        close(staff),
+        open("時段資料建立", timeSlots),
+        act("新時段", timeSlots,
+            [](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("editbtn")));
+                typeLine(d, f, "xbrowse1.grid1", 0, {{"時段代號", "A"}, {"時段(起)", "0900"}, {"時段(迄)", "1200"}, {"說明", "上午診"}});
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) -> QString {
+                if (f->pcondflag != framework::ScreenMode::Browsing)
+                    return QStringLiteral("not saved");
+                return missing(cell(d, f, "xbrowse1.grid1", 0, "說明") == u"上午診", QStringLiteral("the slot is not in the list"));
+            }),
+        close(timeSlots),
+        open("看診掛號管理", registration),
+        act("掛號", registration,
+            [](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                fill(d, f, {{"txtctmno", "00001"}, {"txtsalesno", "D01"}, {"txthrno", "A"}});
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) -> QString {
+                if (f->pcondflag != framework::ScreenMode::Browsing)
+                    return QStringLiteral("not saved");
+                return missing(!shows(d, f, "txttradeno").isEmpty() && shows(d, f, "lblctmname") == u"林小美", QStringLiteral("the registration does not show its number and patient"));
+            }),
+        close(registration),
+        open("看診櫃台處理", counter),
+        act("櫃台查詢", counter, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("cmdquery"))); },
+            [](Day& d, framework::StdForms* f) -> QString {
+                auto* grid = d.find<QTableView>(f, QStringLiteral("grid1"));
+                if (!grid || grid->model()->rowCount() != 1)
+                    return QStringLiteral("the registration is not on the counter's list");
+                return QString();
+            }),
+        act("新看診", counter,
+            [](Day& d, framework::StdForms* f) {
+                auto* grid = d.find<QTableView>(f, QStringLiteral("grid1"));
+                grid->setCurrentIndex(grid->model()->index(0, 0));
+                d.click(d.button(f, QStringLiteral("cmdnewvisit")));
+            },
+            [visit](Day& d, framework::StdForms*) { return missing(d.form(QString::fromUtf8(visit)), QStringLiteral("no visit window")); }),
+        inWindow("看診存檔", visit,
+            [](Day& d, framework::StdForms* f) {
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) -> QString {
+                if (!f)
+                    return QStringLiteral("no visit window");
+                return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"salesno.text1", "D01"}});
+            }),
+        close(visit),
+    };
+}
+
 } // namespace
+
+TEST(Days, Clinic)
+{
+    walkDay("hotspot1", joined({{logIn()}, firstCustomer(QStringLiteral("林小美")), clinicDay(), {exitProgram()}}));
+}
 
 TEST(Days, CourseProvider)
 {
