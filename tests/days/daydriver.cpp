@@ -238,7 +238,7 @@ void Day::fail(const QString& why)
     if (framework::StdForms* f = top())
         failure += QStringLiteral("\nthe window on top, \"%1\":\n").arg(titleOf(f)) + tree(f);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() || qEnvironmentVariableIsSet("VN_DAY_ALL"))
+        if (w->isVisible())
             failure += QStringLiteral("open: %1 %2 \"%3\"\n").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle());
     m_result.failures.append(failure);
     // Every loop ends, the modal windows' as well; boxes asked on the way

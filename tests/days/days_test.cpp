@@ -16,8 +16,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
+#include <QDate>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -95,39 +95,6 @@ Step logIn()
 Step exitProgram()
 {
     return {"結束系統作業", [](Day& d) { d.menu(QStringLiteral("結束系統作業")); }, {}};
-}
-
-// Writes the tree of each screen to VN_DAY_EXPLORE and closes it.
-std::vector<Step> explore(const QStringList& entries)
-{
-    static QStringList kept;
-    kept = entries;
-    std::vector<Step> out;
-    for (const QString& e : kept) {
-        static std::vector<QByteArray> names;
-        names.push_back(e.toUtf8());
-        const char* n = names.back().constData();
-        out.push_back({n, [e](Day& d) { d.menu(e); }, [e](Day& d) -> QString {
-                           framework::StdForms* f = d.top();
-                           if (!f)
-                               return QStringLiteral("no window");
-                           QFile file(qEnvironmentVariable("VN_DAY_EXPLORE") + u'/' + e + QStringLiteral(".txt"));
-                           if (file.open(QIODevice::WriteOnly))
-                               file.write((f->windowTitle() + u'\n' + Day::tree(f)).toUtf8());
-                           return QString();
-                       }});
-        out.push_back({"close", [](Day& d) {
-                           framework::StdForms* f = d.top();
-                           if (QAbstractButton* b = d.button(f, QStringLiteral("closebtn")))
-                               return d.click(b);
-                           if (QAbstractButton* b = d.button(f, QStringLiteral("exitbtn")))
-                               return d.click(b);
-                           if (f)
-                               f->close();
-                       },
-                       [](Day& d) { return missing(!d.top(), QStringLiteral("still open")); }});
-    }
-    return out;
 }
 
 using Fields = std::vector<std::pair<const char*, QString>>;
@@ -359,10 +326,6 @@ std::vector<Step> report(const char* entry, const char* title, QStringList shows
                     QPrintPreviewDialog* p = previewShown();
                     if (!p)
                         return QStringLiteral("no preview");
-                    if (qEnvironmentVariableIsSet("VN_DAY_SHOTS")) {
-                        p->resize(1366, 768);
-                        p->grab().save(qEnvironmentVariable("VN_DAY_SHOTS") + QStringLiteral("/preview.png"));
-                    }
                     const QString text = previewText(p);
                     if (text.isNull())
                         return QString();   // no pdftotext: the preview's being there is all that is seen
@@ -583,8 +546,7 @@ std::vector<Step> clinicDay()
             [](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
                 fill(d, f, {{"fgetkey1.text1", "D01"}, {"salesname.text1", "張醫師"}});
-                d.click(d.find<QAbstractButton>(f, QStringLiteral("domark.check1")) ? d.find<QAbstractButton>(f, QStringLiteral("domark.check1"))
-                                                                                    : d.button(f, QStringLiteral("醫師")));
+                d.click(d.button(f, QStringLiteral("domark")));
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
@@ -607,7 +569,7 @@ std::vector<Step> clinicDay()
         act("掛號", registration,
             [](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
-                fill(d, f, {{"txtctmno", "00001"}, {"txtsalesno", "D01"}, {"txthrno", "A"}});
+                fill(d, f, {{"txtregdate", QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}, {"txtctmno", "00001"}, {"txtsalesno", "D01"}, {"txthrno", "A"}});
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
@@ -625,24 +587,48 @@ std::vector<Step> clinicDay()
                     return QStringLiteral("the registration is not on the counter's list");
                 return QString();
             }),
-        act("新看診", counter,
+        // The registration's tick opens its visit.
+        act("勾選看診", counter,
             [](Day& d, framework::StdForms* f) {
                 auto* grid = d.find<QTableView>(f, QStringLiteral("grid1"));
-                grid->setCurrentIndex(grid->model()->index(0, 0));
-                d.click(d.button(f, QStringLiteral("cmdnewvisit")));
+                const QModelIndex tick = grid->model()->index(0, 0);
+                Day::activate(grid);
+                grid->setCurrentIndex(tick);
+                grid->setFocus();
+                QTest::keyClick(grid->viewport(), Qt::Key_Space);
             },
             [visit](Day& d, framework::StdForms*) { return missing(d.form(QString::fromUtf8(visit)), QStringLiteral("no visit window")); }),
         inWindow("看診存檔", visit,
             [](Day& d, framework::StdForms* f) {
+                if (f->pcondflag != framework::ScreenMode::Adding)
+                    return d.notYet(QStringLiteral("the visit is not a new one"));
+                fill(d, f, {{"salesno.text1", "D01"}});
+                // The visit ends the case: the registration counts as seen.
+                d.click(d.button(f, QStringLiteral("clsmk")));
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
             [](Day& d, framework::StdForms* f) -> QString {
                 if (!f)
                     return QStringLiteral("no visit window");
-                return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"salesno.text1", "D01"}});
+                // The registration's number handed over by the counter.
+                return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"rtradeno.text1", "00001"}, {"salesno.text1", "D01"}});
             }),
         close(visit),
+        // Seen patients leave the counter's list unless 顯示已看診 is ticked.
+        // Waiting: the counter still shows the patient 未看診 after the visit.
+        waitingFor("counter", act("櫃台已看診", counter, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("cmdquery"))); },
+            [](Day& d, framework::StdForms* f) -> QString {
+                auto* grid = d.find<QTableView>(f, QStringLiteral("grid1"));
+                if (!grid || grid->model()->rowCount() == 0)
+                    return QString();
+                QStringList row;
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    row.append(grid->model()->index(0, c).data().toString());
+                return QStringLiteral("the counter still lists the patient as waiting: ") + row.join(u'|');
+            })),
+        {"離開櫃台", [counter](Day& d) { d.click(d.button(d.form(QString::fromUtf8(counter)), QStringLiteral("cmdclose"))); },
+         [counter](Day& d) { return missing(!d.form(QString::fromUtf8(counter)), QStringLiteral("the counter is still open")); }},
     };
 }
 
@@ -650,7 +636,7 @@ std::vector<Step> clinicDay()
 
 TEST(Days, Clinic)
 {
-    walkDay("hotspot1", joined({{logIn()}, firstCustomer(QStringLiteral("林小美")), clinicDay(), {exitProgram()}}));
+    walkDay("hotspot1", joined({{logIn()}, firstCustomer(QStringLiteral("林小美")), clinicDay(), courseDay("療程"), {exitProgram()}}));
 }
 
 TEST(Days, CourseProvider)
@@ -682,13 +668,3 @@ TEST(Days, ServiceShop)
 {
     walkDay("hotspot3", joined({{logIn()}, firstCustomer(QStringLiteral("王小明")), courseDay("服務", "消費"), tradeDay(QStringLiteral("王小明")), {exitProgram()}}));
 }
-
-TEST(Days, Explore)
-{
-    std::vector<Step> day{logIn()};
-    for (const Step& s : explore(qEnvironmentVariable("VN_DAY_SCREENS").split(u',')))
-        day.push_back(s);
-    day.push_back(exitProgram());
-    walkDay(qgetenv("VN_DAY_HOTSPOT").constData(), day);
-}
-
