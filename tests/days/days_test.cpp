@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "core/settingsfile.h"
+#include "framework/browselist.h"
 #include "framework/stdforms.h"
 #include "support/pdftext.h"
 #include "support/storefixture.h"
@@ -505,6 +506,27 @@ std::vector<Step> tradeDay(const QString& customerName)
         open("銷貨資料管理系統", "銷貨資料管理系統"),
         newDocument("銷貨", "銷貨資料管理系統", {{"ctmno.text1", "00001"}}, {{{"貨品代號", "G001"}, {"銷貨數量", "2"}}},
                     {{"ctmno.text1", "00001"}, {"amount.text1", "200"}}),
+        act("瀏灠", "銷貨資料管理系統", [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("browbtn"))); },
+            [customerName](Day& d, framework::StdForms*) -> QString {
+                auto* list = qobject_cast<framework::BrowseList*>(d.top());
+                auto* grid = list ? d.find<QTableView>(list, QStringLiteral("grid1")) : nullptr;
+                if (!grid)
+                    return QStringLiteral("no browse list");
+                for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                    QStringList row;
+                    for (int c = 0; c < grid->model()->columnCount(); ++c)
+                        row.append(grid->model()->index(r, c).data().toString().trimmed());
+                    if (row.contains(QStringLiteral("00001")) && row.contains(customerName))
+                        return QString();
+                }
+                return QStringLiteral("the browse list does not show the sale");
+            }),
+        {"瀏灠選取", [](Day& d) { d.click(d.button(d.top(), QStringLiteral("command1"))); },
+         [](Day& d) -> QString {
+             if (qobject_cast<framework::BrowseList*>(d.top()))
+                 return QStringLiteral("the browse list is still open");
+             return savedShowing(d, d.form(QStringLiteral("銷貨資料管理系統")), {{"tradeno.text1", "00001"}, {"ctmno.text1", "00001"}});
+         }},
         close("銷貨資料管理系統"),
     };
     // 200 and its tax of 5%.
