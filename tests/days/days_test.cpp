@@ -422,6 +422,9 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
     };
     const char* courseEntry = t(w + QStringLiteral("基本資料建立系統"));
     const char* courseTitle = t(w + QStringLiteral("基本資料管理系統"));
+    const char* code = t(w + QStringLiteral("代號"));
+    const char* packageEntry = t(QStringLiteral("套裝") + w + QStringLiteral("資料建立系統"));
+    const char* packageTitle = t(QStringLiteral("套裝") + w + QStringLiteral("建立系統"));
     const char* orderEntry = t(w + QStringLiteral("訂購資料管理系統"));
     const char* orderTitle = t(w + QStringLiteral("訂單管理系統"));
     const char* serviceEntry = t(w + QString::fromUtf8(use) + QStringLiteral("資料管理系統"));
@@ -438,15 +441,28 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
         newRecord(t(QStringLiteral("新") + w + QStringLiteral("二")), courseTitle, {{"coname.text1", w + QStringLiteral("乙")}, {"goodno.text1", "K002"}, {"listprice.text1", "1000"}},
                   {{"fgetkey1.text1", "00002"}, {"coname.text1", w + QStringLiteral("乙")}}),
         close(courseTitle),
+        open(packageEntry, packageTitle),
+        // Waiting: the package's lines look up the courses by code as the order does.
+        waitingFor("code-blank", act(t(QStringLiteral("新套裝") + w), packageTitle,
+            [code](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                fill(d, f, {{"fgetkey1.text1", "P01"}, {"coname", QStringLiteral("套裝甲乙")}});
+                typeLine(d, f, "xbrowse1.grid1", 0, {{code, "00001"}});
+                typeLine(d, f, "xbrowse1.grid1", 1, {{code, "00002"}});
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"fgetkey1.text1", "P01"}, {"coname", QStringLiteral("套裝甲乙")}}); })),
+        close(packageTitle),
         open(orderEntry, orderTitle),
         // Waiting: a course saved with a serial code is stored with a
         // leading blank, and the order's look-up does not find it.
         waitingFor("code-blank", act(t(w + QStringLiteral("訂單兩筆")), orderTitle,
-            [](Day& d, framework::StdForms* f) {
+            [code](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
                 fill(d, f, {{"ctmno.text1", "00001"}});
-                typeLine(d, f, "xbrowse1.grid1", 0, {{"課程代號", "00001"}});
-                typeLine(d, f, "xbrowse1.grid1", 1, {{"課程代號", "00002"}});
+                typeLine(d, f, "xbrowse1.grid1", 0, {{code, "00001"}});
+                typeLine(d, f, "xbrowse1.grid1", 1, {{code, "00002"}});
                 d.click(d.button(f, QStringLiteral("instbtn")));
             },
             [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("分期輸入視窗")), QStringLiteral("no instalment window")); })),
