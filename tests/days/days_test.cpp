@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QPrintPreviewDialog>
@@ -515,10 +516,47 @@ std::vector<Step> tradeDay(const QString& customerName)
         newRecord("新貨品", "貨品基本資料管理系統", {{"fgetkey1.text1", "G001"}, {"goodname.text1", "洗髮精"}, {"listprice.text1", "100"}},
                   {{"fgetkey1.text1", "G001"}, {"goodname.text1", "洗髮精"}}),
         close("貨品基本資料管理系統"),
+        open("庫別基本資料建立系統", "庫別資料建立"),
+        act("兩個庫別", "庫別資料建立",
+            [](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("editbtn")));
+                typeLine(d, f, "xbrowse1.grid1", 0, {{"庫別代號", "W1"}, {"庫別名稱", "總倉"}});
+                typeLine(d, f, "xbrowse1.grid1", 1, {{"庫別代號", "W2"}, {"庫別名稱", "門市"}});
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) -> QString {
+                if (f->pcondflag != framework::ScreenMode::Browsing)
+                    return QStringLiteral("not saved");
+                return missing(cell(d, f, "xbrowse1.grid1", 1, "庫別名稱") == u"門市", QStringLiteral("the warehouses are not in the list"));
+            }),
+        close("庫別資料建立"),
         open("進貨資料管理系統", "進貨資料管理系統"),
-        newDocument("進貨", "進貨資料管理系統", {{"supno.text1", "S001"}}, {{{"貨品代號", "G001"}, {"進貨數量", "10"}, {"單價", "60"}}},
-                    {{"supno.text1", "S001"}, {"amount.text1", "600"}}),
+        newDocument("進貨", "進貨資料管理系統", {{"supno.text1", "S001"}, {"stno.text1", "W1"}}, {{{"貨品代號", "G001"}, {"進貨數量", "10"}, {"單價", "60"}}},
+                    {{"supno.text1", "S001"}, {"stno.text1", "W1"}, {"amount.text1", "600"}}),
         close("進貨資料管理系統"),
+        open("貨品調撥管理系統", "貨品調撥管理系統"),
+        act("調撥", "貨品調撥管理系統",
+            [](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                auto* from = d.find<QComboBox>(f, QStringLiteral("stno"));
+                if (!from)
+                    return d.problem(QStringLiteral("no 調出庫別"));
+                d.type(from->lineEdit() ? static_cast<QWidget*>(from->lineEdit()) : from, QStringLiteral("W1"));
+                d.key(from, Qt::Key_Tab);
+                typeLine(d, f, "xbrowse1.grid1", 0, {{"貨品代號", "G001"}, {"數量", "3"}, {"調入庫別", "W2"}});
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [](Day& d, framework::StdForms* f) -> QString {
+                if (f->pcondflag != framework::ScreenMode::Browsing)
+                    return QStringLiteral("not saved");
+                auto* from = d.find<QComboBox>(f, QStringLiteral("stno"));
+                if (!from || from->currentText().trimmed() != u"W1")
+                    return QStringLiteral("調出庫別 shows \"%1\"").arg(from ? from->currentText() : QString());
+                return missing(cell(d, f, "xbrowse1.grid1", 0, "調入庫別") == u"W2" && cell(d, f, "xbrowse1.grid1", 0, "數量") == u"3.000",
+                               QStringLiteral("the transfer's line shows %1 to %2").arg(cell(d, f, "xbrowse1.grid1", 0, "數量"), cell(d, f, "xbrowse1.grid1", 0, "調入庫別")));
+            }),
+        close("貨品調撥管理系統"),
         open("銷貨資料管理系統", "銷貨資料管理系統"),
         newDocument("銷貨", "銷貨資料管理系統", {{"ctmno.text1", "00001"}}, {{{"貨品代號", "G001"}, {"銷貨數量", "2"}}},
                     {{"ctmno.text1", "00001"}, {"amount.text1", "200"}}),
