@@ -89,7 +89,7 @@ Day::Day(const std::vector<Step>& steps, int secondsPerStep) : m_steps(steps), m
     QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
 }
 
-DayResult Day::walk(const QString& home, const std::vector<Step>& steps, int secondsPerStep)
+DayResult Day::walk(const QString& home, const std::vector<Step>& steps, const QStringList& options, int secondsPerStep)
 {
     Day day(steps, secondsPerStep);
     day.m_timer.start();
@@ -98,7 +98,7 @@ DayResult Day::walk(const QString& home, const std::vector<Step>& steps, int sec
         day.m_result.log.append(QStringLiteral("(restart asked)"));
         return true;
     };
-    day.m_result.exitCode = shell::programMain({QStringLiteral("vornalt"), QStringLiteral("--home"), home}, hooks);
+    day.m_result.exitCode = shell::programMain(QStringList{QStringLiteral("vornalt"), QStringLiteral("--home"), home} + options, hooks);
     day.m_timer.stop();
     // The step whose action ended the program holds once it shows.
     if (day.m_index < steps.size() && day.m_acted && !day.m_failed) {
@@ -199,6 +199,23 @@ bool Day::answerBoxes()
                 if (b)
                     b->click();
             });
+            return true;
+        }
+        // The touch screen's own message window: its first answer.
+        if (auto* touch = qobject_cast<QDialog*>(top); touch && top->objectName() == u"touchmsg") {
+            if (answeredBefore(touch))
+                return true;
+            if (auto* text = touch->findChild<QLabel*>(QStringLiteral("message")))
+                m_result.messages.append(text->text());
+            for (QAbstractButton* b : touch->findChildren<QAbstractButton*>())
+                if (b->objectName().startsWith(u"answer")) {
+                    QPointer<QAbstractButton> p(b);
+                    QTimer::singleShot(0, &m_timer, [p] {
+                        if (p)
+                            p->click();
+                    });
+                    break;
+                }
             return true;
         }
         // A window that waits for a key.

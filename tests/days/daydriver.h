@@ -58,8 +58,8 @@ class Day {
 public:
     // Runs the program on `home` and walks `steps` in it; the last step is
     // expected to end the program. A failed step ends the day (and the
-    // program) at once.
-    static DayResult walk(const QString& home, const std::vector<Step>& steps, int secondsPerStep = 20);
+    // program) at once. `options` go on the command line ("--touch").
+    static DayResult walk(const QString& home, const std::vector<Step>& steps, const QStringList& options = {}, int secondsPerStep = 20);
 
     // ---- what a person does --------------------------------------------
     // Opens the menu entry `text` the way the menu bar does: each pad's

@@ -11,6 +11,7 @@
 #include "framework/stdforms.h"
 #include "support/pdftext.h"
 #include "support/storefixture.h"
+#include "touch/touchsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -50,6 +52,8 @@ void prepareFolder(const QString& home, const std::optional<store::StoreConfig>&
     // warehouses, cheques, transfers, prepayments, instalments, the clinic
     for (int addOn : {155, 206, 208, 147, 151, int(core::m5_273_clinic)})
         g.setmark(QStringLiteral("5"), addOn, QStringLiteral("1"));
+    // The counter station sells to the day's first customer.
+    g.settsmark(QStringLiteral("j"), touch::tsj_201_walkin, QStringLiteral("00001     "));
     if (server) {
         g._xdbengine = QStringLiteral("postgresql");
         g._xdbhost = server->host;
@@ -374,7 +378,15 @@ void expectDay(const test::DayResult& r)
     std::printf("  messages: %s\n", r.messages.join(QStringLiteral(" | ")).toUtf8().constData());
 }
 
-void walkDay(const char* hotspot, const std::vector<Step>& day, const std::optional<store::StoreConfig>& server = {})
+// `step`, waiting for the mend `reason`.
+Step waitingFor(const char* reason, Step step)
+{
+    step.waiting = reason;
+    return step;
+}
+
+void walkDay(const char* hotspot, const std::vector<Step>& day, const std::optional<store::StoreConfig>& server = {},
+             const std::vector<Step>& touchDay = {})
 {
     QTemporaryDir tmp;
     tmp.setAutoRemove(!qEnvironmentVariableIsSet("VN_DAY_KEEP"));
@@ -385,13 +397,59 @@ void walkDay(const char* hotspot, const std::vector<Step>& day, const std::optio
     ASSERT_TRUE(chosen.failures.isEmpty());
     prepareFolder(home, server);
     expectDay(Day::walk(home, day));
+    if (touchDay.empty())
+        return;
+    // The same folder as a counter station: the touch screen alone.
+    expectDay(Day::walk(home, touchDay, {QStringLiteral("--touch")}));
 }
 
-// `step`, waiting for the mend `reason`.
-Step waitingFor(const char* reason, Step step)
+// A window of the touch screen by its object name.
+QWidget* touchWindow(const QString& name)
 {
-    step.waiting = reason;
-    return step;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (top->objectName() == name)
+            return top;
+        for (QWidget* w : top->findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+    }
+    return nullptr;
+}
+
+// A sale at the counter station: the day's goods touched twice on the
+// screen, checked out in cash for the walk-in customer, the screen left.
+std::vector<Step> touchSale()
+{
+    auto tileOf = [](const QString& goods) -> QAbstractButton* {
+        for (int i = 1; i <= 40; ++i)
+            if (auto* tile = qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("gbtn%1").arg(i))); tile && tile->text().contains(goods))
+                return tile;
+        return nullptr;
+    };
+    return {{"觸控銷售", [](Day& d) { if (!touchWindow(QStringLiteral("tssales"))) d.notYet(QStringLiteral("no touch screen")); },
+             [](Day&) { return missing(touchWindow(QStringLiteral("tssales")), QStringLiteral("no touch screen")); }},
+            // Waiting: a table is chosen on the table plan first.
+            waitingFor("tables", {"選桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("tablebtn")))); },
+                                  [](Day&) { return missing(touchWindow(QStringLiteral("tsplan")), QStringLiteral("no table plan")); }}),
+            {"點兩次洗髮精", [tileOf](Day& d) {
+                 QAbstractButton* tile = tileOf(QStringLiteral("洗髮精"));
+                 d.click(tile);
+                 d.click(tile);
+             },
+             [](Day&) { return QString(); }},
+            {"結帳", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("checkout")))); },
+             [](Day&) { return missing(touchWindow(QStringLiteral("getcash")), QStringLiteral("no cash window")); }},
+            {"收現金", [](Day& d) {
+                 QWidget* cash = touchWindow(QStringLiteral("getcash"));
+                 auto* amount = cash ? cash->findChild<QLineEdit*>(QStringLiteral("cash")) : nullptr;
+                 if (!amount || amount->text().trimmed() != u"200")
+                     return d.problem(QStringLiteral("the cash window asks \"%1\", not 200").arg(amount ? amount->text() : QString()));
+                 d.click(cash->findChild<QPushButton*>(QStringLiteral("ok")));
+             },
+             [](Day& d) { return missing(d.messages().join(u'|').contains(QStringLiteral("結帳完成")), QStringLiteral("no sale stored")); }},
+            {"離開", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("quit")))); }, {}}};
 }
 
 // A modal window on top, by its title.
@@ -742,5 +800,6 @@ TEST(Days, CourseProviderOnTheServer)
 
 TEST(Days, ServiceShop)
 {
-    walkDay("hotspot3", joined({{logIn()}, firstCustomer(QStringLiteral("王小明")), courseDay("服務", "消費"), tradeDay(QStringLiteral("王小明")), {exitProgram()}}));
+    walkDay("hotspot3", joined({{logIn()}, firstCustomer(QStringLiteral("王小明")), courseDay("服務", "消費"), tradeDay(QStringLiteral("王小明")), {exitProgram()}}),
+            {}, joined({{logIn()}, touchSale()}));
 }
