@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QRadioButton>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,7 +363,12 @@ void Day::click(QAbstractButton* b)
         problem(QStringLiteral("the button %1 \"%2\" cannot be clicked").arg(b->objectName(), b->text()));
         return;
     }
-    QTest::mouseClick(b, Qt::LeftButton);
+    // A check box or an option is clicked on its box, as a person aims,
+    // not in the middle of a widget the layout made wide.
+    if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(qMin(8, b->width() / 2), b->height() / 2));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void Day::answer(const QString& text, const QString& button)

@@ -684,7 +684,12 @@ std::vector<Step> clinicDay()
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
-            [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"fgetkey1.text1", "D01"}, {"salesname.text1", "張醫師"}}); }),
+            [](Day& d, framework::StdForms* f) -> QString {
+                auto* doctor = d.button(f, QStringLiteral("domark"));
+                if (!doctor || !doctor->isChecked())
+                    return QStringLiteral("not saved as a doctor");
+                return savedShowing(d, f, {{"fgetkey1.text1", "D01"}, {"salesname.text1", "張醫師"}});
+            }),
         close(staff),
         open("時段資料建立", timeSlots),
         act("新時段", timeSlots,
@@ -750,8 +755,7 @@ std::vector<Step> clinicDay()
             }),
         close(visit),
         // Seen patients leave the counter's list unless 顯示已看診 is ticked.
-        // Waiting: the counter still shows the patient 未看診 after the visit.
-        waitingFor("counter", act("櫃台已看診", counter, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("cmdquery"))); },
+        act("櫃台已看診", counter, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("cmdquery"))); },
             [](Day& d, framework::StdForms* f) -> QString {
                 auto* grid = d.find<QTableView>(f, QStringLiteral("grid1"));
                 if (!grid || grid->model()->rowCount() == 0)
@@ -760,7 +764,7 @@ std::vector<Step> clinicDay()
                 for (int c = 0; c < grid->model()->columnCount(); ++c)
                     row.append(grid->model()->index(0, c).data().toString());
                 return QStringLiteral("the counter still lists the patient as waiting: ") + row.join(u'|');
-            })),
+            }),
         {"離開櫃台", [counter](Day& d) { d.click(d.button(d.form(QString::fromUtf8(counter)), QStringLiteral("cmdclose"))); },
          [counter](Day& d) { return missing(!d.form(QString::fromUtf8(counter)), QStringLiteral("the counter is still open")); }},
     };
