@@ -1,7 +1,13 @@
 // Each industry's day at the real program, on a new folder, through its
 // windows by keys and clicks: the first start and its industry choice, the
 // log-in, the masters made on their screens, the day's documents, a browse
-// list and a report, and the way out through the menu with code 0.
+// list and a report, and the way out through the menu with code 0. Each
+// day is one table of steps, put together from the parts the industries
+// share (the first customer, the courses and their order, the trade, the
+// clinic, the counter station); every step checks what its window shows.
+//
+// VN_DAY_KEEP=1 keeps the program folders of the days for a look at their
+// data; a failed step names the window on top and its widgets.
 #include "days/daydriver.h"
 
 #include "core/globals.h"
@@ -18,14 +24,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -548,7 +554,7 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
             [](Day& d, framework::StdForms* f) { return missing(!f && d.messages().join(u'|').contains(QStringLiteral("收款完成")), QStringLiteral("no payment taken")); })),
         close(orderTitle),
         open(serviceEntry, serviceTitle),
-        waitingFor("code-blank", act(t(w + QStringLiteral("服務")), serviceTitle,
+        waitingFor("code-blank", act(t(w + QString::fromUtf8(use)), serviceTitle,
             [](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
                 fill(d, f, {{"ctmno.text1", "00001"}});
