@@ -158,8 +158,6 @@ void Day::tick()
         });
         return;
     }
-    if (m_retry)
-        return;
     if (!m_problem.isEmpty()) {
         fail(m_problem);
         return;
