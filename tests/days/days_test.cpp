@@ -671,8 +671,9 @@ std::vector<Step> joined(std::initializer_list<std::vector<Step>> parts)
 }
 
 // The clinic's masters and its visit: a doctor, a time slot, a
-// registration, the visit opened from it at the counter and saved, the
-// counter then showing the patient seen.
+// registration, the visit opened from it at the counter and saved with the
+// case closed, its treatment order, the counter then showing the patient
+// seen. The treatments are made before.
 std::vector<Step> clinicDay()
 {
     const char* staff = "員工基本資料管理系統";
@@ -759,6 +760,20 @@ std::vector<Step> clinicDay()
                 // The registration's number handed over by the counter.
                 return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"rtradeno.text1", "00001"}, {"salesno.text1", "D01"}});
             }),
+        // Waiting: the visit's treatment lines look up the courses by code.
+        waitingFor("code-blank", inWindow("看診轉訂單", visit,
+            [](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("editbtn")));
+                typeLine(d, f, "xbrowse1.grid1", 0, {{"療程代號", "00001"}});
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+                d.click(d.button(f, QStringLiteral("cmdorder")));
+            },
+            [](Day& d, framework::StdForms* f) -> QString {
+                if (!d.shownSinceStep(QStringLiteral("完成轉訂單")))
+                    return QStringLiteral("no order made from the visit");
+                return missing(f && !shows(d, f, "ctradeno.text1").isEmpty(), QStringLiteral("the visit shows no order number"));
+            })),
         close(visit),
         // Seen patients leave the counter's list unless 顯示已看診 is ticked.
         act("櫃台已看診", counter, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("cmdquery"))); },
@@ -780,7 +795,7 @@ std::vector<Step> clinicDay()
 
 TEST(Days, Clinic)
 {
-    walkDay("hotspot1", joined({{logIn()}, firstCustomer(QStringLiteral("林小美")), clinicDay(), courseDay("療程"), {exitProgram()}}));
+    walkDay("hotspot1", joined({{logIn()}, firstCustomer(QStringLiteral("林小美")), courseDay("療程"), clinicDay(), {exitProgram()}}));
 }
 
 TEST(Days, CourseProvider)
