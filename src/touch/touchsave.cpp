@@ -200,12 +200,9 @@ Status refuseStale(store::Store& st, const OrderTables& t, const QString& table,
     return *now == read ? Status::ok() : store::updateConflictStatus(st.english());
 }
 
-// Holds the order's tables from the save's start, so two stations' saves
+// The order's tables, held from the save's start, so two stations' saves
 // of one table come one after the other.
-Status holdOrderTables(store::Store& st, const OrderTables& t)
-{
-    return st.lockTables({QLatin1String(t.header), QLatin1String(t.lines)});
-}
+QStringList orderTables(const OrderTables& t) { return {QLatin1String(t.header), QLatin1String(t.lines)}; }
 
 // `version`, when given, is what the caller read of the table: anything
 // else stored there refuses the save; after it, what the save stored.
@@ -214,9 +211,7 @@ Status saveOrder(store::Store& st, const OrderTables& t, const TouchOrder& order
     if (Status s = refuseBlankTable(st.english(), table); !s)
         return s;
     QByteArray stored;
-    const Status saved = store::runSaveTransaction(st, [&]() -> Status {
-        if (Status s = holdOrderTables(st, t); !s)
-            return s;
+    const Status saved = store::runSaveTransaction(st, orderTables(t), [&]() -> Status {
         if (version)
             if (Status s = refuseStale(st, t, table, *version); !s)
                 return s;
@@ -327,9 +322,7 @@ Result<std::optional<TouchOrder>> loadOrder(store::Store& st, const OrderTables&
 
 Status dropOrder(store::Store& st, const OrderTables& t, const QString& table, const QByteArray* version = nullptr)
 {
-    return store::runSaveTransaction(st, [&]() -> Status {
-        if (Status s = holdOrderTables(st, t); !s)
-            return s;
+    return store::runSaveTransaction(st, orderTables(t), [&]() -> Status {
         if (version)
             if (Status s = refuseStale(st, t, table, *version); !s)
                 return s;
