@@ -1514,6 +1514,9 @@ Status takeUpOrder(store::Store& st, TouchHost& host, const QString& table)
     if (open->has_value()) {
         host.order = **open;
         host.fgetkey2 = host.order.header.ctmno.trimmed();
+    } else {
+        // What the host holds goes onto a table that held nothing.
+        host.order.storedVersion.clear();
     }
     host.order.header.deskno = table.trimmed();
     return Status::ok();
