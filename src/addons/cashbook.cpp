@@ -101,7 +101,7 @@ const QList<FieldDef>& balanceFields()
 {
     static const QList<FieldDef> fields{field("datadate", "D"),       field("itemno", "C(10)"),     field("ctmno", "C(10)"),
                                         field("itemname", "C(30)"),  field("tpricea", "N(14,2)"),  field("tpriceb", "N(14,2)"),
-                                        field("presum", "N(15,0)"),  field("rem", "C(50)")};
+                                        field("presum", "N(17,2)"),  field("rem", "C(50)")};
     return fields;
 }
 
@@ -145,7 +145,7 @@ Result<CashReport> periodList(store::Store& st, const QString& rows, const QDate
             r.rows.setTyped(at, 5, Decimal(b, 2));
             running += a - b;
         }
-        r.rows.setTyped(at, 6, Decimal(running, 2).rounded(0));
+        r.rows.setTyped(at, 6, Decimal(running, 2));
     }
     if (q->lastError().isValid())
         return Status::fail(q->lastError().text());

@@ -17,8 +17,9 @@
 // line's date is its document's (the book stamps it at every save). Dates
 // include both ends. An item not on file names its lines with an empty
 // name. Running balances are accumulated exactly; `presum` of the period
-// lists holds each running value rounded to a whole number, while the
-// final balance handed to the layout (`lnPresum`) keeps its cents.
+// lists holds each running value with its cents, as the amounts and the
+// final balance handed to the layout (`lnPresum`) do, so a row's balance
+// and the total agree.
 
 #include "core/globals.h"
 #include "masters/stockreports.h"

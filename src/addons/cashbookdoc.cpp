@@ -44,6 +44,9 @@ store::DocumentKind cashBookKind(const core::Globals& g)
         return direction > 0 ? restampCashTotals(st, number) : Status::ok();
     };
     k.effectsKeepLines = true;
+    // A document another station saved or deleted since this one read it
+    // is refused, not overwritten: its lines would be lost without a word.
+    k.refuseChangedElsewhere = true;
     // Only the serial mode numbers; every other mode is typed. A taken
     // number is not handed back: a failed save leaves a gap.
     auto serial = trade::documentNumbering(g, cashNumbering(), QStringLiteral("datadate"));

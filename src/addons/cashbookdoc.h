@@ -15,8 +15,11 @@
 // with the header's number and date, and sets both totals to the sums of
 // the kept lines, again inside the transaction from the lines as stored.
 // A failed save stores nothing and keeps the entry as it was, in its mode.
-// Two stations saving one document: the later save wins, header and lines
-// whole, its totals recomputed from its own lines.
+// Two stations editing one document: the first save stands; a save or
+// delete from an entry read before it is refused with the store's update
+// conflict ("資料已被其他使用者修改,無法存檔") and stores nothing; the
+// entry keeps what was typed, and going to the document again shows what
+// is stored.
 
 #include "core/globals.h"
 #include "store/decimal.h"

@@ -104,4 +104,13 @@ store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, co
     }
 }
 
+QStringList counterTables(const NumberingKind& kind)
+{
+    QStringList out;
+    for (const char* table : {kind.counterTable, kind.datedTable})
+        if (table && *table)
+            out.append(QLatin1String(table));
+    return out;
+}
+
 } // namespace vn::core

@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace vn::store {
 class Store;
@@ -50,6 +51,10 @@ struct NumberingKind {
 
 // The kind of that name (letter case aside), or nullptr.
 const NumberingKind* numberingKind(const QString& name);
+
+// The tables taking a number of `kind` may write (its counter and its
+// dated counter), for a save that holds what it writes from its start.
+QStringList counterTables(const NumberingKind& kind);
 
 // Adds an area's kind to the table; it must live as long as the program
 // (a constant row). Adding a kind again changes nothing.

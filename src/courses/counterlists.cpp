@@ -7,6 +7,7 @@
 #include "framework/registry.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/documentkinds.h"
 #include "trade/tradedoc.h"
 
 #include <QEvent>
@@ -63,9 +64,10 @@ QTableWidget* readOnlyList(QWidget* parent, const QStringList& captions)
 Result<QList<UnpaidRow>> unpaidDocuments(store::Store& st, const QString& ctmno)
 {
     auto q = st.exec(QStringLiteral("SELECT o.tradedate, o.tradeno, o.salesno, COALESCE(s.salesname, ''), o.amount, o.tamount,"
-                                    " o.tamount - o.moneypay - o.discount, o.remark"
+                                    " %1, o.remark"
                                     " FROM st.outp o LEFT JOIN st.sales s ON s.salesno = o.salesno"
-                                    " WHERE o.ctmno = :c ORDER BY o.tradedate, o.tradeno"),
+                                    " WHERE o.ctmno = :c ORDER BY o.tradedate, o.tradeno")
+                         .arg(trade::openBalanceSqlOf(st, QStringLiteral("st.outp"), QStringLiteral("o."))),
                      {{QStringLiteral("c"), ctmno.trimmed()}});
     if (!q)
         return q.status();
@@ -122,11 +124,13 @@ Result<QList<CourseBalance>> openBalanceLines(store::Store& st, const QString& c
 
 Result<QList<PaymentRow>> paymentRecord(store::Store& st, const QString& ctmno)
 {
+    // A document gone reads an open balance of 0.
     auto q = st.exec(QStringLiteral("SELECT c.datadate, t.cashino, t.tradeno, c.curtype, c.exrate, COALESCE(o.tamount, 0),"
-                                    " COALESCE(o.tamount - o.moneypay - o.discount, 0), t.tpay"
+                                    " %1, t.tpay"
                                     " FROM st.cashtra t JOIN st.cashin c ON c.cashino = t.cashino"
                                     " LEFT JOIN st.outp o ON o.tradeno = t.tradeno"
-                                    " WHERE c.ctmno = :c ORDER BY c.datadate, t.cashino"),
+                                    " WHERE c.ctmno = :c ORDER BY c.datadate, t.cashino")
+                         .arg(trade::openBalanceSqlOf(st, QStringLiteral("st.outp"), QStringLiteral("o."))),
                      {{QStringLiteral("c"), ctmno.trimmed()}});
     if (!q)
         return q.status();

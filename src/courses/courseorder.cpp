@@ -59,6 +59,8 @@ store::DocumentKind courseOrderKind(const core::Globals& g)
     k.lineSets = {{QStringLiteral("cositem_v"), QStringLiteral("salcno")}};
     k.heldTables = {QStringLiteral("oi.cositem2"), QStringLiteral("oi.coscpay"), QStringLiteral("st.outp"),
                     QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")};
+    // The order's number and its sales document's.
+    k.heldTables << core::counterTables(*core::numberingKind(QStringLiteral("cosalc"))) << core::counterTables(trade::kSaleKind.numbering);
     k.numbering = trade::documentNumbering(g, "cosalc", QStringLiteral("datadate"));
     return k;
 }
@@ -276,7 +278,8 @@ Result<QString> CourseOrder::paymentRefusal()
     const QString tradeno = header().hasCurrent() ? textOf(header().value(QStringLiteral("tradeno"))) : QString();
     if (tradeno.isEmpty())
         return QStringLiteral("S 未轉銷貨不可沖帳");
-    auto open = m_session.store().exec(QStringLiteral("SELECT tamount - moneypay - discount FROM st.outp WHERE tradeno = :t"),
+    auto open = m_session.store().exec(QStringLiteral("SELECT %1 FROM st.outp WHERE tradeno = :t")
+                                           .arg(trade::openBalanceSqlOf(m_session.store(), QStringLiteral("st.outp"))),
                                        {{QStringLiteral("t"), tradeno}});
     if (!open)
         return open.status();

@@ -54,6 +54,8 @@ store::DocumentKind courseServiceKind(const core::Globals& g)
     k.numberField = QStringLiteral("tradeno");
     k.lineSets = {{QStringLiteral("coopitem_v"), QStringLiteral("tradeno")}, {QStringLiteral("coopitemg_v"), QStringLiteral("tradeno")}};
     k.heldTables = {QStringLiteral("oi.cositem2"), QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")};
+    // The record's number and its sales document's.
+    k.heldTables << core::counterTables(*core::numberingKind(QStringLiteral("cooutp"))) << core::counterTables(trade::kSaleKind.numbering);
     k.numbering = trade::documentNumbering(g, "cooutp", QStringLiteral("datadate"));
     return k;
 }

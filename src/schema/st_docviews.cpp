@@ -134,7 +134,8 @@ ViewDef MakeView_CASHTRA_V()
                    {"cashino", "tradeno"})
         .field("tradedate", "D", ofDocument("outp", "cashtra", "d.tradedate"))
         .field("tamount", "N(14,4)", ofDocument("outp", "cashtra", "d.tamount"))
-        .field("unpay", "N(14,4)", ofDocument("outp", "cashtra", "d.tamount - d.moneypay - d.discount"));
+        // The open balance the saves keep on the document.
+        .field("unpay", "N(14,4)", ofDocument("outp", "cashtra", "d.unpay"));
 }
 
 ViewDef MakeView_CASHTRB_V()

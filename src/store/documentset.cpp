@@ -224,14 +224,18 @@ QString DocumentSet::lineTableSql(int index) const { return ViewQuery::baseTable
 
 // Two stations saving one document must not read its stored lines while the
 // other replaces them, and rows the effects append must not be appended
-// twice: the line tables and the kind's held tables are held for the rest of
-// the save.
+// twice: the header and line tables and the kind's held tables are held for
+// the rest of the save, all taken at its start in the store's lock order.
 Status DocumentSet::lockTables()
 {
-    QStringList tables;
+    QStringList tables{headerTableSql()};
     for (int i = 0; i < m_lines.size(); ++i)
         tables.append(lineTableSql(i));
-    tables.append(m_kind.heldTables);
+    // A held table this store does not declare (the dated counter of a
+    // numbering its databases leave out) is one the save cannot write.
+    for (const QString& held : m_kind.heldTables)
+        if (store().catalog().table(held))
+            tables.append(held);
     // The save's next statement brings their answers.
     return store().lockTables(tables, true);
 }

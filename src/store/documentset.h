@@ -66,9 +66,12 @@ struct DocumentKind {
     QString headerView;
     QString numberField;           // the header's key, the number of every line
     QList<LineSet> lineSets;
-    // Tables the effects write that must be held for the whole save, so two
-    // stations never append one row twice ("st.dgoods"); the line tables
-    // are always held.
+    // Tables the effects and the numbering write that must be held for the
+    // whole save, so two stations never append one row twice ("st.dgoods")
+    // and never each hold a table the other waits for (the numbering's
+    // counter, a settled document's table); the header and line tables are
+    // always held. All are locked at the save's start, in the store's lock
+    // order.
     QStringList heldTables;
     // The effects of the stored document numbered `number`, run inside the
     // save's transaction: direction -1 takes them back (before the document

@@ -82,4 +82,16 @@ Status runSaveTransaction(Store& store, const std::function<Status()>& steps, co
     }
 }
 
+Status runSaveTransaction(Store& store, const QStringList& holds, const std::function<Status()>& steps, const SaveRetry& retry)
+{
+    return runSaveTransaction(
+        store,
+        [&]() -> Status {
+            if (Status locked = store.lockTables(holds); !locked)
+                return locked;
+            return steps();
+        },
+        retry);
+}
+
 } // namespace vn::store

@@ -25,6 +25,13 @@ struct SaveRetry {
 };
 
 Status runSaveTransaction(Store& store, const std::function<Status()>& steps, const SaveRetry& retry = {});
+// The same for a save that writes `holds` (qualified table names): each
+// attempt first locks them all, in the store's lock order, before any
+// other statement, so two stations' saves never each hold a table (or an
+// embedded file) that the other waits for. Inside an open transaction the
+// caller's transaction holds what it holds; the tables are locked there
+// too, after what it took already.
+Status runSaveTransaction(Store& store, const QStringList& holds, const std::function<Status()>& steps, const SaveRetry& retry = {});
 
 // The wait text before attempt `attempt` and the message after the last one.
 QString saveRetryText(bool english, int attempt);

@@ -586,27 +586,29 @@ bool SqliteDriver::isWaiting(const QString& name) const
 bool SqliteDriver::attachWaiting(const QString& name, QString* error)
 {
     const QByteArray key = name.toLower().toUtf8();
-    while (true) {
-        auto it = std::find_if(m_waiting.cbegin(), m_waiting.cend(), [&](const WaitingFile& f) { return key.isEmpty() || f.name == key; });
-        if (it == m_waiting.cend())
-            return true;
-        const WaitingFile file = *it;
-        m_waiting.erase(it);
-        if (!attachFile(file, error))
-            return false;
-    }
+    auto it = std::find_if(m_waiting.cbegin(), m_waiting.cend(), [&](const WaitingFile& f) { return f.name == key; });
+    return attachUpTo(key.isEmpty() ? m_waiting.size() - 1 : it - m_waiting.cbegin(), error);
 }
 
 bool SqliteDriver::attachNamedIn(const QByteArray& sql, QString* error)
 {
     if (asksEveryFile(sql))
         return attachWaiting(QString(), error);
-    for (qsizetype i = 0; i < m_waiting.size();) {
-        if (!namesDatabase(sql, m_waiting[i].name)) {
-            ++i;
-            continue;
-        }
-        const WaitingFile file = m_waiting.takeAt(i);
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < m_waiting.size(); ++i)
+        if (namesDatabase(sql, m_waiting[i].name))
+            last = i;
+    return attachUpTo(last, error);
+}
+
+// Attaches the waiting files from the first up to the one at `last` (none
+// when it is past the end or negative), in their order.
+bool SqliteDriver::attachUpTo(qsizetype last, QString* error)
+{
+    if (last < 0 || last >= m_waiting.size())
+        return true;
+    for (qsizetype n = last + 1; n > 0; --n) {
+        const WaitingFile file = m_waiting.takeFirst();
         if (!attachFile(file, error))
             return false;
     }

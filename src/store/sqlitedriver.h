@@ -50,10 +50,18 @@ public:
     // not prepare while files are waiting is tried again with all of them
     // attached, and one that asks about every file (the file list, an
     // integrity check, a plain ANALYZE) finds them all attached.
+    //
+    // Files are attached in the order they were named here, whatever
+    // statement first needs one: attaching a file attaches every file
+    // named before it that still waits. The engine takes a commit's locks
+    // and a reader's file by file in the order the files were attached, so
+    // every station takes them in one order and none holds a file while it
+    // waits for one that a station holding the other waits to lock.
     void attachOnFirstUse(const QString& name, const QString& path, const QStringList& settings);
     bool isWaiting(const QString& name) const;
-    // Attaches `name` now if it is waiting (every waiting file when `name`
-    // is empty); false and `error` set when an ATTACH or a setting fails.
+    // Attaches `name` now if it is waiting, with the files waiting before
+    // it (every waiting file when `name` is empty); false and `error` set
+    // when an ATTACH or a setting fails.
     bool attachWaiting(const QString& name, QString* error = nullptr);
 
 private:
@@ -67,6 +75,7 @@ private:
     bool attachFile(const WaitingFile& file, QString* error);
     bool settingHolds(const QByteArray& setting);
     bool attachNamedIn(const QByteArray& sql, QString* error);
+    bool attachUpTo(qsizetype last, QString* error);
 
     sqlite3* m_db = nullptr;
     QList<WaitingFile> m_waiting;

@@ -993,11 +993,25 @@ Status Store::runAhead(const QString& sql, const QVariantMap& params)
     return r ? Status::ok() : r.status();
 }
 
+QStringList Store::inLockOrder(const QStringList& qualifiedTables)
+{
+    auto rank = [](const QString& table) {
+        const qsizetype at = Catalog::databaseNames().indexOf(table.section(u'.', 0, 0).remove(u'"').toLower());
+        return std::pair{at < 0 ? Catalog::databaseNames().size() : at, table.section(u'.', 1).remove(u'"').toLower()};
+    };
+    QStringList out;
+    for (const QString& table : qualifiedTables)
+        if (!out.contains(table, Qt::CaseInsensitive))
+            out.append(table);
+    std::stable_sort(out.begin(), out.end(), [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+    return out;
+}
+
 Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
 {
     // A statement the tables' locks share (the server's wait) is sent once.
     QStringList statements;
-    for (const QString& table : qualifiedTables)
+    for (const QString& table : inLockOrder(qualifiedTables))
         for (const QString& sql : lockTableSql(table))
             if (!statements.contains(sql))
                 statements.append(sql);

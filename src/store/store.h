@@ -102,7 +102,16 @@ public:
     // first write state on (see enterWriteState), so a table whose file is
     // held already needs no statement. `ahead`: the answer comes with the
     // next statement, as runAhead's does.
+    //
+    // The tables are locked in the store's one lock order (see
+    // inLockOrder): a save that holds everything it writes from its start
+    // (runSaveTransaction's `holds`) then never waits for a table while
+    // holding one that the station it waits for needs.
     Status lockTables(const QStringList& qualifiedTables, bool ahead = false);
+    // The lock order: by database in the catalogue's order (st, oi, rg, sg,
+    // ga, ck, cr; the order the embedded files are attached and locked in
+    // as well), then by table name; each table once.
+    static QStringList inLockOrder(const QStringList& qualifiedTables);
 
     // Transaction depth (see Transaction); 0 outside any transaction.
     int transactionDepth() const { return m_depth; }

@@ -1514,16 +1514,24 @@ Status takeUpOrder(store::Store& st, TouchHost& host, const QString& table)
     if (open->has_value()) {
         host.order = **open;
         host.fgetkey2 = host.order.header.ctmno.trimmed();
+    } else {
+        // What the host holds goes onto a table that held nothing.
+        host.order.storedVersion.clear();
     }
     host.order.header.deskno = table.trimmed();
     return Status::ok();
 }
 
-Status putDownOrder(store::Store& st, const TouchHost& host, const QString& table)
+Status putDownOrder(store::Store& st, TouchHost& host, const QString& table)
 {
-    if (host.order.lines.isEmpty())
-        return dropOpenOrder(st, table);
-    return saveOpenOrder(st, host.order, table);
+    const Status put = host.order.lines.isEmpty() ? dropOpenOrder(st, host.order, table) : saveOpenOrder(st, host.order, table);
+    if (put || !put.isConflict())
+        return put;
+    host.order = TouchOrder();
+    host.fgetkey2.clear();
+    if (Status s = takeUpOrder(st, host, table); !s)
+        return Status::fail(put.message() + u'\n' + s.message());
+    return put;
 }
 
 } // namespace vn::touch

@@ -261,8 +261,10 @@ private:
 // The order screen opened on a table takes up the table's open order
 // (`toutp` by `deskno`); when it closes the order is kept on the table
 // again, or the table's order is dropped when no line is left (checked
-// out or voided).
+// out or voided). An order taken up before another station put the
+// table's order down is refused with the store's update conflict, and the
+// host takes up what the table holds now, so the screen shows it again.
 store::Status takeUpOrder(store::Store& st, TouchHost& host, const QString& table);
-store::Status putDownOrder(store::Store& st, const TouchHost& host, const QString& table);
+store::Status putDownOrder(store::Store& st, TouchHost& host, const QString& table);
 
 } // namespace vn::touch

@@ -96,6 +96,9 @@ public:
     TouchHeader header;
     QList<TouchLine> lines;
     int current = -1;          // index of the current line, -1 past the end
+    // What the table held when this order was taken up or last put down
+    // (empty: it held no order); a later save refuses to replace anything else.
+    QByteArray storedVersion;
 
     // The largest `line_no` (0 for an empty order).
     Decimal maxLineNo() const;

@@ -3,9 +3,12 @@
 #include "core/cp950.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
+#include "store/documentset.h"
+#include "store/savetransaction.h"
 #include "store/store.h"
 #include "store/transaction.h"
 #include "store/texts.h"
+#include "store/viewwrite.h"
 #include "touch/ordertotals.h"
 #include "touch/touchhost.h"
 #include "touch/touchsettings.h"
@@ -167,59 +170,113 @@ Status removeOrder(store::Store& st, const OrderTables& t, const QString& table)
     return st.run(QStringLiteral("DELETE FROM %1 WHERE %2 = :t").arg(QLatin1String(t.header), QLatin1String(t.tableField)), p);
 }
 
-Status saveOrder(store::Store& st, const OrderTables& t, const TouchOrder& order, const QString& table)
+// What the table holds now, header and lines, condensed; empty when it
+// holds no order. Inside a transaction that holds both tables.
+Result<QByteArray> tableVersion(store::Store& st, const OrderTables& t, const QString& table)
+{
+    auto number = st.scalar(QStringLiteral("SELECT MIN(tradeno) FROM %1 WHERE %2 = :t").arg(QLatin1String(t.header), QLatin1String(t.tableField)),
+                            {{QStringLiteral("t"), table.trimmed()}});
+    if (!number)
+        return number.status();
+    if (number->isNull())
+        return QByteArray();
+    auto head = store::storedVersion(st, {{QLatin1String(t.header), QLatin1String(t.tableField)}}, table.trimmed());
+    if (!head)
+        return head;
+    auto lines = store::storedVersion(st, {{QLatin1String(t.lines), QStringLiteral("tradeno")}}, number->toString());
+    if (!lines)
+        return lines;
+    return QByteArray(*head + *lines);
+}
+
+// Two stations putting one table's order down one after the other: the
+// second took it up before the first stored its own, so it would replace
+// lines it never saw.
+Status refuseStale(store::Store& st, const OrderTables& t, const QString& table, const QByteArray& read)
+{
+    auto now = tableVersion(st, t, table);
+    if (!now)
+        return now.status();
+    return *now == read ? Status::ok() : store::updateConflictStatus(st.english());
+}
+
+// The order's tables, held from the save's start, so two stations' saves
+// of one table come one after the other.
+QStringList orderTables(const OrderTables& t) { return {QLatin1String(t.header), QLatin1String(t.lines)}; }
+
+// `version`, when given, is what the caller read of the table: anything
+// else stored there refuses the save; after it, what the save stored.
+Status saveOrder(store::Store& st, const OrderTables& t, const TouchOrder& order, const QString& table, QByteArray* version = nullptr)
 {
     if (Status s = refuseBlankTable(st.english(), table); !s)
         return s;
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    if (Status s = removeOrder(st, t, table); !s)
-        return s;
-    TouchHeader header = order.header;
-    header.deskno = table.trimmed();
-    if (header.tradeno.trimmed().isEmpty() || t.tableField == QLatin1String("tradeno"))
-        header.tradeno = table.trimmed();
-    // The number must not clash with another table's order.
-    auto clash = st.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tradeno = :n").arg(QLatin1String(t.header)),
-                           {{QStringLiteral("n"), header.tradeno.trimmed()}});
-    if (!clash)
-        return clash.status();
-    if (clash->toInt() > 0)
-        return Status::fail(uiText(st.english(), "S 單號 %1 已由其他桌使用", "S Order number %1 is used by another table").arg(header.tradeno.trimmed()));
-
-    QStringList names;
-    QVariantMap values;
-    for (const auto& c : t.headerColumns()) {
-        names.append(QLatin1String(c.name));
-        values.insert(QLatin1String(c.name), bound(header, c.member));
-    }
-    names.append({QStringLiteral("tradedate"), QStringLiteral("tradetime")});
-    values.insert(QStringLiteral("tradedate"), dateText(header.tradedate));
-    values.insert(QStringLiteral("tradetime"), header.tradetime.isValid() ? header.tradetime.toString(QStringLiteral("HH:mm:ss")) : QString());
-    if (Status s = st.run(insertSql(t.header, names), values); !s)
-        return s;
-
-    QStringList lineNames{QStringLiteral("tradeno")};
-    for (const auto& c : t.lineColumns())
-        lineNames.append(QLatin1String(c.name));
-    for (const auto& r : kRates)
-        lineNames.append(QLatin1String(r.name));
-    const QString lineSql = insertSql(t.lines, lineNames);
-    for (const TouchLine& line : order.lines) {
-        QVariantMap v{{QStringLiteral("tradeno"), header.tradeno.trimmed()}};
-        for (const auto& c : t.lineColumns())
-            v.insert(QLatin1String(c.name), bound(line, c.member));
-        for (const auto& r : kRates)
-            v.insert(QLatin1String(r.name), QVariant::fromValue(line.rate[r.index]));
-        if (Status s = st.run(lineSql, v); !s)
+    QByteArray stored;
+    const Status saved = store::runSaveTransaction(st, orderTables(t), [&]() -> Status {
+        if (version)
+            if (Status s = refuseStale(st, t, table, *version); !s)
+                return s;
+        if (Status s = removeOrder(st, t, table); !s)
             return s;
-    }
-    return tx.commit();
+        TouchHeader header = order.header;
+        header.deskno = table.trimmed();
+        if (header.tradeno.trimmed().isEmpty() || t.tableField == QLatin1String("tradeno"))
+            header.tradeno = table.trimmed();
+        // The number must not clash with another table's order.
+        auto clash = st.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tradeno = :n").arg(QLatin1String(t.header)),
+                               {{QStringLiteral("n"), header.tradeno.trimmed()}});
+        if (!clash)
+            return clash.status();
+        if (clash->toInt() > 0)
+            return Status::fail(uiText(st.english(), "S 單號 %1 已由其他桌使用", "S Order number %1 is used by another table").arg(header.tradeno.trimmed()));
+
+        QStringList names;
+        QVariantMap values;
+        for (const auto& c : t.headerColumns()) {
+            names.append(QLatin1String(c.name));
+            values.insert(QLatin1String(c.name), bound(header, c.member));
+        }
+        names.append({QStringLiteral("tradedate"), QStringLiteral("tradetime")});
+        values.insert(QStringLiteral("tradedate"), dateText(header.tradedate));
+        values.insert(QStringLiteral("tradetime"), header.tradetime.isValid() ? header.tradetime.toString(QStringLiteral("HH:mm:ss")) : QString());
+        if (Status s = st.run(insertSql(t.header, names), values); !s)
+            return s;
+
+        QStringList lineNames{QStringLiteral("tradeno")};
+        for (const auto& c : t.lineColumns())
+            lineNames.append(QLatin1String(c.name));
+        for (const auto& r : kRates)
+            lineNames.append(QLatin1String(r.name));
+        const QString lineSql = insertSql(t.lines, lineNames);
+        for (const TouchLine& line : order.lines) {
+            QVariantMap v{{QStringLiteral("tradeno"), header.tradeno.trimmed()}};
+            for (const auto& c : t.lineColumns())
+                v.insert(QLatin1String(c.name), bound(line, c.member));
+            for (const auto& r : kRates)
+                v.insert(QLatin1String(r.name), QVariant::fromValue(line.rate[r.index]));
+            if (Status s = st.run(lineSql, v); !s)
+                return s;
+        }
+        if (!version)
+            return Status::ok();
+        auto now = tableVersion(st, t, table);
+        if (!now)
+            return now.status();
+        stored = *now;
+        return Status::ok();
+    });
+    if (saved && version)
+        *version = stored;
+    return saved;
 }
 
 Result<std::optional<TouchOrder>> loadOrder(store::Store& st, const OrderTables& t, const QString& table)
 {
+    // Taken before the rows: a save another station stores in between
+    // makes this one older than what is read, so the next save is refused
+    // rather than replacing lines it did not read.
+    auto version = tableVersion(st, t, table);
+    if (!version)
+        return version.status();
     QStringList names;
     for (const auto& c : t.headerColumns())
         names.append(QLatin1String(c.name));
@@ -259,17 +316,18 @@ Result<std::optional<TouchOrder>> loadOrder(store::Store& st, const OrderTables&
         order.lines.append(line);
     }
     order.makeLastCurrent();
+    order.storedVersion = *version;
     return std::optional<TouchOrder>(std::move(order));
 }
 
-Status dropOrder(store::Store& st, const OrderTables& t, const QString& table)
+Status dropOrder(store::Store& st, const OrderTables& t, const QString& table, const QByteArray* version = nullptr)
 {
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    if (Status s = removeOrder(st, t, table); !s)
-        return s;
-    return tx.commit();
+    return store::runSaveTransaction(st, orderTables(t), [&]() -> Status {
+        if (version)
+            if (Status s = refuseStale(st, t, table, *version); !s)
+                return s;
+        return removeOrder(st, t, table);
+    });
 }
 
 // ---- check-out ----------------------------------------------------------------------
@@ -365,9 +423,13 @@ Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, co
 
 } // namespace
 
-Status saveOpenOrder(store::Store& st, const TouchOrder& order, const QString& table) { return saveOrder(st, kOpenOrder, order, table); }
+Status saveOpenOrder(store::Store& st, TouchOrder& order, const QString& table)
+{
+    return saveOrder(st, kOpenOrder, order, table, &order.storedVersion);
+}
 Result<std::optional<TouchOrder>> loadOpenOrder(store::Store& st, const QString& table) { return loadOrder(st, kOpenOrder, table); }
 Status dropOpenOrder(store::Store& st, const QString& table) { return dropOrder(st, kOpenOrder, table); }
+Status dropOpenOrder(store::Store& st, const TouchOrder& read, const QString& table) { return dropOrder(st, kOpenOrder, table, &read.storedVersion); }
 Status saveRental(store::Store& st, const TouchOrder& rental, const QString& table) { return saveOrder(st, kRental, rental, table); }
 Result<std::optional<TouchOrder>> loadRental(store::Store& st, const QString& table) { return loadOrder(st, kRental, table); }
 Status dropRental(store::Store& st, const QString& table) { return dropOrder(st, kRental, table); }

@@ -34,15 +34,22 @@ struct TouchHost;
 
 // ---- open orders of a table ------------------------------------------------------
 // Writes the order under the table's code (`toutp.deskno`), replacing what
-// the table held, header and lines in one transaction. The order's number
-// `tradeno` is the table's code when the order has none. A blank table
-// code is refused.
-store::Status saveOpenOrder(store::Store& st, const TouchOrder& order, const QString& table);
+// the table held, header and lines in one save transaction that holds both
+// tables from its start. The order's number `tradeno` is the table's code
+// when the order has none. A blank table code is refused. So is an order
+// taken up before another station put the table's order down (the table
+// no longer holds `order.storedVersion`): the store's update conflict,
+// nothing written. A save keeps in `order.storedVersion` what it stored.
+store::Status saveOpenOrder(store::Store& st, TouchOrder& order, const QString& table);
 // The table's open order as it was saved (lines in line-key order, the
-// current line the last), or nullopt when the table holds none.
+// current line the last, `storedVersion` what the table holds), or nullopt
+// when the table holds none.
 store::Result<std::optional<TouchOrder>> loadOpenOrder(store::Store& st, const QString& table);
 // Removes the table's open order (nothing to remove is no failure).
 store::Status dropOpenOrder(store::Store& st, const QString& table);
+// The same for an order taken up as `read`: refused with the update
+// conflict when another station put the table's order down since.
+store::Status dropOpenOrder(store::Store& st, const TouchOrder& read, const QString& table);
 
 // The same for a rental, in `trent` / `trentitem` (the table code is the
 // rental's `tradeno`).

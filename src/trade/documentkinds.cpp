@@ -270,6 +270,7 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
     k.numberField = QLatin1String(r.of->numberField);
     k.lineSets = {{QLatin1String(r.of->lineView), QLatin1String(r.of->numberField)}};
     k.heldTables = {QStringLiteral("st.dgoods")};
+    k.heldTables.append(core::counterTables(r.of->numbering));
     setEffects(k, r);
     k.effectsKeepLines = true;   // stock, credit and the header's balance only
     k.refuseStoredAnew = true;
@@ -386,6 +387,16 @@ Result<int> openBalanceDecimals(const Store& st, const char* headerTable)
     if (!open)
         return open.status();
     return (*open)->decimals;
+}
+
+QString openBalanceSqlOf(const Store& st, const QString& headerTable, const QString& prefix)
+{
+    const QByteArray table = headerTable.toLatin1();
+    auto decimals = openBalanceDecimals(st, table.constData());
+    // Every header table a reader names has its `unpay`; unknown, it is
+    // read at the four decimals those fields keep.
+    Q_ASSERT_X(decimals.isOk(), "openBalanceSqlOf", table.constData());
+    return openBalanceSql(decimals ? *decimals : 4, prefix);
 }
 
 Status settleOpenBalance(Store& st, const QString& headerTable, const QString& number)

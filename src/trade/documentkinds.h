@@ -160,6 +160,10 @@ store::Decimal openBalance(const store::Decimal& total, const store::Decimal& pa
 QString openBalanceSql(int decimals, const QString& prefix = {});
 // The decimals a header table ("st.outp") keeps its open balance at: those of its `unpay`.
 store::Result<int> openBalanceDecimals(const store::Store& store, const char* headerTable);
+// openBalanceSql at the decimals of `headerTable`'s `unpay` ("st.outp"), so
+// a document settled to the cent reads 0, never a residue of the engine's
+// arithmetic.
+QString openBalanceSqlOf(const store::Store& store, const QString& headerTable, const QString& prefix = {});
 
 // Sets the open balance of every stored header numbered `number` in
 // `headerTable` ("st.outp") from its stored total, paid amount and

@@ -196,8 +196,8 @@ Status documentRemoved(bool english, const SettlementKind& k, const char* zh, co
 // of one document cannot together settle more than it owes.
 Status notBeyondOpenBalance(Store& st, const SettlementKind& k, const QString& doc)
 {
-    auto open = st.scalar(QStringLiteral("SELECT CASE WHEN round(tamount - moneypay - discount, 4) < 0 THEN 1 ELSE 0 END FROM %1 WHERE %2")
-                              .arg(QLatin1String(k.documents), firstNumbered(k.documents)),
+    auto open = st.scalar(QStringLiteral("SELECT CASE WHEN %3 < 0 THEN 1 ELSE 0 END FROM %1 WHERE %2")
+                              .arg(QLatin1String(k.documents), firstNumbered(k.documents), openBalanceSqlOf(st, QLatin1String(k.documents))),
                           {{QStringLiteral("no"), doc}});
     if (!open)
         return open.status();
@@ -605,8 +605,13 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
     d.lineSets = {{QLatin1String(kind.of->lineView), QLatin1String(kind.of->numberField)}, {QLatin1String(kind.returnView), QStringLiteral("cashino")}};
     if (kind.instalmentView)
         d.lineSets.append({QLatin1String(kind.instalmentView), QStringLiteral("cashino")});
-    // Two stations must not append one cheque twice.
-    d.heldTables = {QLatin1String(kind.cheques)};
+    // Two stations must not append one cheque twice; the settled documents,
+    // returns and instalments and the counter are written too, and held
+    // from the start like every table of the save.
+    d.heldTables = {QLatin1String(kind.cheques), QLatin1String(kind.documents), QLatin1String(kind.returns)};
+    if (kind.instalments)
+        d.heldTables.append(QLatin1String(kind.instalments));
+    d.heldTables.append(core::counterTables(kind.of->numbering));
     d.effects = [&g, &kind, run](Store& st, const QString& number, int direction) {
         if (direction > 0 && run->first)
             if (Status s = run->first(st); !s)

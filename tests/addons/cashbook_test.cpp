@@ -245,21 +245,66 @@ TEST_P(CashBookTest, TotalsEqualTheStoredLinesAfterEverySequence)
 {
     ASSERT_TRUE(enter(at(0), "K1", QDate(2024, 3, 1), {{1, "A", "10.10", "0"}, {2, "B", "0", "3.30"}}));
     ASSERT_TRUE(enter(at(0), "K2", QDate(2024, 3, 2), {{1, "A", "7", "1"}}));
-    // Both stations edit K1; the later save wins whole, with its own totals.
-    for (int i : {0, 1})
-        ASSERT_TRUE(at(i).goTo("K1"));
+    ASSERT_TRUE(at(0).goTo("K1"));
     ASSERT_TRUE(at(0).lines().go(1));
     ASSERT_TRUE(at(0).lines().setValue("tpricea", v("20")));
     ASSERT_TRUE(at(0).save());
-    typeLines(at(1), {{3, "A", "5", "0"}});
-    ASSERT_TRUE(at(1).save());
-    EXPECT_EQ(storedLines("K1"), QStringList({"1 A 10.10/0.00 2024-03-01", "2 B 0.00/3.30 2024-03-01", "3 A 5.00/0.00 2024-03-01"}));
+    // The saving station edits again from what it stored.
+    typeLines(at(0), {{3, "A", "5", "0"}});
+    ASSERT_TRUE(at(0).save());
+    EXPECT_EQ(storedLines("K1"), QStringList({"1 A 20.00/0.00 2024-03-01", "2 B 0.00/3.30 2024-03-01", "3 A 5.00/0.00 2024-03-01"}));
     EXPECT_EQ(drifting(), QStringList());
     ASSERT_TRUE(at(0).goTo("K2"));
     ASSERT_TRUE(at(0).remove());
     EXPECT_EQ(firstColumn("SELECT tradeno FROM oi.cash"), QStringList({"K1"}));
     EXPECT_EQ(firstColumn("SELECT count(*) FROM oi.cashi WHERE tradeno = 'K2'"), QStringList({"0"}));
     EXPECT_EQ(drifting(), QStringList());
+}
+
+TEST_P(CashBookTest, AStaleSaveOrDeleteIsRefusedAndTheFirstSaveStands)
+{
+    ASSERT_TRUE(enter(at(0), "K1", QDate(2024, 3, 1), {{1, "A", "10.10", "0"}, {2, "B", "0", "3.30"}}));
+    struct Case {
+        const char* what;
+        const char* firstIncome;   // what the first station saves on line 1
+        std::function<store::Status(CashBookDocument&)> late;
+    };
+    const Case cases[] = {
+        {"save", "20", [](CashBookDocument& doc) {
+             typeLines(doc, {{3, "A", "5", "0"}});
+             auto saved = doc.save();
+             return saved ? Status::ok() : saved.status();
+         }},
+        {"delete", "30", [](CashBookDocument& doc) { return doc.remove(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i : {0, 1})
+            ASSERT_TRUE(at(i).goTo("K1"));
+        ASSERT_TRUE(at(0).lines().go(1));
+        ASSERT_TRUE(at(0).lines().setValue("tpricea", v(c.firstIncome)));
+        ASSERT_TRUE(at(0).save());
+        const Status late = c.late(at(1));
+        EXPECT_FALSE(late);
+        EXPECT_TRUE(late.isConflict());
+        EXPECT_EQ(late.message(), QStringLiteral("資料已被其他使用者修改,無法存檔"));
+        EXPECT_EQ(storedLines("K1"), QStringList({QStringLiteral("1 A %1.00/0.00 2024-03-01").arg(c.firstIncome), "2 B 0.00/3.30 2024-03-01"}));
+        EXPECT_EQ(drifting(), QStringList());
+        at(1).set().undo();
+    }
+    // Read again, the second station's edit goes through.
+    ASSERT_TRUE(at(1).goTo("K1"));
+    typeLines(at(1), {{3, "A", "5", "0"}});
+    ASSERT_TRUE(at(1).save());
+    EXPECT_EQ(storedLines("K1"), QStringList({"1 A 30.00/0.00 2024-03-01", "2 B 0.00/3.30 2024-03-01", "3 A 5.00/0.00 2024-03-01"}));
+    EXPECT_EQ(drifting(), QStringList());
+    // A document another station deleted is not stored again by a stale save.
+    ASSERT_TRUE(at(0).goTo("K1"));
+    ASSERT_TRUE(at(1).remove());
+    typeLines(at(0), {{4, "B", "0", "1"}});
+    EXPECT_FALSE(at(0).save());
+    EXPECT_EQ(firstColumn("SELECT count(*) FROM oi.cash WHERE tradeno = 'K1'"), QStringList({"0"}));
+    EXPECT_EQ(firstColumn("SELECT count(*) FROM oi.cashi WHERE tradeno = 'K1'"), QStringList({"0"}));
 }
 
 // ---- the item grid's keys -----------------------------------------------------
@@ -360,8 +405,9 @@ TEST_P(CashBookTest, OpeningBalanceAndRunningBalances)
     ASSERT_EQ(list->rows.rowCount(), 2);
     EXPECT_EQ(list->rows.value(0, u"rem").toString(), QStringLiteral("上期結餘"));
     EXPECT_EQ(list->rows.value(0, u"datadate").toDate(), QDate(2024, 2, 29));
-    EXPECT_EQ(trade::decimalOf(list->rows.value(0, u"presum")), Decimal(100));
-    EXPECT_EQ(trade::decimalOf(list->rows.value(1, u"presum")), Decimal(101));
+    // Each row's balance keeps its cents, so the last one is the total.
+    EXPECT_EQ(trade::decimalOf(list->rows.value(0, u"presum")), d("100.40"));
+    EXPECT_EQ(trade::decimalOf(list->rows.value(1, u"presum")), d("100.70"));
     EXPECT_EQ(list->variables.value("lnPresum").value<Decimal>(), d("100.70"));
     // An opening balance but no lines: nothing to print, no opening row.
     auto none = cashJournal(store(), g, QDate(2024, 4, 1), QDate(2024, 4, 30));
@@ -383,7 +429,8 @@ TEST_P(CashBookTest, OpeningBalanceAndRunningBalances)
     EXPECT_EQ(daily->rows.value(1, u"rem").toString(), QStringLiteral("零"));
     EXPECT_EQ(daily->rows.value(1, u"itemname").toString(), QStringLiteral("雜支"));
     EXPECT_EQ(trade::decimalOf(daily->rows.value(1, u"tpricea")), d("103.40"));
-    EXPECT_EQ(trade::decimalOf(daily->rows.value(1, u"presum")), Decimal(102));
+    EXPECT_EQ(trade::decimalOf(daily->rows.value(1, u"presum")), d("102.40"));
+    EXPECT_EQ(trade::decimalOf(daily->rows.value(1, u"presum")), daily->variables.value("lnPresum").value<Decimal>());
 }
 
 TEST_P(CashBookTest, OpeningPlusPeriodEqualsEveryLineUpToTheEnd)
@@ -411,6 +458,10 @@ TEST_P(CashBookTest, OpeningPlusPeriodEqualsEveryLineUpToTheEnd)
         ASSERT_TRUE(list && daily);
         EXPECT_EQ(list->variables.value("lnPresum").value<Decimal>(), netUpTo(to));
         EXPECT_EQ(daily->variables.value("lnPresum").value<Decimal>(), netUpTo(to));
+        // The last row's running balance is the final one, cents and all.
+        for (const auto* r : {&*list, &*daily})
+            if (const int rows = r->rows.rowCount(); rows > 0)
+                EXPECT_EQ(trade::decimalOf(r->rows.value(rows - 1, u"presum")), netUpTo(to));
         auto opening = cashOpeningBalance(store(), from);
         ASSERT_TRUE(opening);
         EXPECT_EQ(*opening, netUpTo(from.addDays(-1)));

@@ -431,6 +431,9 @@ TEST_P(CounterTest, TheListsShowTheirRowsOrSayThereAreNone)
     addDocument("T1", "K1", 1000, 800, 200);
     addDocument("T2", "K1", 500, 100, 0);
     addDocument("T3", "K1", 100, 150, 0);   // overpaid stays
+    // Settled to the cent: the engine's arithmetic leaves a residue that is no open amount.
+    addDocument("T4", "K1", 1.1, 1.0, 0.1);
+    addDocument("T5", "K1", 100.07, 100.06, 0.01);
     auto unpaid = courses::unpaidDocuments(store(), "K1");
     ASSERT_TRUE(unpaid);
     ASSERT_EQ(unpaid->size(), 2);
@@ -455,12 +458,16 @@ TEST_P(CounterTest, TheListsShowTheirRowsOrSayThereAreNone)
     // Payments: the document's open amount as it stands now.
     add("st.cashin", {{"cashino", "R1"}, {"ctmno", "K1"}, {"datadate", QDate(2026, 2, 3)}, {"curtype", "NTD"}, {"exrate", 1}});
     add("st.cashtra", {{"cashino", "R1"}, {"tradeno", "T2"}, {"tpay", 100}});
+    add("st.cashtra", {{"cashino", "R1"}, {"tradeno", "T5"}, {"tpay", 100.06}});
     auto paid = courses::paymentRecord(store(), "K1");
     ASSERT_TRUE(paid);
-    ASSERT_EQ(paid->size(), 1);
-    EXPECT_EQ(paid->at(0).tamount, Decimal(500));
-    EXPECT_EQ(paid->at(0).open, Decimal(400));
-    EXPECT_EQ(paid->at(0).tpay, Decimal(100));
+    ASSERT_EQ(paid->size(), 2);
+    for (const courses::PaymentRow& r : *paid) {
+        SCOPED_TRACE(r.tradeno.toStdString());
+        EXPECT_EQ(r.tamount, Decimal(r.tradeno == u"T2" ? "500" : "100.07"));
+        EXPECT_EQ(r.open, Decimal(r.tradeno == u"T2" ? 400 : 0));
+        EXPECT_EQ(r.tpay, Decimal(r.tradeno == u"T2" ? "100" : "100.06"));
+    }
 
     // Bookings by range, customer and staff.
     add("oi.scbook", {{"tradeno", "B1"}, {"ctmno", "K1"}, {"ssalesno", "S1"}, {"cono", "C1"}, {"bdatadate", QDate(2026, 3, 10)}, {"ttime", "10:00"}});

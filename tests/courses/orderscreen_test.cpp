@@ -399,6 +399,12 @@ TEST_P(OrderScreenTest, PaymentChecksComeInOrderAndOnlyWhileBrowsing)
     messages.clear();
     f->payment();
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 此筆應收帳款已沖完!!"));
+    // Settled to the cent, whatever residue the engine's arithmetic leaves.
+    ASSERT_TRUE(store().run("UPDATE st.outp SET tamount = 1.1, moneypay = 1.0, discount = 0.1"));
+    messages.clear();
+    f->payment();
+    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 此筆應收帳款已沖完!!"));
+    ASSERT_TRUE(store().run("UPDATE st.outp SET tamount = 100, discount = 0"));
 
     ASSERT_TRUE(store().run("UPDATE st.outp SET moneypay = 40"));
     auto refusal = f->order().paymentRefusal();

@@ -108,6 +108,28 @@ TEST_P(StoreAttach, AFileIsAttachedWhenAStatementFirstNamesItWithItsSettings)
     EXPECT_EQ(attached(fresh()).size(), Catalog::databaseNames().size());
 }
 
+// The engine locks files in the order they were attached, at a commit and
+// at a read: every connection attaches them in the catalogue's order.
+TEST_P(StoreAttach, FilesAreAttachedInTheCatalogueOrderWhicheverIsNamedFirst)
+{
+    // The files by the engine's own numbering, without a statement (the
+    // file list would attach them all).
+    auto order = [&] {
+        QStringList out;
+        sqlite3* h = driverOf(fresh())->connection();
+        for (int i = 0; const char* name = sqlite3_db_name(h, i); ++i)
+            if (Catalog::databaseNames().contains(QString::fromUtf8(name)))
+                out.append(QString::fromUtf8(name));
+        return out;
+    };
+    ASSERT_TRUE(fresh().exec("SELECT count(*) FROM oi.cooutp"));
+    EXPECT_EQ(order(), QStringList({"st", "oi"}));
+    ASSERT_TRUE(fresh().exec("SELECT count(*) FROM ga.sqlite_master"));
+    EXPECT_EQ(order(), QStringList({"st", "oi", "rg", "sg", "ga"}));
+    ASSERT_TRUE(fresh().attachDatabase("cr"));
+    EXPECT_EQ(order(), Catalog::databaseNames());
+}
+
 TEST_P(StoreAttach, AFileFirstUsedInsideATransactionCommitsAndRollsBackWithTheOthers)
 {
     {

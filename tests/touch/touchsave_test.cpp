@@ -7,6 +7,7 @@
 #include "touch/touchsave.h"
 
 #include "core/settingpositions.h"
+#include "touch/tableplan.h"
 #include "touch/tileclasses.h"
 #include "touch/touchhost.h"
 #include "touch/touchsettings.h"
@@ -17,6 +18,8 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
+#include <thread>
 
 using namespace vn;
 using namespace vn::touch;
@@ -134,7 +137,8 @@ TEST_P(TouchSaveTest, OpenOrderIsTakenUpAtAnotherStationAndReplacedWhole)
     EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toutp"), "1");
 
     // Another table's order stays apart; dropping one leaves the other.
-    ASSERT_TRUE(saveOpenOrder(store(), TouchOrder(), QStringLiteral("B02")));
+    TouchOrder empty;
+    ASSERT_TRUE(saveOpenOrder(store(), empty, QStringLiteral("B02")));
     ASSERT_TRUE(dropOpenOrder(store(), QStringLiteral("A01")));
     auto gone = loadOpenOrder(*other.st, QStringLiteral("A01"));
     ASSERT_TRUE(gone);
@@ -145,6 +149,100 @@ TEST_P(TouchSaveTest, OpenOrderIsTakenUpAtAnotherStationAndReplacedWhole)
     EXPECT_TRUE(dropOpenOrder(store(), QStringLiteral("none")));   // nothing to drop is no failure
 
     EXPECT_EQ(saveOpenOrder(store(), host.order, QStringLiteral("  ")).message(), "S 請先選擇桌號");
+}
+
+// Two stations on one table, step by step: whoever took the order up before
+// the other put it down is refused, and nothing of the other's is lost.
+TEST_P(TouchSaveTest, AStaleTableOrderIsRefusedAndTakenUpAgain)
+{
+    test::StationStore other;
+    test::openStation(other, 1, store(), temp());
+    auto goodsOf = [&](const QString& table) {
+        QStringList out;
+        auto held = loadOpenOrder(store(), table);
+        EXPECT_TRUE(held);
+        if (held && held->has_value())
+            for (const TouchLine& l : (*held)->lines)
+                out << l.goodno + u'x' + l.tradeqty.toString(0);
+        return out;
+    };
+    const QString conflict = QStringLiteral("資料已被其他使用者修改,無法存檔");
+    // Both take up the empty table; the first to put it down stands.
+    TouchHost one, two;
+    ASSERT_TRUE(takeUpOrder(store(), one, "A01"));
+    ASSERT_TRUE(takeUpOrder(*other.st, two, "A01"));
+    one.order.appendKeyed(goodsLine(1, "G1", "2", "60"));
+    two.order.appendKeyed(goodsLine(1, "G2", "1", "20"));
+    ASSERT_TRUE(putDownOrder(store(), one, "A01"));
+    const store::Status late = putDownOrder(*other.st, two, "A01");
+    EXPECT_TRUE(late.isConflict());
+    EXPECT_EQ(late.message(), conflict);
+    EXPECT_EQ(goodsOf("A01"), QStringList({"G1x2"}));
+    // The refused station now holds what the table holds, and goes on from it.
+    ASSERT_EQ(two.order.lines.size(), 1);
+    EXPECT_EQ(two.order.lines[0].goodno, "G1");
+    two.order.appendKeyed(goodsLine(2, "G2", "1", "20"));
+    ASSERT_TRUE(putDownOrder(*other.st, two, "A01"));
+    EXPECT_EQ(goodsOf("A01"), QStringList({"G1x2", "G2x1"}));
+    // The station that saved first is stale now: neither its save nor its
+    // emptied order drops the other's line.
+    struct Case {
+        const char* what;
+        bool empty;
+    };
+    for (const Case c : {Case{"save", false}, Case{"empty", true}}) {
+        SCOPED_TRACE(c.what);
+        TouchHost stale = one;
+        if (c.empty)
+            stale.order.lines.clear();
+        else
+            stale.order.appendKeyed(goodsLine(3, "G1", "5", "60"));
+        EXPECT_TRUE(putDownOrder(store(), stale, "A01").isConflict());
+        EXPECT_EQ(goodsOf("A01"), QStringList({"G1x2", "G2x1"}));
+        EXPECT_EQ(stale.order.lines.size(), 2);
+    }
+    // Saving again from its own last save needs no new read.
+    ASSERT_TRUE(putDownOrder(*other.st, two, "A01"));
+    two.order.lines.clear();
+    ASSERT_TRUE(putDownOrder(*other.st, two, "A01"));
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toutp"), "0");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toitem"), "0");
+}
+
+// Two stations putting down one empty table's new order at once: one is
+// stored, the other refused as stale, never told the number is another
+// table's.
+TEST_P(TouchSaveTest, SimultaneousSavesOfOneTableStoreOneOrder)
+{
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        run("DELETE FROM oi.toitem");
+        run("DELETE FROM oi.toutp");
+        std::vector<store::Status> results(2);
+        std::vector<std::thread> stations;
+        std::atomic<int> ready{0};
+        for (int i = 0; i < 2; ++i)
+            stations.emplace_back([&, i] {
+                auto own = temp().openAnother();
+                schema::registerAll(own->catalog());
+                TouchHost h;
+                const store::Status up = takeUpOrder(*own, h, "A01");
+                h.order.appendKeyed(goodsLine(1, i == 0 ? "G1" : "G2", "1", "10"));
+                ++ready;
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+                results[i] = up ? putDownOrder(*own, h, "A01") : up;
+            });
+        for (auto& t : stations)
+            t.join();
+        const int stored = int(std::count_if(results.begin(), results.end(), [](const store::Status& s) { return s.isOk(); }));
+        EXPECT_EQ(stored, 1) << results[0].message().toStdString() << " / " << results[1].message().toStdString();
+        for (const store::Status& s : results)
+            if (!s)
+                EXPECT_TRUE(s.isConflict()) << s.message().toStdString();
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toutp"), "1");
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toitem"), "1");
+    }
 }
 
 TEST_P(TouchSaveTest, RentalKeepsItsOwnTables)

@@ -11,6 +11,7 @@
 #include "store/roundedproduct.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "trade/documentkinds.h"
 #include "trade/salesprint.h"
 
 #include <QHash>
@@ -355,7 +356,8 @@ public:
     // Which documents of a side a receivables list takes.
     QString settled(const Side& side) const
     {
-        const QString open = QStringLiteral("i.tamount - i.moneypay - i.discount <> 0");
+        const QString balance = openBalanceSqlOf(m_st, QStringLiteral("st.") + side.header, QStringLiteral("i."));
+        const QString open = balance + QStringLiteral(" <> 0");
         if (m_kind.has(Derived::SettledBy273)) {
             if (m_g.getmark(m273_stmtpaid, 1) == QLatin1String("0"))
                 return side.returns ? QStringLiteral("i.paymark = 1") : open;
@@ -363,7 +365,7 @@ public:
         }
         if (m_kind.has(Derived::SettledByOption)) {
             switch (m_s.option) {
-            case 1: return side.returns ? QStringLiteral("i.paymark = 2") : QStringLiteral("i.tamount - i.moneypay - i.discount = 0");
+            case 1: return side.returns ? QStringLiteral("i.paymark = 2") : balance + QStringLiteral(" = 0");
             case 2: return side.returns ? QStringLiteral("i.paymark = 1") : open;
             default: return {};
             }
@@ -1013,7 +1015,7 @@ Result<ReportRun> receivableSummaryRun(store::Store& st, const core::Globals& g,
         }
         return Status::ok();
     };
-    const QString open = QStringLiteral("(h.tamount - h.moneypay - h.discount)");
+    const QString open = u'(' + openBalanceSqlOf(st, QStringLiteral("st.outp"), QStringLiteral("h.")) + u')';
     const QString paid = QStringLiteral("%1 + %2").arg(R(QStringLiteral("h.moneypay")), R(QStringLiteral("h.discount")));
     if (Status r = read(QStringLiteral("SELECT h.ctmno, "
                                        "SUM(CASE WHEN h.monthsec < :m AND %1 <> 0 THEN %2 ELSE 0 END), "
@@ -1701,7 +1703,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
 
     // Every customer's figures from one grouped statement per table.
     QHash<QString, Figures> figures;
-    const QString open = QStringLiteral("(h.tamount - h.moneypay - h.discount)");
+    const QString open = u'(' + openBalanceSqlOf(st, QStringLiteral("st.outp"), QStringLiteral("h.")) + u')';
     const QString split = QStringLiteral("(CASE WHEN h.taxmark = 2 THEN %1 ELSE h.amount END)").arg(b.round(0, QStringLiteral("1.05"), {QStringLiteral("h.tamount")}));
     // A period's statement re-splits every tax-included document; a month's
     // total per document counts them as stored.
@@ -1823,7 +1825,7 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         if (byDates && returns)
             w.append(QStringLiteral("h.paymark = 1"));
         else if (onlyOpen)
-            w.append(returns ? QStringLiteral("h.paymark = 1") : QStringLiteral("h.tamount - h.moneypay - h.discount <> 0"));
+            w.append(returns ? QStringLiteral("h.paymark = 1") : openBalanceSqlOf(st, QStringLiteral("st.") + side.header, QStringLiteral("h.")) + QStringLiteral(" <> 0"));
         q.where = w.join(QStringLiteral(" AND "));
         q.params = params;
         q.keys = perDocument ? QStringList{QStringLiteral("h.ctmno"), QStringLiteral("h.tradedate"), QStringLiteral("h.tradeno"), QStringLiteral("h._rid")}
