@@ -330,8 +330,14 @@ Result<QString> backupForCarry(Store& st, const QString& root, const QString& st
     // The server keeps the copy beside the data: a schema of its own,
     // holding each table as `db_table`, checked row for row by count.
     QString schema = QStringLiteral("bak_") + stamp;
-    for (int i = 1; !st.tableNames(schema).isEmpty(); ++i)
+    for (int i = 1;; ++i) {
+        auto held = st.tableNames(schema);
+        if (!held)
+            return failed(held.message());
+        if (held->isEmpty())
+            break;
         schema = QStringLiteral("bak_%1_%2").arg(stamp).arg(i);
+    }
     store::Transaction tx(st);
     if (!tx)
         return failed(tx.status().message());

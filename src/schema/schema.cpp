@@ -93,7 +93,10 @@ QList<store::DatabaseDef> definitions()
 // Whether any table the database holds now has a row.
 store::Result<bool> holdsRows(store::Store& store, const QString& db)
 {
-    for (const QString& table : store.tableNames(db)) {
+    auto tables = store.tableNames(db);
+    if (!tables)
+        return tables.status();
+    for (const QString& table : std::as_const(*tables)) {
         if (!store::Dialect::isIdentifier(table))
             return true;   // not ours: count it as data
         auto r = store.scalar(QStringLiteral("SELECT 1 FROM %1.%2 LIMIT 1").arg(store::Dialect::quoted(db), store::Dialect::quoted(table)));
@@ -107,15 +110,19 @@ store::Result<bool> holdsRows(store::Store& store, const QString& db)
 
 } // namespace
 
-QMap<QString, QStringList> missingTables(store::Store& store)
+store::Result<QMap<QString, QStringList>> missingTables(store::Store& store)
 {
     QMap<QString, QStringList> missing;
     for (const auto& def : definitions()) {
-        const QStringList held = store.tableNames(def.name);
+        const auto held = store.tableNames(def.name);
+        // Busy is not missing: the caller tells the two apart.
+        if (!held)
+            return store::Status::fail(store::uiText(store.english(), "資料庫 %1 的資料表無法讀取: %2", "The tables of the database %1 could not be read: %2")
+                                           .arg(def.name.toLower(), held.message()));
         QStringList lacking;
         for (const QString& name : tableNamesOf(def)) {
             const QString table = name.toLower();
-            if (!held.contains(table, Qt::CaseInsensitive))
+            if (!held->contains(table, Qt::CaseInsensitive))
                 lacking.append(table);
         }
         if (!lacking.isEmpty())
@@ -141,7 +148,10 @@ store::Status buildAll(store::Store& store, const store::DisplayStatus& status)
         for (const QString& sql : store.dialect().lockDatabaseSql(db, store.config().busyTimeoutMs))
             if (store::Status s = store.run(sql); !s)
                 return s;
-        if (!missingTables(store).contains(db))
+        auto missing = missingTables(store);
+        if (!missing)
+            return missing.status();
+        if (!missing->contains(db))
             continue;
         // A build never drops data: a database holding rows is the
         // administrator's to restore.

@@ -27,7 +27,7 @@ store::Status buildAll(store::Store& store, const store::DisplayStatus& status);
 
 // The tables of each database that the data does not hold (all of them for
 // a database never built), by database; databases that hold every table are
-// not listed.
-QMap<QString, QStringList> missingTables(store::Store& store);
+// not listed. A failure when a database's tables could not be read.
+store::Result<QMap<QString, QStringList>> missingTables(store::Store& store);
 
 } // namespace vn::schema

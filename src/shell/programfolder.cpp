@@ -128,14 +128,21 @@ store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config)
 
 store::Result<DataFolder> checkDatabases(store::Store& store)
 {
-    const QMap<QString, QStringList> missing = schema::missingTables(store);
+    const auto found = schema::missingTables(store);
+    if (!found)
+        return found.status();
+    const QMap<QString, QStringList>& missing = *found;
     if (missing.isEmpty())
         return DataFolder::Existing;
     // Every database without a single table: nothing was ever stored (a new
     // data folder, or a first build that did not finish).
     bool none = missing.size() == store::Catalog::databaseNames().size();
-    for (const auto& db : missing.keys())
-        none = none && store.tableNames(db).isEmpty();
+    for (const auto& db : missing.keys()) {
+        auto held = store.tableNames(db);
+        if (!held)
+            return held.status();
+        none = none && held->isEmpty();
+    }
     if (none)
         return DataFolder::New;
     const QString db = missing.firstKey();

@@ -35,7 +35,9 @@ enum class DataFolder { New, Existing };
 store::Result<DataFolder> inspectDataFolder(const store::StoreConfig& config);
 // Once the store is open: every database holds all its tables (Existing),
 // none holds any (New), or the start is refused naming the first database
-// that lacks a table.
+// that lacks a table. A database whose tables could not be read (another
+// station holding its file past the store's wait) refuses the start as
+// unreadable, never as lacking a table.
 store::Result<DataFolder> checkDatabases(store::Store& store);
 
 // The store of the program folder `home`, its data looked at, opened, made

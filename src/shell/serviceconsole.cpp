@@ -86,9 +86,13 @@ ServiceConsole::ServiceConsole(core::Globals& g, store::Store* store, const stor
         store::Store& server = **opened;
         schema::registerAll(server.catalog());
         // Only into an empty server: nothing there is ever replaced.
-        for (const QString& db : store::Catalog::databaseNames())
-            if (!server.tableNames(db).isEmpty())
+        for (const QString& db : store::Catalog::databaseNames()) {
+            auto held = server.tableNames(db);
+            if (!held)
+                return held.status();
+            if (!held->isEmpty())
                 return Status::fail(uiText(en, "伺服器的資料庫 %1 不是空的,沒有複製任何資料", "The server's database %1 is not empty; nothing was copied").arg(db));
+        }
         store::Transaction tx(server);
         if (!tx)
             return tx.status();

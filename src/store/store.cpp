@@ -1538,18 +1538,43 @@ QStringList column0(Result<QSqlQuery> r)
 }
 } // namespace
 
-QStringList Store::tableNames(const QString& db)
+Result<QStringList> Store::tableNames(const QString& db)
 {
     const QString name = db.toLower();
     if (!Dialect::isIdentifier(name))
-        return {};
-    // A file not attached yet is not attached for its list (the start's
-    // check of the tables asks every file).
-    if (engine() == Engine::SQLite)
-        if (SqliteDriver* driver = sqliteDriver(m_db); driver && driver->isWaiting(name))
+        return QStringList{};
+    SqliteDriver* driver = engine() == Engine::SQLite ? sqliteDriver(m_db) : nullptr;
+    // A file other stations are writing may be unreadable for a moment (a
+    // lock held past one statement's wait, a file being attached while it
+    // is committed to): the list is asked again for as long as a statement
+    // waits for a lock. A list that could not be read is a failure, never
+    // an empty list: the start would take every table for missing.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // A file not attached yet is not attached for its list (the start's
+        // check of the tables asks every file).
+        if (driver && driver->isWaiting(name))
             if (auto names = readTableNames(QDir(m_config.dataDir).absoluteFilePath(name + QStringLiteral(".db"))))
                 return *names;
-    return column0(exec(m_dialect->listTablesSql(name), {{QStringLiteral("db"), name}}));
+        Status read;
+        if (auto r = exec(m_dialect->listTablesSql(name), {{QStringLiteral("db"), name}})) {
+            QStringList out;
+            while (r->next())
+                out.append(r->value(0).toString());
+            read = readStatus(*r);
+            if (read)
+                return out;
+        } else {
+            read = r.status();
+        }
+        // A file whose attach failed is left waiting: another station held
+        // it as it was read, so it is tried again too.
+        const bool busy = driver && (isBusy(sqlite3_extended_errcode(sqliteHandle(m_db))) || driver->isWaiting(name));
+        if (!busy || waited.elapsed() >= m_config.busyTimeoutMs)
+            return read;
+        QThread::msleep(20);
+    }
 }
 
 QStringList Store::columnNames(const QString& db, const QString& table)

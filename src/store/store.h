@@ -139,7 +139,8 @@ public:
 
     // What the database holds now (not just what the catalog declares).
     bool tableExists(const QString& db, const QString& table);
-    QStringList tableNames(const QString& db);
+    // The tables a database holds; a failure when they could not be read.
+    Result<QStringList> tableNames(const QString& db);
     QStringList columnNames(const QString& db, const QString& table);
     QStringList indexNames(const QString& db, const QString& table);
 

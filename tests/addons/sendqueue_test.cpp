@@ -179,7 +179,9 @@ TEST_P(SendQueue, TheTwoTablesReachTheDataOfAnOlderProgramThroughTheStructureUpd
     // from the copy: the two tables come new and empty, the messages stay.
     auto rebuilt = framework::rebuildDatabase(store(), QStringLiteral("cr"), copies.path());
     ASSERT_TRUE(rebuilt) << rebuilt.message().toStdString();
-    EXPECT_TRUE(schema::missingTables(store()).isEmpty());
+    const auto missing = schema::missingTables(store());
+    ASSERT_TRUE(missing) << missing.message().toStdString();
+    EXPECT_TRUE(missing->isEmpty());
     EXPECT_EQ(store().scalar(QStringLiteral("SELECT askmemo FROM cr.svevent WHERE tradeno = 'M1'"))->toString(), QString::fromUtf8("請回電"));
     const QString j = job(people(2));
     auto c = sendCounts(store(), j);

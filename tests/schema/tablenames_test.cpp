@@ -33,7 +33,9 @@ TEST_P(TableNames, MissingTablesAreTheDefinitionsTables)
 {
     // Registered first, as the start does: the names come from that.
     schema::registerAll(store().catalog());
-    const QMap<QString, QStringList> missing = schema::missingTables(store());
+    const auto found = schema::missingTables(store());
+    ASSERT_TRUE(found) << found.message().toStdString();
+    const QMap<QString, QStringList>& missing = *found;
     for (const store::DatabaseDef& def : {schema::stDefinition(), schema::oiDefinition(), schema::rgDefinition(),
                                           schema::sgDefinition(), schema::gaDefinition(), schema::ckDefinition(),
                                           schema::crDefinition()}) {
@@ -46,7 +48,9 @@ TEST_P(TableNames, MissingTablesAreTheDefinitionsTables)
     const QString last = schema::ckDefinition().tables.last()().name.toLower();
     const QString cascade = engine() == store::Engine::PostgreSQL ? QStringLiteral(" CASCADE") : QString();
     ASSERT_TRUE(store().run(QStringLiteral("DROP TABLE ck.") + last + cascade));
-    const QMap<QString, QStringList> after = schema::missingTables(store());
+    const auto found2 = schema::missingTables(store());
+    ASSERT_TRUE(found2) << found2.message().toStdString();
+    const QMap<QString, QStringList>& after = *found2;
     EXPECT_EQ(after.value(QStringLiteral("ck")), QStringList{last});
     EXPECT_EQ(after.value(QStringLiteral("st")), madeNames(schema::stDefinition()));
 }

@@ -256,7 +256,7 @@ TEST(Startup, AMissingOrDamagedDatabaseStopsTheStartAndTouchesNothing)
              store::StoreConfig c;
              c.dataDir = d;
              auto st = store::Store::open(c);
-             return st && (*st)->run("DROP TABLE cr." + (*st)->tableNames("cr").first());
+             return st && (*st)->run("DROP TABLE cr." + (*st)->tableNames("cr").valueOr({}).value(0));
          }},
     };
     int n = 0;
@@ -333,7 +333,7 @@ TEST(Startup, TwoStationsStartingOnOneNewFolder)
     auto alone = shell::startProgram(tmp.filePath("alone"), {});
     ASSERT_TRUE(alone);
     for (const QString& db : {QStringLiteral("sg"), QStringLiteral("ga")})
-        for (const QString& table : st.tableNames(db)) {
+        for (const QString& table : st.tableNames(db).valueOr({QStringLiteral("(unreadable)")})) {
             const QString count = QStringLiteral("SELECT count(*) FROM %1.\"%2\"").arg(db, table);
             auto mine = st.scalar(count);
             auto theirs = (*alone)->store->scalar(count);

@@ -179,7 +179,7 @@ TEST_P(StoreAttach, StatementsThatDoNotNameTheirFileFindEveryFile)
 TEST_P(StoreAttach, TheTableListOfAFileNotYetUsedIsReadWithoutAttachingIt)
 {
     for (const QString& db : {QStringLiteral("st"), QStringLiteral("oi")}) {
-        const QStringList read = fresh().tableNames(db);
+        const QStringList read = fresh().tableNames(db).valueOr({QStringLiteral("(failed)")});
         EXPECT_TRUE(driverOf(fresh())->isWaiting(db)) << db.toStdString();
         QStringList asked;
         auto q = fresh().exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name").arg(db));
@@ -187,9 +187,9 @@ TEST_P(StoreAttach, TheTableListOfAFileNotYetUsedIsReadWithoutAttachingIt)
             asked.append(q->value(0).toString());
         EXPECT_EQ(read, asked) << db.toStdString();
     }
-    EXPECT_EQ(fresh().tableNames("st"), (QStringList{"ctm", "outp", "stseqno"}));
+    EXPECT_EQ(fresh().tableNames("st").valueOr({}), (QStringList{"ctm", "outp", "stseqno"}));
     // A file never made has no tables, and is made as it is asked.
-    EXPECT_TRUE(fresh().tableNames("cr").isEmpty());
+    EXPECT_EQ(fresh().tableNames("cr").valueOr({QStringLiteral("(failed)")}), QStringList{});
 }
 
 TEST_P(StoreAttach, AReplacedFileNotYetUsedGetsItsSettingsOnItsFirstUse)

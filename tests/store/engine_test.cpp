@@ -107,12 +107,17 @@ TEST_P(StoreEngine, TableNamesListOneDatabasesOwnTablesInOrder)
     def.views.append([] { return ViewBuilder("st", "ctm_v", "st.ctm").allFieldsOf(vn::test::fixtureCustomer()).build(); });
     ASSERT_TRUE(runBuildProgram(store(), def, {}));
     ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.ctm (ctmno) VALUES ('C001')")));
-    EXPECT_EQ(store().tableNames("st"), (QStringList{"ctm", "outp", "stseqno"}));
-    EXPECT_EQ(store().tableNames("OI"), QStringList{"cooutp"});
-    EXPECT_TRUE(store().tableNames("rg").isEmpty());
+    auto names = [&](const QString& db) {
+        auto r = store().tableNames(db);
+        EXPECT_TRUE(r) << r.message().toStdString();
+        return r.valueOr({});
+    };
+    EXPECT_EQ(names("st"), (QStringList{"ctm", "outp", "stseqno"}));
+    EXPECT_EQ(names("OI"), QStringList{"cooutp"});
+    EXPECT_TRUE(names("rg").isEmpty());
     // A name that is not a database's name finds nothing, and runs nothing.
-    EXPECT_TRUE(store().tableNames("st\".sqlite_master --").isEmpty());
-    EXPECT_TRUE(store().tableNames("").isEmpty());
+    EXPECT_TRUE(names("st\".sqlite_master --").isEmpty());
+    EXPECT_TRUE(names("").isEmpty());
 }
 
 TEST_P(StoreEngine, BuildProgramRefusesAViewWhoseQueryDoesNotRun)

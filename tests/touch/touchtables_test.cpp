@@ -215,7 +215,9 @@ TEST_P(TouchStore, SideViewsReadZerosWhereNoSideRowIs)
 
 TEST_P(TouchStore, NewFolderHoldsEveryTouchTableEmpty)
 {
-    EXPECT_TRUE(schema::missingTables(store()).isEmpty());
+    const auto missing = schema::missingTables(store());
+    ASSERT_TRUE(missing) << missing.message().toStdString();
+    EXPECT_TRUE(missing->isEmpty());
     for (const auto& make : schema::touchTables()) {
         const auto t = make();
         auto n = store().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t.qualifiedName()));
@@ -299,7 +301,9 @@ TEST_P(OlderFolder, TheStructureUpdateAddsTheTouchTables)
     ASSERT_TRUE(store::runBuildProgram(store(), older, {}));
     ASSERT_TRUE(store().run("INSERT INTO oi.course (cono, coname) VALUES ('C001', '臉部護理')"));
     EXPECT_FALSE(store().tableExists("oi", "tsmenu"));
-    EXPECT_EQ(schema::missingTables(store()).value("oi").size(), schema::touchTables().size());
+    const auto missing = schema::missingTables(store());
+    ASSERT_TRUE(missing) << missing.message().toStdString();
+    EXPECT_EQ(missing->value("oi").size(), schema::touchTables().size());
 
     schema::registerAll(store().catalog());
     const QString copies = temp().dir->filePath("bak/oi");
@@ -307,7 +311,9 @@ TEST_P(OlderFolder, TheStructureUpdateAddsTheTouchTables)
     ASSERT_TRUE(b) << b.message().toStdString();
     auto s = framework::rebuildDatabase(store(), "oi", copies);
     ASSERT_TRUE(s) << s.message().toStdString();
-    EXPECT_FALSE(schema::missingTables(store()).contains("oi"));
+    const auto after = schema::missingTables(store());
+    ASSERT_TRUE(after) << after.message().toStdString();
+    EXPECT_FALSE(after->contains("oi"));
     EXPECT_EQ(store().scalar("SELECT coname FROM oi.course WHERE cono = 'C001'")->toString(), "臉部護理");
     ASSERT_TRUE(store().run("INSERT INTO oi.tsmenu (tsmno, tsmname) VALUES ('M1', '早餐')"));
 }
