@@ -292,7 +292,9 @@ TEST_P(VisitScreens, ARegistrationsVisitCarriesItsNumberAndItsSaveMarksTheRowSee
             numbers.removeOne(n);
         ASSERT_EQ(numbers.size(), 1);
         const QString number = numbers.first();
-        EXPECT_EQ(number.startsWith(u' '), letter[0] == ' ') << number.toStdString();
+        // A blank letter gives the serial alone, with no blank before it.
+        EXPECT_EQ(number.startsWith(u'R'), letter[0] == 'R') << number.toStdString();
+        EXPECT_FALSE(number.startsWith(u' ')) << number.toStdString();
         auto rowOf = [&]() {
             for (int i = 0; i < c->model()->rowCount(); ++i)
                 if (c->model()->row(i).tradeno == number)

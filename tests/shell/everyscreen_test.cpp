@@ -444,6 +444,8 @@ TEST(EveryScreen, OpensFitsShowsItsFacesAndClosesAt1366x768)
     auto started = shell::startProgram(tmp.filePath("home"), {});
     ASSERT_TRUE(started) << started.message().toStdString();
     shell::ProgramSession& session = **started;
+    // The program's calendars and date editors speak the session's language.
+    shell::useSessionLocale(session.globals.english());
     test::MessageScript messages;
     shell::registerDesktops(*session.registry, nullptr);
     framework::FormEnv& env = *session.env;
