@@ -123,14 +123,14 @@ Status MadeSale::drop(Store& st, const QString& tradeno, bool takenBack) const
 Status MadeSale::writeLines(Store& st, const QString& tradeno, const SaleSource& source) const
 {
     // The cost column is one of two fixed names, never taken from outside.
-    const QString cost = m_g.getmark(m328_costbase, 1) == u"0" ? QStringLiteral("g.scost") : QStringLiteral("g.cost");
+    const QString cost = m_g.getmark(m328_costbase, 1) == u"0" ? QStringLiteral("COALESCE(g.scost, 0)") : QStringLiteral("COALESCE(g.cost, 0)");
     QStringList fields{QStringLiteral("tradeno")}, stamped{QStringLiteral(":t")};
     for (const char* f : kStamped) {
         fields << QLatin1String(f);
         stamped << QStringLiteral("o.") + QLatin1String(f);
     }
     fields << QStringLiteral("cost");
-    stamped << QStringLiteral("COALESCE(%1, 0)").arg(cost);
+    stamped << cost;
     QVariantMap p = source.params;
     p.insert(QStringLiteral("t"), tradeno);
     if (!source.lines.isEmpty()) {
