@@ -303,8 +303,8 @@ QString saleCurrency(const core::Globals& g, const TouchHeader& h)
 
 // The sales document of the order: its header and one line per goods line,
 // stored by the writer of sales made from other documents.
-Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, const Totals& totals, const QString& tradeno,
-                 const QString& customer, const QDate& date)
+Status writeSale(store::Store& st, core::Globals& g, const trade::MadeSale& sale, const TouchOrder& order, const Totals& totals,
+                 const QString& tradeno, const QString& customer, const QDate& date)
 {
     auto closing = st.scalar(QStringLiteral("SELECT debtday FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), customer}});
     if (!closing)
@@ -344,7 +344,7 @@ Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, co
                                 {QStringLiteral("saleprice2"), QVariant::fromValue(line.saleprice2)},
                                 {QStringLiteral("rem"), core::leftCp950(line.rem.trimmed(), 60).trimmed()}});
     }
-    return trade::MadeSale(g, trade::sale(g)).write(st, tradeno, source);
+    return sale.write(st, tradeno, source);
 }
 
 } // namespace
@@ -482,7 +482,7 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         } else if (Status free = sale.numberFree(s, tradeno); !free) {
             return free;
         }
-        if (Status w = writeSale(s, g, host.order, totals, tradeno, *customer, date); !w)
+        if (Status w = writeSale(s, g, sale, host.order, totals, tradeno, *customer, date); !w)
             return w;
         if (!payment.table.trimmed().isEmpty())
             return removeOrder(s, kOpenOrder, payment.table);
