@@ -9,6 +9,7 @@
 #include "store/catalog.h"
 #include "store/dialect.h"
 #include "store/store.h"
+#include "store/savetransaction.h"
 #include "store/texts.h"
 #include "store/transaction.h"
 #include "trade/documentkinds.h"
@@ -472,46 +473,41 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
     int written = 0;
     Status failure = Status::ok();
     bool cancelled = false;
-    {
-        store::Transaction tx(st);
-        if (!tx)
-            failure = tx.status();
-        if (failure && run == CarryRun::CarryForward)
-            failure = storeNumbers(st, purchaseNumbers, salesNumbers);
-        const QVariantMap params{{QStringLiteral("t"), iso(cutoff)}, {QStringLiteral("sup"), n.supplier},
-                                 {QStringLiteral("cur"), n.currency}, {QStringLiteral("goods"), n.goods},
-                                 {QStringLiteral("m"), n.monthsec}};
+    // The save's retrying transaction: a deadlock on the server runs the
+    // whole write again from the numbers already taken.
+    const QVariantMap params{{QStringLiteral("t"), iso(cutoff)}, {QStringLiteral("sup"), n.supplier},
+                             {QStringLiteral("cur"), n.currency}, {QStringLiteral("goods"), n.goods},
+                             {QStringLiteral("m"), n.monthsec}};
+    failure = store::runSaveTransaction(st, [&]() -> Status {
+        written = 0;
+        cancelled = false;
+        if (run == CarryRun::CarryForward)
+            if (Status s = storeNumbers(st, purchaseNumbers, salesNumbers); !s)
+                return s;
         for (const PurgedTable& t : tables) {
-            if (!failure)
-                break;
             const QString name = QLatin1String(t.table);
             if (!step(u8("寫入資料中....... ") + name.mid(3)) || stopped()) {
                 cancelled = true;
-                failure = Status::fail(cancelledText);
-                break;
+                return Status::fail(cancelledText);
             }
-            failure = forced(o, name);
+            if (Status s = forced(o, name); !s)
+                return s;
             for (const QString& sql : writesOf(t, run, counts.warehouses)) {
-                if (!failure)
-                    break;
                 QVariantMap used;
                 for (auto it = params.begin(); it != params.end(); ++it)
                     if (sql.contains(u':' + it.key()))
                         used.insert(it.key(), it.value());
-                failure = st.run(sql, used);
+                if (Status s = st.run(sql, used); !s)
+                    return s;
             }
-            if (failure)
-                ++written;
+            ++written;
         }
-        if (failure && stopped()) {
+        if (stopped()) {
             cancelled = true;
-            failure = Status::fail(cancelledText);
+            return Status::fail(cancelledText);
         }
-        if (failure)
-            failure = forced(o, QStringLiteral("commit"));
-        if (failure)
-            failure = tx.commit();
-    }
+        return forced(o, QStringLiteral("commit"));
+    });
     scope.reset();
     if (!failure) {
         if (cancelled || flag->isSet())

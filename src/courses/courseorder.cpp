@@ -11,6 +11,7 @@
 #include "store/datasession.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "store/savetransaction.h"
 #include "store/transaction.h"
 #include "trade/documentkinds.h"
 #include "trade/tradedoc.h"
@@ -66,7 +67,7 @@ store::DocumentKind courseOrderKind(const core::Globals& g)
 }
 
 CourseOrder::CourseOrder(core::Globals& g, store::DataSession& session, OrderForm form)
-    : m_g(g), m_session(session), m_sale(trade::sale(g)), m_form(form)
+    : m_g(g), m_session(session), m_sale(g, trade::sale(g)), m_form(form)
 {
     store::DocumentKind k = courseOrderKind(g);
     k.effects = [this](Store& st, const QString& number, int direction) -> Status {
@@ -825,32 +826,36 @@ Result<QString> CourseOrder::convert()
         return Result<QString>::fail(store::uiText(english, "S使用此功能，銷貨單號不可為自訂", "S Sales documents must be numbered automatically for this"));
     const QString number = textOf(header().value(QStringLiteral("salcno")));
     Store& st = m_session.store();
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    if (Status s = st.lockTables({QStringLiteral("oi.cosalc"), QStringLiteral("oi.cositem"), QStringLiteral("st.outp"),
-                                  QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")});
-        !s)
-        return s;
-    const QVariantMap n{{QStringLiteral("n"), number}};
-    auto stored = st.exec(QStringLiteral("SELECT h.tradeno, (SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.tradeno),"
-                                         " (SELECT COUNT(*) FROM oi.cositem i WHERE i.salcno = h.salcno) FROM oi.cosalc h WHERE h.salcno = :n"),
-                          n);
-    if (!stored)
-        return stored.status();
-    if (!stored->next())
-        return Result<QString>::fail(store::uiText(english, "S 此訂單已被刪除", "S The order was deleted"));
-    const QString linked = textOf(stored->value(0));
-    if (!linked.isEmpty() && stored->value(1).toInt() > 0)
-        return Result<QString>::fail(store::uiText(english, "S 請先刪除銷貨單%1才可重轉", "S Delete sales document %1 before converting again").arg(linked));
-    if (stored->value(2).toInt() == 0)
-        return Result<QString>::fail(store::uiText(english, "S 此訂單無明細,無法轉銷貨單", "S The order has no lines to convert"));
-    // A vanished document's number is not used again: the sale takes its next one.
-    auto made = makeSalesDocument(st, number, QString(), m_g._xtoday);
-    if (!made)
-        return made;
-    if (Status s = tx.commit(); !s)
-        return s;
+    QString made;
+    // The save's retrying transaction: a deadlock on the server runs the
+    // conversion again whole, the number taken again with it.
+    const Status converted = store::runSaveTransaction(st, [&]() -> Status {
+        if (Status s = st.lockTables({QStringLiteral("oi.cosalc"), QStringLiteral("oi.cositem"), QStringLiteral("st.outp"),
+                                      QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")});
+            !s)
+            return s;
+        const QVariantMap n{{QStringLiteral("n"), number}};
+        auto stored = st.exec(QStringLiteral("SELECT h.tradeno, (SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.tradeno),"
+                                             " (SELECT COUNT(*) FROM oi.cositem i WHERE i.salcno = h.salcno) FROM oi.cosalc h WHERE h.salcno = :n"),
+                              n);
+        if (!stored)
+            return stored.status();
+        if (!stored->next())
+            return Status::fail(store::uiText(english, "S 此訂單已被刪除", "S The order was deleted"));
+        const QString linked = textOf(stored->value(0));
+        if (!linked.isEmpty() && stored->value(1).toInt() > 0)
+            return Status::fail(store::uiText(english, "S 請先刪除銷貨單%1才可重轉", "S Delete sales document %1 before converting again").arg(linked));
+        if (stored->value(2).toInt() == 0)
+            return Status::fail(store::uiText(english, "S 此訂單無明細,無法轉銷貨單", "S The order has no lines to convert"));
+        // A vanished document's number is not used again: the sale takes its next one.
+        auto sale = makeSalesDocument(st, number, QString(), m_g._xtoday);
+        if (!sale)
+            return sale.status();
+        made = *sale;
+        return Status::ok();
+    });
+    if (!converted)
+        return converted;
     if (Status s = goTo(number); !s)
         return s;
     return made;
@@ -1052,13 +1057,11 @@ Status CourseOrder::removeDependents(Store& st, const QString& number)
 
 Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
 {
-    const bool english = m_g.english();
     const QVariantMap n{{QStringLiteral("n"), number}};
     // The stored order's link, date, line count and its document's state,
     // read at once.
     auto state = st.exec(QStringLiteral("SELECT h.tradeno, h.datadate, (SELECT COUNT(*) FROM oi.cositem i WHERE i.salcno = h.salcno), "
-                                        "(SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.tradeno AND h.tradeno <> ''), "
-                                        "(SELECT MIN(o.accno) FROM st.outp o WHERE o.tradeno = h.tradeno AND h.tradeno <> '') "
+                                        "(SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.tradeno AND h.tradeno <> '') "
                                         "FROM oi.cosalc h WHERE h.salcno = :n"),
                          n);
     if (!state)
@@ -1069,7 +1072,6 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
     const QDate date = QDate::fromString(textOf(state->value(1)).left(10), Qt::ISODate);
     const bool hasLines = state->value(2).toInt() > 0;
     const bool stored = !tradeno.isEmpty() && state->value(3).toInt() > 0;
-    const QString accno = textOf(state->value(4));
     if (stored) {
         if (!hasLines)
             return dropSalesDocument(st, number, tradeno);
@@ -1078,10 +1080,8 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
             return differs.status();
         if (!*differs)
             return Status::ok();
-        if (!accno.isEmpty())
-            return Status::fail(store::uiText(english, "X 銷貨單 %1 已拋轉傳票 %2,不可修改", "X Sales document %1 is posted in voucher %2; it cannot be changed")
-                                    .arg(tradeno, accno));
-        return writeSalesDocument(st, number, tradeno, std::nullopt);
+        // A posted document is refused by the rewrite.
+        return m_sale.rewrite(st, tradeno, saleSource(number, date), true);
     }
     if (!hasLines)
         return tradeno.isEmpty() ? Status::ok() : st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), n);
@@ -1103,19 +1103,14 @@ Result<QString> CourseOrder::makeSalesDocument(Store& st, const QString& number,
         return Status::fail(store::uiText(english, "X 銷貨單 %1 已記載此訂單,不可再轉銷貨", "X Sales document %1 already carries this order; it is not converted again")
                                 .arg(textOf(*other)));
     if (tradeno.isEmpty()) {
-        auto next = core::nextDocumentNumber(st, m_g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
+        auto next = m_sale.takeNumber(st, date);
         if (!next)
-            return next.status();
-        tradeno = next->trimmed();
+            return next;
+        tradeno = *next;
         if (tradeno.isEmpty())
             return Status::fail(store::uiText(english, "X 銷貨單號由使用者輸入,無法自動轉銷貨", "X Sales documents are numbered by hand; the order cannot be converted"));
-        auto inUse = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-        if (!inUse)
-            return inUse.status();
-        if (inUse->toInt() > 0)
-            return Status::fail(store::uiText(english, "X 銷貨單號 %1 已存在", "X Sales document number %1 is in use").arg(tradeno));
     }
-    if (Status s = writeSalesDocument(st, number, tradeno, date); !s)
+    if (Status s = m_sale.write(st, tradeno, saleSource(number, date)); !s)
         return s;
     if (Status s = st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = :t WHERE salcno = :n"), {{QStringLiteral("t"), tradeno}, {QStringLiteral("n"), number}});
         !s)
@@ -1139,52 +1134,27 @@ Result<bool> CourseOrder::documentDiffers(Store& st, const QString& number, cons
     return count->toInt() > 0;
 }
 
-// Builds the sales document from the stored order. A rebuild keeps the
-// document's number, date, account month, receipts, discount and marks:
-// only what the order decides is written again, and the sale's effects are
-// taken back and applied around it.
-Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const QString& tradeno, const std::optional<QDate>& fresh)
+// The sale as the stored order decides it. A rebuild keeps the document's
+// number, date, account month, receipts, discount and marks: only what the
+// order decides is written again.
+trade::SaleSource CourseOrder::saleSource(const QString& number, const QDate& date) const
 {
-    const QVariantMap p{{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}};
-    if (fresh) {
-        QVariantMap dated = p;
-        dated.insert(QStringLiteral("d"), *fresh);
-        dated.insert(QStringLiteral("earlier"), m_form == OrderForm::Earlier ? 1 : 0);
-        if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, salcno, tradenosc, ctmno, tradedate, taxmark, amount, tax, tamount,"
-                                             " salesno, curtype, exrate, deptno, caseno)"
-                                             " SELECT :t, salcno, CASE WHEN :earlier = 1 THEN '' ELSE salcno END, ctmno, :d, taxmark, amount, tax, tamount, salesno, curtype,"
-                                             " exrate, deptno, caseno FROM oi.cosalc WHERE salcno = :n"),
-                              dated);
-            !s)
-            return s;
-    } else {
-        if (Status s = m_sale.effects(st, tradeno, -1); !s)
-            return s;
-        QStringList sets;
-        for (const char* f : {"ctmno", "taxmark", "amount", "tax", "tamount", "salesno", "curtype", "exrate", "deptno", "caseno"})
-            sets.append(QStringLiteral("%1 = (SELECT h.%1 FROM oi.cosalc h WHERE h.salcno = :n)").arg(QLatin1String(f)));
-        if (Status s = st.run(QStringLiteral("UPDATE st.outp SET %1 WHERE tradeno = :t").arg(sets.join(QStringLiteral(", "))), p); !s)
-            return s;
-        if (Status s = st.run(QStringLiteral("DELETE FROM st.opitem WHERE tradeno = :t"), p); !s)
-            return s;
-    }
-    // Each line costed by main 328: the goods' standard cost ("0") or its average.
-    QVariantMap lp = p;
-    lp.insert(QStringLiteral("base"), m_g.getmark(trade::m328_costbase, 1) == u"0" ? 0 : 1);
-    if (Status s = st.run(QStringLiteral("INSERT INTO st.opitem (tradeno, salcno, ctmno, line_no, tradedate, goodno, saleprice, tradeqty,"
-                                         " discrate, saleprice2, rem, exrate, curtype, shipdate, cost)"
-                                         " SELECT :t, i.salcno, i.ctmno, i.line_no, o.tradedate, COALESCE(NULLIF(c.goodno, ''), i.cono),"
-                                         " i.saleprice, i.tradeqty, i.discrate, i.saleprice2, i.rem, i.exrate, i.curtype, i.shipdate,"
-                                         " CASE WHEN :base = 0 THEN COALESCE(g.scost, 0) ELSE COALESCE(g.cost, 0) END"
-                                         " FROM oi.cositem i JOIN st.outp o ON o.tradeno = :t LEFT JOIN oi.course c ON c.cono = i.cono"
-                                         " LEFT JOIN st.goods g ON g.goodno = COALESCE(NULLIF(c.goodno, ''), i.cono)"
-                                         " WHERE i.salcno = :n"),
-                          lp);
-        !s)
-        return s;
-    if (Status s = trade::closeWrittenSale(st, tradeno); !s)
-        return s;
-    return m_sale.effects(st, tradeno, +1);
+    trade::SaleSource s;
+    s.from = QStringLiteral("oi.cosalc h WHERE h.salcno = :n");
+    s.header = {{"salcno", QStringLiteral("h.salcno"), true},
+                {"tradenosc", QStringLiteral("CASE WHEN :earlier = 1 THEN '' ELSE h.salcno END"), true},
+                {"tradedate", QStringLiteral(":d"), true}};
+    for (const char* f : {"ctmno", "taxmark", "amount", "tax", "tamount", "salesno", "curtype", "exrate", "deptno", "caseno"})
+        s.header.append({f, QStringLiteral("h.") + QLatin1String(f)});
+    s.lines = QStringLiteral("SELECT i.salcno AS salcno, i.line_no AS line_no, COALESCE(NULLIF(c.goodno, ''), i.cono) AS goodno,"
+                             " i.saleprice AS saleprice, i.tradeqty AS tradeqty, i.discrate AS discrate, i.saleprice2 AS saleprice2,"
+                             " i.rem AS rem, i.shipdate AS shipdate"
+                             " FROM oi.cositem i LEFT JOIN oi.course c ON c.cono = i.cono WHERE i.salcno = :n");
+    s.lineFields = {QStringLiteral("salcno"), QStringLiteral("line_no"), QStringLiteral("goodno"), QStringLiteral("saleprice"),
+                    QStringLiteral("tradeqty"), QStringLiteral("discrate"), QStringLiteral("saleprice2"), QStringLiteral("rem"),
+                    QStringLiteral("shipdate")};
+    s.params = {{QStringLiteral("n"), number}, {QStringLiteral("d"), date}, {QStringLiteral("earlier"), m_form == OrderForm::Earlier ? 1 : 0}};
+    return s;
 }
 
 // The order emptied or deleted: its document goes with its stock and
@@ -1192,15 +1162,11 @@ Status CourseOrder::writeSalesDocument(Store& st, const QString& number, const Q
 // or money on it would be left naming a document that is gone).
 Status CourseOrder::dropSalesDocument(Store& st, const QString& number, const QString& tradeno)
 {
-    const QVariantMap p{{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}};
     if (Status s = refusedSettledDocument(st, m_g.english(), tradeno); !s)
         return s;
-    if (Status s = m_sale.effects(st, tradeno, -1); !s)
+    if (Status s = m_sale.drop(st, tradeno); !s)
         return s;
-    for (const char* table : {"st.opitem", "st.outp"})
-        if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno = :t").arg(QLatin1String(table)), p); !s)
-            return s;
-    return st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), p);
+    return st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), {{QStringLiteral("n"), number}});
 }
 
 Result<QString> writeVisitOrder(Store& st, core::Globals& g, const VisitOrder& order, const InSave& inSave)

@@ -38,6 +38,7 @@
 #include "store/decimal.h"
 #include "store/documentset.h"
 #include "store/result.h"
+#include "trade/madesale.h"
 
 #include <QDate>
 #include <QString>
@@ -299,8 +300,8 @@ private:
     store::Status syncSalesDocument(store::Store& st, const QString& number);
     store::Result<bool> documentDiffers(store::Store& st, const QString& number, const QString& tradeno);
     store::Result<QString> makeSalesDocument(store::Store& st, const QString& number, QString tradeno, const QDate& date);
-    // `fresh`: a new document dated so; none, the stored one rebuilt in place.
-    store::Status writeSalesDocument(store::Store& st, const QString& number, const QString& tradeno, const std::optional<QDate>& fresh);
+    // The sale the stored order makes, dated `date` when new.
+    trade::SaleSource saleSource(const QString& number, const QDate& date) const;
     store::Status dropSalesDocument(store::Store& st, const QString& number, const QString& tradeno);
     int nextKey();
     Decimal linesAmount() const;
@@ -310,7 +311,7 @@ private:
     core::Globals& m_g;
     store::DataSession& m_session;
     std::unique_ptr<store::DocumentSet> m_set;
-    store::DocumentKind m_sale;
+    trade::MadeSale m_sale;
     store::Cursor* m_rows = nullptr;
     // How often the balance rows and instalments followed the header: a save
     // that moved the header to the stored order has them read already.

@@ -8,6 +8,7 @@
 #include "core/settingpositions.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "store/savetransaction.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
@@ -61,7 +62,7 @@ store::DocumentKind courseServiceKind(const core::Globals& g)
 }
 
 CourseService::CourseService(core::Globals& g, store::DataSession& session)
-    : m_g(g), m_session(session), m_sale(trade::saleStockFrom(g, kMaterialStock))
+    : m_g(g), m_session(session), m_sale(g, trade::saleStockFrom(g, kMaterialStock))
 {
     store::DocumentKind k = courseServiceKind(g);
     k.effects = [this](Store& st, const QString& number, int direction) { return effects(st, number, direction); };
@@ -692,13 +693,9 @@ Status CourseService::giveBack(Store& st, const QString& number)
         m_posted = tradeno;
         return Status::ok();
     }
-    if (Status s = m_sale.effects(st, tradeno, -1); !s)
+    if (Status s = m_sale.takeBack(st, tradeno); !s)
         return s;
-    if (m_removing)
-        for (const char* table : {"st.opitem", "st.outp"})
-            if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno = :t").arg(QLatin1String(table)), {{QStringLiteral("t"), tradeno}}); !s)
-                return s;
-    return Status::ok();
+    return m_removing ? m_sale.drop(st, tradeno, true) : Status::ok();
 }
 
 // A posted document is never rebuilt nor removed; a settled one is not
@@ -801,9 +798,8 @@ Status CourseService::apply(Store& st, const QString& number)
         // Emptying the record deletes its document: refused as the delete is.
         if (Status s = refusedSettledDocument(st, m_g.english(), linked); !s)
             return s;
-        for (const char* table : {"st.opitem", "st.outp"})
-            if (Status s = st.run(QStringLiteral("DELETE FROM %1 WHERE tradeno = :t").arg(QLatin1String(table)), {{QStringLiteral("t"), linked}}); !s)
-                return s;
+        if (Status s = m_sale.drop(st, linked, true); !s)
+            return s;
         return st.run(QStringLiteral("UPDATE oi.cooutp SET otradeno = '' WHERE tradeno = :n"), n);
     }
     return buildDocument(st, number, linked, !stored);
@@ -825,61 +821,40 @@ Result<bool> CourseService::documentDiffers(Store& st, const QString& number, co
 }
 
 // The document from the stored record: new (`fresh`) or rebuilt in place,
-// keeping its date, account month, receipts, discount and marks.
+// keeping its date, account month, receipts, discount and marks. Its
+// effects were taken back with the record's.
 Status CourseService::buildDocument(Store& st, const QString& number, const QString& tradeno, bool fresh)
 {
-    const QVariantMap p{{QStringLiteral("n"), number}, {QStringLiteral("t"), tradeno}};
+    trade::SaleSource source;
+    source.from = QStringLiteral("oi.cooutp h WHERE h.tradeno = :n");
+    source.params = {{QStringLiteral("n"), number}, {QStringLiteral("pd"), trade::documentDecimals(m_g).price}};
     if (fresh) {
         auto head = st.exec(QStringLiteral("SELECT h.datadate, COALESCE(c.debtday, 0) FROM oi.cooutp h LEFT JOIN st.ctm c ON c.ctmno = h.ctmno"
                                            " WHERE h.tradeno = :n"),
-                            p);
+                            source.params);
         if (!head)
             return head.status();
         head->next();
         const QDate date = head->value(0).toDate().isValid() ? head->value(0).toDate() : m_g._xtoday;
-        QVariantMap dated = p;
-        dated.insert(QStringLiteral("d"), date);
-        dated.insert(QStringLiteral("m"), trade::getdebtm(m_g, wholeOf(head->value(1)), date));
-        if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, tradedate, ctmno, addresss, remark, monthsec, recpno, stno, curtype,"
-                                             " exrate, salesno, amount, taxmark, tax, tamount, tradenoop)"
-                                             " SELECT :t, :d, ctmno, addresss, SUBSTR(remark, 1, 50), :m, recpno, stno, curtype, exrate, salesno,"
-                                             " amount, taxmark, ROUND(tax, 0), tamount, tradeno FROM oi.cooutp WHERE tradeno = :n"),
-                              dated);
-            !s)
-            return s;
-    } else {
-        QStringList sets;
-        for (const char* f : {"ctmno", "addresss", "recpno", "stno", "curtype", "exrate", "salesno", "amount", "taxmark", "tamount"})
-            sets.append(QStringLiteral("%1 = (SELECT h.%1 FROM oi.cooutp h WHERE h.tradeno = :n)").arg(QLatin1String(f)));
-        sets.append(QStringLiteral("remark = (SELECT SUBSTR(h.remark, 1, 50) FROM oi.cooutp h WHERE h.tradeno = :n)"));
-        sets.append(QStringLiteral("tax = (SELECT ROUND(h.tax, 0) FROM oi.cooutp h WHERE h.tradeno = :n)"));
-        sets.append(QStringLiteral("tradenoop = :n"));
-        if (Status s = st.run(QStringLiteral("UPDATE st.outp SET %1 WHERE tradeno = :t").arg(sets.join(QStringLiteral(", "))), p); !s)
-            return s;
-        if (Status s = st.run(QStringLiteral("DELETE FROM st.opitem WHERE tradeno = :t"), p); !s)
-            return s;
+        source.params.insert(QStringLiteral("d"), date);
+        source.params.insert(QStringLiteral("m"), trade::getdebtm(m_g, wholeOf(head->value(1)), date));
     }
-    QVariantMap lp = p;
-    lp.insert(QStringLiteral("base"), m_g.getmark(trade::m328_costbase, 1) == u"0" ? 0 : 1);
-    lp.insert(QStringLiteral("pd"), trade::documentDecimals(m_g).price);
-    const QString cost = QStringLiteral("CASE WHEN :base = 0 THEN COALESCE(g.scost, 0) ELSE COALESCE(g.cost, 0) END");
+    source.header = {{"tradedate", QStringLiteral(":d"), true}, {"monthsec", QStringLiteral(":m"), true}};
+    for (const char* f : {"ctmno", "addresss", "recpno", "stno", "curtype", "exrate", "salesno", "amount", "taxmark", "tamount"})
+        source.header.append({f, QStringLiteral("h.") + QLatin1String(f)});
+    source.header.append({"remark", QStringLiteral("SUBSTR(h.remark, 1, 50)")});
+    source.header.append({"tax", QStringLiteral("ROUND(h.tax, 0)")});
+    source.header.append({"tradenoop", QStringLiteral("h.tradeno")});
     // Service lines first, then materials, numbered on across both.
-    if (Status s = st.run(QStringLiteral("INSERT INTO st.opitem (tradeno, ctmno, tradedate, line_no, goodno, tradeqty, saleprice, cost, curtype, exrate)"
-                                         " SELECT :t, o.ctmno, o.tradedate, ROW_NUMBER() OVER (ORDER BY b.part, b.line_no), b.goodno, b.tradeqty,"
-                                         " b.saleprice, %1, o.curtype, o.exrate FROM ("
-                                         " SELECT COALESCE(c.goodno, '') AS goodno, l.tradeqty AS tradeqty, l.saleprice AS saleprice, 0 AS part, l.line_no AS line_no"
-                                         " FROM oi.coopitem l LEFT JOIN oi.course c ON c.cono = l.cono"
-                                         " WHERE l.tradeno = :n AND ROUND(l.tradeqty * l.saleprice, :pd) <> 0"
-                                         " UNION ALL SELECT m.goodno, ROUND(m.tradeqty, 3), 0, 1, m.line_no FROM oi.coopitemg m"
-                                         " WHERE m.tradeno = :n AND m.tradeqty <> 0) b"
-                                         " JOIN st.outp o ON o.tradeno = :t LEFT JOIN st.goods g ON g.goodno = b.goodno")
-                              .arg(cost),
-                          lp);
-        !s)
-        return s;
-    if (Status s = trade::closeWrittenSale(st, tradeno); !s)
-        return s;
-    return m_sale.effects(st, tradeno, +1);
+    source.lines = QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY b.part, b.line_no) AS line_no, b.goodno AS goodno, b.tradeqty AS tradeqty,"
+                                  " b.saleprice AS saleprice FROM ("
+                                  " SELECT COALESCE(c.goodno, '') AS goodno, l.tradeqty AS tradeqty, l.saleprice AS saleprice, 0 AS part, l.line_no AS line_no"
+                                  " FROM oi.coopitem l LEFT JOIN oi.course c ON c.cono = l.cono"
+                                  " WHERE l.tradeno = :n AND ROUND(l.tradeqty * l.saleprice, :pd) <> 0"
+                                  " UNION ALL SELECT m.goodno, ROUND(m.tradeqty, 3), 0, 1, m.line_no FROM oi.coopitemg m"
+                                  " WHERE m.tradeno = :n AND m.tradeqty <> 0) b");
+    source.lineFields = {QStringLiteral("line_no"), QStringLiteral("goodno"), QStringLiteral("tradeqty"), QStringLiteral("saleprice")};
+    return fresh ? m_sale.write(st, tradeno, source) : m_sale.rewrite(st, tradeno, source, false);
 }
 
 Result<QString> CourseService::convert()
@@ -889,53 +864,51 @@ Result<QString> CourseService::convert()
         return Result<QString>::fail(store::uiText(english, "S 新增或修改狀態，無法轉銷貨單", "S A record being entered cannot be converted"));
     const QString number = textOf(header().value(QStringLiteral("tradeno")));
     Store& st = m_session.store();
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    if (Status s = st.lockTables({QStringLiteral("oi.cooutp"), QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")}); !s)
-        return s;
-    const QVariantMap n{{QStringLiteral("n"), number}};
-    auto stored = st.exec(QStringLiteral("SELECT h.otradeno, (SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.otradeno),"
-                                         " (SELECT COUNT(*) FROM oi.coopitem l WHERE l.tradeno = h.tradeno) + (SELECT COUNT(*) FROM oi.coopitemg m WHERE m.tradeno = h.tradeno),"
-                                         " (SELECT COALESCE(SUM(l.tradeqty * l.saleprice), 0) FROM oi.coopitem l WHERE l.tradeno = h.tradeno),"
-                                         " (SELECT COALESCE(SUM(m.tradeqty), 0) FROM oi.coopitemg m WHERE m.tradeno = h.tradeno),"
-                                         " (SELECT MIN(l.cono) FROM oi.coopitem l LEFT JOIN oi.course c ON c.cono = l.cono"
-                                         "  WHERE l.tradeno = h.tradeno AND COALESCE(c.goodno, '') = ''), h.datadate"
-                                         " FROM oi.cooutp h WHERE h.tradeno = :n"),
-                          n);
-    if (!stored)
-        return stored.status();
-    if (!stored->next())
-        return Result<QString>::fail(store::uiText(english, "S 此服務單已被刪除", "S The service record was deleted"));
-    const QString linked = textOf(stored->value(0));
-    if (!linked.isEmpty() && stored->value(1).toInt() > 0)
-        return Result<QString>::fail(QStringLiteral("S 請先刪除單號「") + linked + QStringLiteral("」的銷貨單才可重轉"));
-    if (stored->value(2).toInt() == 0)
-        return Result<QString>::fail(QStringLiteral("S 服務明細及用料明細內無資料可轉入銷貨單"));
-    if (decimalOf(stored->value(3)).isZero() && decimalOf(stored->value(4)).isZero())
-        return Result<QString>::fail(QStringLiteral("S 服務明細無金額及用料明細無數量可轉入銷貨單"));
-    const QString setting = m_g.getmark(core::m241_outpmode, 1);
-    const QChar mode = setting.isEmpty() ? QChar(u'0') : setting.at(0);
-    if (mode == u'1' || mode > u'3')
-        return Result<QString>::fail(QStringLiteral("S 銷貨單號不可為自定"));
-    if (!textOf(stored->value(5)).isEmpty())
-        return Result<QString>::fail(industryCaption(m_g, QStringLiteral("S 療程代號「")) + textOf(stored->value(5)) + QStringLiteral("」內的貨品代號不可為空白"));
-    const QDate date = stored->value(6).toDate().isValid() ? stored->value(6).toDate() : m_g._xtoday;
-    auto next = core::nextDocumentNumber(st, m_g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
-    if (!next)
-        return next.status();
-    const QString tradeno = next->trimmed();
-    auto inUse = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-    if (!inUse)
-        return inUse.status();
-    if (tradeno.isEmpty() || inUse->toInt() > 0)
-        return Result<QString>::fail(store::uiText(english, "X 銷貨單號 %1 已存在", "X Sales document number %1 is in use").arg(tradeno));
-    if (Status s = st.run(QStringLiteral("UPDATE oi.cooutp SET otradeno = :t WHERE tradeno = :n"), {{QStringLiteral("t"), tradeno}, {QStringLiteral("n"), number}}); !s)
-        return s;
-    if (Status s = buildDocument(st, number, tradeno, true); !s)
-        return s;
-    if (Status s = tx.commit(); !s)
-        return s;
+    QString tradeno;
+    // The save's retrying transaction: a deadlock on the server runs the
+    // conversion again whole, the number taken again with it.
+    const Status converted = store::runSaveTransaction(st, [&]() -> Status {
+        if (Status s = st.lockTables({QStringLiteral("oi.cooutp"), QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")}); !s)
+            return s;
+        const QVariantMap n{{QStringLiteral("n"), number}};
+        auto stored = st.exec(QStringLiteral("SELECT h.otradeno, (SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.otradeno),"
+                                             " (SELECT COUNT(*) FROM oi.coopitem l WHERE l.tradeno = h.tradeno) + (SELECT COUNT(*) FROM oi.coopitemg m WHERE m.tradeno = h.tradeno),"
+                                             " (SELECT COALESCE(SUM(l.tradeqty * l.saleprice), 0) FROM oi.coopitem l WHERE l.tradeno = h.tradeno),"
+                                             " (SELECT COALESCE(SUM(m.tradeqty), 0) FROM oi.coopitemg m WHERE m.tradeno = h.tradeno),"
+                                             " (SELECT MIN(l.cono) FROM oi.coopitem l LEFT JOIN oi.course c ON c.cono = l.cono"
+                                             "  WHERE l.tradeno = h.tradeno AND COALESCE(c.goodno, '') = ''), h.datadate"
+                                             " FROM oi.cooutp h WHERE h.tradeno = :n"),
+                              n);
+        if (!stored)
+            return stored.status();
+        if (!stored->next())
+            return Status::fail(store::uiText(english, "S 此服務單已被刪除", "S The service record was deleted"));
+        const QString linked = textOf(stored->value(0));
+        if (!linked.isEmpty() && stored->value(1).toInt() > 0)
+            return Status::fail(QStringLiteral("S 請先刪除單號「") + linked + QStringLiteral("」的銷貨單才可重轉"));
+        if (stored->value(2).toInt() == 0)
+            return Status::fail(QStringLiteral("S 服務明細及用料明細內無資料可轉入銷貨單"));
+        if (decimalOf(stored->value(3)).isZero() && decimalOf(stored->value(4)).isZero())
+            return Status::fail(QStringLiteral("S 服務明細無金額及用料明細無數量可轉入銷貨單"));
+        const QString setting = m_g.getmark(core::m241_outpmode, 1);
+        const QChar mode = setting.isEmpty() ? QChar(u'0') : setting.at(0);
+        if (mode == u'1' || mode > u'3')
+            return Status::fail(QStringLiteral("S 銷貨單號不可為自定"));
+        if (!textOf(stored->value(5)).isEmpty())
+            return Status::fail(industryCaption(m_g, QStringLiteral("S 療程代號「")) + textOf(stored->value(5)) + QStringLiteral("」內的貨品代號不可為空白"));
+        const QDate date = stored->value(6).toDate().isValid() ? stored->value(6).toDate() : m_g._xtoday;
+        auto next = m_sale.takeNumber(st, date);
+        if (!next)
+            return next.status();
+        tradeno = *next;
+        if (tradeno.isEmpty())
+            return Status::fail(store::uiText(english, "X 銷貨單號 %1 已存在", "X Sales document number %1 is in use").arg(tradeno));
+        if (Status s = st.run(QStringLiteral("UPDATE oi.cooutp SET otradeno = :t WHERE tradeno = :n"), {{QStringLiteral("t"), tradeno}, {QStringLiteral("n"), number}}); !s)
+            return s;
+        return buildDocument(st, number, tradeno, true);
+    });
+    if (!converted)
+        return converted;
     if (Status s = goTo(number); !s)
         return s;
     return tradeno;

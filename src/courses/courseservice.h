@@ -168,7 +168,7 @@ private:
     core::Globals& m_g;
     store::DataSession& m_session;
     std::unique_ptr<store::DocumentSet> m_set;
-    store::DocumentKind m_sale;
+    trade::MadeSale m_sale;
     bool m_removing = false;
     // Inside a save: what the record drew on each row before, and whether
     // its document is posted (then left as it stands, refused if it would change).

@@ -14,6 +14,7 @@
 #include "touch/touchsettings.h"
 #include "trade/countercash.h"
 #include "trade/documentkinds.h"
+#include "trade/madesale.h"
 #include "trade/points.h"
 #include "trade/tradedoc.h"
 #include "trade/traderules.h"
@@ -357,20 +358,20 @@ QString saleCurrency(const core::Globals& g, const TouchHeader& h)
     return currency.isEmpty() ? QStringLiteral("NTD") : currency;
 }
 
-// The sales document of the order: header, one line per goods line, the
-// costs by main 328, the open balance, then the sale's stock and credit.
-Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, const Totals& totals, const QString& tradeno,
-                 const QString& customer, const QDate& date)
+// The sales document of the order: its header and one line per goods line,
+// stored by the writer of sales made from other documents.
+Status writeSale(store::Store& st, core::Globals& g, const trade::MadeSale& sale, const TouchOrder& order, const Totals& totals,
+                 const QString& tradeno, const QString& customer, const QDate& date)
 {
     auto closing = st.scalar(QStringLiteral("SELECT debtday FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), customer}});
     if (!closing)
         return closing.status();
     const TouchHeader& h = order.header;
-    const QString currency = saleCurrency(g, h);
     const Decimal amount = totals.amount;
     const Decimal tax = totals.tax.rounded(0);
-    QVariantMap head{{QStringLiteral("t"), tradeno},
-                     {QStringLiteral("c"), customer},
+    trade::SaleSource source;
+    source.from = QStringLiteral("(SELECT 1 AS one) x");
+    source.params = {{QStringLiteral("c"), customer},
                      {QStringLiteral("d"), dateText(date)},
                      // Tax on top of the prices, or none added: the prices include it.
                      {QStringLiteral("taxmark"), int(tax.isZero() ? trade::TaxIncluded : trade::TaxAdded)},
@@ -379,46 +380,28 @@ Status writeSale(store::Store& st, core::Globals& g, const TouchOrder& order, co
                      {QStringLiteral("tamount"), QVariant::fromValue(amount + tax)},
                      {QStringLiteral("salesno"), h.salesno.trimmed()},
                      {QStringLiteral("sendtype"), h.sendtype.trimmed()},
-                     {QStringLiteral("curtype"), currency},
+                     {QStringLiteral("curtype"), saleCurrency(g, h)},
                      {QStringLiteral("exrate"), QVariant::fromValue(h.exrate.isZero() ? Decimal(1) : h.exrate)},
                      {QStringLiteral("monthsec"), trade::getdebtm(g, trade::wholeOf(*closing), date)}};
-    if (Status s = st.run(QStringLiteral("INSERT INTO st.outp (tradeno, ctmno, tradedate, taxmark, amount, tax, tamount, salesno, sendtype,"
-                                         " curtype, exrate, monthsec) VALUES (:t, :c, :d, :taxmark, :amount, :tax, :tamount, :salesno,"
-                                         " :sendtype, :curtype, :exrate, :monthsec)"),
-                          head);
-        !s)
-        return s;
-
-    const QString lineSql = QStringLiteral(
-        "INSERT INTO st.opitem (tradeno, ctmno, line_no, tradedate, goodno, saleprice, tradeqty, discrate, saleprice2, rem,"
-        " exrate, curtype, cost)"
-        " SELECT :t, :c, :n, :d, :g, :p, :q, :r, :p2, :rem, :exrate, :curtype,"
-        " CASE WHEN :base = 0 THEN COALESCE(g.scost, 0) ELSE COALESCE(g.cost, 0) END"
-        " FROM (SELECT 1 AS one) x LEFT JOIN st.goods g ON g.goodno = :g");
-    const int base = g.getmark(trade::m328_costbase, 1) == u"0" ? 0 : 1;
+    source.header = {{"ctmno", QStringLiteral(":c")},         {"tradedate", QStringLiteral(":d")},    {"taxmark", QStringLiteral(":taxmark")},
+                     {"amount", QStringLiteral(":amount")},   {"tax", QStringLiteral(":tax")},        {"tamount", QStringLiteral(":tamount")},
+                     {"salesno", QStringLiteral(":salesno")}, {"sendtype", QStringLiteral(":sendtype")}, {"curtype", QStringLiteral(":curtype")},
+                     {"exrate", QStringLiteral(":exrate")},   {"monthsec", QStringLiteral(":monthsec")}};
+    source.lineFields = {QStringLiteral("line_no"),  QStringLiteral("goodno"),     QStringLiteral("saleprice"), QStringLiteral("tradeqty"),
+                         QStringLiteral("discrate"), QStringLiteral("saleprice2"), QStringLiteral("rem")};
     int number = 0;
     for (const TouchLine& line : order.lines) {
         if (line.goodno.trimmed().isEmpty())
             continue;
-        const QVariantMap v{{QStringLiteral("t"), tradeno},
-                            {QStringLiteral("c"), customer},
-                            {QStringLiteral("n"), ++number},
-                            {QStringLiteral("d"), dateText(date)},
-                            {QStringLiteral("g"), line.goodno.trimmed()},
-                            {QStringLiteral("p"), QVariant::fromValue(line.saleprice)},
-                            {QStringLiteral("q"), QVariant::fromValue(line.tradeqty)},
-                            {QStringLiteral("r"), QVariant::fromValue(line.discrate)},
-                            {QStringLiteral("p2"), QVariant::fromValue(line.saleprice2)},
-                            {QStringLiteral("rem"), core::leftCp950(line.rem.trimmed(), 60).trimmed()},
-                            {QStringLiteral("exrate"), head.value(QStringLiteral("exrate"))},
-                            {QStringLiteral("curtype"), currency},
-                            {QStringLiteral("base"), base}};
-        if (Status s = st.run(lineSql, v); !s)
-            return s;
+        source.lineRows.append({{QStringLiteral("line_no"), ++number},
+                                {QStringLiteral("goodno"), line.goodno.trimmed()},
+                                {QStringLiteral("saleprice"), QVariant::fromValue(line.saleprice)},
+                                {QStringLiteral("tradeqty"), QVariant::fromValue(line.tradeqty)},
+                                {QStringLiteral("discrate"), QVariant::fromValue(line.discrate)},
+                                {QStringLiteral("saleprice2"), QVariant::fromValue(line.saleprice2)},
+                                {QStringLiteral("rem"), core::leftCp950(line.rem.trimmed(), 60).trimmed()}});
     }
-    if (Status s = trade::closeWrittenSale(st, tradeno); !s)
-        return s;
-    return trade::sale(g).effects(st, tradeno, +1);
+    return sale.write(st, tradeno, source);
 }
 
 } // namespace
@@ -538,28 +521,29 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
     if (paying && payment.cash && *payment.cash < due)
         return Result<QString>::fail(cashShortText(en, due, *payment.cash, host.cAmodec));
 
-    // The number is taken first, as every sale takes it: a check-out that
-    // fails later leaves it used, and the next one takes the next.
-    auto next = core::nextDocumentNumber(st, g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
-    if (!next)
-        return next.status();
-    const QString tradeno = next->trimmed();
-    if (tradeno.isEmpty())
-        return Result<QString>::fail(uiText(en, "S 銷貨單號由使用者輸入,無法結帳", "S Sales documents are numbered by hand; the order cannot be checked out"));
-    document.insert(QStringLiteral("tradeno"), tradeno);
-
-    // Everything but the receipt, inside the one transaction of the check-out.
+    const trade::MadeSale sale(g, trade::sale(g));
+    const QString handNumbered = uiText(en, "S 銷貨單號由使用者輸入,無法結帳", "S Sales documents are numbered by hand; the order cannot be checked out");
+    // Everything but the receipt, inside the one retrying transaction of
+    // the check-out. Without a number yet the sale takes it there, again on
+    // every attempt, so a failed check-out leaves the counter as it was.
+    QString tradeno;
+    bool numberedInside = false;
     const auto storeSale = [&](store::Store& s) -> Status {
         if (Status locked = s.lockTables({QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods"),
                                           QStringLiteral("oi.toutp"), QStringLiteral("oi.toitem")});
             !locked)
             return locked;
-        auto inUse = s.scalar(QStringLiteral("SELECT COUNT(*) FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-        if (!inUse)
-            return inUse.status();
-        if (inUse->toInt() > 0)
-            return Status::fail(uiText(en, "S 銷貨單號 %1 已存在", "S Sales document number %1 is in use").arg(tradeno));
-        if (Status w = writeSale(s, g, host.order, totals, tradeno, *customer, date); !w)
+        if (numberedInside) {
+            auto next = sale.takeNumber(s, date);
+            if (!next)
+                return next.status();
+            tradeno = *next;
+            if (tradeno.isEmpty())
+                return Status::fail(handNumbered);
+        } else if (Status free = sale.numberFree(s, tradeno); !free) {
+            return free;
+        }
+        if (Status w = writeSale(s, g, sale, host.order, totals, tradeno, *customer, date); !w)
             return w;
         if (!payment.table.trimmed().isEmpty())
             return removeOrder(s, kOpenOrder, payment.table);
@@ -574,7 +558,6 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         // than is due; the rest is change, noted on the sale's remark) and
         // records the points the sale earns and redeems.
         trade::CounterCash c;
-        c.tradeno = tradeno;
         c.ctmno = *customer;
         c.due = due;
         c.openUnpaid = due;
@@ -597,6 +580,17 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         out.cash = c.cash;
         out.change = taken->change;
         if (taken->kept > Decimal(0) || linePoints) {
+            // The receipt names the sale before its transaction begins: the
+            // number is taken first, in a write of its own, and stays used
+            // when the check-out fails.
+            auto next = core::nextDocumentNumber(st, g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
+            if (!next)
+                return next.status();
+            tradeno = next->trimmed();
+            if (tradeno.isEmpty())
+                return Result<QString>::fail(handNumbered);
+            c.tradeno = tradeno;
+            c.document.insert(QStringLiteral("tradeno"), tradeno);
             auto receipt = trade::writeCounterCash(g, st, c, *taken, storeSale);
             if (!receipt)
                 return receipt.status();
@@ -607,12 +601,8 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
             return tradeno;
         }
     }
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    if (Status s = storeSale(st); !s)
-        return s;
-    if (Status s = tx.commit(); !s)
+    numberedInside = true;
+    if (Status s = store::runSaveTransaction(st, [&] { return storeSale(st); }); !s)
         return s;
     host.order = TouchOrder();
     if (done)

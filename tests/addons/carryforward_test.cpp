@@ -418,6 +418,28 @@ TEST_P(CarryForward, RefusalsChangeNothingAndMakeNoBackup)
 
 // A failure forced at each step, and a cancel, leave every table as it
 // was; the backup made stays, and so do the numbers once taken.
+// On the server a deadlock ending the write runs it again whole: the run
+// ends done, each new sale stored once under the numbers it took.
+TEST_P(CarryForward, ADeadlockedWriteIsRunAgainWhole)
+{
+    if (engine() != store::Engine::PostgreSQL)
+        GTEST_SKIP() << "the server's own deadlock";
+    fill();
+    ASSERT_TRUE(store().run("CREATE SEQUENCE st.carry_seq"));
+    ASSERT_TRUE(store().run("CREATE FUNCTION st.carry_once() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "IF nextval('st.carry_seq') = 1 THEN RAISE EXCEPTION 'deadlock detected' USING ERRCODE = '40P01'; END IF; "
+                            "RETURN NEW; END $$"));
+    ASSERT_TRUE(store().run("CREATE TRIGGER carry_once BEFORE INSERT ON st.outp FOR EACH ROW EXECUTE FUNCTION st.carry_once()"));
+    QList<int> attempts;
+    store().setRetryNotifier([&](int attempt, const QString&) { attempts.append(attempt); });
+    const CarryOutcome out = run(CarryRun::CarryForward);
+    ASSERT_TRUE(out.done) << out.message.toStdString();
+    EXPECT_EQ(attempts, QList<int>{2});
+    EXPECT_EQ(out.salesMade, 4);
+    EXPECT_EQ(rows("SELECT count(*), count(DISTINCT tradeno) FROM st.outp WHERE tradedate <= '2025-12-31'"), QStringList{"4|4"});
+    EXPECT_EQ(rows("SELECT count(*) FROM st.opitem WHERE tradedate <= '2025-12-31'"), QStringList{"4"});
+}
+
 TEST_P(CarryForward, AFailureOrACancelAtEachStepChangesNoTable)
 {
     fill();

@@ -24,6 +24,7 @@
 #include "shell/desktopform.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
+#include "shell/qttranslation.h"
 #include "store/fielddef.h"
 #include "store/viewdef.h"
 #include "support/messages.h"
