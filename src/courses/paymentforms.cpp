@@ -34,8 +34,6 @@ using store::uiText;
 
 namespace {
 
-const char* kDateFormat = "yyyy-MM-dd";
-
 // The payment dialog's fields as the user reads them: caption, name, kind,
 // whether it takes input, and which member of the payment it shows.
 enum class Kind { Text, Amount, Points, Date, Days, Tick };
@@ -99,7 +97,7 @@ GetcomoneyForm::GetcomoneyForm(framework::FormEnv& env) : StdForms(env, QStringL
         const QString name = QLatin1String(f.name);
         switch (f.kind) {
         case Kind::Date: {
-            QDateEdit* d = framework::makeDateEdit(parent, name, QLatin1String(kDateFormat));
+            QDateEdit* d = framework::makeDateEdit(parent, name, g().dateFormat());
             d->setEnabled(f.input);
             connect(d, &QDateEdit::editingFinished, this, [this, name] { fieldLeft(name); });
             w = d;
@@ -373,7 +371,7 @@ CoscpayForm::CoscpayForm(framework::FormEnv& env) : StdForms(env, QStringLiteral
     m_count = new QLineEdit(QStringLiteral("1"), this);
     m_count->setObjectName(QStringLiteral("paycount"));
     m_count->setMaximumWidth(60);
-    m_start = framework::makeDateEdit(this, QStringLiteral("startdate"), QLatin1String(kDateFormat));
+    m_start = framework::makeDateEdit(this, QStringLiteral("startdate"), g().dateFormat());
     m_period = new framework::OpKey(QStringLiteral("opkey1"), this, 4, Qt::Horizontal);
     const QStringList names = instalmentPeriodNames();
     for (int i = 0; i < names.size(); ++i)
@@ -568,11 +566,11 @@ QVariant CashtrdForm::shown(int row, const QString& column) const
         return column == u"pamount" || column == u"open" ? QVariant::fromValue(Decimal(0)) : QVariant();
     const InstalmentShown& s = m_shown[row];
     if (column == u"orderdate")
-        return s.orderDate.toString(QLatin1String(kDateFormat));
+        return s.orderDate.toString(g().dateFormat());
     if (column == u"paynum")
         return s.paynum;
     if (column == u"ppaydate")
-        return s.due.toString(QLatin1String(kDateFormat));
+        return s.due.toString(g().dateFormat());
     if (column == u"pamount")
         return QVariant::fromValue(s.amount);
     if (column == u"open")

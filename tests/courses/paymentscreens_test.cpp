@@ -147,6 +147,9 @@ TEST_P(PaymentScreenTest, PlanWindowFillsInEditAndIsReadOnlyWhileBrowsing)
         auto& p = dynamic_cast<courses::CoscpayForm&>(w);
         EXPECT_EQ(p.total()->text(), "900");
         EXPECT_TRUE(p.fillButton()->isVisibleTo(&p));
+        // The first due date reads as every form's dates read.
+        EXPECT_EQ(p.start()->displayFormat(), g().dateFormat());
+        EXPECT_EQ(p.start()->text(), p.start()->date().toString(QStringLiteral("yyyy.MM.dd")));
         p.count()->setText("3");
         p.period()->setValue(3);
         p.fill();
