@@ -597,9 +597,7 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
             }),
         close(packageTitle),
         open(orderEntry, orderTitle),
-        // Waiting: the second course, typed on a line of its own, is taken
-        // without its price (the saved order holds 3000, not 4000).
-        waitingFor("order-price", act(t(w + QStringLiteral("訂單兩筆")), orderTitle,
+        (act(t(w + QStringLiteral("訂單兩筆")), orderTitle,
             [code](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
                 fill(d, f, {{"ctmno.text1", "00001"}});
@@ -608,22 +606,22 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
                 d.click(d.button(f, QStringLiteral("instbtn")));
             },
             [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("分期輸入視窗")), QStringLiteral("no instalment window")); })),
-        waitingFor("order-price", inWindow("分兩期", "分期輸入視窗",
+        (inWindow("分兩期", "分期輸入視窗",
             [](Day& d, framework::StdForms* f) {
                 fill(d, f, {{"paycount", "2"}});
                 d.click(d.button(f, QStringLiteral("command2")));
                 d.click(d.button(f, QStringLiteral("command1")));
             },
             [](Day& d, framework::StdForms* f) { return missing(!f && d.form(QStringLiteral("訂單管理系統")), QStringLiteral("the instalments are still open")); })),
-        waitingFor("order-price", act(t(w + QStringLiteral("訂單存檔")), orderTitle,
+        (act(t(w + QStringLiteral("訂單存檔")), orderTitle,
             [](Day& d, framework::StdForms* f) {
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
             [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"amount.text1", "4000"}}); })),
-        waitingFor("order-price", act("當場付款", orderTitle, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("paybtn"))); },
+        (act("當場付款", orderTitle, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("paybtn"))); },
             [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("結帳收款視窗")), QStringLiteral("no payment window")); })),
-        waitingFor("order-price", inWindow("收現金", "結帳收款視窗",
+        (inWindow("收現金", "結帳收款視窗",
             [](Day& d, framework::StdForms* f) {
                 fill(d, f, {{"cashpay", "2100"}});
                 d.click(d.button(f, QStringLiteral("command1")));
@@ -631,21 +629,40 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
             [](Day& d, framework::StdForms* f) { return missing(!f && d.messages().join(u'|').contains(QStringLiteral("收款完成")), QStringLiteral("no payment taken")); })),
         close(orderTitle),
         open(serviceEntry, serviceTitle),
-        waitingFor("order-price", act(t(w + QString::fromUtf8(use)), serviceTitle,
+        act(t(w + QString::fromUtf8(use)), serviceTitle,
             [](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
                 fill(d, f, {{"ctmno.text1", "00001"}});
                 d.click(d.button(f, QStringLiteral("importbtn")));
+            },
+            [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("訂單代入處理系統")), QStringLiteral("no import window")); }),
+        // Both courses the customer ordered are offered.
+        inWindow("全選代入", "訂單代入處理系統",
+            [](Day& d, framework::StdForms* f) {
+                auto* list = d.find<QTableWidget>(f, QStringLiteral("grid1"));
+                if (!list || list->rowCount() != 2)
+                    return d.problem(QStringLiteral("the import offers %1 rows, not the order's 2").arg(list ? list->rowCount() : -1));
+                d.click(d.button(f, QStringLiteral("selall")));
+                d.click(d.button(f, QStringLiteral("command1")));
+            },
+            [](Day&, framework::StdForms* f) { return missing(!f, QStringLiteral("the import window is still open")); }),
+        act(t(w + QString::fromUtf8(use) + QStringLiteral("存檔")), serviceTitle,
+            [](Day& d, framework::StdForms* f) {
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
-            [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"ctmno.text1", "00001"}}); })),
+            [](Day& d, framework::StdForms* f) -> QString {
+                auto* grid = d.find<QTableView>(f, QStringLiteral("xbrowse1.grid1"));
+                if (!grid || grid->model()->rowCount() != 2)
+                    return QStringLiteral("the service shows %1 lines, not the order's two").arg(grid ? grid->model()->rowCount() : -1);
+                return savedShowing(d, f, {{"ctmno.text1", "00001"}});
+            }),
         close(serviceTitle),
     };
-    // The period's order lines: both courses of the order (waiting with the order's save).
+    // The period's order lines: both courses of the order.
     for (Step s : report(t(QStringLiteral("期間") + w + QStringLiteral("訂購明細報表")), t(QStringLiteral("期間") + w + QStringLiteral("訂購明細表")),
                          {w + QStringLiteral("甲"), w + QStringLiteral("乙"), QStringLiteral("總計")}))
-        day.push_back(waitingFor("order-price", s));
+        day.push_back((s));
     return day;
 }
 
