@@ -509,9 +509,26 @@ std::vector<Step> touchSale()
     };
     return {{"觸控銷售", [](Day& d) { if (!touchWindow(QStringLiteral("tssales"))) d.notYet(QStringLiteral("no touch screen")); },
              [](Day&) { return missing(touchWindow(QStringLiteral("tssales")), QStringLiteral("no touch screen")); }},
-            // Waiting: a table is chosen on the table plan first.
-            waitingFor("tables", {"選桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("tablebtn")))); },
-                                  [](Day&) { return missing(touchWindow(QStringLiteral("tsplan")), QStringLiteral("no table plan")); }}),
+            // A table of its own first: the plan set up with one, then touched.
+            // Waiting: 桌位 on the sales screen of a new folder opens no plan
+            // and says nothing.
+            waitingFor("tables", {"桌位", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("tables")))); },
+             [](Day&) { return missing(touchWindow(QStringLiteral("tsplan")), QStringLiteral("no table plan")); }}),
+            waitingFor("tables", {"新增桌位", [](Day& d) {
+                 QWidget* plan = touchWindow(QStringLiteral("tsplan"));
+                 d.click(d.button(plan, QStringLiteral("setup")));
+                 d.type(d.find<QLineEdit>(plan, QStringLiteral("newarea")), QStringLiteral("A"));
+                 d.click(d.button(plan, QStringLiteral("addtable")));
+                 d.click(d.button(plan, QStringLiteral("setup")));
+             },
+             [](Day&) { return missing(touchWindow(QStringLiteral("Tablebtn1")), QStringLiteral("no table on the plan")); }}),
+            waitingFor("tables", {"選桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("Tablebtn1")))); },
+             [](Day&) {
+                 int screens = 0;
+                 for (QWidget* w : QApplication::allWidgets())
+                     screens += w->objectName() == u"tssales" && w->isVisible();
+                 return missing(screens == 2, QStringLiteral("the table's order screen is not open"));
+             }}),
             {"點兩次洗髮精", [tileOf](Day& d) {
                  QAbstractButton* tile = tileOf(QStringLiteral("洗髮精"));
                  d.click(tile);
