@@ -510,18 +510,18 @@ std::vector<Step> touchSale()
     return {{"觸控銷售", [](Day& d) { if (!touchWindow(QStringLiteral("tssales"))) d.notYet(QStringLiteral("no touch screen")); },
              [](Day&) { return missing(touchWindow(QStringLiteral("tssales")), QStringLiteral("no touch screen")); }},
             // A table of its own first: the plan set up with one, then touched.
-            // Waiting: 桌位 on the sales screen of a new folder opens no plan
-            // and says nothing.
-            waitingFor("tables", {"桌位", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("tables")))); },
-             [](Day&) { return missing(touchWindow(QStringLiteral("tsplan")), QStringLiteral("no table plan")); }}),
-            waitingFor("tables", {"新增桌位", [](Day& d) {
+            {"桌位", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("tables")))); },
+             [](Day&) { return missing(touchWindow(QStringLiteral("tsplan")), QStringLiteral("no table plan")); }},
+            {"新增桌位", [](Day& d) {
                  QWidget* plan = touchWindow(QStringLiteral("tsplan"));
                  d.click(d.button(plan, QStringLiteral("setup")));
                  d.type(d.find<QLineEdit>(plan, QStringLiteral("newarea")), QStringLiteral("A"));
                  d.click(d.button(plan, QStringLiteral("addtable")));
                  d.click(d.button(plan, QStringLiteral("setup")));
              },
-             [](Day&) { return missing(touchWindow(QStringLiteral("Tablebtn1")), QStringLiteral("no table on the plan")); }}),
+             [](Day&) { return missing(touchWindow(QStringLiteral("Tablebtn1")), QStringLiteral("no table on the plan")); }},
+            // Waiting: a table's order asks for its staff member on file and
+            // opens an order screen of its own, which the day does not walk yet.
             waitingFor("tables", {"選桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("Tablebtn1")))); },
              [](Day&) {
                  int screens = 0;
@@ -529,6 +529,8 @@ std::vector<Step> touchSale()
                      screens += w->objectName() == u"tssales" && w->isVisible();
                  return missing(screens == 2, QStringLiteral("the table's order screen is not open"));
              }}),
+            {"離開桌位圖", [](Day& d) { d.click(d.button(touchWindow(QStringLiteral("tsplan")), QStringLiteral("quit"))); },
+             [](Day&) { return missing(!touchWindow(QStringLiteral("tsplan")), QStringLiteral("the table plan is still open")); }},
             {"點兩次洗髮精", [tileOf](Day& d) {
                  QAbstractButton* tile = tileOf(QStringLiteral("洗髮精"));
                  d.click(tile);
