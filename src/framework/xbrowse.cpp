@@ -305,9 +305,17 @@ public:
     void committed(const QModelIndex& index) const
     {
         const int column = m_model.gridColumn(index.column());
-        QMetaObject::invokeMethod(&m_grid, [grid = QPointer<XBrowse>(&m_grid), column] {
-            if (grid && grid->cursor())
-                Q_EMIT grid->cellCommitted(grid->cursor()->recno(), column);
+        const int row = m_model.mapToSource(index).row();
+        QMetaObject::invokeMethod(&m_grid, [grid = QPointer<XBrowse>(&m_grid), column, row] {
+            store::Cursor* c = grid ? grid->cursor() : nullptr;
+            if (!c)
+                return;
+            // The value belongs to its own line: a line just added may be
+            // typed into before the cursor has followed the view there.
+            if (row >= 0 && row + 1 != c->recno() && !c->go(row + 1))
+                return;
+            grid->pnowrecno = c->recno();
+            Q_EMIT grid->cellCommitted(c->recno(), column);
         }, Qt::DirectConnection);
     }
     // The check of a lookup cell before its code is taken; a code passed

@@ -13,6 +13,7 @@
 #include "touch/tssales.h"
 
 #include <QContextMenuEvent>
+#include <QMdiArea>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,6 +173,23 @@ void TableTile::paintEvent(QPaintEvent*)
 
 // ---- the screen -----------------------------------------------------------------------
 
+framework::StdForms* openTouchWindow(framework::FormEnv& env, const QString& name, const QVariantList& args)
+{
+    framework::ScreenRegistry* registry = env.registry;
+    if (!registry)
+        return nullptr;
+    if (env.mdiArea && env.mdiArea->isVisible())
+        return registry->open(env, name, args);
+    std::unique_ptr<framework::StdForms> form = registry->make(env, name, args);
+    if (!form || !form->start(args))
+        return nullptr;
+    framework::StdForms* f = form.release();
+    f->deleteOnRelease = true;
+    f->setParent(nullptr, Qt::Window);
+    f->showFullScreen();
+    return f;
+}
+
 TsPlan::TsPlan(framework::FormEnv& env)
     : StdForms(env, QStringLiteral("tsplan"))
 {
@@ -225,8 +243,7 @@ void TsPlan::load()
 
 void TsPlan::openOrder(const OrderOpening& o, const std::function<void()>& closed)
 {
-    framework::ScreenRegistry* registry = env().registry;
-    StdForms* form = registry ? registry->open(env(), QStringLiteral("tssales"), {kTouchSalesFunction.pad, kTouchSalesFunction.bar}) : nullptr;
+    StdForms* form = openTouchWindow(env(), QStringLiteral("tssales"), {kTouchSalesFunction.pad, kTouchSalesFunction.bar});
     auto* sales = qobject_cast<TsSales*>(form);
     if (!sales) {
         closed();

@@ -28,6 +28,12 @@ struct OrderOpening;
 // No menu entry: pad 20 + 30, the first bar.
 inline constexpr framework::MenuPosition kTablePlanFunction{50, 1};
 
+// Opens the touch window `name` (the plan, a table's order): in the
+// desktop's workspace while that is shown, else full screen on its own, as
+// on a counter station that runs without the desktop. Null when it did not
+// start.
+framework::StdForms* openTouchWindow(framework::FormEnv& env, const QString& name, const QVariantList& args);
+
 class TsPlan : public framework::StdForms {
     Q_OBJECT
 public:

@@ -1020,7 +1020,7 @@ void TsSales::build()
     });
     connect(tables, &QPushButton::clicked, this, [this] {
         if (!SalesDesk::hooks().tables && env().registry) {
-            env().registry->open(env(), QStringLiteral("tsplan"), {kTablePlanFunction.pad, kTablePlanFunction.bar});
+            (void)openTouchWindow(env(), QStringLiteral("tsplan"), {kTablePlanFunction.pad, kTablePlanFunction.bar});
             return;
         }
         m_desk->tables();

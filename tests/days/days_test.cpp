@@ -32,7 +32,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTemporaryDir>
@@ -355,21 +359,90 @@ std::vector<Step> report(const char* entry, const char* title, QStringList shows
              [title](Day& d) { return missing(!d.form(QString::fromUtf8(title)), QStringLiteral("the report window is still open")); }}};
 }
 
+// A modal window on top, by its title.
+Step inWindow(const char* name, const char* title, std::function<void(Day&, framework::StdForms*)> action,
+              std::function<QString(Day&, framework::StdForms*)> seen)
+{
+    return {name,
+            [title, action](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                if (!f)
+                    return d.notYet(QStringLiteral("no window ") + QString::fromUtf8(title));
+                action(d, f);
+            },
+            [title, seen](Day& d) {
+                framework::StdForms* f = d.form(QString::fromUtf8(title));
+                return seen(d, f);
+            }};
+}
+
+// The cashing list's tick of its first cheque, or null.
+QTableWidgetItem* chequeTick(Day& d, framework::StdForms* f)
+{
+    auto* grid = d.find<QTableWidget>(f, QStringLiteral("grid1"));
+    return grid && grid->rowCount() == 1 ? grid->item(0, grid->columnCount() - 1) : nullptr;
+}
+
 // A cheque received from `customer` on 應收票據處理, then cashed on
-// 應收票據兌現處理: holds when the cashing list no longer offers it.
+// 應收票據兌現處理: its tick taken away by Space and given again by a click
+// on the box, the list saved; holds when the cashing list no longer offers
+// it.
 std::vector<Step> chequeReceivedAndCashed(const QString& customer)
 {
     const char* cheques = "應收票據處理";
     const char* cashing = "應收票據兌現處理";
+    auto ticked = [](Qt::CheckState state) {
+        return [state](Day& d, framework::StdForms* f) -> QString {
+            QTableWidgetItem* tick = chequeTick(d, f);
+            if (!tick)
+                return QStringLiteral("the cheque is not offered for cashing");
+            return missing(tick->checkState() == state, QStringLiteral("the cheque's tick shows %1, not %2").arg(tick->checkState()).arg(state));
+        };
+    };
     return {open("應收票據處理系統", cheques),
             newRecord("收票", cheques, {{"fget_checkno.text1", "AB0012345"}, {"txt_amount", "500"}, {"fget_ctmno.text1", customer}},
                       {{"fget_checkno.text1", "AB0012345"}, {"fget_ctmno.text1", customer}}),
             close(cheques),
             open(cashing, cashing),
-            act("查詢兌現", cashing, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("querybtn"))); },
+            // The cheques due come ticked.
+            act("查詢兌現", cashing, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("querybtn"))); }, ticked(Qt::Checked)),
+            act("空白鍵取消勾選", cashing,
+                [](Day& d, framework::StdForms* f) {
+                    auto* grid = d.find<QTableWidget>(f, QStringLiteral("grid1"));
+                    Day::activate(grid);
+                    grid->setFocus(Qt::MouseFocusReason);
+                    grid->setCurrentCell(0, grid->columnCount() - 1);
+                    d.key(grid, Qt::Key_Space);
+                },
+                ticked(Qt::Unchecked)),
+            act("點選勾選", cashing,
+                [](Day& d, framework::StdForms* f) {
+                    auto* grid = d.find<QTableWidget>(f, QStringLiteral("grid1"));
+                    // The box sits at the cell's left, where the person clicks.
+                    QStyleOptionViewItem box;
+                    box.initFrom(grid);
+                    box.rect = grid->visualItemRect(chequeTick(d, f));
+                    box.features = QStyleOptionViewItem::HasCheckIndicator;
+                    const QPoint at = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, grid).center();
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+                },
+                ticked(Qt::Checked)),
+            // 否 to "是否繼續" closes the window.
+            inWindow("兌現存檔", cashing,
+                [](Day& d, framework::StdForms* f) {
+                    d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                    d.click(d.button(f, QStringLiteral("savebtn")));
+                },
+                [](Day& d, framework::StdForms* f) {
+                    return missing(!f && d.shownSinceStep(QStringLiteral("存檔完成")), QStringLiteral("the cashing was not saved"));
+                }),
+            open(cashing, cashing),
+            act("已兌現", cashing, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("querybtn"))); },
                 [](Day& d, framework::StdForms* f) -> QString {
                     auto* grid = d.find<QTableWidget>(f, QStringLiteral("grid1"));
-                    return grid && grid->rowCount() == 1 ? QString() : QStringLiteral("the cheque is not offered for cashing");
+                    if (!d.shownSinceStep(QStringLiteral("無此期間資料")))
+                        return QStringLiteral("the query found cheques still to cash");
+                    return missing(grid && grid->rowCount() == 0, QStringLiteral("the cashed cheque is still offered"));
                 }),
             close(cashing)};
 }
@@ -436,9 +509,28 @@ std::vector<Step> touchSale()
     };
     return {{"觸控銷售", [](Day& d) { if (!touchWindow(QStringLiteral("tssales"))) d.notYet(QStringLiteral("no touch screen")); },
              [](Day&) { return missing(touchWindow(QStringLiteral("tssales")), QStringLiteral("no touch screen")); }},
-            // Waiting: a table is chosen on the table plan first.
-            waitingFor("tables", {"選桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("tablebtn")))); },
-                                  [](Day&) { return missing(touchWindow(QStringLiteral("tsplan")), QStringLiteral("no table plan")); }}),
+            // A table of its own first: the plan set up with one, then touched.
+            {"桌位", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("tables")))); },
+             [](Day&) { return missing(touchWindow(QStringLiteral("tsplan")), QStringLiteral("no table plan")); }},
+            {"新增桌位", [](Day& d) {
+                 QWidget* plan = touchWindow(QStringLiteral("tsplan"));
+                 d.click(d.button(plan, QStringLiteral("setup")));
+                 d.type(d.find<QLineEdit>(plan, QStringLiteral("newarea")), QStringLiteral("A"));
+                 d.click(d.button(plan, QStringLiteral("addtable")));
+                 d.click(d.button(plan, QStringLiteral("setup")));
+             },
+             [](Day&) { return missing(touchWindow(QStringLiteral("Tablebtn1")), QStringLiteral("no table on the plan")); }},
+            // Waiting: a table's order asks for its staff member on file and
+            // opens an order screen of its own, which the day does not walk yet.
+            waitingFor("tables", {"選桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("Tablebtn1")))); },
+             [](Day&) {
+                 int screens = 0;
+                 for (QWidget* w : QApplication::allWidgets())
+                     screens += w->objectName() == u"tssales" && w->isVisible();
+                 return missing(screens == 2, QStringLiteral("the table's order screen is not open"));
+             }}),
+            {"離開桌位圖", [](Day& d) { d.click(d.button(touchWindow(QStringLiteral("tsplan")), QStringLiteral("quit"))); },
+             [](Day&) { return missing(!touchWindow(QStringLiteral("tsplan")), QStringLiteral("the table plan is still open")); }},
             {"點兩次洗髮精", [tileOf](Day& d) {
                  QAbstractButton* tile = tileOf(QStringLiteral("洗髮精"));
                  d.click(tile);
@@ -458,22 +550,6 @@ std::vector<Step> touchSale()
             {"離開", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("quit")))); }, {}}};
 }
 
-// A modal window on top, by its title.
-Step inWindow(const char* name, const char* title, std::function<void(Day&, framework::StdForms*)> action,
-              std::function<QString(Day&, framework::StdForms*)> seen)
-{
-    return {name,
-            [title, action](Day& d) {
-                framework::StdForms* f = d.form(QString::fromUtf8(title));
-                if (!f)
-                    return d.notYet(QStringLiteral("no window ") + QString::fromUtf8(title));
-                action(d, f);
-            },
-            [title, seen](Day& d) {
-                framework::StdForms* f = d.form(QString::fromUtf8(title));
-                return seen(d, f);
-            }};
-}
 
 // `word` is the industry's word for a course; `use` its word for the
 // service that draws on an order (服務, or 消費 where the course is a service).
@@ -495,58 +571,76 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
     const char* serviceEntry = t(w + QString::fromUtf8(use) + QStringLiteral("資料管理系統"));
     const char* serviceTitle = t(w + QString::fromUtf8(use));
     // Each course is sold as goods of its own.
-    return {
+    std::vector<Step> day{
         open("貨品基本資料管理系統", "貨品基本資料管理系統"),
         newRecord("新貨品一", "貨品基本資料管理系統", {{"fgetkey1.text1", "K001"}, {"goodname.text1", w + QStringLiteral("甲")}}),
         newRecord("新貨品二", "貨品基本資料管理系統", {{"fgetkey1.text1", "K002"}, {"goodname.text1", w + QStringLiteral("乙")}}),
+        newRecord("新貨品三", "貨品基本資料管理系統", {{"fgetkey1.text1", "K003"}, {"goodname.text1", QStringLiteral("套裝甲乙")}}),
         close("貨品基本資料管理系統"),
         open(courseEntry, courseTitle),
         newRecord(t(QStringLiteral("新") + w + QStringLiteral("一")), courseTitle, {{"coname.text1", w + QStringLiteral("甲")}, {"goodno.text1", "K001"}, {"listprice.text1", "3000"}},
                   {{"fgetkey1.text1", "00001"}, {"coname.text1", w + QStringLiteral("甲")}}),
         newRecord(t(QStringLiteral("新") + w + QStringLiteral("二")), courseTitle, {{"coname.text1", w + QStringLiteral("乙")}, {"goodno.text1", "K002"}, {"listprice.text1", "1000"}},
                   {{"fgetkey1.text1", "00002"}, {"coname.text1", w + QStringLiteral("乙")}}),
-        close(courseTitle),
-        open(packageEntry, packageTitle),
-        // Waiting: the package's lines look up the courses by code as the order does.
-        waitingFor("code-blank", act(t(QStringLiteral("新套裝") + w), packageTitle,
-            [code](Day& d, framework::StdForms* f) {
+        // A package is a course marked as one; its lines are then put together.
+        act(t(QStringLiteral("新套裝") + w), courseTitle,
+            [](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
-                fill(d, f, {{"fgetkey1.text1", "P01"}, {"coname", QStringLiteral("套裝甲乙")}});
-                typeLine(d, f, "xbrowse1.grid1", 0, {{code, "00001"}});
-                typeLine(d, f, "xbrowse1.grid1", 1, {{code, "00002"}});
+                fill(d, f, {{"coname.text1", QStringLiteral("套裝甲乙")}, {"goodno.text1", "K003"}, {"listprice.text1", "3600"}});
+                d.click(d.button(f, QStringLiteral("bommk")));
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
-            [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"fgetkey1.text1", "P01"}, {"coname", QStringLiteral("套裝甲乙")}}); })),
+            [](Day& d, framework::StdForms* f) -> QString {
+                auto* package = d.button(f, QStringLiteral("bommk"));
+                if (!package || !package->isChecked())
+                    return QStringLiteral("not saved as a package");
+                return savedShowing(d, f, {{"fgetkey1.text1", "00003"}, {"coname.text1", QStringLiteral("套裝甲乙")}});
+            }),
+        close(courseTitle),
+        open(packageEntry, packageTitle),
+        act(t(QStringLiteral("套裝內容") + w), packageTitle,
+            [code](Day& d, framework::StdForms* f) {
+                d.click(d.button(f, QStringLiteral("newbtn")));
+                fill(d, f, {{"fgetkey1.text1", "00003"}});
+                typeLine(d, f, "xbrowse1.grid1", 0, {{code, "00001"}, {"數量", "1"}});
+                typeLine(d, f, "xbrowse1.grid1", 1, {{code, "00002"}, {"數量", "2"}});
+                d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
+                d.click(d.button(f, QStringLiteral("savebtn")));
+            },
+            [code](Day& d, framework::StdForms* f) -> QString {
+                if (const QString shown = savedShowing(d, f, {{"fgetkey1.text1", "00003"}, {"coname", QStringLiteral("套裝甲乙")}}); !shown.isEmpty())
+                    return shown;
+                return missing(cell(d, f, "xbrowse1.grid1", 1, code) == u"00002",
+                               QStringLiteral("the package's lines show %1 and %2").arg(cell(d, f, "xbrowse1.grid1", 0, code), cell(d, f, "xbrowse1.grid1", 1, code)));
+            }),
         close(packageTitle),
         open(orderEntry, orderTitle),
-        // Waiting: a course saved with a serial code is stored with a
-        // leading blank, and the order's look-up does not find it.
-        waitingFor("code-blank", act(t(w + QStringLiteral("訂單兩筆")), orderTitle,
+        (act(t(w + QStringLiteral("訂單兩筆")), orderTitle,
             [code](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
                 fill(d, f, {{"ctmno.text1", "00001"}});
-                typeLine(d, f, "xbrowse1.grid1", 0, {{code, "00001"}});
-                typeLine(d, f, "xbrowse1.grid1", 1, {{code, "00002"}});
+                typeLine(d, f, "xbrowse1.grid1", 0, {{code, "00001"}, {"數量", "1"}});
+                typeLine(d, f, "xbrowse1.grid1", 1, {{code, "00002"}, {"數量", "1"}});
                 d.click(d.button(f, QStringLiteral("instbtn")));
             },
             [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("分期輸入視窗")), QStringLiteral("no instalment window")); })),
-        waitingFor("code-blank", inWindow("分兩期", "分期輸入視窗",
+        (inWindow("分兩期", "分期輸入視窗",
             [](Day& d, framework::StdForms* f) {
                 fill(d, f, {{"paycount", "2"}});
                 d.click(d.button(f, QStringLiteral("command2")));
                 d.click(d.button(f, QStringLiteral("command1")));
             },
             [](Day& d, framework::StdForms* f) { return missing(!f && d.form(QStringLiteral("訂單管理系統")), QStringLiteral("the instalments are still open")); })),
-        waitingFor("code-blank", act(t(w + QStringLiteral("訂單存檔")), orderTitle,
+        (act(t(w + QStringLiteral("訂單存檔")), orderTitle,
             [](Day& d, framework::StdForms* f) {
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
             [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"amount.text1", "4000"}}); })),
-        waitingFor("code-blank", act("當場付款", orderTitle, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("paybtn"))); },
+        (act("當場付款", orderTitle, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("paybtn"))); },
             [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("結帳收款視窗")), QStringLiteral("no payment window")); })),
-        waitingFor("code-blank", inWindow("收現金", "結帳收款視窗",
+        (inWindow("收現金", "結帳收款視窗",
             [](Day& d, framework::StdForms* f) {
                 fill(d, f, {{"cashpay", "2100"}});
                 d.click(d.button(f, QStringLiteral("command1")));
@@ -554,17 +648,41 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
             [](Day& d, framework::StdForms* f) { return missing(!f && d.messages().join(u'|').contains(QStringLiteral("收款完成")), QStringLiteral("no payment taken")); })),
         close(orderTitle),
         open(serviceEntry, serviceTitle),
-        waitingFor("code-blank", act(t(w + QString::fromUtf8(use)), serviceTitle,
+        act(t(w + QString::fromUtf8(use)), serviceTitle,
             [](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("newbtn")));
                 fill(d, f, {{"ctmno.text1", "00001"}});
                 d.click(d.button(f, QStringLiteral("importbtn")));
+            },
+            [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("訂單代入處理系統")), QStringLiteral("no import window")); }),
+        // Both courses the customer ordered are offered.
+        inWindow("全選代入", "訂單代入處理系統",
+            [](Day& d, framework::StdForms* f) {
+                auto* list = d.find<QTableWidget>(f, QStringLiteral("grid1"));
+                if (!list || list->rowCount() != 2)
+                    return d.problem(QStringLiteral("the import offers %1 rows, not the order's 2").arg(list ? list->rowCount() : -1));
+                d.click(d.button(f, QStringLiteral("selall")));
+                d.click(d.button(f, QStringLiteral("command1")));
+            },
+            [](Day&, framework::StdForms* f) { return missing(!f, QStringLiteral("the import window is still open")); }),
+        act(t(w + QString::fromUtf8(use) + QStringLiteral("存檔")), serviceTitle,
+            [](Day& d, framework::StdForms* f) {
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
-            [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"ctmno.text1", "00001"}}); })),
+            [](Day& d, framework::StdForms* f) -> QString {
+                auto* grid = d.find<QTableView>(f, QStringLiteral("xbrowse1.grid1"));
+                if (!grid || grid->model()->rowCount() != 2)
+                    return QStringLiteral("the service shows %1 lines, not the order's two").arg(grid ? grid->model()->rowCount() : -1);
+                return savedShowing(d, f, {{"ctmno.text1", "00001"}});
+            }),
         close(serviceTitle),
     };
+    // The period's order lines: both courses of the order.
+    for (Step s : report(t(QStringLiteral("期間") + w + QStringLiteral("訂購明細報表")), t(QStringLiteral("期間") + w + QStringLiteral("訂購明細表")),
+                         {w + QStringLiteral("甲"), w + QStringLiteral("乙"), QStringLiteral("總計")}))
+        day.push_back((s));
+    return day;
 }
 
 // The trade every industry does: a supplier and goods, a purchase, a sale
@@ -681,7 +799,7 @@ std::vector<Step> clinicDay()
     const char* registration = "看診掛號管理系統";
     const char* counter = "看診櫃台";
     const char* visit = "看診管理系統";
-    return {
+    std::vector<Step> day{
         open("業務基本資料建立系統", staff),
         act("新醫師", staff,
             [](Day& d, framework::StdForms* f) {
@@ -760,11 +878,15 @@ std::vector<Step> clinicDay()
                 // The registration's number handed over by the counter.
                 return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"rtradeno.text1", "00001"}, {"salesno.text1", "D01"}});
             }),
-        // Waiting: the visit's treatment lines look up the courses by code.
-        waitingFor("code-blank", inWindow("看診轉訂單", visit,
+        inWindow("看診轉訂單", visit,
             [](Day& d, framework::StdForms* f) {
                 d.click(d.button(f, QStringLiteral("editbtn")));
-                typeLine(d, f, "xbrowse1.grid1", 0, {{"療程代號", "00001"}});
+                // The treatments are on their own page.
+                auto* pages = d.find<QTabWidget>(f, QStringLiteral("pageframe1"));
+                if (!pages)
+                    return d.problem(QStringLiteral("no pages"));
+                QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+                typeLine(d, f, "xbrowse2.grid1", 0, {{"處置療程NO", "00001"}, {"用量", "1"}});
                 d.answer(QStringLiteral("是否繼續"), QStringLiteral("否"));
                 d.click(d.button(f, QStringLiteral("savebtn")));
                 d.click(d.button(f, QStringLiteral("cmdorder")));
@@ -773,7 +895,7 @@ std::vector<Step> clinicDay()
                 if (!d.shownSinceStep(QStringLiteral("完成轉訂單")))
                     return QStringLiteral("no order made from the visit");
                 return missing(f && !shows(d, f, "ctradeno.text1").isEmpty(), QStringLiteral("the visit shows no order number"));
-            })),
+            }),
         close(visit),
         // Seen patients leave the counter's list unless 顯示已看診 is ticked.
         act("櫃台已看診", counter, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("cmdquery"))); },
@@ -789,6 +911,10 @@ std::vector<Step> clinicDay()
         {"離開櫃台", [counter](Day& d) { d.click(d.button(d.form(QString::fromUtf8(counter)), QStringLiteral("cmdclose"))); },
          [counter](Day& d) { return missing(!d.form(QString::fromUtf8(counter)), QStringLiteral("the counter is still open")); }},
     };
+    // The period's registrations: the patient and her doctor.
+    for (Step s : report("掛號預約明細", "期間掛號明細列印", {QStringLiteral("期間掛號明細表"), QStringLiteral("林小美"), QStringLiteral("張醫師")}))
+        day.push_back(s);
+    return day;
 }
 
 } // namespace

@@ -408,6 +408,38 @@ TEST_P(Composites, LookupCellsOfTheDetailGrid)
     EXPECT_EQ(stored, (QStringList{"D001", "C002"}));
 }
 
+// A value typed into a line is told as that line's even when the cursor
+// was left on another one, as on a line just added by the insert button.
+TEST_P(Composites, ACommittedCellIsToldAsTheLineItWasTypedInto)
+{
+    MessageScript msgs;
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('A1')"));
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_TRUE(store().run("INSERT INTO st.opitem (tradeno, line_no, goodno) VALUES ('A1', :n, 'C001')", {{"n", i}}));
+    test::DocScreen screen(*env);
+    auto* grid = new XBrowse(screen, &screen);
+    ASSERT_TRUE(screen.start());
+    grid->setColumns({{"line_no", "序"}, {"goodno", "代號"}, {"qty", "數量"}});
+    ASSERT_TRUE(screen.fpointer->topClick());
+    ASSERT_TRUE(screen.cmdmenu->editClick());
+    grid->enterGrid();
+    store::Cursor* c = screen.opitem();
+    QList<int> told;
+    QObject::connect(grid, &XBrowse::cellCommitted, grid, [&](int recno, int) { told.append(recno); });
+    auto* cell = qobject_cast<QLineEdit*>(grid->editCell(2, 3));
+    ASSERT_NE(cell, nullptr);
+    const int first = grid->shownRows()[0] + 1, second = grid->shownRows()[1] + 1;
+    ASSERT_TRUE(c->go(first));
+    cell->setText("5");
+    ASSERT_TRUE(grid->commitCell());
+    EXPECT_EQ(told, QList<int>{second});
+    EXPECT_EQ(c->recno(), second);
+    EXPECT_EQ(grid->pnowrecno, second);
+    auto qty = [&](int recno) { return c->valueAt(recno - 1, c->fieldIndex("qty")).value<store::Decimal>(); };
+    EXPECT_EQ(qty(second), store::Decimal(5));
+    EXPECT_EQ(qty(first), store::Decimal(0));
+}
+
 VN_INSTANTIATE_ENGINES(Composites);
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "fingercheck.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -285,6 +286,34 @@ TEST_P(TablePlanScreen, TheSalesScreensTablesButtonOpensThePlan)
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->plan().pnowareano, "A");
     plan->release();
+}
+
+// On a counter station the desktop and its workspace stay hidden: the plan
+// then opens full screen on its own; beside a shown workspace it opens in it.
+TEST_P(TablePlanScreen, ThePlanOpensInTheWorkspaceOnlyWhileThatIsShown)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "workspace shown" : "workspace hidden");
+        QMdiArea workspace;
+        workspace.resize(1366, 768);
+        if (shown)
+            workspace.show();
+        env->mdiArea = &workspace;
+        auto sales = open<TsSales>(QStringLiteral("tssales"), {51, 2});
+        ASSERT_TRUE(sales && started);
+        sales->show();
+        tap(button(*sales, "tables"));
+        TsPlan* plan = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* p = qobject_cast<TsPlan*>(w); p && p->isVisible())
+                plan = p;
+        ASSERT_NE(plan, nullptr);
+        EXPECT_EQ(plan->isWindow(), !shown);
+        EXPECT_EQ(workspace.subWindowList().size(), shown ? 1 : 0);
+        plan->release();
+        QApplication::processEvents();
+        env->mdiArea = nullptr;
+    }
 }
 
 TEST_P(TablePlanScreen, TheCheckFormsAndTheSplitFormAreFingerSized)
