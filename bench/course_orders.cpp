@@ -259,14 +259,14 @@ void measured(benchmark::State& state, bool resave, bool server = false)
 // engine's own connection (after its entry, which is not traced), prepared
 // through the C API on the same folder and run again in turn, one save an
 // iteration, each step checked.
-struct TracedSave {
+struct FloorSave {
     std::function<void()> enter;
     std::function<void()> save;
 };
-void replayFloor(benchmark::State& state, Data& d, const QList<TracedSave>& saves, const std::function<QList<bench::FreshValue>()>& fresh = {})
+void replayFloor(benchmark::State& state, Data& d, const QList<FloorSave>& saves, const std::function<QList<bench::FreshValue>()>& fresh = {})
 {
     QList<bench::TracedSave> cycle;
-    for (const TracedSave& s : saves) {
+    for (const FloorSave& s : saves) {
         if (s.enter)
             s.enter();
         cycle.append(bench::tracedStatementsOf(d.connection(), s.save));

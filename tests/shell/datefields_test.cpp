@@ -16,6 +16,7 @@
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"
 #include "support/messages.h"
+#include "support/openedscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -142,16 +143,7 @@ TEST(DateFields, EveryDateFieldTakesADateTypedKeyByKey)
                 leave(d);
                 EXPECT_EQ(framework::dateOrBlank(d), typed) << "shows " << shownText.toStdString();
             }
-            form->deleteOnRelease = false;
-            form->release();
-            if (frame != form.get()) {
-                auto* sub = static_cast<QMdiSubWindow*>(frame);
-                sub->setWidget(nullptr);
-                form.reset();
-                delete sub;
-            }
-            form.reset();
-            QApplication::processEvents();
+            test::closeOpenedScreen(form, frame);
         }
         std::fprintf(stderr, "date fields typed into: %d\n", checked);
         EXPECT_GT(checked, 20);

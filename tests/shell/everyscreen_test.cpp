@@ -28,6 +28,7 @@
 #include "store/fielddef.h"
 #include "store/viewdef.h"
 #include "support/messages.h"
+#include "support/openedscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -524,16 +525,7 @@ TEST(EveryScreen, OpensFitsShowsItsFacesAndClosesAt1366x768)
             frame->show();
             QApplication::processEvents();
             check(name, *form, *frame, *frame);
-            form->deleteOnRelease = false;
-            form->release();
-            if (frame != form.get()) {
-                auto* sub = static_cast<QMdiSubWindow*>(frame);
-                sub->setWidget(nullptr);
-                form.reset();
-                delete sub;
-            }
-            form.reset();
-            QApplication::processEvents();
+            test::closeOpenedScreen(form, frame);
             current = nullptr;
         }
         // A screen that does not start without its caller's arguments is
