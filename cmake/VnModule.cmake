@@ -1,7 +1,8 @@
 # One way to declare each kind of target, so every area reads the same.
 #
 #   vn_add_module(NAME store SOURCES a.cpp b.cpp DEPENDS core QT Sql)
-#     -> static library vn_store, include root src/, links vn_core publicly.
+#     -> static library vn_store, links vn_core publicly; its include root
+#        (set by vn_enforce_layers) shows only itself and what it depends on.
 #   vn_add_test(NAME store_decimal SOURCES t.cpp DEPENDS store)
 #     -> GoogleTest executable registered with CTest.
 
@@ -11,7 +12,8 @@ function(vn_add_module)
   cmake_parse_arguments(M "" "NAME" "SOURCES;DEPENDS;QT;LIBS" ${ARGN})
   set(target vn_${M_NAME})
   add_library(${target} STATIC ${M_SOURCES})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  set_property(GLOBAL APPEND PROPERTY VN_MODULES ${M_NAME})
+  set_property(GLOBAL PROPERTY VN_DEPENDS_${M_NAME} ${M_DEPENDS})
   target_compile_options(${target} PRIVATE ${VN_WARNINGS})
   target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
   foreach(dep ${M_DEPENDS})
@@ -26,6 +28,41 @@ function(vn_add_module)
   target_precompile_headers(${target} PRIVATE <QtCore/QString> <QtCore/QList> <QtCore/QVariant>
     <QtCore/QHash> <vector> <string> <optional> <functional>)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# The areas `name` may include: itself and everything it depends on,
+# however indirectly.
+function(vn_layer_closure name out)
+  set(closure ${name})
+  get_property(direct GLOBAL PROPERTY VN_DEPENDS_${name})
+  foreach(dep ${direct})
+    vn_layer_closure(${dep} below)
+    list(APPEND closure ${below})
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+# Each module's include root is a folder of links to the areas it may
+# include, so a header of an area it does not depend on is not found and
+# an upward include fails to compile. Called once every module is declared,
+# since areas are added in a fixed order that is not the order of their
+# dependencies.
+function(vn_enforce_layers)
+  get_property(modules GLOBAL PROPERTY VN_MODULES)
+  foreach(name ${modules})
+    vn_layer_closure(${name} closure)
+    set(root ${CMAKE_BINARY_DIR}/layers/${name})
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root})
+    foreach(area ${closure})
+      if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${area})
+        message(FATAL_ERROR "module ${name} depends on ${area}, which is no area of src/")
+      endif()
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${area} ${root}/${area} SYMBOLIC)
+    endforeach()
+    target_include_directories(vn_${name} PUBLIC ${root})
+  endforeach()
 endfunction()
 
 # A module of the program's own (store/programmodule.h): a shared library

@@ -1,6 +1,5 @@
 #include "store/store.h"
 #include "store/rankindex.h"
-#include "core/messages.h"
 
 #include "store/big5.h"
 #include "store/roundedproduct.h"
