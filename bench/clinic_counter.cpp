@@ -15,7 +15,7 @@
 #include "nodesktop.h"
 #include "peakmemory.h"
 
-#include "clinic/counterform.h"
+#include "clinic/cliniccounterform.h"
 #include "framework/formenv.h"
 #include "schema/schema.h"
 #include "store/store.h"

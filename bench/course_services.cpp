@@ -37,7 +37,7 @@
 #include "courses/counter.h"
 #include "courses/counterlists.h"
 #include "courses/courseservice.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "framework/matchlist.h"
 #include "store/cursor.h"
 #include "store/datasession.h"

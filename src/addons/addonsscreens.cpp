@@ -7,7 +7,7 @@
 #include "addons/messagingscreens.h"
 #include "addons/servicedeskscreens.h"
 #include "addons/preoutform.h"
-#include "addons/transferform.h"
+#include "addons/stocktransferform.h"
 #include "framework/registry.h"
 #include "reporting/adjust.h"
 

@@ -3,7 +3,7 @@
 
 #include "clinic/appointmentform.h"
 #include "clinic/calendarform.h"
-#include "clinic/counterform.h"
+#include "clinic/cliniccounterform.h"
 #include "clinic/histories.h"
 #include "clinic/icdform.h"
 #include "clinic/templateform.h"

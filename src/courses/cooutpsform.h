@@ -7,7 +7,7 @@
 // replaces them with one line per ticked row (CourseService::importRows),
 // answering 1 in the caller's `lnOk`; "取消" answers 0 and changes nothing.
 
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "framework/stdforms.h"
 
 class QLabel;

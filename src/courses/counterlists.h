@@ -12,7 +12,7 @@
 // and do not open. Each window is modal and writes nothing.
 
 #include "courses/counter.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "framework/matchlist.h"
 #include "framework/stdforms.h"
 

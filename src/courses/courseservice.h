@@ -26,7 +26,7 @@
 
 #include "core/globals.h"
 #include "courses/courseorder.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "store/decimal.h"
 #include "store/documentset.h"
 #include "store/result.h"

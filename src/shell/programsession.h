@@ -9,7 +9,7 @@
 #include "framework/registry.h"
 #include "reporting/reportsession.h"
 #include "settings/setstmark.h"
-#include "shell/desktopservices.h"
+#include "shell/sessionservices.h"
 #include "store/store.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 #include "framework/registry.h"
 #include "reporting/adjust.h"
 #include "reporting/reportsession.h"
-#include "shell/desktopservices.h"
+#include "shell/sessionservices.h"
 #include "shell/fontconfiglibrary.h"
 #include "shell/mainwindow.h"
 #include "shell/menudata.h"

@@ -2,7 +2,7 @@
 // and the registration form's lists, and the month grid.
 #include "clinicfixture.h"
 
-#include "clinic/counter.h"
+#include "clinic/cliniccounter.h"
 #include "clinic/monthgrid.h"
 #include "clinic/patientpanel.h"
 #include "clinic/timeslots.h"

@@ -13,7 +13,7 @@
 #include "clinic/appointmentform.h"
 #include "clinic/calendarform.h"
 #include "clinic/clinicscreens.h"
-#include "clinic/counterform.h"
+#include "clinic/cliniccounterform.h"
 #include "clinic/listpicker.h"
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"

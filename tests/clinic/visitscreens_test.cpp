@@ -5,7 +5,7 @@
 #include "clinicfixture.h"
 
 #include "clinic/clinicscreens.h"
-#include "clinic/counterform.h"
+#include "clinic/cliniccounterform.h"
 #include "clinic/registrationform.h"
 #include "clinic/visitform.h"
 #include "clinic/visitwindows.h"

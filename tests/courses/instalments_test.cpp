@@ -9,7 +9,7 @@
 
 #include "courses/courseorder.h"
 #include "courses/instalments.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/documentset.h"

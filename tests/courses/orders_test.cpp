@@ -6,7 +6,7 @@
 
 #include "core/numberingkinds.h"
 #include "courses/courseorder.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "store/datasession.h"
 #include "store/transaction.h"
 #include "trade/documentkinds.h"

@@ -10,7 +10,7 @@
 #include "framework/picker.h"
 #include "courses/coursewindows.h"
 #include "framework/lookup.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"

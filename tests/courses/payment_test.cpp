@@ -8,7 +8,7 @@
 
 #include "courses/coursepayment.h"
 #include "courses/courseorder.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/documentset.h"

@@ -6,7 +6,7 @@
 
 #include "courses/courseorder.h"
 #include "courses/courseservice.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "store/datasession.h"
 #include "store/transaction.h"
 #include "trade/tradedoc.h"

@@ -9,7 +9,7 @@
 #include "courses/courseorder.h"
 #include "courses/coursepayment.h"
 #include "courses/courseservice.h"
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 #include "store/datasession.h"
 #include "store/documentset.h"
 #include "trade/documentkinds.h"

@@ -1,6 +1,6 @@
 // The program's desktop services: the file chooser's button reads "選擇";
 // help without a help source says which file is missing.
-#include "shell/desktopservices.h"
+#include "shell/sessionservices.h"
 
 #include "core/globals.h"
 #include "support/messages.h"

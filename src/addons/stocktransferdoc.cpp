@@ -1,4 +1,4 @@
-#include "addons/transferdoc.h"
+#include "addons/stocktransferdoc.h"
 
 #include "store/cursor.h"
 #include "store/datasession.h"

@@ -1,4 +1,4 @@
-#include "clinic/counterform.h"
+#include "clinic/cliniccounterform.h"
 
 #include "framework/fielddisplay.h"
 

@@ -1,4 +1,4 @@
-#include "courses/ledger.h"
+#include "courses/courseledger.h"
 
 #include "store/store.h"
 #include "trade/tradedoc.h"

@@ -13,7 +13,7 @@
 // The counter takes the whole main window through its frame interface and
 // puts back exactly what was there when it closes, also after a failed start.
 
-#include "clinic/counter.h"
+#include "clinic/cliniccounter.h"
 #include "clinic/patientpanel.h"
 #include "framework/mainwindowframe.h"
 #include "framework/stdforms.h"

@@ -1,8 +1,8 @@
-#include "addons/transferform.h"
+#include "addons/stocktransferform.h"
 
-#include "addons/transferdoc.h"
-#include "addons/transferfinding.h"
-#include "addons/transferprint.h"
+#include "addons/stocktransferdoc.h"
+#include "addons/stocktransferfinding.h"
+#include "addons/stocktransferprint.h"
 #include "framework/browselist.h"
 #include "core/changelog.h"
 #include "core/messages.h"

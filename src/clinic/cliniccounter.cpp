@@ -1,4 +1,4 @@
-#include "clinic/counter.h"
+#include "clinic/cliniccounter.h"
 
 #include "clinic/age.h"
 #include "store/dialect.h"

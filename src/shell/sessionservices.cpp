@@ -1,4 +1,4 @@
-#include "shell/desktopservices.h"
+#include "shell/sessionservices.h"
 
 #include "core/init.h"
 #include "reporting/pagerange.h"

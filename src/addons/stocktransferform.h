@@ -2,7 +2,7 @@
 // The warehouse transfer screen `tran`: the document toolbar and the
 // navigator, the header (number, date, out-warehouse, staff, remark), the
 // seven-column line grid, and the helpers 代分倉, 整批代入 and the barcode
-// panel; every action calls the transfer engine (transferdoc.h).
+// panel; every action calls the transfer engine (stocktransferdoc.h).
 // Screens it opens by name (`seektran`, `transfmt`, `ptran`, `ogoodadd`,
 // `tritemrem`) show disabled while no screen has that name.
 

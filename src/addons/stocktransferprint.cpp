@@ -1,4 +1,4 @@
-#include "addons/transferprint.h"
+#include "addons/stocktransferprint.h"
 
 #include "core/messages.h"
 #include "core/settingpositions.h"

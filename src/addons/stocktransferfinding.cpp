@@ -1,4 +1,4 @@
-#include "addons/transferfinding.h"
+#include "addons/stocktransferfinding.h"
 
 #include "framework/picker.h"
 #include "framework/registry.h"
