@@ -25,6 +25,7 @@
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -889,11 +890,14 @@ TEST_P(FindingTest, RegistrationsAreFoundByNumberOrByDateAndPatient)
     EXPECT_EQ(form.entry().tradeno, "R1");
     form.seaClick();
     EXPECT_EQ(form.entry().tradeno, "R2");
-    // The browse list of every registration, in number order at first.
-    QStringList listed;
+    // The browse list of every registration, in number order at first;
+    // its sort box offers every column.
+    QStringList listed, sorts;
     env->runModal = [&](framework::StdForms& f) {
         auto* b = qobject_cast<framework::BrowseList*>(&f);
         ASSERT_NE(b, nullptr);
+        for (int i = 0; i < b->sortBox()->count(); ++i)
+            sorts.append(b->sortBox()->itemText(i));
         for (int r = 0; r < b->list()->reccount(); ++r) {
             (void)b->list()->go(r + 1);
             listed.append(b->list()->value("tradeno").toString());
@@ -902,6 +906,7 @@ TEST_P(FindingTest, RegistrationsAreFoundByNumberOrByDateAndPatient)
     };
     form.browseClick();
     EXPECT_EQ(listed, (QStringList{"R1", "R2", "R3"}));
+    EXPECT_EQ(sorts.join(u','), QString::fromUtf8("掛號單號,建檔日期,掛號日期,病歷編號,姓名,科別,醫師代號,醫師名稱"));
     EXPECT_EQ(form.entry().tradeno, "R3");
     // The visit record's preset number.
     trade::DocumentQueryForm preset(*env, *kind, "看診掛號查詢", "lookctmreg");
