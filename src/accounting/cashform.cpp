@@ -3,6 +3,7 @@
 #include "accounting/accountingscreens.h"
 #include "accounting/journalform.h"
 #include "core/globals.h"
+#include "core/messages.h"
 #include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "core/settingpositions.h"
@@ -89,6 +90,12 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     cmdmenu->removeDocument = [this] { return voucher.remove(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
+    voucherSaveTexts(*this, *cmdmenu);
+    cmdmenu->deleteFailureText = cmdmenu->saveFailureText;
+    cmdmenu->pdelask = false;
+    cmdmenu->beforeDelete = [this] {
+        return core::msgbox(g(), store::uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == core::Answer::Yes;
+    };
     // Saving, undoing or closing ends the wait for the date.
     connect(this, &StdForms::modeChanged, this, [this] {
         if (pcondflag != framework::ScreenMode::Adding)

@@ -95,6 +95,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     cmdmenu->removeDocument = [this] { return voucher.remove(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
+    voucherSaveTexts(*this, *cmdmenu);
     pointer = new framework::FPointer(*this, this);
     pointer->ptablename = QStringLiteral("acc_v");
     pointer->pmainkey = QStringLiteral("accno");
@@ -271,6 +272,15 @@ QWidget* voucherNumberField(framework::StdForms& form, bool cash)
     key->setMaxLength(10);
     key->bind(cash ? QStringLiteral("cashacc_v") : QStringLiteral("acc_v"), QStringLiteral("accno"));
     return key;
+}
+
+void voucherSaveTexts(framework::StdForms& form, framework::CmdMenu& cmdmenu)
+{
+    cmdmenu.saveFailureText = store::uiText(form.g().english(), "S存檔不成功,請重存!", "SThe save failed; please save again!");
+    cmdmenu.askContinue = [&form] {
+        return form.pcondflag == framework::ScreenMode::Adding
+            && core::msgbox(form.g(), store::uiText(form.g().english(), "Y存檔完成,是否繼續", "YSaved. Continue?")) == core::Answer::Yes;
+    };
 }
 
 void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options)

@@ -59,6 +59,11 @@ QWidget* voucherNumberField(framework::StdForms& form, bool cash);
 // stored voucher keeps its number.
 void guardVoucherNumber(framework::StdForms& form, const VoucherOptions& options);
 
+// The voucher forms' own words around a save: a failed write reads
+// "S存檔不成功,請重存!" (the reason under it), and only a new voucher asks
+// "Y存檔完成,是否繼續" (Yes starts the next one), whatever 113 says.
+void voucherSaveTexts(framework::StdForms& form, framework::CmdMenu& cmdmenu);
+
 // The box of a voucher date (txtaccdate, txtindate) beside its calendar
 // button, which works in add and edit mode; any other box as it is.
 QWidget* withCalendar(framework::StdForms& form, framework::EntryEdit* box);

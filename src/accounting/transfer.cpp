@@ -757,12 +757,16 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
         tcredit += l.credit.rounded(s.amountDecimals);
     }
 
+    // A write the store refuses is told in the form's own words, its reason under them.
+    auto notWritten = [en](const Status& why) {
+        return R::fail(store::uiText(en, "S存檔不成功,請重存!", "SThe save failed; please save again!") + u'\n' + why.message());
+    };
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
     // The batch's vouchers are written with the journal held, as every voucher save.
     if (auto r = holdJournal(st); !r)
-        return r;
+        return notWritten(r);
     QVariantMap header{{QStringLiteral("tranno"), *tranno},
                        {QStringLiteral("datadate"), batch.datadate},
                        {QStringLiteral("bdate"), dateValue(batch.bdate)},
@@ -777,7 +781,7 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
     for (int i = 0; i < kind.headerTotals.size(); ++i)
         header.insert(kind.headerTotals.at(i), QVariant::fromValue(totals.at(i)));
     if (auto r = insertRows(st, QStringLiteral("sg"), kind.headerTable, {header}); !r)
-        return r;
+        return notWritten(r);
     QStringList docCols{QStringLiteral("tranno"), kind.numberField, kind.partyField, kind.dateField, QStringLiteral("tranmark"),
                         QStringLiteral("accno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
     if (!kind.monthField.isEmpty())
@@ -799,7 +803,7 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
         docRows.append(row);
     }
     if (auto r = insertRows(st, QStringLiteral("sg"), kind.documentTable, docCols, docRows); !r)
-        return r;
+        return notWritten(r);
     QStringList lineCols{QStringLiteral("tranno"), kind.numberField, QStringLiteral("accno"), QStringLiteral("accdate"),
                          QStringLiteral("line_no"), QStringLiteral("itemno"), QStringLiteral("memo"), QStringLiteral("pricea"),
                          QStringLiteral("priceb"), QStringLiteral("deptno"), QStringLiteral("caseno"), kind.partyField,
@@ -816,7 +820,7 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
         lineRows.append(row);
     }
     if (auto r = insertRows(st, QStringLiteral("sg"), kind.lineTable, lineCols, lineRows); !r)
-        return r;
+        return notWritten(r);
 
     // The vouchers through the ledger's writer: headers as built, each line
     // dated by its voucher; in mode 2 every line names the batch's first
@@ -844,14 +848,14 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
                                    named.party});
         }
         if (auto r = writeVouchers(st, vouchers, VoucherNumbers::Fresh); !r)
-            return r;
+            return notWritten(r);
     }
 
     // The stamps, only where still blank: a document another station
     // stamped meanwhile fails the save, naming it.
     auto expected = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE tranno = :t AND accno <> ''").arg(kind.documents()), t);
     if (!expected)
-        return expected.status();
+        return notWritten(expected.status());
     const QString src = kind.sourceTable.section(u'.', 1);
     auto stamped = st.runCounted(
         QStringLiteral("UPDATE %1 SET %2 = d.accno FROM %3 d "
@@ -859,7 +863,7 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
             .arg(kind.sourceTable, kind.stampField, kind.documents(), kind.numberField, src),
         t);
     if (!stamped)
-        return stamped.status();
+        return notWritten(stamped.status());
     if (*stamped != expected->toInt()) {
         auto q = st.exec(QStringLiteral("SELECT d.%1, s.%2 FROM %3 d LEFT JOIN %4 s ON s.%1 = d.%1 "
                                         "WHERE d.tranno = :t AND d.accno <> '' AND (s.%2 IS NULL OR s.%2 <> d.accno) "
@@ -879,7 +883,7 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
                            : u8("S單據%1已由其他工作站轉過傳票,存檔不成功")).arg(which));
     }
     if (auto r = tx.commit(); !r)
-        return r;
+        return notWritten(r);
 
     batch.tranno = *tranno;
     batch.documents = docs;
@@ -907,37 +911,41 @@ Status deleteBatch(Store& st, const core::Globals& g, const TransferKind& kind, 
     if (carried->toInt() > 0)
         return Status::fail(fail(en, "S此轉帳批的傳票已結轉至歷史檔,不可刪除",
                                  "SThe year-end has carried this batch's vouchers into the history: it cannot be deleted"));
+    // A write the store refuses is told as every delete of the toolbar tells it, its reason under it.
+    auto notDeleted = [en](const Status& why) {
+        return Status::fail(store::uiText(en, "S存檔不成功!請重存!", "SSave unsuccessful re-deposit!") + u'\n' + why.message());
+    };
     store::Transaction tx(st);
     if (!tx)
         return tx.status();
     // The batch's vouchers go with the journal held, as every voucher delete.
     if (auto r = holdJournal(st); !r)
-        return r;
+        return notDeleted(r);
     auto q = st.exec(QStringLiteral("SELECT DISTINCT accno FROM %1 WHERE tranno = :t AND accno <> ''").arg(kind.lines()), t);
     if (!q)
-        return q.status();
+        return notDeleted(q.status());
     QStringList numbers;
     while (q->next())
         numbers.append(q->value(0).toString());
     for (const QString& no : numbers)
         if (auto r = unpostVoucher(st, no); !r)
-            return r.status();
+            return notDeleted(r.status());
     if (auto r = st.run(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %3 IN (SELECT %3 FROM %4 WHERE tranno = :t AND accno <> '') "
                                        "AND %2 IN (SELECT accno FROM %4 WHERE tranno = :t AND accno <> '')")
                             .arg(kind.sourceTable, kind.stampField, kind.numberField, kind.documents()),
                         t);
         !r)
-        return r;
+        return notDeleted(r);
     for (const QString& table : {kind.lines(), kind.documents()})
         if (auto r = st.run(QStringLiteral("DELETE FROM %1 WHERE tranno = :t").arg(table), t); !r)
-            return r;
+            return notDeleted(r);
     auto removed = st.runCounted(QStringLiteral("DELETE FROM %1 WHERE tranno = :t").arg(kind.header()), t);
     if (!removed)
-        return removed.status();
+        return notDeleted(removed.status());
     if (*removed == 0)
         return Status::fail(fail(en, "S此轉帳批已不在檔內", "SThis batch is no longer on file"));
     if (auto r = tx.commit(); !r)
-        return r;
+        return notDeleted(r);
     core::insertlog(g, kind.caption, tranno.trimmed(), QStringLiteral("DELBTN"), QString(),
                     QStringLiteral("vouchers %1").arg(numbers.size()));
     return Status::ok();

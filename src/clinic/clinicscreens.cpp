@@ -90,7 +90,7 @@ framework::BrowseListDesign registrationBrowseDesign()
                                                            {"醫師代號", "salesno"}, {"醫師名稱", "salesname"}};
     for (const auto& [caption, field] : columns)
         d.columns.append({QString::fromUtf8(caption), QLatin1String(field)});
-    for (int column : {0, 2, 3, 6})
+    for (int column = 0; column < d.columns.size(); ++column)
         d.sorts.append({d.columns[column].caption, d.columns[column].field, column});
     return d;
 }

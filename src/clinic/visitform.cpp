@@ -132,6 +132,7 @@ VisitForm::VisitForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("vi
     };
     m_cmd->pdelask = false;
     m_cmd->askContinue = [this]() { return core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == 6; };
+    m_cmd->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
     m_cmd->seekprg = [this]() { query(); };
     m_cmd->printprg = [this]() { print(); };
     m_pointer = new framework::FPointer(*this, this);

@@ -40,6 +40,7 @@
 #include <QTableView>
 #include <QAbstractItemDelegate>
 #include <QTableWidget>
+#include <tuple>
 
 using namespace vn;
 
@@ -517,7 +518,6 @@ TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
     EXPECT_FALSE(form.lines->scmdbtn3()->isEnabled());
     ASSERT_TRUE(l->go(1));
     ASSERT_TRUE(l->setValue("pricea", "10"));
-    msgs.answer(7);
     ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
     EXPECT_EQ(count("ga.acitem", "itemno = '1101-000' AND priceb = 35"), 1);
     EXPECT_EQ(count("ga.acitem"), 5);
@@ -528,6 +528,94 @@ TEST_P(LedgerScreens, CashVoucherFormPostsItsJournalVoucher)
     ASSERT_TRUE(form.cmdmenu->delClick()) << msgs.shown().join(" | ").toStdString();
     EXPECT_EQ(count("ga.cashacc") + count("ga.cacitem") + count("ga.acc") + count("ga.acitem"), 0);
     form.release();
+}
+
+// Both voucher forms speak their own words around a save: a failed write,
+// the question after a new voucher (asked whatever 113 says, never after
+// an edit), and the cash voucher's delete question and failed delete.
+TEST_P(LedgerScreens, VoucherFormsTellTheirOwnSaveAndDeleteTexts)
+{
+    g._xtoday = QDate(2011, 7, 5);
+    g.setmark(QString(), framework::m113_nocontinue, "1");
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server)
+        ASSERT_TRUE(store().run("CREATE OR REPLACE FUNCTION ga.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql"));
+    auto refuse = [&](const char* event, const char* table) {
+        return store().run(server ? QStringLiteral("CREATE TRIGGER vn_forced BEFORE %1 ON ga.%2 FOR EACH ROW EXECUTE FUNCTION ga.vn_forced()").arg(event, table)
+                                  : QStringLiteral("CREATE TEMP TRIGGER vn_forced BEFORE %1 ON ga.%2 BEGIN SELECT RAISE(ABORT, 'forced'); END").arg(event, table));
+    };
+    auto allow = [&](const char* table) {
+        return store().run(server ? QStringLiteral("DROP TRIGGER vn_forced ON ga.%1").arg(table) : QStringLiteral("DROP TRIGGER temp.vn_forced"));
+    };
+    auto fill = [](store::Cursor* l) {
+        for (auto [no, item, pay, receive] : {std::tuple{1, "6201-000", "100", "0"}, std::tuple{2, "4101-000", "0", "30"}}) {
+            ASSERT_TRUE(l->appendBlank());
+            ASSERT_TRUE(l->setValues({{"line_no", no}, {"itemno", item}, {"pricea", pay}, {"priceb", receive}, {"memo", item}}));
+        }
+    };
+    {
+        accounting::CashVoucherForm form(*env);
+        ASSERT_TRUE(form.start({12, 2}));
+        ASSERT_TRUE(form.cmdmenu->newClick());
+        form.dateEntered();
+        fill(form.document.lines());
+        ASSERT_TRUE(refuse("INSERT", "cashacc"));
+        msgs.clear();
+        EXPECT_FALSE(form.cmdmenu->saveClick());
+        ASSERT_TRUE(allow("cashacc"));
+        ASSERT_FALSE(msgs.shown().isEmpty());
+        EXPECT_TRUE(msgs.shown().last().startsWith("S存檔不成功,請重存!\n")) << msgs.shown().last().toStdString();
+        EXPECT_EQ(count("ga.cashacc") + count("ga.acc"), 0);
+        msgs.clear();
+        msgs.answer(7);
+        ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+        EXPECT_EQ(msgs.shown(), QStringList{"Y存檔完成,是否繼續"});
+        EXPECT_EQ(form.pcondflag, int(framework::ScreenMode::Browsing));
+        ASSERT_TRUE(form.cmdmenu->editClick());
+        msgs.clear();
+        ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+        EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.shown().join(" | ").toStdString();
+        // The delete asks its own question once; No keeps the voucher.
+        msgs.answer(7);
+        EXPECT_FALSE(form.cmdmenu->delClick());
+        EXPECT_EQ(msgs.shown(), QStringList{"Y確定刪除本筆資料"});
+        EXPECT_EQ(count("ga.cashacc"), 1);
+        ASSERT_TRUE(refuse("DELETE", "cashacc"));
+        msgs.clear();
+        msgs.answer(6);
+        EXPECT_FALSE(form.cmdmenu->delClick());
+        ASSERT_TRUE(allow("cashacc"));
+        ASSERT_EQ(msgs.shown().size(), 2) << msgs.shown().join(" | ").toStdString();
+        EXPECT_TRUE(msgs.shown().last().startsWith("S存檔不成功,請重存!")) << msgs.shown().last().toStdString();
+        EXPECT_EQ(count("ga.cashacc"), 1);
+        EXPECT_EQ(count("ga.acc"), 1);
+        form.release();
+    }
+    {
+        accounting::JournalVoucherForm form(*env);
+        ASSERT_TRUE(form.start({12, 1}));
+        ASSERT_TRUE(form.cmdmenu->newClick());
+        store::Cursor* l = form.document.lines();
+        for (auto [no, item, debit, credit] : {std::tuple{1, "6201-000", "40", "0"}, std::tuple{2, "1101-000", "0", "40"}}) {
+            ASSERT_TRUE(l->appendBlank());
+            ASSERT_TRUE(l->setValues({{"line_no", no}, {"itemno", item}, {"pricea", debit}, {"priceb", credit}, {"memo", item}}));
+        }
+        ASSERT_TRUE(refuse("INSERT", "acitem"));
+        msgs.clear();
+        EXPECT_FALSE(form.cmdmenu->saveClick());
+        ASSERT_TRUE(allow("acitem"));
+        ASSERT_FALSE(msgs.shown().isEmpty());
+        EXPECT_TRUE(msgs.shown().last().startsWith("S存檔不成功,請重存!\n")) << msgs.shown().last().toStdString();
+        msgs.clear();
+        msgs.answer(7);
+        ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+        EXPECT_EQ(msgs.shown(), QStringList{"Y存檔完成,是否繼續"});
+        ASSERT_TRUE(form.cmdmenu->editClick());
+        msgs.clear();
+        ASSERT_TRUE(form.cmdmenu->saveClick()) << msgs.shown().join(" | ").toStdString();
+        EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.shown().join(" | ").toStdString();
+        form.release();
+    }
 }
 
 // The voucher's line grid as a user drives it: Down and Enter (on the

@@ -573,6 +573,9 @@ TEST_P(Transfer, AFailureAtEachWriteLeavesNothing)
         auto r = accounting::postBatch(store(), g, K("outpacc"), s(), b);
         run(QStringLiteral("ALTER TABLE %1_x RENAME TO %2").arg(table, name));
         EXPECT_FALSE(r);
+        // A refused write inside the save's transaction is told in the form's words.
+        if (name != u"outpacc")
+            EXPECT_TRUE(r.message().startsWith(U("S存檔不成功,請重存!\n"))) << r.message().toStdString();
         EXPECT_EQ(numbers(b), before);
         EXPECT_EQ(b.lines.size(), 9);
         EXPECT_EQ(count("sg.outpacc"), 0);
@@ -618,6 +621,13 @@ TEST_P(Transfer, DeletingTakesItAllBack)
               U("S此轉帳批的傳票已結轉至歷史檔,不可刪除"));
     EXPECT_EQ(count("ga.acc"), 2);
     run("DELETE FROM ga.hacc");
+    // A write refused inside the delete's transaction: told as the toolbar's delete tells it, nothing gone.
+    run("ALTER TABLE sg.outpacc1 RENAME TO outpacc1_x");
+    const store::Status refused = accounting::deleteBatch(store(), g, K("outpacc"), r->tranno);
+    run("ALTER TABLE sg.outpacc1_x RENAME TO outpacc1");
+    EXPECT_TRUE(refused.message().startsWith(U("S存檔不成功!請重存!\n"))) << refused.message().toStdString();
+    EXPECT_EQ(count("ga.acc"), 2);
+    EXPECT_EQ(count("sg.outpacc"), 1);
     ASSERT_TRUE(accounting::deleteBatch(store(), g, K("outpacc"), r->tranno));
     EXPECT_EQ(count("ga.acc") + count("ga.acitem") + count("sg.outpacc") + count("sg.outpacc1") + count("sg.outpacc2"), 0);
     EXPECT_EQ(column("SELECT tradeno || ':' || accno FROM st.outp WHERE accno <> ''"), "S005:A25030099");

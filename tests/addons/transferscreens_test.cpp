@@ -388,6 +388,47 @@ TEST_P(TransferScreens, SerialNumberContinueQuestionAndLineRemark)
     f->release();
 }
 
+// A write the store refuses: the save and the delete tell the form's own
+// text, and nothing of the transfer changes.
+TEST_P(TransferScreens, RefusedWritesTellTheFormsOwnText)
+{
+    fill();
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server)
+        ASSERT_TRUE(store().run("CREATE OR REPLACE FUNCTION st.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql"));
+    auto refuse = [&](const char* event) {
+        return store().run(server ? QStringLiteral("CREATE TRIGGER vn_forced BEFORE %1 ON st.tran FOR EACH ROW EXECUTE FUNCTION st.vn_forced()").arg(event)
+                                  : QStringLiteral("CREATE TEMP TRIGGER vn_forced BEFORE %1 ON st.tran BEGIN SELECT RAISE(ABORT, 'forced'); END").arg(event));
+    };
+    auto allow = [&] { return store().run(server ? QStringLiteral("DROP TRIGGER vn_forced ON st.tran") : QStringLiteral("DROP TRIGGER temp.vn_forced")); };
+    auto f = open();
+    ASSERT_TRUE(f && started);
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->document().header().setValues({{"tradeno", "T9"}, {"stno", "A1"}, {"tradedate", QDate(2026, 12, 3)}}));
+    store::Cursor& l = f->document().lines();
+    if (l.reccount() == 0)
+        ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(l.setValues({{"goodno", "G1"}, {"tradeqty", QVariant::fromValue(store::Decimal(1))}, {"istno", "B1"}}));
+    ASSERT_TRUE(refuse("INSERT"));
+    messages.clear();
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    ASSERT_TRUE(allow());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("S存檔不成功,請重存!\n"))) << messages.shown().last().toStdString();
+    EXPECT_EQ(count("st.tran"), 4);
+    f->cmdmenu()->abortClick();
+    ASSERT_TRUE(refuse("DELETE"));
+    messages.clear();
+    messages.answer(6);   // "Y確定刪除本筆資料"
+    EXPECT_FALSE(f->cmdmenu()->delClick());
+    ASSERT_TRUE(allow());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.shown().first(), QStringLiteral("Y確定刪除本筆資料"));
+    EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("S存檔不成功,請重存!"))) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(count("st.tran"), 4);
+    f->release();
+}
+
 // The period print starts from the data's lowest and highest values, its
 // fields usable; a right-click on a range's labels or end field copies the
 // start into the end, one on the start field copies nothing.

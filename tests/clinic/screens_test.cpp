@@ -25,6 +25,7 @@
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -850,8 +851,8 @@ class FindingTest : public ScreensTest {};
 TEST_P(FindingTest, RegistrationsAreFoundByNumberOrByDateAndPatient)
 {
     addPatient("C001", "林小明");
-    run("INSERT INTO rg.ctmreg (tradeno, ctmno, regdate, salesno) VALUES ('R3', 'C001', '2026-03-02', 'D1'),"
-        " ('R1', 'GONE', '2026-03-02', 'D1'), ('R2', 'C001', '2026-03-09', 'D1')");
+    run("INSERT INTO rg.ctmreg (tradeno, ctmno, regdate, salesno, cmtype) VALUES ('R3', 'C001', '2026-03-02', 'D1', '內科'),"
+        " ('R1', 'GONE', '2026-03-02', 'D1', '皮膚科'), ('R2', 'C001', '2026-03-09', 'D1', '外科')");
     const trade::DocumentQueryKind* kind = trade::documentQueryKind("ctmregsfmt");
     ASSERT_NE(kind, nullptr);
     trade::DocumentQuery q;
@@ -889,11 +890,22 @@ TEST_P(FindingTest, RegistrationsAreFoundByNumberOrByDateAndPatient)
     EXPECT_EQ(form.entry().tradeno, "R1");
     form.seaClick();
     EXPECT_EQ(form.entry().tradeno, "R2");
-    // The browse list of every registration, in number order at first.
-    QStringList listed;
+    // The browse list of every registration, in number order at first;
+    // its sort box offers every column.
+    QStringList listed, sorts;
+    QStringList byDepartment;
     env->runModal = [&](framework::StdForms& f) {
         auto* b = qobject_cast<framework::BrowseList*>(&f);
         ASSERT_NE(b, nullptr);
+        for (int i = 0; i < b->sortBox()->count(); ++i)
+            sorts.append(b->sortBox()->itemText(i));
+        // By department, then back to numbers.
+        b->sortBox()->setCurrentIndex(5);
+        for (int r = 0; r < b->list()->reccount(); ++r) {
+            (void)b->list()->go(r + 1);
+            byDepartment.append(b->list()->value("tradeno").toString());
+        }
+        b->sortBox()->setCurrentIndex(0);
         for (int r = 0; r < b->list()->reccount(); ++r) {
             (void)b->list()->go(r + 1);
             listed.append(b->list()->value("tradeno").toString());
@@ -902,6 +914,8 @@ TEST_P(FindingTest, RegistrationsAreFoundByNumberOrByDateAndPatient)
     };
     form.browseClick();
     EXPECT_EQ(listed, (QStringList{"R1", "R2", "R3"}));
+    EXPECT_EQ(sorts.join(u','), QString::fromUtf8("掛號單號,建檔日期,掛號日期,病歷編號,姓名,科別,醫師代號,醫師名稱"));
+    EXPECT_EQ(byDepartment, (QStringList{"R3", "R2", "R1"}));   // 內科, 外科, 皮膚科 in code order
     EXPECT_EQ(form.entry().tradeno, "R3");
     // The visit record's preset number.
     trade::DocumentQueryForm preset(*env, *kind, "看診掛號查詢", "lookctmreg");

@@ -322,6 +322,28 @@ TEST_P(VisitScreens, ARegistrationsVisitCarriesItsNumberAndItsSaveMarksTheRowSee
     c->release();
 }
 
+// A write the store refuses: the record's own text, the visit as it was.
+TEST_P(VisitScreens, ARefusedSaveTellsTheRecordsOwnText)
+{
+    g.rightsMode = core::Globals::RightsMode::PasswordsOff;
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server) {
+        run("CREATE OR REPLACE FUNCTION rg.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql");
+        run("CREATE TRIGGER vn_forced BEFORE UPDATE ON rg.visias FOR EACH ROW EXECUTE FUNCTION rg.vn_forced()");
+    } else {
+        run("CREATE TEMP TRIGGER vn_forced BEFORE UPDATE ON rg.visias BEGIN SELECT RAISE(ABORT, 'forced'); END");
+    }
+    auto f = openVisit({17, 5});
+    ASSERT_TRUE(f->cmdmenu()->editClick());
+    ASSERT_TRUE(f->record().header().setValue("desc1", QStringLiteral("發燒")));
+    messages.clear();
+    EXPECT_FALSE(f->cmdmenu()->saveClick());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_TRUE(messages.shown().last().startsWith(QStringLiteral("S存檔不成功,請重存!\n"))) << messages.shown().last().toStdString();
+    EXPECT_EQ(column("SELECT desc1 FROM rg.visias WHERE tradeno = 'V00001'"), QStringList{"頭痛"});
+    f->release();
+}
+
 TEST_P(VisitScreens, TheHistoryAnswersTheChosenVisitOrNoShow)
 {
     g.rightsMode = core::Globals::RightsMode::PasswordsOff;
