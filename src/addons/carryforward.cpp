@@ -527,6 +527,7 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
         }
         return forced(o, QStringLiteral("commit"));
     });
+    scope.reset();
     if (!failure && numbered) {
         // Numbers drawn stay drawn whatever the run does next: the
         // rollback took them back, so they are taken again in a write of
@@ -536,7 +537,6 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
         if (!q)
             failure = Status::fail(failure.message() + u'\n' + q.message());
     }
-    scope.reset();
     if (!failure) {
         if (cancelled || flag->isSet())
             return refuse(cancelledText);

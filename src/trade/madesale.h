@@ -1,6 +1,6 @@
 #pragma once
 // A sale made from another document: a course order, a service record, a
-// touch check-out. The other document decides the sale's header and lines;
+// touch check-out, the open balances the carry-forward carries. The other document decides the sale's header and lines;
 // this writer stores them as the sales form's save stores a sale: the
 // number taken inside the caller's save transaction and checked against
 // the stored sales, the header's date, customer, currency and rate stamped
