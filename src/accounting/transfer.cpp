@@ -9,9 +9,9 @@
 #include "schema/sg.h"
 #include "store/dialect.h"
 #include "store/fielddef.h"
+#include "store/savetransaction.h"
 #include "store/store.h"
 #include "store/texts.h"
-#include "store/transaction.h"
 
 #include <QMap>
 #include <QSet>
@@ -757,133 +757,140 @@ Result<PostResult> postBatch(Store& st, const core::Globals& g, const TransferKi
         tcredit += l.credit.rounded(s.amountDecimals);
     }
 
-    // A write the store refuses is told in the form's own words, its reason under them.
+    // A write the store refuses is told in the form's own words, its reason under them;
+    // the batch's own refusals (a document gone or transferred meanwhile) stand as they are.
+    bool told = false;
     auto notWritten = [en](const Status& why) {
         return R::fail(store::uiText(en, "S存檔不成功,請重存!", "SThe save failed; please save again!") + u'\n' + why.message());
     };
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    // The batch's vouchers are written with the journal held, as every voucher save.
-    if (auto r = holdJournal(st); !r)
-        return notWritten(r);
-    QVariantMap header{{QStringLiteral("tranno"), *tranno},
-                       {QStringLiteral("datadate"), batch.datadate},
-                       {QStringLiteral("bdate"), dateValue(batch.bdate)},
-                       {QStringLiteral("edate"), dateValue(batch.edate)},
-                       {kind.partyField, batch.party.trimmed()},
-                       {QStringLiteral("modelno"), batch.modelno.trimmed()},
-                       {QStringLiteral("trantype"), mode},
-                       {QStringLiteral("tpricea"), QVariant::fromValue(tdebit.rounded(2))},
-                       {QStringLiteral("tpriceb"), QVariant::fromValue(tcredit.rounded(2))}};
-    if (!kind.monthField.isEmpty())
-        header.insert(QStringLiteral("monthsec"), batch.month.trimmed());
-    for (int i = 0; i < kind.headerTotals.size(); ++i)
-        header.insert(kind.headerTotals.at(i), QVariant::fromValue(totals.at(i)));
-    if (auto r = insertRows(st, QStringLiteral("sg"), kind.headerTable, {header}); !r)
-        return notWritten(r);
-    QStringList docCols{QStringLiteral("tranno"), kind.numberField, kind.partyField, kind.dateField, QStringLiteral("tranmark"),
-                        QStringLiteral("accno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
-    if (!kind.monthField.isEmpty())
-        docCols.append(QStringLiteral("monthsec"));
-    if (kind.taxResplit)
-        docCols.append(QStringLiteral("taxmark"));
-    const QStringList amountFields = kind.amountFields();
-    docCols.append(amountFields);
-    QList<QVariantList> docRows;
-    docRows.reserve(docs.size());
-    for (const TransferDocument& d : docs) {
-        QVariantList row{*tranno, d.number, d.party, dateValue(d.date), true, d.accno, d.curtype, QVariant::fromValue(d.exrate)};
+    // The save's retrying transaction: a deadlock on the server writes the
+    // batch again whole, under the numbers taken above.
+    const Status written = store::runSaveTransaction(st, [&]() -> Status {
+        // The batch's vouchers are written with the journal held, as every voucher save.
+        if (auto r = holdJournal(st); !r)
+            return r;
+        QVariantMap header{{QStringLiteral("tranno"), *tranno},
+                           {QStringLiteral("datadate"), batch.datadate},
+                           {QStringLiteral("bdate"), dateValue(batch.bdate)},
+                           {QStringLiteral("edate"), dateValue(batch.edate)},
+                           {kind.partyField, batch.party.trimmed()},
+                           {QStringLiteral("modelno"), batch.modelno.trimmed()},
+                           {QStringLiteral("trantype"), mode},
+                           {QStringLiteral("tpricea"), QVariant::fromValue(tdebit.rounded(2))},
+                           {QStringLiteral("tpriceb"), QVariant::fromValue(tcredit.rounded(2))}};
         if (!kind.monthField.isEmpty())
-            row.append(d.month);
+            header.insert(QStringLiteral("monthsec"), batch.month.trimmed());
+        for (int i = 0; i < kind.headerTotals.size(); ++i)
+            header.insert(kind.headerTotals.at(i), QVariant::fromValue(totals.at(i)));
+        if (auto r = insertRows(st, QStringLiteral("sg"), kind.headerTable, {header}); !r)
+            return r;
+        QStringList docCols{QStringLiteral("tranno"), kind.numberField, kind.partyField, kind.dateField, QStringLiteral("tranmark"),
+                            QStringLiteral("accno"), QStringLiteral("curtype"), QStringLiteral("exrate")};
+        if (!kind.monthField.isEmpty())
+            docCols.append(QStringLiteral("monthsec"));
         if (kind.taxResplit)
-            row.append(d.taxmark);
-        for (const QString& f : amountFields)
-            row.append(QVariant::fromValue(d.amount(f)));
-        docRows.append(row);
-    }
-    if (auto r = insertRows(st, QStringLiteral("sg"), kind.documentTable, docCols, docRows); !r)
-        return notWritten(r);
-    QStringList lineCols{QStringLiteral("tranno"), kind.numberField, QStringLiteral("accno"), QStringLiteral("accdate"),
-                         QStringLiteral("line_no"), QStringLiteral("itemno"), QStringLiteral("memo"), QStringLiteral("pricea"),
-                         QStringLiteral("priceb"), QStringLiteral("deptno"), QStringLiteral("caseno"), kind.partyField,
-                         QStringLiteral("titleno")};
-    if (!kind.monthField.isEmpty())
-        lineCols.append(QStringLiteral("monthsec"));
-    QList<QVariantList> lineRows;
-    lineRows.reserve(lines.size());
-    for (const TransferLine& l : lines) {
-        QVariantList row{*tranno, l.document, l.accno, dateValue(l.accdate), l.lineNo, l.itemno, l.memo,
-                         QVariant::fromValue(l.debit), QVariant::fromValue(l.credit), l.deptno, l.caseno, l.party, l.titleno};
+            docCols.append(QStringLiteral("taxmark"));
+        const QStringList amountFields = kind.amountFields();
+        docCols.append(amountFields);
+        QList<QVariantList> docRows;
+        docRows.reserve(docs.size());
+        for (const TransferDocument& d : docs) {
+            QVariantList row{*tranno, d.number, d.party, dateValue(d.date), true, d.accno, d.curtype, QVariant::fromValue(d.exrate)};
+            if (!kind.monthField.isEmpty())
+                row.append(d.month);
+            if (kind.taxResplit)
+                row.append(d.taxmark);
+            for (const QString& f : amountFields)
+                row.append(QVariant::fromValue(d.amount(f)));
+            docRows.append(row);
+        }
+        if (auto r = insertRows(st, QStringLiteral("sg"), kind.documentTable, docCols, docRows); !r)
+            return r;
+        QStringList lineCols{QStringLiteral("tranno"), kind.numberField, QStringLiteral("accno"), QStringLiteral("accdate"),
+                             QStringLiteral("line_no"), QStringLiteral("itemno"), QStringLiteral("memo"), QStringLiteral("pricea"),
+                             QStringLiteral("priceb"), QStringLiteral("deptno"), QStringLiteral("caseno"), kind.partyField,
+                             QStringLiteral("titleno")};
         if (!kind.monthField.isEmpty())
-            row.append(l.month);
-        lineRows.append(row);
-    }
-    if (auto r = insertRows(st, QStringLiteral("sg"), kind.lineTable, lineCols, lineRows); !r)
-        return notWritten(r);
-
-    // The vouchers through the ledger's writer: headers as built, each line
-    // dated by its voucher; in mode 2 every line names the batch's first
-    // document, party, department and project. The numbers are fresh, so
-    // nothing is cleared under them first.
-    const QVariantMap t{{QStringLiteral("t"), *tranno}};
-    {
-        VoucherRows vouchers;
-        vouchers.headerColumns = headerCols;
-        vouchers.headers = headers;
-        vouchers.lineColumns = {QStringLiteral("accno"),  QStringLiteral("accdate"), QStringLiteral("indate"),
-                                QStringLiteral("itemno"), QStringLiteral("pricea"),  QStringLiteral("priceb"),
-                                QStringLiteral("memo"),   QStringLiteral("line_no"), QStringLiteral("deptno"),
-                                QStringLiteral("caseno"), QStringLiteral("tradeno"), kind.partyField};
-        QList<int> voucherOf(lines.size());
-        for (int k = 0; k < members.size(); ++k)
-            for (int i : members.at(k))
-                voucherOf[i] = k;
-        vouchers.lines.reserve(lines.size());
-        for (int i = 0; i < lines.size(); ++i) {
-            const TransferLine& l = lines.at(i);
-            const TransferLine& named = mode == 2 ? *batchFirst : l;
-            vouchers.lines.append({l.accno, headers.at(voucherOf.at(i)).at(1), s.today, l.itemno, QVariant::fromValue(l.debit),
-                                   QVariant::fromValue(l.credit), l.memo, l.lineNo, named.deptno, named.caseno, named.document,
-                                   named.party});
+            lineCols.append(QStringLiteral("monthsec"));
+        QList<QVariantList> lineRows;
+        lineRows.reserve(lines.size());
+        for (const TransferLine& l : lines) {
+            QVariantList row{*tranno, l.document, l.accno, dateValue(l.accdate), l.lineNo, l.itemno, l.memo,
+                             QVariant::fromValue(l.debit), QVariant::fromValue(l.credit), l.deptno, l.caseno, l.party, l.titleno};
+            if (!kind.monthField.isEmpty())
+                row.append(l.month);
+            lineRows.append(row);
         }
-        if (auto r = writeVouchers(st, vouchers, VoucherNumbers::Fresh); !r)
-            return notWritten(r);
-    }
+        if (auto r = insertRows(st, QStringLiteral("sg"), kind.lineTable, lineCols, lineRows); !r)
+            return r;
 
-    // The stamps, only where still blank: a document another station
-    // stamped meanwhile fails the save, naming it.
-    auto expected = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE tranno = :t AND accno <> ''").arg(kind.documents()), t);
-    if (!expected)
-        return notWritten(expected.status());
-    const QString src = kind.sourceTable.section(u'.', 1);
-    auto stamped = st.runCounted(
-        QStringLiteral("UPDATE %1 SET %2 = d.accno FROM %3 d "
-                       "WHERE d.tranno = :t AND d.accno <> '' AND d.%4 = %5.%4 AND %5.%2 = ''")
-            .arg(kind.sourceTable, kind.stampField, kind.documents(), kind.numberField, src),
-        t);
-    if (!stamped)
-        return notWritten(stamped.status());
-    if (*stamped != expected->toInt()) {
-        auto q = st.exec(QStringLiteral("SELECT d.%1, s.%2 FROM %3 d LEFT JOIN %4 s ON s.%1 = d.%1 "
-                                        "WHERE d.tranno = :t AND d.accno <> '' AND (s.%2 IS NULL OR s.%2 <> d.accno) "
-                                        "ORDER BY d.%1")
-                             .arg(kind.numberField, kind.stampField, kind.documents(), kind.sourceTable),
-                         t);
-        QString which;
-        bool gone = false;
-        if (q && q->next()) {
-            which = q->value(0).toString().trimmed();
-            gone = q->value(1).isNull();
+        // The vouchers through the ledger's writer: headers as built, each line
+        // dated by its voucher; in mode 2 every line names the batch's first
+        // document, party, department and project. The numbers are fresh, so
+        // nothing is cleared under them first.
+        const QVariantMap t{{QStringLiteral("t"), *tranno}};
+        {
+            VoucherRows vouchers;
+            vouchers.headerColumns = headerCols;
+            vouchers.headers = headers;
+            vouchers.lineColumns = {QStringLiteral("accno"),  QStringLiteral("accdate"), QStringLiteral("indate"),
+                                    QStringLiteral("itemno"), QStringLiteral("pricea"),  QStringLiteral("priceb"),
+                                    QStringLiteral("memo"),   QStringLiteral("line_no"), QStringLiteral("deptno"),
+                                    QStringLiteral("caseno"), QStringLiteral("tradeno"), kind.partyField};
+            QList<int> voucherOf(lines.size());
+            for (int k = 0; k < members.size(); ++k)
+                for (int i : members.at(k))
+                    voucherOf[i] = k;
+            vouchers.lines.reserve(lines.size());
+            for (int i = 0; i < lines.size(); ++i) {
+                const TransferLine& l = lines.at(i);
+                const TransferLine& named = mode == 2 ? *batchFirst : l;
+                vouchers.lines.append({l.accno, headers.at(voucherOf.at(i)).at(1), s.today, l.itemno, QVariant::fromValue(l.debit),
+                                       QVariant::fromValue(l.credit), l.memo, l.lineNo, named.deptno, named.caseno, named.document,
+                                       named.party});
+            }
+            if (auto r = writeVouchers(st, vouchers, VoucherNumbers::Fresh); !r)
+                return r;
         }
-        if (gone)
-            return R::fail((en ? QStringLiteral("SThe document %1 is no longer on file; nothing was saved")
-                               : u8("S單據%1已不在檔內,存檔不成功")).arg(which));
-        return R::fail((en ? QStringLiteral("SThe document %1 was transferred meanwhile by another station; nothing was saved")
-                           : u8("S單據%1已由其他工作站轉過傳票,存檔不成功")).arg(which));
-    }
-    if (auto r = tx.commit(); !r)
-        return notWritten(r);
+
+        // The stamps, only where still blank: a document another station
+        // stamped meanwhile fails the save, naming it.
+        auto expected = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE tranno = :t AND accno <> ''").arg(kind.documents()), t);
+        if (!expected)
+            return expected.status();
+        const QString src = kind.sourceTable.section(u'.', 1);
+        auto stamped = st.runCounted(
+            QStringLiteral("UPDATE %1 SET %2 = d.accno FROM %3 d "
+                           "WHERE d.tranno = :t AND d.accno <> '' AND d.%4 = %5.%4 AND %5.%2 = ''")
+                .arg(kind.sourceTable, kind.stampField, kind.documents(), kind.numberField, src),
+            t);
+        if (!stamped)
+            return stamped.status();
+        if (*stamped != expected->toInt()) {
+            auto q = st.exec(QStringLiteral("SELECT d.%1, s.%2 FROM %3 d LEFT JOIN %4 s ON s.%1 = d.%1 "
+                                            "WHERE d.tranno = :t AND d.accno <> '' AND (s.%2 IS NULL OR s.%2 <> d.accno) "
+                                            "ORDER BY d.%1")
+                                 .arg(kind.numberField, kind.stampField, kind.documents(), kind.sourceTable),
+                             t);
+            QString which;
+            bool gone = false;
+            if (q && q->next()) {
+                which = q->value(0).toString().trimmed();
+                gone = q->value(1).isNull();
+            }
+            told = true;
+            if (gone)
+                return Status::fail((en ? QStringLiteral("SThe document %1 is no longer on file; nothing was saved")
+                                        : u8("S單據%1已不在檔內,存檔不成功"))
+                                        .arg(which));
+            return Status::fail((en ? QStringLiteral("SThe document %1 was transferred meanwhile by another station; nothing was saved")
+                                    : u8("S單據%1已由其他工作站轉過傳票,存檔不成功"))
+                                    .arg(which));
+        }
+        return Status::ok();
+    });
+    if (!written)
+        return told ? R::fail(written.message()) : notWritten(written);
 
     batch.tranno = *tranno;
     batch.documents = docs;
@@ -912,40 +919,45 @@ Status deleteBatch(Store& st, const core::Globals& g, const TransferKind& kind, 
         return Status::fail(fail(en, "S此轉帳批的傳票已結轉至歷史檔,不可刪除",
                                  "SThe year-end has carried this batch's vouchers into the history: it cannot be deleted"));
     // A write the store refuses is told as every delete of the toolbar tells it, its reason under it.
+    bool told = false;
     auto notDeleted = [en](const Status& why) {
         return Status::fail(store::uiText(en, "S存檔不成功!請重存!", "SSave unsuccessful re-deposit!") + u'\n' + why.message());
     };
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    // The batch's vouchers go with the journal held, as every voucher delete.
-    if (auto r = holdJournal(st); !r)
-        return notDeleted(r);
-    auto q = st.exec(QStringLiteral("SELECT DISTINCT accno FROM %1 WHERE tranno = :t AND accno <> ''").arg(kind.lines()), t);
-    if (!q)
-        return notDeleted(q.status());
+    // The delete's retrying transaction: a deadlock on the server runs it again whole.
     QStringList numbers;
-    while (q->next())
-        numbers.append(q->value(0).toString());
-    for (const QString& no : numbers)
-        if (auto r = unpostVoucher(st, no); !r)
-            return notDeleted(r.status());
-    if (auto r = st.run(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %3 IN (SELECT %3 FROM %4 WHERE tranno = :t AND accno <> '') "
-                                       "AND %2 IN (SELECT accno FROM %4 WHERE tranno = :t AND accno <> '')")
-                            .arg(kind.sourceTable, kind.stampField, kind.numberField, kind.documents()),
-                        t);
-        !r)
-        return notDeleted(r);
-    for (const QString& table : {kind.lines(), kind.documents()})
-        if (auto r = st.run(QStringLiteral("DELETE FROM %1 WHERE tranno = :t").arg(table), t); !r)
-            return notDeleted(r);
-    auto removed = st.runCounted(QStringLiteral("DELETE FROM %1 WHERE tranno = :t").arg(kind.header()), t);
-    if (!removed)
-        return notDeleted(removed.status());
-    if (*removed == 0)
-        return Status::fail(fail(en, "S此轉帳批已不在檔內", "SThis batch is no longer on file"));
-    if (auto r = tx.commit(); !r)
-        return notDeleted(r);
+    const Status written = store::runSaveTransaction(st, [&]() -> Status {
+        numbers.clear();
+        // The batch's vouchers go with the journal held, as every voucher delete.
+        if (auto r = holdJournal(st); !r)
+            return r;
+        auto q = st.exec(QStringLiteral("SELECT DISTINCT accno FROM %1 WHERE tranno = :t AND accno <> ''").arg(kind.lines()), t);
+        if (!q)
+            return q.status();
+        while (q->next())
+            numbers.append(q->value(0).toString());
+        for (const QString& no : numbers)
+            if (auto r = unpostVoucher(st, no); !r)
+                return r.status();
+        if (auto r = st.run(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %3 IN (SELECT %3 FROM %4 WHERE tranno = :t AND accno <> '') "
+                                           "AND %2 IN (SELECT accno FROM %4 WHERE tranno = :t AND accno <> '')")
+                                .arg(kind.sourceTable, kind.stampField, kind.numberField, kind.documents()),
+                            t);
+            !r)
+            return r;
+        for (const QString& table : {kind.lines(), kind.documents()})
+            if (auto r = st.run(QStringLiteral("DELETE FROM %1 WHERE tranno = :t").arg(table), t); !r)
+                return r;
+        auto removed = st.runCounted(QStringLiteral("DELETE FROM %1 WHERE tranno = :t").arg(kind.header()), t);
+        if (!removed)
+            return removed.status();
+        if (*removed == 0) {
+            told = true;
+            return Status::fail(fail(en, "S此轉帳批已不在檔內", "SThis batch is no longer on file"));
+        }
+        return Status::ok();
+    });
+    if (!written)
+        return told ? written : notDeleted(written);
     core::insertlog(g, kind.caption, tranno.trimmed(), QStringLiteral("DELBTN"), QString(),
                     QStringLiteral("vouchers %1").arg(numbers.size()));
     return Status::ok();

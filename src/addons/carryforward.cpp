@@ -13,6 +13,7 @@
 #include "store/texts.h"
 #include "store/transaction.h"
 #include "trade/documentkinds.h"
+#include "trade/madesale.h"
 #include "trade/stockrecount.h"
 
 #include <QDateTime>
@@ -185,23 +186,18 @@ Status buildWorkTables(Store& st, const NewDocuments& n, const QVariantMap& pt, 
     return Status::ok();
 }
 
-// The run's new numbers, kind 'I' (purchases: the warehouses first, then
-// the payables) and 'O' (sales), in the order they are used.
-Status storeNumbers(Store& st, const QStringList& purchases, const QStringList& sales)
+// The run's new purchase numbers (the warehouses first, then the
+// payables), in the order they are used.
+Status storeNumbers(Store& st, const QStringList& purchases)
 {
     if (Status s = st.run(QStringLiteral("CREATE TEMP TABLE vn_cf_no (kind TEXT NOT NULL, rn INTEGER NOT NULL, tradeno TEXT NOT NULL)")); !s)
         return s;
-    QList<QVariantList> rows;
-    for (int i = 0; i < purchases.size(); ++i)
-        rows.append({QStringLiteral("I"), i + 1, purchases[i]});
-    for (int i = 0; i < sales.size(); ++i)
-        rows.append({QStringLiteral("O"), i + 1, sales[i]});
     constexpr int kPerStatement = 300;
-    for (int from = 0; from < rows.size(); from += kPerStatement) {
-        const int count = std::min<int>(kPerStatement, int(rows.size()) - from);
+    for (int from = 0; from < purchases.size(); from += kPerStatement) {
+        const int count = std::min<int>(kPerStatement, int(purchases.size()) - from);
         QVariantList params;
         for (int i = from; i < from + count; ++i)
-            params += rows[i];
+            params << QStringLiteral("I") << i + 1 << purchases[i];
         if (auto q = st.execPositional(QStringLiteral("INSERT INTO vn_cf_no (kind, rn, tradeno) VALUES ") +
                                            QStringList(count, QStringLiteral("(?, ?, ?)")).join(u','),
                                        params);
@@ -211,8 +207,29 @@ Status storeNumbers(Store& st, const QStringList& purchases, const QStringList& 
     return Status::ok();
 }
 
+// The receivables as the new sales, one per party and currency in the
+// order of their numbers: the open total on one line of the balance goods,
+// nothing paid, zero tax, dated at the cut-off. An opening balance moves
+// no stock and no credit and carries no cost: the documents it sums moved
+// them already.
+trade::SaleBatch openingSales(const QVariantMap& params)
+{
+    trade::SaleBatch b;
+    b.from = QStringLiteral("vn_cf_recv r");
+    b.header = {{"ctmno", QStringLiteral("r.party")}, {"curtype", QStringLiteral("r.curtype")}, {"exrate", QStringLiteral("r.exrate")},
+                {"amount", QStringLiteral("r.amt")},  {"tamount", QStringLiteral("r.amt")},   {"taxmark", QStringLiteral("3")},
+                {"tradedate", QStringLiteral(":t")},  {"monthsec", QStringLiteral(":m")}};
+    b.lines = QStringLiteral("SELECT r.rn, 1 AS line_no, CAST(:goods AS TEXT) AS goodno, 1 AS tradeqty, r.amt AS saleprice FROM vn_cf_recv r");
+    b.lineFields = {QStringLiteral("line_no"), QStringLiteral("goodno"), QStringLiteral("tradeqty"), QStringLiteral("saleprice")};
+    b.costed = false;
+    for (const char* key : {"t", "m", "goods"})
+        b.params.insert(QLatin1String(key), params.value(QLatin1String(key)));
+    return b;
+}
+
 // The statements that write `table` in the carry-forward: its delete up to
-// the cut-off, then the new rows it receives. `w` is the count of opening-stock documents.
+// the cut-off, then the new purchase rows it receives (the sales come from
+// the sales writer). `w` is the count of opening-stock documents.
 QStringList writesOf(const PurgedTable& t, CarryRun run, int w)
 {
     const QString table = QLatin1String(t.table);
@@ -234,14 +251,6 @@ QStringList writesOf(const PurgedTable& t, CarryRun run, int w)
             << QStringLiteral("INSERT INTO st.ipitem (tradeno, supno, curtype, exrate, line_no, goodno, tradeqty, saleprice, tradedate) "
                               "SELECT n.tradeno, p.party, p.curtype, p.exrate, 1, :goods, 1, p.amt, :t FROM vn_cf_pay p %1")
                    .arg(payables);
-    else if (table == u"st.outp")
-        out << QStringLiteral("INSERT INTO st.outp (tradeno, ctmno, curtype, exrate, amount, tamount, unpay, taxmark, tradedate, monthsec) "
-                              "SELECT n.tradeno, r.party, r.curtype, r.exrate, r.amt, r.amt, r.amt, 3, :t, :m FROM vn_cf_recv r "
-                              "JOIN vn_cf_no n ON n.kind = 'O' AND n.rn = r.rn");
-    else if (table == u"st.opitem")
-        out << QStringLiteral("INSERT INTO st.opitem (tradeno, ctmno, curtype, exrate, line_no, goodno, tradeqty, saleprice, tradedate) "
-                              "SELECT n.tradeno, r.party, r.curtype, r.exrate, 1, :goods, 1, r.amt, :t FROM vn_cf_recv r "
-                              "JOIN vn_cf_no n ON n.kind = 'O' AND n.rn = r.rn");
     return out;
 }
 
@@ -437,25 +446,6 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
         out.backup = *backup;
     }
 
-    if (run == CarryRun::CarryForward) {
-        // The numbers are used from here on, whatever the run does next.
-        Status s = forced(o, QStringLiteral("numbers"));
-        if (s) {
-            auto p = core::takeDocumentNumbers(st, g, trade::kPurchaseKind.numbering, cutoff, counts.warehouses + counts.payables);
-            auto q = p ? core::takeDocumentNumbers(st, g, trade::kSaleKind.numbering, cutoff, counts.receivables) : Result<QStringList>(QStringList());
-            if (!p)
-                s = p.status();
-            else if (!q)
-                s = q.status();
-            else {
-                purchaseNumbers = *p;
-                salesNumbers = *q;
-            }
-        }
-        if (!s)
-            return refuse(u8("S資料結轉未執行: ") + s.message());
-    }
-
     // One transaction writes every table in order; a cancel stops a long statement too.
     auto flag = std::make_shared<store::CancelFlag>();
     store::CancelWatch watch;
@@ -473,17 +463,40 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
     int written = 0;
     Status failure = Status::ok();
     bool cancelled = false;
-    // The save's retrying transaction: a deadlock on the server runs the
-    // whole write again from the numbers already taken.
+    // The save's retrying transaction: the numbers are taken inside it, so
+    // a deadlock on the server runs the whole write again with the same
+    // numbers taken again.
     const QVariantMap params{{QStringLiteral("t"), iso(cutoff)}, {QStringLiteral("sup"), n.supplier},
                              {QStringLiteral("cur"), n.currency}, {QStringLiteral("goods"), n.goods},
                              {QStringLiteral("m"), n.monthsec}};
+    const trade::MadeSale sales(g, store::DocumentKind{});
+    const trade::SaleBatch opening = openingSales(params);
+    const int purchaseCount = counts.warehouses + counts.payables;
+    bool numbering = false;   // the last attempt failed taking its numbers
+    bool numbered = false;    // the last attempt took them
     failure = store::runSaveTransaction(st, [&]() -> Status {
         written = 0;
         cancelled = false;
-        if (run == CarryRun::CarryForward)
-            if (Status s = storeNumbers(st, purchaseNumbers, salesNumbers); !s)
+        numbering = numbered = false;
+        purchaseNumbers.clear();
+        salesNumbers.clear();
+        if (run == CarryRun::CarryForward) {
+            numbering = true;
+            if (Status s = forced(o, QStringLiteral("numbers")); !s)
                 return s;
+            auto p = core::takeDocumentNumbers(st, g, trade::kPurchaseKind.numbering, cutoff, purchaseCount);
+            if (!p)
+                return p.status();
+            auto q = sales.takeNumbers(st, cutoff, counts.receivables);
+            if (!q)
+                return q.status();
+            numbering = false;
+            numbered = true;
+            purchaseNumbers = *p;
+            salesNumbers = *q;
+            if (Status s = storeNumbers(st, purchaseNumbers); !s)
+                return s;
+        }
         for (const PurgedTable& t : tables) {
             const QString name = QLatin1String(t.table);
             if (!step(u8("寫入資料中....... ") + name.mid(3)) || stopped()) {
@@ -500,6 +513,12 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
                 if (Status s = st.run(sql, used); !s)
                     return s;
             }
+            if (run == CarryRun::CarryForward && name == u"st.outp")
+                if (Status s = sales.writeHeaders(st, opening); !s)
+                    return s;
+            if (run == CarryRun::CarryForward && name == u"st.opitem")
+                if (Status s = sales.writeLines(st, opening); !s)
+                    return s;
             ++written;
         }
         if (stopped()) {
@@ -509,9 +528,20 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
         return forced(o, QStringLiteral("commit"));
     });
     scope.reset();
+    if (!failure && numbered) {
+        // Numbers drawn stay drawn whatever the run does next: the
+        // rollback took them back, so they are taken again in a write of
+        // their own (nobody else can take any while the run holds the data).
+        auto p = core::takeDocumentNumbers(st, g, trade::kPurchaseKind.numbering, cutoff, purchaseCount);
+        auto q = p ? core::takeDocumentNumbers(st, g, trade::kSaleKind.numbering, cutoff, counts.receivables) : Result<QStringList>(p.status());
+        if (!q)
+            failure = Status::fail(failure.message() + u'\n' + q.message());
+    }
     if (!failure) {
         if (cancelled || flag->isSet())
             return refuse(cancelledText);
+        if (numbering)
+            return refuse(u8("S資料結轉未執行: ") + failure.message());
         const bool purge = run != CarryRun::CarryForward;
         QString digits;
         for (int i = 0; i < tables.size(); ++i)

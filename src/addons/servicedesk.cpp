@@ -6,9 +6,9 @@
 #include "core/settingpositions.h"
 #include "store/cursor.h"
 #include "store/dialect.h"
+#include "store/savetransaction.h"
 #include "store/store.h"
 #include "store/texts.h"
-#include "store/transaction.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -324,25 +324,26 @@ Status FollowUp::save(store::Store& st, const core::Globals& g)
         p.insert(QStringLiteral("v%1").arg(i), d.toSql(*f, *v));
         p.insert(QStringLiteral("o%1").arg(i), d.toSql(*f, m_read.value(f->name)));
     }
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    auto n = st.runCounted(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = :rid AND %3")
-                               .arg(QLatin1String(m_board.table), sets.join(QStringLiteral(", ")), same.join(QStringLiteral(" AND "))),
-                           p);
-    if (!n)
-        return n.status();
-    if (*n == 0) {
-        auto still = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE _rid = :rid").arg(QLatin1String(m_board.table)),
-                               {{QStringLiteral("rid"), m_rid}});
-        if (!still)
-            return still.status();
-        return still->toInt() == 0
-                   ? Status::fail(deskText("這筆資料已被其他工作站刪除,未存檔"))
-                   : Status::fail(deskText("這筆資料已被其他工作站修改,請重新查詢後再處理"));
-    }
-    if (Status s = tx.commit(); !s)
-        return s;
+    // The save's retrying transaction: a deadlock on the server runs the update again.
+    const Status saved = store::runSaveTransaction(st, [&]() -> Status {
+        auto n = st.runCounted(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = :rid AND %3")
+                                   .arg(QLatin1String(m_board.table), sets.join(QStringLiteral(", ")), same.join(QStringLiteral(" AND "))),
+                               p);
+        if (!n)
+            return n.status();
+        if (*n == 0) {
+            auto still = st.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE _rid = :rid").arg(QLatin1String(m_board.table)),
+                                   {{QStringLiteral("rid"), m_rid}});
+            if (!still)
+                return still.status();
+            return still->toInt() == 0
+                       ? Status::fail(deskText("這筆資料已被其他工作站刪除,未存檔"))
+                       : Status::fail(deskText("這筆資料已被其他工作站修改,請重新查詢後再處理"));
+        }
+        return Status::ok();
+    });
+    if (!saved)
+        return saved;
     core::insertlog(g, m_board.series == DeskSeries::Message ? QStringLiteral("newsvevent") : QStringLiteral("newwkmsg"),
                     m_now.value(QStringLiteral("tradeno")).toString(), QStringLiteral("SAVEBTN"), QStringLiteral("1"));
     m_read = m_now;
@@ -413,19 +414,18 @@ Result<QString> writeSingleMessage(store::Store& st, const core::Globals& g, con
         params.append(QLatin1Char(':') + f->name);
         p.insert(f->name, st.dialect().toSql(*f, *v));
     }
-    store::Transaction tx(st);
-    if (!tx)
-        return tx.status();
-    // The number is checked with the write: another station may hold it.
-    auto stored = st.scalar(QStringLiteral("SELECT count(*) FROM cr.svevent WHERE tradeno = :n"), {{QStringLiteral("n"), number->trimmed()}});
-    if (!stored)
-        return stored.status();
-    if (stored->toInt() > 0)
-        return Result<QString>::fail(deskText("此編號已存在檔內: ") + number->trimmed());
-    if (Status s = st.run(QStringLiteral("INSERT INTO cr.svevent (%1) VALUES (%2)").arg(names.join(u','), params.join(u',')), p); !s)
-        return s;
-    if (Status s = tx.commit(); !s)
-        return s;
+    // The save's retrying transaction; the number is checked with the
+    // write: another station may hold it.
+    const Status saved = store::runSaveTransaction(st, [&]() -> Status {
+        auto stored = st.scalar(QStringLiteral("SELECT count(*) FROM cr.svevent WHERE tradeno = :n"), {{QStringLiteral("n"), number->trimmed()}});
+        if (!stored)
+            return stored.status();
+        if (stored->toInt() > 0)
+            return Status::fail(deskText("此編號已存在檔內: ") + number->trimmed());
+        return st.run(QStringLiteral("INSERT INTO cr.svevent (%1) VALUES (%2)").arg(names.join(u','), params.join(u',')), p);
+    });
+    if (!saved)
+        return saved;
     core::insertlog(g, QStringLiteral("addmsg"), number->trimmed(), QStringLiteral("SAVEBTN"), QStringLiteral("1"));
     return number->trimmed();
 }

@@ -15,7 +15,6 @@
 #include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
-#include "store/transaction.h"
 
 namespace vn::clinic {
 
@@ -342,17 +341,16 @@ void RegistrationBook::deleted(const QString& tradeno) const { log(tradeno, "刪
 
 Status RegistrationBook::remove(const Registration& r)
 {
-    store::Transaction tx(m_st);
-    if (!tx)
-        return tx.status();
-    if (auto s = deleteCheck(r.tradeno); !s)
-        return s;
-    auto n = m_st.runCounted(QStringLiteral("DELETE FROM rg.ctmreg WHERE %1 = :rid").arg(store::Dialect::rowIdentity()),
-                             {{QStringLiteral("rid"), r.rowid}});
-    if (!n)
-        return n.status();
-    if (auto s = tx.commit(); !s)
-        return s;
+    // The delete's retrying transaction: the check and the delete run again whole after a deadlock.
+    const Status removed = store::runSaveTransaction(m_st, [&]() -> Status {
+        if (auto s = deleteCheck(r.tradeno); !s)
+            return s;
+        auto n = m_st.runCounted(QStringLiteral("DELETE FROM rg.ctmreg WHERE %1 = :rid").arg(store::Dialect::rowIdentity()),
+                                 {{QStringLiteral("rid"), r.rowid}});
+        return n ? Status::ok() : n.status();
+    });
+    if (!removed)
+        return removed;
     deleted(r.tradeno);
     return Status::ok();
 }

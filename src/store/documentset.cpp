@@ -622,6 +622,9 @@ Result<QString> DocumentSet::save(const QString& numberIn)
                 return numberInUse(store().english(), number);
             }
         }
+        if (m_kind.ahead)
+            if (Status s = m_kind.ahead(store(), number); !s)
+                return s;
         if (!isNew && m_kind.otherEffects)
             if (Status s = m_kind.otherEffects(store(), oldNumber, -1, true); !s)
                 return s;

@@ -82,6 +82,12 @@ struct DocumentKind {
     // just before `effects` in both directions. `revising`: the document was
     // stored before (an edit's take-back and new version, a delete), not new.
     std::function<Status(Store& store, const QString& number, int direction, bool revising)> otherEffects;
+    // Another document the save makes along and names (the sale that a
+    // counter receipt settles), written inside the save's transaction once
+    // the number is checked and before this document is written, again on
+    // every attempt; what it sets in the line sets (the other document's
+    // number) is stored with this one, and stays there after a failed save.
+    std::function<Status(Store& store, const QString& number)> ahead;
     // Neither hook writes the line tables: after a save the line sets take
     // back the lines as the save wrote them, with the identities the store
     // gave them, instead of reading them again. (A kind without hooks

@@ -524,25 +524,21 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
     const trade::MadeSale sale(g, trade::sale(g));
     const QString handNumbered = uiText(en, "S 銷貨單號由使用者輸入,無法結帳", "S Sales documents are numbered by hand; the order cannot be checked out");
     // Everything but the receipt, inside the one retrying transaction of
-    // the check-out. Without a number yet the sale takes it there, again on
-    // every attempt, so a failed check-out leaves the counter as it was.
+    // the check-out (the receipt's own when it pays). The sale takes its
+    // number there, again on every attempt, so a failed check-out leaves
+    // the counter as it was.
     QString tradeno;
-    bool numberedInside = false;
     const auto storeSale = [&](store::Store& s) -> Status {
         if (Status locked = s.lockTables({QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods"),
                                           QStringLiteral("oi.toutp"), QStringLiteral("oi.toitem")});
             !locked)
             return locked;
-        if (numberedInside) {
-            auto next = sale.takeNumber(s, date);
-            if (!next)
-                return next.status();
-            tradeno = *next;
-            if (tradeno.isEmpty())
-                return Status::fail(handNumbered);
-        } else if (Status free = sale.numberFree(s, tradeno); !free) {
-            return free;
-        }
+        auto next = sale.takeNumber(s, date);
+        if (!next)
+            return next.status();
+        tradeno = *next;
+        if (tradeno.isEmpty())
+            return Status::fail(handNumbered);
         if (Status w = writeSale(s, g, sale, host.order, totals, tradeno, *customer, date); !w)
             return w;
         if (!payment.table.trimmed().isEmpty())
@@ -580,18 +576,23 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         out.cash = c.cash;
         out.change = taken->change;
         if (taken->kept > Decimal(0) || linePoints) {
-            // The receipt names the sale before its transaction begins: the
-            // number is taken first, in a write of its own, and stays used
-            // when the check-out fails.
-            auto next = core::nextDocumentNumber(st, g, trade::kSaleKind.numbering, core::CounterUse::Take, date);
+            // The receipt's save stores the sale first, in its own retrying
+            // transaction, and the sale takes its number there: the receipt
+            // settles the number taken, and a failed check-out leaves the
+            // counter as it was.
+            // Sales numbered by hand are refused before the receipt's save,
+            // in the check-out's own words.
+            auto next = core::nextDocumentNumber(st, g, trade::kSaleKind.numbering, core::CounterUse::Preview, date);
             if (!next)
                 return next.status();
-            tradeno = next->trimmed();
-            if (tradeno.isEmpty())
+            if (next->trimmed().isEmpty())
                 return Result<QString>::fail(handNumbered);
-            c.tradeno = tradeno;
-            c.document.insert(QStringLiteral("tradeno"), tradeno);
-            auto receipt = trade::writeCounterCash(g, st, c, *taken, storeSale);
+            c.tradeno.clear();
+            auto receipt = trade::writeCounterCash(g, st, c, *taken, [&](store::Store& s) -> Result<QString> {
+                if (Status w = storeSale(s); !w)
+                    return w;
+                return tradeno;
+            });
             if (!receipt)
                 return receipt.status();
             out.receipt = *receipt;
@@ -601,7 +602,6 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
             return tradeno;
         }
     }
-    numberedInside = true;
     if (Status s = store::runSaveTransaction(st, [&] { return storeSale(st); }); !s)
         return s;
     host.order = TouchOrder();

@@ -145,7 +145,7 @@ Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const core::Gl
 }
 
 Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken,
-                                 std::function<Status(store::Store&)> before)
+                                 std::function<Result<QString>(store::Store&)> sale)
 {
     const QVariantMap& d = c.document;
     QVariantMap values{{QStringLiteral("datadate"), d.value(QStringLiteral("tradedate"))},
@@ -161,11 +161,20 @@ Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const Count
                        {QStringLiteral("usepoint"), dec(c.stoppoint ? Decimal(0) : c.cutPoints)},
                        {QStringLiteral("upamt"), dec(c.cutMoney)}});
     // The change note goes onto the document in the receipt's transaction.
+    QString tradeno = c.tradeno;
+    std::function<Result<QString>(store::Store&)> made;
+    if (sale)
+        made = [&](store::Store& s) -> Result<QString> {
+            auto n = sale(s);
+            if (n)
+                tradeno = *n;
+            return n;
+        };
     auto saved = writeDocumentReceipt(g, st, values, c.tradeno, taken.kept + c.cutMoney, Decimal(0), [&](store::Store& s) -> Status {
         auto remark = s.exec(QStringLiteral("UPDATE st.outp SET remark = :r WHERE tradeno = :no"),
-                             {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), c.tradeno}});
+                             {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), tradeno}});
         return remark ? Status::ok() : remark.status();
-    }, std::move(before));
+    }, std::move(made));
     if (!saved)
         return Status::fail(saved.message().isEmpty() ? uiText(g.english(), "S存檔不成功!", "SThe save failed!")
                                                       : uiText(g.english(), "S存檔不成功! ", "SThe save failed! ") + saved.message());

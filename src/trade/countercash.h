@@ -74,10 +74,12 @@ store::Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const c
 QString remarkWithChange(const QString& remark, const store::Decimal& change, int amountDecimals);
 
 // Writes the receipt of a confirmed payment: answers the receipt number.
-// A failure stores nothing. `before` (when given) runs first in the
-// receipt's transaction: a sale stored and paid in one step.
+// A failure stores nothing. `sale` (when given) stores the sale paid first
+// in the receipt's transaction, again on every attempt, and answers its
+// number, which the receipt then settles (`c.tradeno` is left blank): a
+// sale stored and paid in one step, its number taken inside.
 store::Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const CounterCash& c, const CounterCashTaken& taken,
-                                        std::function<store::Status(store::Store&)> before = {});
+                                        std::function<store::Result<QString>(store::Store&)> sale = {});
 
 // The message after the write: the document's open rest, or closed.
 store::Result<QString> counterCashDoneText(store::Store& st, const QString& tradeno);

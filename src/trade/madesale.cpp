@@ -1,5 +1,6 @@
 #include "trade/madesale.h"
 
+#include "core/numbering.h"
 #include "core/numberingkinds.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -16,6 +17,9 @@ namespace {
 
 // The header fields every line of a sale carries, as the sales form stamps them.
 const char* const kStamped[] = {"tradedate", "ctmno", "curtype", "exrate"};
+
+// The numbers a batch took, by place, on this connection alone.
+const QString kBatchNumbers = QStringLiteral("vn_made_no");
 
 } // namespace
 
@@ -118,12 +122,17 @@ Status MadeSale::drop(Store& st, const QString& tradeno, bool takenBack) const
     return Status::ok();
 }
 
+QString MadeSale::costOfGoods() const
+{
+    // One of two fixed names, never taken from outside.
+    return m_g.getmark(m328_costbase, 1) == u"0" ? QStringLiteral("COALESCE(g.scost, 0)") : QStringLiteral("COALESCE(g.cost, 0)");
+}
+
 // The lines under the stored header, stamped and costed, then the cost
 // total, the open balance and the sale's effects.
 Status MadeSale::writeLines(Store& st, const QString& tradeno, const SaleSource& source) const
 {
-    // The cost column is one of two fixed names, never taken from outside.
-    const QString cost = m_g.getmark(m328_costbase, 1) == u"0" ? QStringLiteral("COALESCE(g.scost, 0)") : QStringLiteral("COALESCE(g.cost, 0)");
+    const QString cost = costOfGoods();
     QStringList fields{QStringLiteral("tradeno")}, stamped{QStringLiteral(":t")};
     for (const char* f : kStamped) {
         fields << QLatin1String(f);
@@ -163,6 +172,105 @@ Status MadeSale::writeLines(Store& st, const QString& tradeno, const SaleSource&
     if (Status s = closeWrittenSale(st, tradeno); !s)
         return s;
     return m_kind.effects ? m_kind.effects(st, tradeno, +1) : Status::ok();
+}
+
+Result<QStringList> MadeSale::takeNumbers(Store& st, const QDate& date, int count) const
+{
+    if (st.transactionDepth() == 0)
+        return Result<QStringList>::fail(QStringLiteral("MadeSale::takeNumbers: outside a transaction"));
+    if (Status s = st.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kBatchNumbers)); !s)
+        return s;
+    if (Status s = st.run(QStringLiteral("CREATE TEMP TABLE %1 (rn INTEGER NOT NULL, tradeno TEXT NOT NULL)").arg(kBatchNumbers)); !s)
+        return s;
+    if (count <= 0)
+        return QStringList();
+    auto taken = core::takeDocumentNumbers(st, m_g, kSaleKind.numbering, date, count);
+    if (!taken)
+        return taken;
+    QStringList numbers;
+    for (const QString& n : *taken)
+        numbers << n.trimmed();
+    // A few hundred rows a statement keeps each within every engine's bound values.
+    constexpr int kPerStatement = 300;
+    for (int from = 0; from < numbers.size(); from += kPerStatement) {
+        const int rows = std::min<int>(kPerStatement, int(numbers.size()) - from);
+        QVariantList values;
+        for (int i = from; i < from + rows; ++i)
+            values << i + 1 << numbers[i];
+        if (auto q = st.execPositional(QStringLiteral("INSERT INTO %1 (rn, tradeno) VALUES ").arg(kBatchNumbers)
+                                           + QStringList(rows, QStringLiteral("(?, ?)")).join(u','),
+                                       values);
+            !q)
+            return q.status();
+    }
+    return numbers;
+}
+
+Status MadeSale::writeHeaders(Store& st, const SaleBatch& batch) const
+{
+    auto inUse = st.scalar(QStringLiteral("SELECT MIN(n.tradeno) FROM %1 n JOIN st.outp o ON o.tradeno = n.tradeno").arg(kBatchNumbers));
+    if (!inUse)
+        return inUse.status();
+    if (!inUse->isNull() && !inUse->toString().isEmpty())
+        return Status::fail(store::uiText(m_g.english(), "X 銷貨單號 %1 已存在", "X Sales document number %1 is in use").arg(inUse->toString().trimmed()));
+    QStringList fields{QStringLiteral("tradeno")}, values{QStringLiteral("n.tradeno")};
+    for (const SaleSource::Field& f : batch.header) {
+        fields << QLatin1String(f.name);
+        values << f.expression;
+    }
+    return st.run(QStringLiteral("INSERT INTO st.outp (%1) SELECT %2 FROM %3 JOIN %4 n ON n.rn = r.rn ORDER BY n.rn")
+                      .arg(fields.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), batch.from, kBatchNumbers),
+                  batch.params);
+}
+
+Status MadeSale::writeLines(Store& st, const SaleBatch& batch) const
+{
+    QStringList fields{QStringLiteral("tradeno")}, values{QStringLiteral("n.tradeno")};
+    for (const char* f : kStamped) {
+        fields << QLatin1String(f);
+        values << QStringLiteral("o.") + QLatin1String(f);
+    }
+    if (batch.costed) {
+        fields << QStringLiteral("cost");
+        values << costOfGoods();
+    }
+    for (const QString& f : batch.lineFields) {
+        fields << f;
+        values << QStringLiteral("b.") + f;
+    }
+    const QString goods = batch.costed ? QStringLiteral(" LEFT JOIN st.goods g ON g.goodno = b.goodno") : QString();
+    if (Status s = st.run(QStringLiteral("INSERT INTO st.opitem (%1) SELECT %2 FROM (%3) b JOIN %4 n ON n.rn = b.rn"
+                                         " JOIN st.outp o ON o.tradeno = n.tradeno%5 ORDER BY n.rn")
+                              .arg(fields.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), batch.lines, kBatchNumbers, goods),
+                          batch.params);
+        !s)
+        return s;
+    const QString ofBatch = QStringLiteral("tradeno IN (SELECT tradeno FROM %1)").arg(kBatchNumbers);
+    // Uncosted lines total no cost: the header keeps what it was written with.
+    if (batch.costed)
+        if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
+                                             " WHERE l.tradeno = outp.tradeno) WHERE %1")
+                                  .arg(ofBatch));
+            !s)
+            return s;
+    auto open = ruleField(st, "st.outp", "unpay");
+    if (!open)
+        return open.status();
+    const QString balance = openBalanceSql((*open)->decimals);
+    if (Status s = setFitting(st, "st.outp", **open, balance, ofBatch + QStringLiteral(" AND (unpay IS NULL OR unpay <> %1)").arg(balance), {}); !s)
+        return s;
+    if (m_kind.effects) {
+        auto q = st.exec(QStringLiteral("SELECT tradeno FROM %1 ORDER BY rn").arg(kBatchNumbers));
+        if (!q)
+            return q.status();
+        QStringList numbers;
+        while (q->next())
+            numbers << q->value(0).toString();
+        for (const QString& n : numbers)
+            if (Status s = m_kind.effects(st, n, +1); !s)
+                return s;
+    }
+    return st.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kBatchNumbers));
 }
 
 } // namespace vn::trade

@@ -1,6 +1,6 @@
 #pragma once
 // A sale made from another document: a course order, a service record, a
-// touch check-out. The other document decides the sale's header and lines;
+// touch check-out, the open balances the carry-forward carries. The other document decides the sale's header and lines;
 // this writer stores them as the sales form's save stores a sale: the
 // number taken inside the caller's save transaction and checked against
 // the stored sales, the header's date, customer, currency and rate stamped
@@ -13,6 +13,10 @@
 // Every call runs inside an open transaction, normally the caller's
 // store::runSaveTransaction, so a deadlock on the server runs the whole
 // save again and the number is taken again with it.
+//
+// Many sales of one run (opening balances carried into new sales) are
+// written at once in the same way, one statement per table for all of
+// them: takeNumbers, then writeHeaders and writeLines.
 
 #include "core/globals.h"
 #include "store/documentset.h"
@@ -49,6 +53,22 @@ struct SaleSource {
     QVariantMap params;
 };
 
+// Many sales at once, as SQL over the rows giving them (names fixed in
+// code, values bound through `params`).
+struct SaleBatch {
+    // One row per sale, named `r`, with its place `rn` (1, 2, ...) among
+    // the numbers taken: "vn_cf_recv r".
+    QString from;
+    QList<SaleSource::Field> header;   // over `r`; the numbers' fields are never among them
+    // The lines: a SELECT naming `rn` (the sale's place) and `lineFields`.
+    QString lines;
+    QStringList lineFields;
+    // Lines costed by main 328 and the cost total kept; off, the lines
+    // carry no cost (an opening balance has none).
+    bool costed = true;
+    QVariantMap params;
+};
+
 class MadeSale {
 public:
     // `kind`: the sale's effects (trade::sale, or trade::saleStockFrom for a
@@ -75,8 +95,22 @@ public:
     // Refuses changing (or, `deleting`, removing) a posted sale.
     store::Status refusedPosted(store::Store& st, const QString& tradeno, bool deleting) const;
 
+    // The numbers of `count` new sales dated `date`, in the order they are
+    // used, taken in the open transaction for the next writeHeaders and
+    // writeLines. Refused: sales numbered by hand, a series that cannot
+    // hold them.
+    store::Result<QStringList> takeNumbers(store::Store& st, const QDate& date, int count) const;
+    // The headers of the batch under the numbers taken, a number stored
+    // already refused ("X 銷貨單號 … 已存在").
+    store::Status writeHeaders(store::Store& st, const SaleBatch& batch) const;
+    // The lines of the batch under the headers written, stamped (and
+    // costed), then the cost totals, the open balances and the sales'
+    // effects; the numbers taken are then used up.
+    store::Status writeLines(store::Store& st, const SaleBatch& batch) const;
+
 private:
     store::Status writeLines(store::Store& st, const QString& tradeno, const SaleSource& source) const;
+    QString costOfGoods() const;
 
     const core::Globals& m_g;
     store::DocumentKind m_kind;

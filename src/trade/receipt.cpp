@@ -446,7 +446,7 @@ Result<QString> ReceiptDocument::save(const std::function<bool()>& confirmTotal)
 
 Result<QString> writeDocumentReceipt(core::Globals& g, store::Store& st, const QVariantMap& values, const QString& tradeno, const Decimal& tpay,
                                      const Decimal& tdis, std::function<Status(store::Store&)> alongside,
-                                     std::function<Status(store::Store&)> before)
+                                     std::function<Result<QString>(store::Store&)> made)
 {
     // A session of its own: the receipt's cursors live only for this write.
     store::DataSession session(st);
@@ -469,8 +469,8 @@ Result<QString> writeDocumentReceipt(core::Globals& g, store::Store& st, const Q
         return s;
     if (alongside)
         receipt.settlement().saveAlongside(std::move(alongside));
-    if (before)
-        receipt.settlement().saveFirst(std::move(before));
+    if (made)
+        receipt.settlement().saveFirst(std::move(made));
     return receipt.save([]() { return true; });
 }
 

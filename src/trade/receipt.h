@@ -89,13 +89,14 @@ store::ViewDef receiptBrowseSet();
 // stores one: a new receipt's defaults, then `values` on its header, its
 // total from its amounts, one row settling `tradeno` with `tpay` (the
 // allowance `tdis` included), and `alongside` (when given) run inside its
-// transaction; `before` (when given) runs in it ahead of the settlement,
-// e.g. to store the document settled. Answers the receipt number; a
-// failure stores nothing.
+// transaction. `made` (when given) stores the document settled in the same
+// transaction, ahead of the settlement and again on every attempt, and
+// answers its number, which the settling row takes (`tradeno` is then
+// blank). Answers the receipt number; a failure stores nothing.
 store::Result<QString> writeDocumentReceipt(core::Globals& g, store::Store& st, const QVariantMap& values, const QString& tradeno,
                                             const Decimal& tpay, const Decimal& tdis,
                                             std::function<store::Status(store::Store&)> alongside = {},
-                                            std::function<store::Status(store::Store&)> before = {});
+                                            std::function<store::Result<QString>(store::Store&)> made = {});
 
 // ---- the form's document ------------------------------------------------------------
 

@@ -43,8 +43,8 @@ struct SettlementRun {
     bool deleting = false;
     // A further write of the next save, run in its transaction after the effects.
     std::function<Status(Store&)> alongside;
-    // A write of the next save run in its transaction before the effects
-    // (a document the settlement settles, stored together with it).
+    // The document the next save makes along, stored in its transaction
+    // before the settlement, naming the document rows left blank.
     std::function<Status(Store&)> first;
 };
 
@@ -612,10 +612,8 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
     if (kind.instalments)
         d.heldTables.append(QLatin1String(kind.instalments));
     d.heldTables.append(core::counterTables(kind.of->numbering));
+    d.ahead = [run](Store& st, const QString&) { return run->first ? run->first(st) : Status::ok(); };
     d.effects = [&g, &kind, run](Store& st, const QString& number, int direction) {
-        if (direction > 0 && run->first)
-            if (Status s = run->first(st); !s)
-                return s;
         if (Status s = applySettlement(st, g, kind, *run, number, direction); !s || direction < 0 || !run->alongside)
             return s;
         return run->alongside(st);
@@ -642,7 +640,20 @@ Settlement::~Settlement() = default;
 Status Settlement::open() { return m_doc->open(); }
 
 void Settlement::saveAlongside(std::function<store::Status(store::Store&)> write) { m_run->alongside = std::move(write); }
-void Settlement::saveFirst(std::function<store::Status(store::Store&)> write) { m_run->first = std::move(write); }
+void Settlement::saveFirst(std::function<store::Result<QString>(store::Store&)> write)
+{
+    m_run->first = [this, write = std::move(write)](Store& st) -> Status {
+        auto made = write(st);
+        if (!made)
+            return made.status();
+        store::Cursor& docs = *m_doc->lines(0);
+        const int number = docs.fieldIndex(QStringLiteral("tradeno"));
+        for (int row : std::as_const(m_named))
+            if (Status s = docs.setValueAt(row, number, *made); !s)
+                return s;
+        return Status::ok();
+    };
+}
 
 Result<QString> Settlement::save()
 {
@@ -658,6 +669,10 @@ Result<QString> Settlement::save()
             const bool empty = std::strcmp(set.amount, "cashmark") == 0
                 ? blankOrZero(c, row, set.number, nullptr) || !c.valueAt(row, c.fieldIndex(QStringLiteral("cashmark"))).toBool()
                 : blankOrZero(c, row, set.number, set.amount);
+            // A document row waiting for the number of the document made along stays.
+            if (empty && m_run->first && set.cursor == m_doc->lines(0) && !c.valueAt(row, c.fieldIndex(QStringLiteral("tpay"))).value<Decimal>().isZero()
+                && c.valueAt(row, c.fieldIndex(QStringLiteral("tradeno"))).toString().trimmed().isEmpty())
+                continue;
             if (!empty)
                 continue;
             if (Status s = c.go(row + 1); !s)
@@ -667,6 +682,14 @@ Result<QString> Settlement::save()
         }
         if (c.reccount() > 0)
             [[maybe_unused]] const Status s = c.first();
+    }
+    m_named.clear();
+    if (m_run->first) {
+        store::Cursor& docs = *m_doc->lines(0);
+        const int number = docs.fieldIndex(QStringLiteral("tradeno"));
+        for (int row = 0; row < docs.reccount(); ++row)
+            if (docs.state(row) != store::RowState::Deleted && docs.valueAt(row, number).toString().trimmed().isEmpty())
+                m_named.append(row);
     }
     if (Status s = partnerOfDocuments(); !s)
         return s;

@@ -111,9 +111,12 @@ public:
     // transaction, after the settlement's effects: it fails the save with
     // its failure, and is dropped once that save is over.
     void saveAlongside(std::function<store::Status(store::Store&)> write);
-    // The same, run before the settlement's effects: what it writes (the
-    // document settled, say) is there for the settlement to settle.
-    void saveFirst(std::function<store::Status(store::Store&)> write);
+    // The document the next save makes along and settles (a sale paid at
+    // the counter): `write` stores it inside the save's transaction before
+    // the settlement is written, again on every attempt, and answers its
+    // number, which the document rows left without a number then take. A
+    // failure of `write` fails the save; it is dropped once that save is over.
+    void saveFirst(std::function<store::Result<QString>(store::Store&)> write);
     // Deletes the current settlement and takes its effects back.
     store::Status remove();
 
@@ -124,6 +127,7 @@ private:
     const SettlementKind& m_kind;
     std::shared_ptr<SettlementRun> m_run;
     std::unique_ptr<store::DocumentSet> m_doc;
+    QList<int> m_named;   // the document rows that take the number of the document made along
 };
 
 // The read-only values a settlement's document or return rows show of the

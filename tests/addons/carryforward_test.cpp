@@ -438,6 +438,66 @@ TEST_P(CarryForward, ADeadlockedWriteIsRunAgainWhole)
     EXPECT_EQ(out.salesMade, 4);
     EXPECT_EQ(rows("SELECT count(*), count(DISTINCT tradeno) FROM st.outp WHERE tradedate <= '2025-12-31'"), QStringList{"4|4"});
     EXPECT_EQ(rows("SELECT count(*) FROM st.opitem WHERE tradedate <= '2025-12-31'"), QStringList{"4"});
+    // The numbers taken again with the write are taken once.
+    EXPECT_EQ(counters(), QStringList{"A00004|P00004"});
+}
+
+// The opening sales come from the sales writer: each line carries its
+// header's date, customer, currency and rate, the open balance is the
+// stored total less paid and discount, and whatever the cost base (main
+// 328) and the balance goods' costs, an opening balance carries no cost and
+// moves no stock and no credit. A number the series gives that a stored
+// sale holds already refuses the run with every table as it was.
+TEST_P(CarryForward, OpeningSalesKeepTheSalesWritersRules)
+{
+    ASSERT_TRUE(store().run("UPDATE st.goods SET cost = 7, scost = 6"));
+    add("st.ctm", {{"ctmno", "C1"}, {"usecredit", 120}});
+    add("st.ctm", {{"ctmno", "C2"}, {"usecredit", 0}});
+    struct Case {
+        const char* costBase;
+        const char* salesMode;
+        const char* stored;        // a later sale holding a number the run would take
+        const char* refusal;
+        QStringList numbers;
+    };
+    for (const Case& c : {Case{"0", "0", nullptr, nullptr, {"A00001", "A00002", "A00003", "A00004"}},
+                          Case{"1", "2", nullptr, nullptr, {"2025123101", "2025123102", "2025123103", "2025123104"}},
+                          Case{"1", "2", "2025123102", "X 銷貨單號 2025123102 已存在", {}}}) {
+        SCOPED_TRACE(std::string("cost base ") + c.costBase + ", sales mode " + c.salesMode + (c.stored ? ", number stored" : ""));
+        for (const char* t : {"inp", "ipitem", "outp", "opitem", "outback", "obitem", "inpback", "ibitem", "prepo", "poitem", "quot", "qitem",
+                              "tran", "tritem", "cashin", "cashtra", "stseqno", "oseqno"})
+            ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM st.%1").arg(QLatin1String(t))));
+        fill();
+        recount();
+        const QStringList goods = rows("SELECT goodno, quantity FROM st.goods ORDER BY goodno") + stock();
+        const QStringList credit = rows("SELECT ctmno, usecredit FROM st.ctm ORDER BY ctmno");
+        g.setmark("", trade::m328_costbase, QString::fromLatin1(c.costBase));
+        g.setmark("", core::m241_outpmode, QString::fromLatin1(c.salesMode));
+        if (c.stored)
+            sale(c.stored, kLater, "C9", "A", "NTD", 1, 5, 0, 0, {});
+        const QStringList stored = everything();
+        const CarryOutcome out = run(CarryRun::CarryForward);
+        if (c.refusal) {
+            EXPECT_FALSE(out.done);
+            EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.refusal))) << out.message.toStdString();
+            EXPECT_EQ(everything(), stored);
+            continue;
+        }
+        ASSERT_TRUE(out.done) << out.message.toStdString();
+        EXPECT_EQ(rows("SELECT tradeno FROM st.outp WHERE tradedate <= '2025-12-31' ORDER BY tradeno"), c.numbers);
+        // Every line carries its header's stamps; nothing costed.
+        EXPECT_EQ(rows("SELECT count(*) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE h.tradedate <= '2025-12-31'"),
+                  QStringList{"4"});
+        EXPECT_EQ(rows("SELECT count(*) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE h.tradedate <= '2025-12-31' "
+                       "AND (l.tradedate <> h.tradedate OR l.ctmno <> h.ctmno OR l.curtype <> h.curtype OR l.exrate <> h.exrate "
+                       "OR COALESCE(l.cost, 0) <> 0)"),
+                  QStringList{"0"});
+        EXPECT_EQ(rows("SELECT tradeno, COALESCE(costamt, 0), unpay, round(tamount - COALESCE(moneypay, 0) - COALESCE(discount, 0), 2) "
+                       "FROM st.outp WHERE tradedate <= '2025-12-31' ORDER BY tradeno"),
+                  (QStringList{c.numbers[0] + "|0|70|70", c.numbers[1] + "|0|50|50", c.numbers[2] + "|0|0|0", c.numbers[3] + "|0|-30|-30"}));
+        EXPECT_EQ(rows("SELECT goodno, quantity FROM st.goods ORDER BY goodno") + stock(), goods);
+        EXPECT_EQ(rows("SELECT ctmno, usecredit FROM st.ctm ORDER BY ctmno"), credit);
+    }
 }
 
 TEST_P(CarryForward, AFailureOrACancelAtEachStepChangesNoTable)

@@ -6,6 +6,8 @@
 
 #include "touch/touchsave.h"
 
+#include "core/numbering.h"
+#include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "touch/tableplan.h"
 #include "touch/tileclasses.h"
@@ -87,6 +89,14 @@ protected:
             out.append(QLatin1String(t) + u':' + rows.join(u';'));
         }
         return out.join(u'\n');
+    }
+
+    // The number the next sale takes, as the numbering previews it now.
+    QString nextSaleNumber()
+    {
+        auto next = core::nextDocumentNumber(store(), g, trade::kSaleKind.numbering, core::CounterUse::Preview, host._xtoday);
+        EXPECT_TRUE(next) << next.message().toStdString();
+        return next ? next->trimmed() : QString();
     }
 
     TouchHost host;
@@ -460,6 +470,10 @@ TEST_P(TouchSaveTest, FailureAtAnyWriteLeavesTheOpenOrder)
     if (server)
         run("CREATE OR REPLACE FUNCTION st.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql");
     const QString before = everything();
+    // The sale's number is taken inside the check-out's save: a failure
+    // gives it to the next check-out.
+    const QString number = nextSaleNumber();
+    ASSERT_FALSE(number.isEmpty());
     const char* writes[][2] = {{"INSERT", "st.outp"}, {"INSERT", "st.opitem"}, {"UPDATE", "st.outp"},  {"UPDATE", "st.dgoods"},
                                {"UPDATE", "st.ctm"},  {"DELETE", "oi.toitem"}, {"DELETE", "oi.toutp"}, {"INSERT", "st.cashin"},
                                {"INSERT", "st.cashtra"}};
@@ -477,14 +491,55 @@ TEST_P(TouchSaveTest, FailureAtAnyWriteLeavesTheOpenOrder)
         EXPECT_EQ(host.order.lines.size(), kept.order.lines.size());
         run(server ? QStringLiteral("DROP TRIGGER vn_forced ON %1").arg(table) : QStringLiteral("DROP TRIGGER temp.vn_forced"));
         EXPECT_EQ(everything(), before);
+        EXPECT_EQ(nextSaleNumber(), number);
         auto open = loadOpenOrder(store(), QStringLiteral("A01"));
         ASSERT_TRUE(open && open->has_value());
         EXPECT_EQ((*open)->lines.size(), 3);
     }
-    // With the failures gone the same order checks out.
+    // With the failures gone the same order checks out, under the number
+    // none of the failed ones kept, and its receipt settles that sale.
     auto sale = checkOut(store(), g, host, {.table = QStringLiteral("A01")});
     ASSERT_TRUE(sale) << sale.message().toStdString();
+    EXPECT_EQ(*sale, number);
     EXPECT_EQ(cell("SELECT COUNT(*) FROM st.outp"), "1");
+    EXPECT_EQ(cell("SELECT tradeno FROM st.cashtra"), number);
+    EXPECT_EQ(cell("SELECT unpay FROM st.outp"), "0");
+}
+
+// On the server a deadlock ended by the server after the sale is written
+// (while the receipt settles it) runs the whole check-out again: the sale
+// and its receipt are stored once, under the number the first attempt took.
+TEST_P(TouchSaveTest, ADeadlockedCheckOutWithItsReceiptIsStoredOnce)
+{
+    if (engine() != store::Engine::PostgreSQL)
+        GTEST_SKIP() << "the server's own deadlock";
+    ASSERT_TRUE(saveOpenOrder(store(), host.order, QStringLiteral("A01")));
+    run("CREATE SEQUENCE st.vn_once_seq");
+    run("CREATE FUNCTION st.vn_once() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF nextval('st.vn_once_seq') = 1 THEN RAISE EXCEPTION 'deadlock detected' USING ERRCODE = '40P01'; END IF; RETURN NEW; END $$");
+    run("CREATE TRIGGER vn_once BEFORE INSERT ON st.cashtra FOR EACH ROW EXECUTE FUNCTION st.vn_once()");
+    QList<int> attempts;
+    store().setRetryNotifier([&](int attempt, const QString&) { attempts.append(attempt); });
+    const QString number = nextSaleNumber();
+    auto sale = checkOut(store(), g, host, {.table = QStringLiteral("A01"), .cash = Decimal(300)});
+    ASSERT_TRUE(sale) << sale.message().toStdString();
+    EXPECT_EQ(attempts, QList<int>{2});
+    EXPECT_EQ(*sale, number);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.outp"), "1");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.opitem"), "2");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.cashin"), "1");
+    EXPECT_EQ(cell("SELECT tradeno FROM st.cashtra"), number);
+    EXPECT_EQ(cell("SELECT moneypay FROM st.outp"), "210");
+    EXPECT_EQ(cell("SELECT remark FROM st.outp"), "找零:90");
+    EXPECT_EQ(cell("SELECT quantity FROM st.dgoods WHERE goodno = 'G1'"), "8");
+    EXPECT_EQ(cell("SELECT usecredit FROM st.ctm WHERE ctmno = 'C1'"), "100");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM oi.toutp"), "0");
+    // The counter moved once: the next sale is numbered after this one.
+    EXPECT_NE(nextSaleNumber(), number);
+    host.order.appendKeyed(goodsLine(1, "G1", "1", "60"));
+    auto next = checkOut(store(), g, host, {.paidAtOnce = false});
+    ASSERT_TRUE(next) << next.message().toStdString();
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM st.outp"), "2");
 }
 
 VN_INSTANTIATE_ENGINES(TouchSaveTest);
