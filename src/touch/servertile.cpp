@@ -61,6 +61,16 @@ struct ServerTouch {
         return value;
     }
 
+    // The first promotion row open now: the order's date picks the
+    // promotions (no first day: open from the start), the clock the time.
+    const PromotionRow* openRow(const QList<PromotionRow>& rows, const QDateTime& now) const
+    {
+        for (const PromotionRow& each : rows)
+            if (promotionWindowHolds(each, order.header.tradedate, now.time(), true))
+                return &each;
+        return nullptr;
+    }
+
     bool stopSale();
     void customerTerms();
     void lookUp();
@@ -224,13 +234,7 @@ void ServerTouch::timedPromotion(TouchLine& l, bool& timedOnly)
     if (refused)
         return;
     const QDateTime now = host.clock();
-    const PromotionRow* row = nullptr;
-    // The order's date picks the promotions; the weekday is today's.
-    for (const PromotionRow& each : rows)
-        if (promotionWindowHolds(each, order.header.tradedate, now.time(), true)) {
-            row = &each;
-            break;
-        }
+    const PromotionRow* row = openRow(rows, now);
     if (!row) {
         // The tile knows no minimum price of the goods: only a price below
         // nothing is raised.
@@ -243,6 +247,7 @@ void ServerTouch::timedPromotion(TouchLine& l, bool& timedOnly)
     bool anyDay = row->day10 == 1;
     for (int d = 1; d <= 7; ++d)
         anyDay = anyDay || row->day[d] == 1;
+    // The weekday is today's, whatever the order's date.
     if (anyDay && row->day[now.date().dayOfWeek()] != 1) {
         timedOnly = row->day10 == 1;
         return;
@@ -270,12 +275,7 @@ void ServerTouch::addOnPromotion()
     if (refused)
         return;
     const QDateTime now = host.clock();
-    const PromotionRow* row = nullptr;
-    for (const PromotionRow& each : rows)
-        if (promotionWindowHolds(each, order.header.tradedate, now.time(), true)) {
-            row = &each;
-            break;
-        }
+    const PromotionRow* row = openRow(rows, now);
     if (!row)
         return;
     bool anyDay = false;
