@@ -90,7 +90,8 @@ Totals orderTotals(TouchHost& host, const TotalsCopy& copy)
     const QString& kindText = host.getkey[11].trimmed();
     QString& taxField = copy.amountInTextbox ? host.stextbox[2] : host.getkey[7];
     const Decimal base = byMarks ? t.taxable - t.zeroRated : t.amount;
-    const Decimal computed = (base * orderTaxRate(order.header)).divided(Decimal(100), 9).rounded(host.cAmodec);
+    const Decimal rate = copy.fixedRate > 0 ? Decimal(copy.fixedRate) : orderTaxRate(order.header);
+    const Decimal computed = (base * rate).divided(Decimal(100), 9).rounded(host.cAmodec);
     bool taxed = false;
     switch (copy.when) {
     case TaxWhen::ThreePart:

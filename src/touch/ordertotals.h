@@ -2,8 +2,8 @@
 // The order's count, quantity, amount and business tax after a touch: one
 // routine; what each tile's copy shows differently is a row of TotalsCopy.
 //
-// Every copy taxes at the order's own rate (`taxrate`, the standard 5 while
-// it is 0) and on one base: the whole amount, or, with the goods' tax marks
+// A copy taxes at the order's own rate (`taxrate`, the standard 5 while it
+// is 0) unless it names a fixed rate, and on one base: the whole amount, or, with the goods' tax marks
 // switched on, the taxable amount less its zero-rated part. A zero-rated
 // goods counts in the zero-rated part only when it is in the taxable amount,
 // so it can never take other goods' tax away.
@@ -45,6 +45,7 @@ struct TotalsCopy {
     bool attachedTotal = false;   // stextbox4: the amount of the attached lines
     int qtyBox = 0;               // the stextbox that shows the quantity alone; 0 none
     bool keepTaxField = false;    // the tax is only counted: its field keeps the text it had
+    int fixedRate = 0;            // the percentage this copy taxes at whatever the order says; 0 none
 };
 
 struct Totals {

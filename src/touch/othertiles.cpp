@@ -2,6 +2,7 @@
 // selection tile and the loan tile, and the dispatch of a touch by class.
 
 #include "touch/saletouch.h"
+#include "touch/servertile.h"
 #include "touch/tileclasses.h"
 #include "touch/touchcatalog.h"
 #include "touch/touchdialogs.h"
@@ -110,6 +111,7 @@ void touchTile(TouchHost& host, TileClass c, TouchTile& tile)
     host.catalog = &cache;
     switch (row.touch) {
     case TouchKind::Sale: saleTouch(host, row, tile); break;
+    case TouchKind::Server: serverTileTouch(host, tile); break;
     case TouchKind::Rental: rentalTouch(host, row, tile); break;
     case TouchKind::Entry: entryTouch(host, tile); break;
     case TouchKind::Selection: selectionTouch(host, tile); break;

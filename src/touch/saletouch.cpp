@@ -86,6 +86,50 @@ bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTim
     return hhmm(row.beghour, row.begmin) <= now && now <= hhmm(row.endhour, row.endmin);
 }
 
+int offerAddOn(TouchHost& host, TouchOrder& order, const TouchGoods& goods, const PromotionRow& row,
+               const std::optional<TouchGoods>& addOn, bool gamount)
+{
+    const QString& goodno = goods.goodno;
+    Decimal counted(0);
+    for (const TouchLine& x : order.lines) {
+        const QString k = x.okind.trimmed();
+        if (x.goodno == goodno && k != kind::attached && k != kind::discount && k != kind::promotion
+            && x.gnote15.trimmed() != u"Y")
+            counted += x.tradeqty.rounded(host.cQtydec);
+    }
+    if (!(row.tradeqty > Decimal(0)) || row.tradeqty > counted)
+        return -1;
+    const Decimal addOnLineNo = (order.lines.isEmpty() ? Decimal(0) : order.lines.last().line_no) + Decimal(1);
+    AddOnOffer offer;
+    offer.lcMgoodname = goods.goodname;
+    offer.lcRet_goodno = row.goodno2;
+    offer.lcRet_goodname = addOn ? addOn->goodname : QString();
+    offer.lnRet_gcost = addOn ? addOn->cost : Decimal(0);
+    offer.lnRet_listprice = addOn ? addOn->listprice[0] : Decimal(0);
+    // The whole part of the threshold over the counted quantity, times the add-on quantity.
+    offer.lnMaxqty = counted.isZero() ? Decimal(0) : wholePart(row.tradeqty.divided(counted, 6)) * row.tradeqty2;
+    const AddOnAnswer a = host.dialogs->getitemg(offer);
+    if (!(a.lnRet_gqty > Decimal(0)) || a.lnRet_ok != 1)
+        return -1;
+    for (TouchLine& x : order.lines)
+        if (x.goodno == goodno && x.okind.trimmed() != kind::attached)
+            x.gnote15 = QStringLiteral("Y");
+    TouchLine add;
+    add.line_no = addOnLineNo;
+    add.goodno = row.goodno2;
+    add.tradeqty = a.lnRet_gqty;
+    add.saleprice = row.promprice > Decimal(0)
+        ? row.promprice
+        : (row.promdis * offer.lnRet_listprice).divided(kHundred, 9).rounded(host.cPridec);
+    add.saleprice2 = add.saleprice;
+    add.cost = offer.lnRet_gcost;
+    add.okind = kind::promotion;
+    add.gnote15 = QStringLiteral("Y");
+    if (gamount)
+        add.gamount = (add.tradeqty * add.saleprice).rounded(host.cAmodec);
+    return order.appendKeyed(add);
+}
+
 ScreenRow screenRowNamed(const TouchLine& l, const QString& goodsName)
 {
     ScreenRow r;
@@ -274,7 +318,7 @@ void Touch::choosePrice()
     if (r.price == PriceTable::Full) {
         if (split)
             price = pricePart;
-        else if (r.discountGoods && list.isNegative() && g.kindno.startsWith(QStringLiteral("折扣")))
+        else if (list.isNegative() && g.kindno.startsWith(QStringLiteral("折扣")))
             price = list;
         else if (source == u'1') {
             price = lp;
@@ -470,12 +514,8 @@ void Touch::bom()
 {
     if (!added)
         return;
-    if (r.bom == BomRule::Components) {
-        if (host._xSoftverno != QStringLiteral("001") || !holds({'7', 84}))
-            return;
-    } else if (r.bom != BomRule::ComponentsAlways) {
+    if (r.bom != BomRule::Components || host._xSoftverno != QStringLiteral("001") || !holds({'7', 84}))
         return;
-    }
     if (goods->cobmk != 1 || !host.catalog->hasBom(goodno))
         return;
     const bool scost = marks.first(r.costMark) == r.scostWhen;
@@ -488,10 +528,8 @@ void Touch::bom()
         c.saleprice = Decimal(0);
         c.cost = part ? (scost ? part->scost : part->cost) : Decimal(0);
         c.okind = attachWord(host);
-        if (r.bom == BomRule::Components) {
-            c.prodno = goodno;
-            c.gnote15 = b.bomqty.toString(host.cQtydec);
-        }
+        c.prodno = goodno;
+        c.gnote15 = b.bomqty.toString(host.cQtydec);
         const int at = order.appendKeyed(c);
         if (screenDetail())
             host.outputs->appendRow(screenRow(host, order.lines[at]), screenFields());
@@ -506,7 +544,7 @@ void Touch::promotions()
         return;
     const int lineKey = l->pkno;
     const QDateTime now = host.clock();
-    const QDate date = p.byOrderDate ? order.header.tradedate : now.date();
+    const QDate date = now.date();
     const int weekday = now.date().dayOfWeek();
     const Decimal limit = goods->limitprice;
     auto floor = [&](TouchLine& x) {
@@ -517,18 +555,18 @@ void Touch::promotions()
         priority = false;
     const bool timed = holds(p.timed);
     const bool quantity = holds(p.quantity);
-    if (p.minimumStep && !timed && !quantity && priority)
+    if (!timed && !quantity && priority)
         floor(*l);
 
     if (timed) {
         std::optional<PromotionRow> row;
         for (const PromotionRow& each : host.catalog->promotion1(goodno))
-            if (promotionWindowHolds(each, date, now.time(), p.byOrderDate)) {
+            if (promotionWindowHolds(each, date, now.time(), false)) {
                 row = each;
                 break;
             }
         if (!row) {
-            if (priority && p.minimumStep)
+            if (priority)
                 floor(*l);
         } else {
             bool anyDay = row->day10 == 1;
@@ -550,7 +588,7 @@ void Touch::promotions()
                         l->saleprice = l->saleprice2 = *promo;
                         l->okind = kind::promotion;
                     } else if (price > *promo) {
-                        if (p.floorInComparison && *promo < limit) {
+                        if (*promo < limit) {
                             l->saleprice = l->saleprice2 = limit;
                         } else {
                             l->saleprice = l->saleprice2 = *promo;
@@ -558,8 +596,7 @@ void Touch::promotions()
                         }
                     } else {
                         l->saleprice = l->saleprice2 = price;
-                        if (p.floorInComparison)
-                            floor(*l);
+                        floor(*l);
                     }
                     if (r.gamount)
                         l->gamount = (l->tradeqty * l->saleprice).rounded(host.cAmodec);
@@ -573,7 +610,7 @@ void Touch::promotions()
     if (quantity && !refused && !priority) {
         std::optional<PromotionRow> row;
         for (const PromotionRow& each : host.catalog->promotion2(goodno))
-            if (promotionWindowHolds(each, date, now.time(), p.byOrderDate)) {
+            if (promotionWindowHolds(each, date, now.time(), false)) {
                 row = each;
                 break;
             }
@@ -583,46 +620,9 @@ void Touch::promotions()
                 anyDay = anyDay || row->day[d] == 1;
         if (row && (!anyDay || row->day[weekday] == 1)) {
             const std::optional<TouchGoods> addOn = host.catalog->goodsByCode(row->goodno2);
-            Decimal counted(0);
-            for (const TouchLine& x : order.lines) {
-                const QString k = x.okind.trimmed();
-                if (x.goodno == goodno && k != kind::attached && k != kind::discount && k != kind::promotion
-                    && x.gnote15.trimmed() != u"Y")
-                    counted += x.tradeqty.rounded(host.cQtydec);
-            }
-            const Decimal addOnLineNo = (order.lines.isEmpty() ? Decimal(0) : order.lines.last().line_no) + Decimal(1);
-            AddOnOffer offer;
-            offer.lcMgoodname = goods->goodname;
-            offer.lcRet_goodno = row->goodno2;
-            offer.lcRet_goodname = addOn ? addOn->goodname : QString();
-            offer.lnRet_gcost = addOn ? addOn->cost : Decimal(0);
-            offer.lnRet_listprice = addOn ? addOn->listprice[0] : Decimal(0);
-            // The whole part of the threshold over the counted quantity, times the add-on quantity.
-            offer.lnMaxqty = counted.isZero() ? Decimal(0) : wholePart(row->tradeqty.divided(counted, 6)) * row->tradeqty2;
-            if (row->tradeqty > Decimal(0) && !(row->tradeqty > counted)) {
-                const AddOnAnswer a = dialogs.getitemg(offer);
-                if (a.lnRet_gqty > Decimal(0) && a.lnRet_ok == 1) {
-                    for (TouchLine& x : order.lines)
-                        if (x.goodno == goodno && x.okind.trimmed() != kind::attached)
-                            x.gnote15 = QStringLiteral("Y");
-                    TouchLine add;
-                    add.line_no = addOnLineNo;
-                    add.goodno = row->goodno2;
-                    add.tradeqty = a.lnRet_gqty;
-                    add.saleprice = row->promprice > Decimal(0)
-                        ? row->promprice
-                        : (row->promdis * (addOn ? addOn->listprice[0] : Decimal(0))).divided(kHundred, 9).rounded(host.cPridec);
-                    add.saleprice2 = add.saleprice;
-                    add.cost = addOn ? addOn->cost : Decimal(0);
-                    add.okind = kind::promotion;
-                    add.gnote15 = QStringLiteral("Y");
-                    if (r.gamount)
-                        add.gamount = (add.tradeqty * add.saleprice).rounded(host.cAmodec);
-                    const int at = order.appendKeyed(add);
-                    if (screenDetail())
-                        host.outputs->appendRow(screenRow(host, order.lines[at]), screenFields());
-                }
-            }
+            const int at = offerAddOn(host, order, *goods, *row, addOn, r.gamount);
+            if (at >= 0 && screenDetail())
+                host.outputs->appendRow(screenRow(host, order.lines[at]), screenFields());
         }
     }
 
@@ -797,7 +797,7 @@ bool Touch::run()
                 host.click(host.shape48);
             }
             bom();
-            if (r.bom == BomRule::ComponentsAlways || r.bom == BomRule::Components)
+            if (r.bom == BomRule::Components)
                 order.makeCurrent(key);
             if (r.promotions)
                 promotions();
@@ -948,10 +948,8 @@ void saleTouch(TouchHost& host, const TileClassRow& row, const TouchTile& tile)
         return;
     const Totals totals = orderTotals(host, r.totals);
 
-    const bool found = t.key > 0 && order.indexOfKey(t.key) >= 0;
     switch (r.current) {
     case CurrentRule::Key: order.makeCurrent(t.key); break;
-    case CurrentRule::KeyNoFallback: order.current = found ? order.indexOfKey(t.key) : -1; break;
     case CurrentRule::Last: order.makeLastCurrent(); break;
     }
     if (r.formRefresh)

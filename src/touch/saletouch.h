@@ -11,6 +11,7 @@ namespace vn::touch {
 
 struct TouchHost;
 struct TouchLine;
+class TouchOrder;
 struct TouchTile;
 struct TileClassRow;
 struct Totals;
@@ -38,6 +39,12 @@ Decimal quantityBreakPrice(const TouchGoods& goods, const Decimal& qty);
 // and time (times compared as "HH:MM", so a window past midnight never
 // holds). `nullOpensStart`: an empty begin date sets no lower bound.
 bool promotionWindowHolds(const PromotionRow& row, const QDate& date, const QTime& time, bool nullOpensStart);
+// The quantity promotion's add-on for the goods under a matching row: when
+// the goods' uncounted quantity in the order reaches the row's threshold,
+// the add-on window opens; a confirmed add-on marks the goods' lines used
+// and appends its line. Answers the new line's index, -1 when none.
+int offerAddOn(TouchHost& host, TouchOrder& order, const TouchGoods& goods, const PromotionRow& row,
+               const std::optional<TouchGoods>& addOn, bool gamount);
 // The second-screen row of a line under `name` (trimmed; the line's own
 // name when that is empty).
 ScreenRow screenRowNamed(const TouchLine& line, const QString& name);

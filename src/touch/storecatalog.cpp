@@ -149,11 +149,19 @@ StoreCatalog::StoreCatalog(store::Store& st)
         m_customerByCode = ctm + QStringLiteral(" WHERE %1 = :c").arg(keys[0]);
 }
 
+store::Result<QSqlQuery> StoreCatalog::read(const QString& sql, const QVariantMap& values) const
+{
+    store::Result<QSqlQuery> q = m_st.exec(sql, values);
+    if (!q)
+        ++m_failed;
+    return q;
+}
+
 std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& sql, const QString& value) const
 {
     if (value.isEmpty() || sql.isEmpty())
         return std::nullopt;
-    auto q = m_st.exec(sql, {{QStringLiteral("v"), value}});
+    auto q = read(sql, {{QStringLiteral("v"), value}});
     if (!q || !q->next())
         return std::nullopt;
     return goodsFrom(*q);
@@ -187,7 +195,7 @@ QHash<QString, GoodsBrief> StoreCatalog::goodsBriefs(const QStringList& goodnos)
         QVariantMap values;
         for (int i = 0; i < kBriefSlice; ++i)
             values.insert(QStringLiteral("g%1").arg(i), from + i < codes.size() ? codes[from + i] : QString());
-        auto q = m_st.exec(m_briefsIn, values);
+        auto q = read(m_briefsIn, values);
         while (q && q->next()) {
             GoodsBrief b;
             b.goodno = text(q->value(0));
@@ -207,7 +215,7 @@ std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
 {
     if (ctmno.trimmed().isEmpty() || m_customerByCode.isEmpty())
         return std::nullopt;
-    auto q = m_st.exec(m_customerByCode, {{QStringLiteral("c"), ctmno.trimmed()}});
+    auto q = read(m_customerByCode, {{QStringLiteral("c"), ctmno.trimmed()}});
     if (!q || !q->next())
         return std::nullopt;
     TouchCustomer c;
@@ -226,7 +234,7 @@ std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
 
 std::optional<StopSale> StoreCatalog::stopSale(const QString& goodno) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT gmark, besdate, eesdate FROM oi.endsales WHERE goodno = :g ORDER BY _rid LIMIT 1"),
+    auto q = read(QStringLiteral("SELECT gmark, besdate, eesdate FROM oi.endsales WHERE goodno = :g ORDER BY _rid LIMIT 1"),
                        {{QStringLiteral("g"), goodno.trimmed()}});
     if (!q || !q->next())
         return std::nullopt;
@@ -235,7 +243,7 @@ std::optional<StopSale> StoreCatalog::stopSale(const QString& goodno) const
 
 std::optional<Decimal> StoreCatalog::listedPrice(const QString& goodno, const QString& ctmno, const QDate& today) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT saleprice FROM oi.cgitem WHERE goodno = :g AND ctmno = :c "
+    auto q = read(QStringLiteral("SELECT saleprice FROM oi.cgitem WHERE goodno = :g AND ctmno = :c "
                                       "AND (edate = '' OR edate IS NULL OR edate >= :d) ORDER BY _rid LIMIT 1"),
                        {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("c"), ctmno.trimmed()},
                         {QStringLiteral("d"), today.toString(Qt::ISODate)}});
@@ -246,7 +254,7 @@ std::optional<Decimal> StoreCatalog::listedPrice(const QString& goodno, const QS
 
 std::optional<Decimal> StoreCatalog::latestPrice(const QString& goodno, const QString& ctmno) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT saleprice FROM st.opitem WHERE goodno = :g AND ctmno = :c "
+    auto q = read(QStringLiteral("SELECT saleprice FROM st.opitem WHERE goodno = :g AND ctmno = :c "
                                       "ORDER BY tradedate DESC LIMIT 1"),
                        {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("c"), ctmno.trimmed()}});
     if (!q || !q->next())
@@ -256,7 +264,7 @@ std::optional<Decimal> StoreCatalog::latestPrice(const QString& goodno, const QS
 
 bool StoreCatalog::soldOn(const QString& goodno, const QString& ctmno, const QDate& d) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT 1 FROM st.opitem WHERE goodno = :g AND ctmno = :c AND tradedate = :d LIMIT 1"),
+    auto q = read(QStringLiteral("SELECT 1 FROM st.opitem WHERE goodno = :g AND ctmno = :c AND tradedate = :d LIMIT 1"),
                        {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("c"), ctmno.trimmed()},
                         {QStringLiteral("d"), d.toString(Qt::ISODate)}});
     return q && q->next();
@@ -264,14 +272,14 @@ bool StoreCatalog::soldOn(const QString& goodno, const QString& ctmno, const QDa
 
 bool StoreCatalog::hasBom(const QString& prodno) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT 1 FROM oi.bom WHERE prodno = :p LIMIT 1"), {{QStringLiteral("p"), prodno.trimmed()}});
+    auto q = read(QStringLiteral("SELECT 1 FROM oi.bom WHERE prodno = :p LIMIT 1"), {{QStringLiteral("p"), prodno.trimmed()}});
     return q && q->next();
 }
 
 QList<BomLine> StoreCatalog::bomLines(const QString& prodno) const
 {
     QList<BomLine> out;
-    auto q = m_st.exec(QStringLiteral("SELECT goodno, bomqty FROM oi.bitem WHERE prodno = :p ORDER BY line_no, _rid"),
+    auto q = read(QStringLiteral("SELECT goodno, bomqty FROM oi.bitem WHERE prodno = :p ORDER BY line_no, _rid"),
                        {{QStringLiteral("p"), prodno.trimmed()}});
     while (q && q->next())
         out.append({text(q->value(0)), dec(q->value(1))});
@@ -286,7 +294,7 @@ QList<PromotionRow> StoreCatalog::promotions(const QString& table, const QString
                                        "FROM oi.%2 WHERE goodno = :g ORDER BY _rid")
                             .arg(addOn ? QStringLiteral("goodno2, tradeqty, tradeqty2,") : QStringLiteral("day10,"), table);
     QList<PromotionRow> out;
-    auto q = m_st.exec(sql, {{QStringLiteral("g"), goodno.trimmed()}});
+    auto q = read(sql, {{QStringLiteral("g"), goodno.trimmed()}});
     while (q && q->next()) {
         PromotionRow r;
         int i = 0;
@@ -326,7 +334,7 @@ QList<PromotionRow> StoreCatalog::promotion2(const QString& goodno) const
 QList<PairingRow> StoreCatalog::pairings(const QString& goodno) const
 {
     QList<PairingRow> out;
-    auto q = m_st.exec(QStringLiteral("SELECT promono, goodno, goodno2, promtype, promt2, pbdate, pedate, pbtime, petime, "
+    auto q = read(QStringLiteral("SELECT promono, goodno, goodno2, promtype, promt2, pbdate, pedate, pbtime, petime, "
                                       "mprice, mdis FROM oi.promo WHERE goodno = :g ORDER BY _rid"),
                        {{QStringLiteral("g"), goodno.trimmed()}});
     while (q && q->next()) {
@@ -354,7 +362,7 @@ QList<PairingRow> StoreCatalog::pairings(const QString& goodno) const
 QList<ProcessStep> StoreCatalog::processSteps(const QString& goodno) const
 {
     QList<ProcessStep> out;
-    auto q = m_st.exec(QStringLiteral("SELECT p.pkno, p.mkno, m.mkname FROM oi.prbitem p LEFT JOIN oi.makei m ON m.mkno = p.mkno "
+    auto q = read(QStringLiteral("SELECT p.pkno, p.mkno, m.mkname FROM oi.prbitem p LEFT JOIN oi.makei m ON m.mkno = p.mkno "
                                       "WHERE p.goodno = :g ORDER BY p._rid"),
                        {{QStringLiteral("g"), goodno.trimmed()}});
     while (q && q->next())
@@ -367,13 +375,36 @@ QList<UnitRow> StoreCatalog::units(const QString& goodno) const
     QList<UnitRow> out;
     if (m_goodsSelect.isEmpty())
         return out;
-    auto q = m_st.exec(m_goodsSelect + QStringLiteral(" WHERE %1 = :g OR %2 = :p ORDER BY %1").arg(m_goodsCode, m_goodsParent),
+    auto q = read(m_goodsSelect + QStringLiteral(" WHERE %1 = :g OR %2 = :p ORDER BY %1").arg(m_goodsCode, m_goodsParent),
                        {{QStringLiteral("g"), goodno.trimmed()}, {QStringLiteral("p"), goodno.trimmed()}});
     while (q && q->next()) {
         const TouchGoods g = goodsFrom(*q);
         out.append({g.goodno, g.goodname, g.unit, g.pgoodno, g.pqty});
     }
     return out;
+}
+
+std::optional<QuantityBreaks> StoreCatalog::quantityBreaks(const QString& goodno) const
+{
+    // The tier record is the goods' side row; the list price is the master's.
+    static const QString sql = [] {
+        QStringList cols;
+        for (int n = 1; n <= 10; ++n)
+            cols << QStringLiteral("t.maxqty%1, t.mprice%1").arg(n);
+        return QStringLiteral("SELECT %1, g.listprice FROM oi.tsgoods t LEFT JOIN st.goods g ON g.goodno = t.goodno "
+                              "WHERE t.goodno = :g ORDER BY t._rid LIMIT 1")
+            .arg(cols.join(QStringLiteral(", ")));
+    }();
+    auto q = read(sql, {{QStringLiteral("g"), goodno.trimmed()}});
+    if (!q || !q->next())
+        return std::nullopt;
+    QuantityBreaks b;
+    for (int n = 0; n < 10; ++n) {
+        b.maxqty[n] = dec(q->value(2 * n));
+        b.mprice[n] = dec(q->value(2 * n + 1));
+    }
+    b.listprice = dec(q->value(20));
+    return b;
 }
 
 } // namespace vn::touch

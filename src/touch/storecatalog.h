@@ -6,6 +6,9 @@
 
 #include "touch/touchcatalog.h"
 
+#include "store/result.h"
+
+#include <QSqlQuery>
 #include <QVariant>
 
 namespace vn::store {
@@ -33,11 +36,16 @@ public:
     QList<PairingRow> pairings(const QString& goodno) const override;
     QList<ProcessStep> processSteps(const QString& goodno) const override;
     QList<UnitRow> units(const QString& goodno) const override;
+    std::optional<QuantityBreaks> quantityBreaks(const QString& goodno) const override;
+    int failedReads() const override { return m_failed; }
 
 private:
+    // Every read goes through here, so a refused one is counted.
+    store::Result<QSqlQuery> read(const QString& sql, const QVariantMap& values) const;
     std::optional<TouchGoods> goodsWhere(const QString& sql, const QString& value) const;
     QList<PromotionRow> promotions(const QString& table, const QString& goodno, bool addOn) const;
     store::Store& m_st;
+    mutable int m_failed = 0;
     // The statements over the two side views, built once from their definitions.
     QString m_goodsSelect, m_goodsCode, m_goodsParent;
     QString m_goodsByCode, m_goodsByBarcode, m_briefsIn, m_customerByCode;

@@ -35,23 +35,10 @@ SaleRules thobjRules()
 
 SaleRules thobjsRules()
 {
+    // Only its totals are read here: the screen recounts an edited order
+    // with them. Its touch is its own.
     SaleRules r;
-    r.stop = StopCheck::EndSales;
-    r.clearLevel = m(' ', 274);
-    r.price = PriceTable::Full;
-    r.discountGoods = false;
-    r.priceSource = m('4', 79);
-    r.maxLevel = 5;
-    r.costMark = m(' ', 328);
-    r.photo = true;
-    r.quantityBreak = m('9', 338);
-    r.bom = BomRule::ComponentsAlways;
-    r.promotions = PromotionMarks{.timed = m('a', 111), .quantity = m('a', 112), .clearPriority = m('a', 113),
-                                  .minimumStep = false, .floorInComparison = false, .byOrderDate = true};
-    r.gamount = true;
-    r.totals = {.qty = QtyRule::All, .fromGamount = true, .taxMarks = m('3', 386), .taxMarksOn = u'!'};
-    r.current = CurrentRule::KeyNoFallback;
-    r.hook = m('4', 81);
+    r.totals = {.qty = QtyRule::All, .fromGamount = true, .taxMarks = m('3', 386), .taxMarksOn = u'!', .fixedRate = 5};
     return r;
 }
 
@@ -211,7 +198,7 @@ QList<TileClassRow> makeTable()
     using T = TileMember;
     return {
         {TileClass::thobj, "thobj", D::Basic, T::Shape3, TouchKind::Sale, thobjRules()},
-        {TileClass::thobjs, "thobjs", D::BlankFirst, T::Shape3, TouchKind::Sale, thobjsRules()},
+        {TileClass::thobjs, "thobjs", D::BlankFirst, T::Shape3, TouchKind::Server, thobjsRules()},
         {TileClass::thobjtax, "thobjtax", D::BlankFirst, T::Shape3, TouchKind::Sale, thobjtaxRules()},
         {TileClass::thobjp, "thobjp", D::BlankFirst, T::Shape3, TouchKind::Sale, thobjpRules()},
         {TileClass::thobjps, "thobjps", D::BlankFirst, T::Shape3, TouchKind::Sale, thobjpsRules()},

@@ -13,6 +13,8 @@
 // hooks, bill-of-materials lines, promotions and minimum price, second-
 // screen detail, order totals and tax, host fields, customer display
 // output, closing hook. A class leaves out what its row does not switch on.
+// The server-connected tile runs its own touch (servertile.h); its row
+// gives only its display and its totals.
 
 #include "touch/ordertotals.h"
 #include "touch/tiledisplay.h"
@@ -30,20 +32,18 @@ enum class TileClass {
     thobje, mnobjps, thobjmp, thobjmt, gsobj, mgobj
 };
 
-enum class TouchKind { Sale, Rental, Entry, Selection, Loan };
+// Server: the server-connected tile, whose touch is its own (servertile.h).
+enum class TouchKind { Sale, Server, Rental, Entry, Selection, Loan };
 enum class StopCheck { None, EndSales, StopMark };
 // Price tables: the full one of the basic tile (combination barcode, the
 // discount goods, levels 0-9, price list and latest price); the levels-only
 // one (list, level, level × goods rate, level × customer rate); list price.
 enum class PriceTable { Full, Levels, ListOnly };
-enum class BomRule { None, Components, ComponentsAlways, SetWindow };
-enum class CurrentRule { Key, KeyNoFallback, Last };
+enum class BomRule { None, Components, SetWindow };
+enum class CurrentRule { Key, Last };
 
 struct PromotionMarks {
     Mark timed, quantity, clearPriority;
-    bool minimumStep = true;         // the minimum price before the promotions
-    bool floorInComparison = true;   // limitprice bounds a customer price under a promotion
-    bool byOrderDate = false;        // the date window reads the order's `tradedate`
 };
 
 struct SaleRules {
@@ -79,7 +79,6 @@ struct SaleRules {
     bool gamount = false;
     bool parentCode = false;         // goodno2 = the goods' parent code
     bool parentQty = false;          // wtradeqty = tradeqty × pqty
-    bool discountGoods = true;       // Full table: a negative list price of a 折扣 kind stands
     Mark ratesA, ratesB;             // commission shares when both "1"
     bool points = false;
     bool timedUnits = false;

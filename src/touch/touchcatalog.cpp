@@ -23,6 +23,20 @@ QHash<QString, GoodsBrief> TouchCatalog::goodsBriefs(const QStringList& goodnos)
     return out;
 }
 
+std::optional<QuantityBreaks> TouchCatalog::quantityBreaks(const QString& goodno) const
+{
+    const std::optional<TouchGoods> g = goodsByCode(goodno);
+    if (!g)
+        return std::nullopt;
+    QuantityBreaks b;
+    for (int n = 0; n < 10; ++n) {
+        b.maxqty[n] = g->maxqty[n];
+        b.mprice[n] = g->mprice[n];
+    }
+    b.listprice = g->listprice[0];
+    return b;
+}
+
 std::optional<TouchGoods> TouchReadCache::goodsByCode(const QString& goodno) const
 {
     const QString code = goodno.trimmed();

@@ -103,6 +103,13 @@ struct ProcessStep {
     bool chomk = false;
 };
 
+// The quantity-break tiers of a goods as its tier record holds them, with
+// the goods' list price beside them.
+struct QuantityBreaks {
+    Decimal maxqty[10], mprice[10];
+    Decimal listprice;
+};
+
 struct UnitRow {
     QString goodno, goodname, unit, pgoodno;
     Decimal pqty;
@@ -134,6 +141,13 @@ public:
     virtual QList<ProcessStep> processSteps(const QString& goodno) const = 0;
     // The goods whose parent is `goodno`, with the goods itself, by code.
     virtual QList<UnitRow> units(const QString& goodno) const = 0;
+    // The goods' tier record; none when the goods has no such record (here:
+    // the goods itself, with its tiers).
+    virtual std::optional<QuantityBreaks> quantityBreaks(const QString& goodno) const;
+    // How many reads the store refused since the catalog was made: a reader
+    // that must tell a refused read from a missing row compares it before
+    // and after. A memory catalog refuses none.
+    virtual int failedReads() const { return 0; }
 };
 
 // Goods read once per touch: a touch asks the same goods several times (the
@@ -166,6 +180,8 @@ public:
     QList<PairingRow> pairings(const QString& goodno) const override { return m_inner.pairings(goodno); }
     QList<ProcessStep> processSteps(const QString& goodno) const override { return m_inner.processSteps(goodno); }
     QList<UnitRow> units(const QString& goodno) const override { return m_inner.units(goodno); }
+    std::optional<QuantityBreaks> quantityBreaks(const QString& goodno) const override { return m_inner.quantityBreaks(goodno); }
+    int failedReads() const override { return m_inner.failedReads(); }
 
 private:
     const TouchCatalog& m_inner;

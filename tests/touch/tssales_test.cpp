@@ -713,6 +713,43 @@ TEST_P(TouchSalesScreen, TheSelectionVariantShowsItsTenSlots)
     EXPECT_EQ(button(*s, "gtemp1")->text(), QStringLiteral("1."));
 }
 
+// The server-connected tile: every tap a new line of one, a goods' parts
+// with it, the dealer price of the customer's level.
+TEST_P(TouchSalesScreen, TheServerTileAddsANewLineForEveryTap)
+{
+    g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobjs    "));
+    g.settsmark(QStringLiteral("4"), 79, QStringLiteral("1"));
+    g.setmark(QString(), 274, QStringLiteral("1"));
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.goods SET listprice1 = 55 WHERE goodno = 'A01'")));
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.ctm SET outside = 1 WHERE ctmno = 'C1'")));
+    add("oi.tsgoods", {{"goodno", "A02"}, {"cobmk", 1}});
+    add("oi.bom", {{"prodno", "A02"}});
+    add("oi.bitem", {{"prodno", "A02"}, {"line_no", QVariant::fromValue(D("1"))}, {"goodno", "B1"},
+                     {"bomqty", QVariant::fromValue(D("2"))}});
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->desk().tileClass(), TileClass::thobjs);
+    EXPECT_TRUE(fingerFaults(*s).isEmpty()) << fingerFaults(*s).join(u';').toStdString();
+    ASSERT_TRUE(s->desk().setCustomer(QStringLiteral("C1")));
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn1"));
+    tap(button(*s, "gbtn2"));
+    auto* grid = s->findChild<QTableView*>(QStringLiteral("xbrowse1"));
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    auto cell = [&](int row, int col) { return grid->model()->index(row, col).data().toString(); };
+    struct Row { const char* name; const char* qty; const char* price; };
+    const Row rows[] = {{"拿鐵1", "1", "55"}, {"拿鐵1", "1", "55"}, {"拿鐵2", "1", "60"}, {"[附] 蛋糕1", "2", "0"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cell(i, 1), QString::fromUtf8(rows[i].name));
+        EXPECT_EQ(cell(i, 2), rows[i].qty);
+        EXPECT_EQ(cell(i, 3), rows[i].price);
+    }
+    EXPECT_EQ(field(*s, "stextbox1"), QStringLiteral("拿鐵2"));   // the tapped goods, not its part
+    EXPECT_EQ(field(*s, "getkey6"), "170");
+    shoot(*s, QStringLiteral("tssales_server"));
+}
+
 TEST_P(TouchSalesScreen, TheLoyaltyVariantCountsPoints)
 {
     g.settsmark(QStringLiteral("j"), tsj_211_tileclass, QStringLiteral("thobjmp   "));
