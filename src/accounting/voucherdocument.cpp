@@ -59,11 +59,12 @@ store::DocumentKind journalVoucherKind(const core::Globals& g)
     // wrote but never write them: the entry takes them back as written.
     kind.effectsKeepLines = true;
     const VoucherNumbering numbering = VoucherNumbering::fromSettings(g);
-    kind.numbering = [numbering](store::Store& st, store::NumberStep step, const QString& number,
+    // A taken number is never given back.
+    kind.failedNumber = store::DocumentKind::FailedNumber::StaysUsed;
+    kind.numbering = [numbering](store::Store& st, store::NumberStep step, const QString&,
                                  const store::Cursor& header) -> store::Result<QString> {
-        // A taken number is never given back.
-        if (step == store::NumberStep::HandBack || !numbering.counted())
-            return step == store::NumberStep::HandBack ? number : QString();
+        if (!numbering.counted())
+            return QString();
         const QDate date = header.value(QStringLiteral("accdate")).toDate();
         if (!date.isValid())
             return QString();

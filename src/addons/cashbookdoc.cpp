@@ -50,11 +50,10 @@ store::DocumentKind cashBookKind(const core::Globals& g)
     // Only the serial mode numbers; every other mode is typed. A taken
     // number is not handed back: a failed save leaves a gap.
     auto serial = trade::documentNumbering(g, cashNumbering(), QStringLiteral("datadate"));
+    k.failedNumber = store::DocumentKind::FailedNumber::StaysUsed;
     k.numbering = [&g, serial](store::Store& st, store::NumberStep step, const QString& number, const Cursor& header) -> Result<QString> {
         if (core::numberingMode(g, cashNumbering()) != u'0')
             return QString();
-        if (step == store::NumberStep::HandBack)
-            return number;
         return serial(st, step, number, header);
     };
     return k;

@@ -40,11 +40,10 @@ store::DocumentKind deskKind(const core::Globals& g, DeskSeries series)
     // Edits meet another station's change to the same record as a conflict.
     kind.refuseChangedElsewhere = true;
     const core::Globals* globals = &g;
-    kind.numbering = [globals, series](store::Store& st, store::NumberStep step, const QString& number,
+    // A number taken for a save that failed stays used.
+    kind.failedNumber = store::DocumentKind::FailedNumber::StaysUsed;
+    kind.numbering = [globals, series](store::Store& st, store::NumberStep step, const QString&,
                                        const store::Cursor& header) -> Result<QString> {
-        // A number taken for a save that failed stays used.
-        if (step == store::NumberStep::HandBack)
-            return number;
         return deskNumber(st, *globals, series, step, header.value(QStringLiteral("tradedate")).toDate());
     };
     return kind;

@@ -568,7 +568,7 @@ Result<QString> DocumentSet::save(const QString& numberIn)
     auto failed = [&](const Status& why) -> Result<QString> {
         if (!taken.isEmpty()) {
             auto again = m_kind.numbering(store(), NumberStep::Take, {}, *m_header);
-            if (again && !takenInUse)
+            if (again && !takenInUse && m_kind.failedNumber == DocumentKind::FailedNumber::HandedBack)
                 [[maybe_unused]] const auto handedBack = m_kind.numbering(store(), NumberStep::HandBack, again->trimmed(), *m_header);
         }
         // The entry keeps the number it showed; the next save takes one again.

@@ -13,10 +13,11 @@
 // A new document gets its number from the kind's numbering: previewed when
 // the document starts, taken when it is saved (inside the save's own
 // transaction, under the counter's lock that the save holds to its end, so
-// two stations never take one number), and handed back when the save
-// fails; the numbering gives a taken number again only while no later one
-// was taken, otherwise it stays used. A kind numbered by the
-// user stores the number typed.
+// two stations never take one number). What becomes of the number when the
+// save fails is the kind's `failedNumber`: handed back (the numbering gives a
+// taken number again only while no later one was taken, otherwise it stays
+// used) or left used, a gap in the series. A kind numbered by the user
+// stores the number typed.
 //
 // Saving writes the document whole, in one transaction of its own, the last
 // save winning (a kind may refuse instead, see refuseChangedElsewhere): the header row (the fields this station changed; those it
@@ -117,6 +118,12 @@ struct DocumentKind {
     // header row as it stands (its date), empty where the user types the
     // number; HandBack gives `number` back. Empty: the user types it.
     std::function<Result<QString>(Store& store, NumberStep step, const QString& number, const Cursor& header)> numbering;
+    // The number a failed save had taken.
+    enum class FailedNumber {
+        HandedBack,   // given back, so the next save takes it again where no later one was taken
+        StaysUsed,    // left used: the next save takes the one after
+    };
+    FailedNumber failedNumber = FailedNumber::HandedBack;
 };
 
 // What is stored under `number` in each (table, number field) pair: every

@@ -152,14 +152,13 @@ TradeDocument::TradeDocument(core::Globals& g, store::DataSession& session, cons
     store::DocumentKind kind = variant.kind(g);
     // A number taken for a save that failed stays used; numbers of the
     // lettered modes always begin with the letter.
+    kind.failedNumber = store::DocumentKind::FailedNumber::StaysUsed;
     auto numbering = kind.numbering;
     const QChar mode = m_mode;
     // A kind whose month numbers carry a fixed letter (purchases' "B") keeps it.
     const QString letter = m_mode == u'3' && numbered && numbered->monthLetter ? QString() : m_letter;
     kind.numbering = [numbering, mode, letter](store::Store& st, store::NumberStep step, const QString& number,
                                                const Cursor& header) -> Result<QString> {
-        if (step == store::NumberStep::HandBack)
-            return number;
         auto next = numbering(st, step, number, header);
         if (!next || next->isEmpty() || letter.isEmpty() || (mode != u'0' && mode != u'3'))
             return next;
