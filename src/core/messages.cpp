@@ -70,6 +70,22 @@ MessageSpec describeMessage(const QString& text, bool english)
     return box;
 }
 
+bool hasKindLetter(const QString& text)
+{
+    if (text.isEmpty() || !QStringLiteral("SWXYZRIN").contains(text.at(0)))
+        return false;
+    if (text.size() == 1)
+        return true;
+    // After the letter: a blank, a character that is not Latin, or a
+    // capital that starts a word ("SThe"); two capitals are a word ("SQL").
+    const QChar next = text.at(1);
+    if (next.unicode() > 0x7f || next == u' ')
+        return true;
+    if (!next.isUpper())
+        return false;
+    return text.size() == 2 || text.at(2).isLower();
+}
+
 int answerFor(const MessageSpec& box, int handlerAnswer)
 {
     if (!box.isBox)

@@ -57,6 +57,11 @@ struct MessageSpec {
 // Titles and button captions in English when `english` is set.
 MessageSpec describeMessage(const QString& text, bool english);
 
+// Whether `text` begins with the letter of a box kind (S W X Y Z R I N)
+// rather than with a word: "W編號已用完", "X 無此療程", "SThe file …" do,
+// "Save failed", "SQLite …" and "編號" do not.
+bool hasKindLetter(const QString& text);
+
 // A handler answers with a code the message offers; msgbox turns any
 // other answer (a closed window, Escape) into the last button's code for
 // a question, and the first button's for a notice.

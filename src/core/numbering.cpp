@@ -42,14 +42,15 @@ Result<QString> fieldName(const QString& name)
     return n.toLower();
 }
 
+// The refusals carry their kind letter: a screen shows them as they stand.
 QString usedUp(bool english)
 {
-    return store::uiText(english, "編號已用完,無法產生新編號", "The numbers are used up; no new number can be given");
+    return store::uiText(english, "W編號已用完,無法產生新編號", "WThe numbers are used up; no new number can be given");
 }
 
 QString periodUsedUp(bool english, const QString& prefix)
 {
-    return store::uiText(english, "本期(%1)的編號已用完,無法產生新編號", "The numbers of the period %1 are used up; no new number can be given")
+    return store::uiText(english, "W本期(%1)的編號已用完,無法產生新編號", "WThe numbers of the period %1 are used up; no new number can be given")
         .arg(prefix);
 }
 

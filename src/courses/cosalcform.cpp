@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <utility>
 
 namespace vn::courses {
 
@@ -124,21 +125,31 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     m_cmd->document = &m_order->set();
     m_cmd->saveDocument = [this]() -> store::Result<QString> {
         // A save that made the order's sales document (main 340 "0") tells
-        // its number, as the conversion button does.
+        // its number, as the conversion button does: the earlier form
+        // before it asks to go on, this one after.
         const QString before = m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("tradeno"))) : QString();
         auto saved = m_order->save();
         const QString after = saved && m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("tradeno"))) : QString();
-        if (!after.isEmpty() && after != before)
-            core::msgbox(g(), QStringLiteral("S 存檔完成,成功 銷貨單號為:") + after);
+        m_madeSale.clear();
+        if (!after.isEmpty() && after != before) {
+            const QString made = QStringLiteral("S 存檔完成,成功 銷貨單號為:") + after;
+            if (earlier())
+                core::msgbox(g(), made);
+            else
+                m_madeSale = made;
+        }
         return saved;
     };
     m_cmd->removeDocument = [this]() { return m_order->remove(); };
     m_cmd->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
     m_cmd->deleteFailureText = QStringLiteral("S刪除不成功,請重新刪除!");
-    // Only a new order asks to go on.
+    // Only a new order asks to go on, whatever main setting 113 says; an
+    // edit returns to browsing.
     m_cmd->askContinue = [this]() {
-        return pcondflag == framework::ScreenMode::Adding && g().getmark(framework::m113_nocontinue, 1) != u"1"
-            && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes;
+        const bool goOn = pcondflag == framework::ScreenMode::Adding && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes;
+        if (!m_madeSale.isEmpty())
+            core::msgbox(g(), std::exchange(m_madeSale, QString()));
+        return goOn;
     };
     m_cmd->afterNew = [this]() {
         tell(m_order->newDefaults());

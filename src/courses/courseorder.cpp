@@ -167,6 +167,7 @@ QVariantMap newCourseDocumentValues(const core::Globals& g, const QString& dateF
 
 Status CourseOrder::newDefaults()
 {
+    m_defaultRows.clear();
     const QVariantMap values = newCourseDocumentValues(m_g, QStringLiteral("datadate"));
     if (Status s = header().setValues(values); !s)
         return s;
@@ -223,25 +224,18 @@ Status CourseOrder::courseLeft(int row)
         if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("discrate")), dec(Decimal(100))); !s)
             return s;
     }
-    auto [name, unit] = courseNameUnit(cono);
-    if (textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("rem")))).isEmpty())
-        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("rem")), name); !s)
-            return s;
-    // A new line gets its default row now; an existing one carries the change.
-    const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
+    // A line without rows of its own gets its default row now (the grid
+    // shows it); rows the line already has are not touched.
     const int key = wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("pkno"))));
-    bool held = false;
-    for (int i = 0; i < m_rows->reccount() && !held; ++i)
-        held = m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key;
-    if (!held) {
-        auto kind = m_session.store().scalar(QStringLiteral("SELECT bommk FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
-        if (!kind)
-            return kind.status();
-        if (Status s = fillRows(key, cono, name, kind->toInt() == 1, decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))))); !s)
+    const bool held = !ownRows(key).isEmpty();
+    if (!held || holdsDefaultRow(key)) {
+        const QString name = courseNameUnit(cono).first;
+        if (Status s = setIfChanged(l, r, QStringLiteral("rem"), name); !s)
             return s;
-        return recomputeTotals();
+        if (Status s = renewDefaultRow(row); !s)
+            return s;
     }
-    return lineChanged(row);
+    return recomputeTotals();
 }
 
 Status CourseOrder::discountLeft(int row)
@@ -316,13 +310,12 @@ int CourseOrder::nextKey()
 Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const Decimal& price)
 {
     Store& st = m_session.store();
-    auto course = st.exec(QStringLiteral("SELECT coname, bommk FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
+    auto course = st.exec(QStringLiteral("SELECT coname FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
     if (!course)
         return course.status();
     if (!course->next())
         return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(cono));
     const QString name = textOf(course->value(0));
-    const bool package = course->value(1).toInt() == 1;
     int lineNo = 0;
     for (int r = 0; r < lines().reccount(); ++r)
         if (lines().state(r) != RowState::Deleted)
@@ -340,99 +333,73 @@ Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const 
                                       {QStringLiteral("pkno"), key}});
         !s)
         return s;
-    if (Status s = fillRows(key, cono, name, package, quantity); !s)
+    if (Status s = renewDefaultRow(lines().recno()); !s)
         return s;
     return recomputeTotals();
 }
 
-// The balance rows of a new line: the course itself, or each course of the
-// package once with its quantities summed (a service finds a row by
-// course, so a repeated course would leave a row no service reaches).
-Status CourseOrder::fillRows(int key, const QString& cono, const QString& name, bool package, const Decimal& quantity)
+QList<int> CourseOrder::ownRows(int key) const
 {
-    Store& st = m_session.store();
-    QList<std::pair<QString, Decimal>> contents;
-    QList<QString> texts;
-    if (package) {
-        auto q = st.exec(QStringLiteral("SELECT b.cono, SUM(b.bomqty), MIN(c.coname) FROM oi.cobitem b"
-                                        " LEFT JOIN oi.course c ON c.cono = b.cono WHERE b.bcono = :c GROUP BY b.cono ORDER BY MIN(b.line_no)"),
-                         {{QStringLiteral("c"), cono}});
-        if (!q)
-            return q.status();
-        while (q->next()) {
-            contents.append({textOf(q->value(0)), decimalOf(q->value(1)) * quantity});
-            texts.append(textOf(q->value(2)));
-        }
-    } else {
-        contents.append({cono, quantity});
-        texts.append(name);
-    }
-    for (int i = 0; i < contents.size(); ++i) {
-        if (Status s = m_rows->appendBlank(); !s)
-            return s;
-        if (Status s = m_rows->setValues({{QStringLiteral("cono"), contents[i].first},
-                                          {QStringLiteral("tradeqty"), dec(contents[i].second)},
-                                          {QStringLiteral("bomrem"), texts[i]},
-                                          {QStringLiteral("pkno"), key}});
-            !s)
-            return s;
-    }
-    return Status::ok();
+    QList<int> own;
+    const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
+    for (int i = 0; i < m_rows->reccount(); ++i)
+        if (m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key)
+            own.append(i);
+    return own;
 }
 
-// A package line whose rows are still the package's courses, none of them
-// used, takes the package's quantities for its new quantity; rows edited
-// into something else, or used, stay as they are.
-Status CourseOrder::packageFollows(int row, const QList<int>& own)
+bool CourseOrder::holdsDefaultRow(int key) const
 {
-    Cursor& l = lines();
-    const QString cono = textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono"))));
-    const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
-    auto q = m_session.store().exec(QStringLiteral("SELECT cono, SUM(bomqty) FROM oi.cobitem WHERE bcono = :c GROUP BY cono"),
-                                    {{QStringLiteral("c"), cono}});
-    if (!q)
-        return q.status();
-    QHash<QString, Decimal> fill;
-    while (q->next())
-        fill.insert(textOf(q->value(0)), decimalOf(q->value(1)) * quantity);
-    Cursor& c = *m_rows;
-    if (fill.size() != own.size())
-        return recomputeTotals();
-    for (int r : own)
-        if (!fill.contains(textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))))) || !decimalOf(c.valueAt(r, c.fieldIndex(QStringLiteral("shipqty")))).isZero())
-            return recomputeTotals();
-    for (int r : own)
-        if (Status s = setIfChanged(c, r, QStringLiteral("tradeqty"), dec(fill.value(textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono")))))), true); !s)
-            return s;
-    return recomputeTotals();
+    if (!m_defaultRows.contains(key))
+        return false;
+    const QList<int> own = ownRows(key);
+    for (int i : own)
+        if (m_rows->state(i) != RowState::Appended)
+            return false;
+    return own.size() == 1;
 }
 
-Status CourseOrder::lineChanged(int row)
+// The line's default row, made again from its course and quantity: the
+// course itself as bought, nothing else filled in. A default row already
+// made takes them in its place, so the rows keep the order of the lines.
+Status CourseOrder::renewDefaultRow(int row)
 {
     Cursor& l = lines();
     const int r = row - 1;
     const int key = wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("pkno"))));
     const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
-    const QString oldCono = textOf(l.oldValueAt(r, l.fieldIndex(QStringLiteral("cono"))));
-    const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
-    const int co = m_rows->fieldIndex(QStringLiteral("cono"));
-    QList<int> own;
-    for (int i = 0; i < m_rows->reccount(); ++i)
-        if (m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key)
-            own.append(i);
-    if (own.size() > 1)
-        return packageFollows(row, own);
-    if (own.size() != 1)
-        return recomputeTotals();
-    const QString rowCono = textOf(m_rows->valueAt(own[0], co));
-    if (rowCono != cono && rowCono != oldCono)
-        return recomputeTotals();
-    if (Status s = setIfChanged(*m_rows, own[0], QStringLiteral("cono"), cono); !s)
+    const QVariant quantity = l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")));
+    if (holdsDefaultRow(key)) {
+        const int at = ownRows(key).constFirst();
+        if (Status s = setIfChanged(*m_rows, at, QStringLiteral("cono"), cono); !s)
+            return s;
+        return setIfChanged(*m_rows, at, QStringLiteral("tradeqty"), quantity, true);
+    }
+    QList<int> own = ownRows(key);
+    std::sort(own.begin(), own.end(), std::greater<int>());
+    for (int i : own) {
+        if (Status s = m_rows->go(i + 1); !s)
+            return s;
+        if (Status s = m_rows->deleteCurrent(); !s)
+            return s;
+    }
+    if (Status s = m_rows->appendBlank(); !s)
         return s;
-    if (Status s = setIfChanged(*m_rows, own[0], QStringLiteral("tradeqty"), l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))), true); !s)
+    if (Status s = m_rows->setValues({{QStringLiteral("cono"), cono}, {QStringLiteral("tradeqty"), quantity}, {QStringLiteral("pkno"), key}});
+        !s)
         return s;
-    if (Status s = setIfChanged(*m_rows, own[0], QStringLiteral("bomrem"), l.valueAt(r, l.fieldIndex(QStringLiteral("rem")))); !s)
-        return s;
+    m_defaultRows.insert(key);
+    return Status::ok();
+}
+
+Status CourseOrder::lineChanged(int row)
+{
+    Cursor& l = lines();
+    if (row < 1 || row > l.reccount())
+        return Status::ok();
+    if (holdsDefaultRow(wholeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("pkno"))))))
+        if (Status s = renewDefaultRow(row); !s)
+            return s;
     return recomputeTotals();
 }
 
@@ -495,6 +462,8 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
     Cursor& c = *m_rows;
     const int key = wholeOf(lines().valueAt(row - 1, lines().fieldIndex(QStringLiteral("pkno"))));
     const int pk = c.fieldIndex(QStringLiteral("pkno")), co = c.fieldIndex(QStringLiteral("cono")), used = c.fieldIndex(QStringLiteral("shipqty"));
+    // The line's rows are its own from now on: no longer the default row.
+    m_defaultRows.remove(key);
     QHash<QString, int> held;   // course → row of this line
     for (int r = 0; r < c.reccount(); ++r)
         if (c.state(r) != RowState::Deleted && wholeOf(c.valueAt(r, pk)) == key)
@@ -737,26 +706,23 @@ Status CourseOrder::cleanAndStamp()
             if (Status s = removeLine(r + 1); !s)
                 return s;
     }
-    // Every line has its key, and a line left without balance rows (a copy,
-    // a line whose rows were all dropped) gets its default row.
-    const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
+    // Every line has its key, and a line without balance rows of its own
+    // (a copy, a line whose rows were all dropped, a line still on the
+    // default row the grid made) gets its default row and the text that
+    // tells what it holds: name, "X", quantity, unit. Rows the line already
+    // has stay as they are, and so does its text.
     for (int r = 0; r < l.reccount(); ++r) {
         if (l.state(r) == RowState::Deleted)
             continue;
         if (Status s = lineEntered(r + 1); !s)
             return s;
         const int key = wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("pkno"))));
-        bool held = false;
-        for (int i = 0; i < m_rows->reccount() && !held; ++i)
-            held = m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key;
-        if (held)
+        if (!ownRows(key).isEmpty() && !holdsDefaultRow(key))
             continue;
-        const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
-        const Decimal quantity = decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))));
-        const auto [name, unit] = courseNameUnit(cono);
-        if (Status s = fillRows(key, cono, name, false, quantity); !s)
+        if (Status s = renewDefaultRow(r + 1); !s)
             return s;
-        // The line's text tells what its default row holds: name, "X", quantity, unit.
+        const Decimal quantity = decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))));
+        const auto [name, unit] = courseNameUnit(textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
         const int decimals = trade::documentDecimals(m_g).quantity;
         if (Status s = setIfChanged(l, r, QStringLiteral("rem"), QString(name + u'X' + quantity.rounded(decimals).toString(decimals).trimmed() + unit)); !s)
             return s;
@@ -802,6 +768,7 @@ Result<QString> CourseOrder::save()
     auto saved = m_set->save();
     if (!saved)
         return saved;
+    m_defaultRows.clear();
     // The rows were written inside the save; they are read again as stored
     // (with what other stations used meanwhile), unless following the
     // header to the stored order has just done so.
@@ -924,6 +891,7 @@ Status CourseOrder::remove()
 
 void CourseOrder::undo()
 {
+    m_defaultRows.clear();
     m_rows->revert(true);
     m_pays->revert(true);
     m_set->undo();

@@ -41,6 +41,7 @@
 #include "trade/madesale.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -174,12 +175,13 @@ public:
     store::Status liveTotals();
 
     // A new last line for course `cono` with its key from `imaxno` and its
-    // default balance row (the course, the line's quantity); a package
-    // (`bommk` 1) gets one row per course of its contents instead, repeats
-    // of one course merged. Fails naming a course not on file.
+    // default balance row (the course, the line's quantity; a package too:
+    // its window's "代組合" fills its contents). Fails naming a course not
+    // on file.
     store::Status addLine(const QString& cono, const Decimal& quantity, const Decimal& price);
-    // After a line's course or quantity changed: a line whose only row is
-    // its default row carries the change into that row.
+    // After a line's course or quantity changed: the default row the grid
+    // made for a line not yet stored follows the line; rows the line has
+    // of its own (stored, or confirmed in its window) are not touched.
     store::Status lineChanged(int row);
     // A grid row entered while adding or editing: a line without a key
     // takes `imaxno` + 1 (so no key is given twice in one order).
@@ -187,8 +189,10 @@ public:
     // Leaving line `row`'s course cell: a line whose list and net prices
     // are both 0 takes the course's list price of the header's price type
     // ("標準售價" the standard price, the first equal price name its level,
-    // no match 0) at discount 100; a line with a price keeps it. Its
-    // default row follows the course. Fails naming a course not on file.
+    // no match 0) at discount 100; a line with a price keeps it. A line
+    // without rows of its own gets its default row (its text the course's
+    // name until the save); rows it has are not touched. Fails naming a
+    // course not on file.
     store::Status courseLeft(int row);
     // Leaving the list price or discount cell: the net price is list price
     // × discount %, kept to the price field's four decimals.
@@ -258,7 +262,10 @@ public:
     Decimal totalFromLines() const;
 
     // Stores the order with its rows, instalments and sales document in one
-    // transaction and answers its number. On failure nothing is stored and
+    // transaction and answers its number. A line without rows of its own,
+    // or still on the grid's default row, is stored with its default row
+    // (its course and quantity) and the text name + "X" + quantity + unit;
+    // a line with rows keeps them and its text. On failure nothing is stored and
     // the entry stays.
     store::Result<QString> save();
     // "銷貨": makes the sales document of the stored order shown, dated
@@ -305,8 +312,12 @@ private:
     store::Status dropSalesDocument(store::Store& st, const QString& number, const QString& tradeno);
     int nextKey();
     Decimal linesAmount() const;
-    store::Status packageFollows(int row, const QList<int>& own);
-    store::Status fillRows(int key, const QString& cono, const QString& name, bool package, const Decimal& quantity);
+    // The balance rows (their places in the rows cursor) of line key `key`.
+    QList<int> ownRows(int key) const;
+    // Whether line key `key` still has only the default row the order made
+    // for it, not yet stored.
+    bool holdsDefaultRow(int key) const;
+    store::Status renewDefaultRow(int row);
 
     core::Globals& m_g;
     store::DataSession& m_session;
@@ -317,6 +328,9 @@ private:
     // that moved the header to the stored order has them read already.
     int m_followed = 0;
     store::Cursor* m_pays = nullptr;
+    // Line keys whose one row the order made by default while the line was
+    // typed: until the order is stored that row follows the line.
+    QSet<int> m_defaultRows;
     bool m_removing = false;
     OrderForm m_form;
     InSave m_inSave;

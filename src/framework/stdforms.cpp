@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/changelog.h"
+#include "core/messages.h"
 #include "core/settingpositions.h"
 #include "framework/fieldkeys.h"
 #include "framework/registry.h"
@@ -66,8 +67,9 @@ bool inEnglish(const QObject* control)
 
 bool StdForms::showFailure(const store::Status& s) const
 {
+    // A failure that carries its own kind letter is shown with that one.
     if (!s)
-        core::msgbox(g(), QStringLiteral("W") + s.message());
+        core::msgbox(g(), core::hasKindLetter(s.message()) ? s.message() : QStringLiteral("W") + s.message());
     return s.isOk();
 }
 

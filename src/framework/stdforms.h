@@ -166,7 +166,8 @@ public:
     bool runShortcut(const QString& command);
 
     // Shows the failure of something the user did on this screen ("W" and
-    // its message); answers whether `s` is ok.
+    // its message, or the message as it stands when it carries its own kind
+    // letter); answers whether `s` is ok.
     bool showFailure(const store::Status& s) const;
     // Shows the failure of a document engine's step by its own message, which
     // carries its own kind letter ("S ...", "X ..."); a failure without a

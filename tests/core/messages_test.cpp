@@ -80,6 +80,18 @@ TEST(Msgbox, TextParsingAndOddKinds)
     EXPECT_EQ(msgbox(QStringLiteral("W停用")), 1);
 }
 
+TEST(Msgbox, ATextCarriesItsKindLetterOrBeginsWithAWord)
+{
+    struct Case { const char* text; bool kind; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"W編號已用完,無法產生新編號", true}, {"X 無此療程: C9", true}, {"SThe numbers are used up", true}, {"W", true},
+             {"Save failed", false}, {"SQLite: disk full", false}, {"編號已用完", false}, {"No such course", false},
+             {"C報表資料整理中", false}, {"", false}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(hasKindLetter(QString::fromUtf8(c.text)), c.kind);
+    }
+}
+
 TEST(Msgbox, EnglishTitles)
 {
     EXPECT_EQ(describeMessage(QStringLiteral("WStop"), true).title, "Message window");

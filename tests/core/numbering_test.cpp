@@ -196,6 +196,8 @@ TEST_P(Numbering, UncheckedSerialsAndTheirEnd)
     ASSERT_TRUE(store().run("UPDATE st.stseqno SET ctmseqno = 'C99999'"));
     auto r = getbotno2(store(), "st.stseqno", "ctmseqno", "C", CounterUse::Take, {});
     EXPECT_FALSE(r);
+    // The refusal carries its one kind letter, so a screen shows it as it stands.
+    EXPECT_EQ(r.message(), QString::fromUtf8("W編號已用完,無法產生新編號"));
     EXPECT_EQ(counter("ctmseqno"), "C99999");
 }
 
@@ -251,7 +253,7 @@ TEST_P(Numbering, TheLastSerialOfAPeriodIsRefused)
     ASSERT_TRUE(store().run("INSERT INTO st.oseqno (seqno) VALUES ('24059999')"));
     auto day = getbotn(store(), "st.oseqno", "seqno", "", CounterUse::Take, {}, "20240521", 2, "0");
     EXPECT_FALSE(day);
-    EXPECT_FALSE(day.message().isEmpty());
+    EXPECT_EQ(day.message(), QString::fromUtf8("W本期(20240521)的編號已用完,無法產生新編號"));
     auto month = getbotn(store(), "st.oseqno", "seqno", "A", CounterUse::Take, {}, "2405", 4, "1");
     EXPECT_FALSE(month);
     EXPECT_EQ(dated(), (QStringList{"2024052199", "2024052201", "24059999"}));

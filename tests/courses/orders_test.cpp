@@ -7,6 +7,7 @@
 #include "core/numberingkinds.h"
 #include "courses/courseorder.h"
 #include "courses/courseledger.h"
+#include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/transaction.h"
 #include "trade/documentkinds.h"
@@ -38,20 +39,23 @@ protected:
         addCourse("C2", "肩頸按摩", {}, 0, "G2");
         addCourse("C3", "足部保養", {}, 0, "G3");
         addCourse("P1", "美容套組", {}, 1, "G1");
-        // C2 twice in the package: the fill merges the repeat.
+        // C2 twice in the package: the window lists each item, and confirming the repeat is refused.
         addPackage("P1", 3, {{"C2", 2, 1}, {"C3", 1, 2}, {"C2", 1, 3}});
         session = std::make_unique<store::DataSession>(store());
         order = std::make_unique<CourseOrder>(g(), *session);
         ASSERT_TRUE(order->open());
     }
 
-    // A new order for K1: C1 × 3 at 100, P1 × 1 at 500, two instalments.
+    // A new order for K1: C1 × 3 at 100, P1 × 1 at 500 with the package's
+    // courses as its rows (C2 3, C3 1, as its window confirms them), two
+    // instalments.
     QString savedOrder()
     {
         EXPECT_TRUE(order->startNew());
         EXPECT_TRUE(order->header().setValue("ctmno", "K1"));
         EXPECT_TRUE(order->addLine("C1", Decimal(3), Decimal(100)));
         EXPECT_TRUE(order->addLine("P1", Decimal(1), Decimal(500)));
+        EXPECT_TRUE(order->setLineRows(2, {{"C2", Decimal(3), {}}, {"C3", Decimal(1), {}}}));
         EXPECT_TRUE(order->addInstalment(Decimal(400), QDate(2026, 4, 1)));
         EXPECT_TRUE(order->addInstalment(Decimal(400), QDate(2026, 5, 1)));
         auto saved = order->save();
@@ -101,7 +105,7 @@ TEST_P(CourseOrderTest, NewOrderStoresRowsInstalmentsAndItsSalesDocumentTogether
 {
     const QString no = savedOrder();
     ASSERT_FALSE(no.isEmpty());
-    // One row for the course, the package's courses once each with the repeat merged.
+    // The course's default row; the package's courses as confirmed.
     EXPECT_EQ(rowsOf("SELECT CAST(pkno AS TEXT) || cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2 ORDER BY pkno, cono"),
               QStringList({"1C1=3", "2C2=3", "2C3=1"}));
     EXPECT_EQ(rowsOf("SELECT ctmno FROM oi.cositem2 GROUP BY ctmno"), QStringList{"K1"});
@@ -142,7 +146,7 @@ TEST_P(CourseOrderTest, ResavesRebuildsInPlaceKeepingWhatReceiptsWrote)
     EXPECT_EQ(scalarText("SELECT recpno || '/' || monthsec FROM st.outp"), "R1/202603");
     EXPECT_EQ(number("SELECT unpay FROM st.outp"), number("SELECT tamount - 100 FROM st.outp"));
     EXPECT_EQ(number("SELECT quantity FROM st.goods WHERE goodno = 'G1'"), Decimal(4));   // 10 - 5 - 1
-    EXPECT_EQ(number("SELECT tradeqty FROM oi.cositem2 WHERE cono = 'C1'"), Decimal(5));  // the default row followed
+    EXPECT_EQ(number("SELECT tradeqty FROM oi.cositem2 WHERE cono = 'C1'"), Decimal(3));  // a stored row is not touched
     EXPECT_EQ(number("SELECT usecredit FROM st.ctm"), number("SELECT tamount FROM st.outp"));
     EXPECT_EQ(rowsOf("SELECT tradeno FROM st.outp"), QStringList{tradeno});
     expectLedgerSound();
@@ -163,7 +167,12 @@ TEST_P(CourseOrderTest, RefusalsLeaveEverythingAsStored)
         const char* message;   // part of the refusal
     };
     const std::initializer_list<Case> cases{
-        {"lowered below used", [&] { ASSERT_TRUE(order->lines().go(1)); ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(1)))); ASSERT_TRUE(order->lineChanged(1)); }, "C1"},
+        {"lowered below used", [&] {
+             store::Cursor& r = order->rows();
+             for (int i = 0; i < r.reccount(); ++i)
+                 if (r.valueAt(i, r.fieldIndex("cono")).toString().trimmed() == "C1")
+                     ASSERT_TRUE(r.setValueAt(i, r.fieldIndex("tradeqty"), QVariant::fromValue(Decimal(1))));
+         }, "C1"},
         {"line removed", [&] { ASSERT_TRUE(order->removeLine(1)); }, "C1"},
         {"posted document changed", [&] { ASSERT_TRUE(store().run("UPDATE st.outp SET accno = 'V9'")); ASSERT_TRUE(order->lines().go(2)); ASSERT_TRUE(order->lines().setValue("saleprice", QVariant::fromValue(Decimal(450)))); }, "V9"},
         {"no customer", [&] { ASSERT_TRUE(order->header().setValue("ctmno", "")); }, "客戶"},
@@ -217,9 +226,7 @@ TEST_P(CourseOrderTest, AServiceSavedMeanwhileKeepsItsSessions)
     // Another station uses a session after this one read the rows.
     add("oi.coopitem", {{"tradeno", "S1"}, {"salcno", no}, {"scpkno", 1}, {"cono", "C1"}, {"tradeqty", 1}});
     ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET shipqty = shipqty + 1 WHERE cono = 'C1'"));
-    ASSERT_TRUE(order->lines().go(1));
-    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal(4))));
-    ASSERT_TRUE(order->lineChanged(1));
+    ASSERT_TRUE(order->setLineRows(1, {{"C1", Decimal(4), {}}}));
     auto saved = order->save();
     ASSERT_TRUE(saved) << saved.message().toStdString();
     EXPECT_EQ(number("SELECT shipqty FROM oi.cositem2 WHERE cono = 'C1'"), Decimal(1));
@@ -1015,7 +1022,8 @@ TEST_P(CourseOrderTest, TheLineWindowFillsAPackageRefusesRepeatsAndWritesTheCont
     // The repeated course is refused on confirmation, changing nothing.
     auto rows = *filled;
     EXPECT_FALSE(order->applyWorkingRows(1, rows, "備忘"));
-    EXPECT_EQ(order->workingRows(1).size(), 2);
+    ASSERT_EQ(order->workingRows(1).size(), 1);
+    EXPECT_EQ(order->workingRows(1).value(0).cono, "P1");
     // Merged, with a blank row and a row of quantity 0 dropped.
     rows = {{"C2", Decimal(6), "兩次", Decimal(7), {}, {}, Decimal(0), false},
             {"C3", Decimal(2), {}, Decimal(0), {}, {}, Decimal(0), true},
@@ -1031,6 +1039,71 @@ TEST_P(CourseOrderTest, TheLineWindowFillsAPackageRefusesRepeatsAndWritesTheCont
               QStringList({"C2=6/7/0", "C3=2/0/1"}));
     EXPECT_EQ(rowsOf("SELECT rem1 FROM oi.cositem WHERE pkno = 1"), QStringList{QString::fromUtf8("備忘")});
     expectLedgerSound();
+}
+
+// A line's balance rows and content text as the save writes them: a line
+// still on the default row it got as its course was typed is stored with
+// its course and quantity as they stand at the save and the text name +
+// "X" + quantity + unit; rows the line has of its own (stored before, or
+// confirmed in its window) keep what they hold, and so does the text.
+TEST_P(CourseOrderTest, TheSaveGivesALineWithoutRowsItsDefaultRowAndText)
+{
+    auto line = [&](int row, const char* field, const QVariant& v) {
+        ASSERT_TRUE(order->lines().go(row));
+        ASSERT_TRUE(order->lines().setValue(field, v));
+    };
+    auto qty = [](int n) { return QVariant::fromValue(Decimal(n)); };
+    struct Case {
+        const char* what;
+        std::function<void()> beforeSave;   // on a new order for K1 with the line C1 × 3
+        std::function<void()> afterSave;    // then on the stored order, saved again
+        const char* rows;                   // pkno cono = bought
+        const char* text;                   // the line's rem as stored
+    };
+    const std::initializer_list<Case> cases{
+        {"a new line", [] {}, {}, "1C1=3", "臉部護理X3次"},
+        {"quantity changed before the save", [&] { line(1, "tradeqty", qty(5)); ASSERT_TRUE(order->lineChanged(1)); }, {}, "1C1=5", "臉部護理X5次"},
+        {"course changed before the save", [&] { line(1, "cono", "C2"); ASSERT_TRUE(order->courseLeft(1)); }, {}, "1C2=3", "肩頸按摩X3次"},
+        {"a package typed", [&] { line(1, "cono", "P1"); ASSERT_TRUE(order->courseLeft(1)); }, {}, "1P1=3", "美容套組X3次"},
+        {"quantity changed after the save", [] {},
+         [&] { line(1, "tradeqty", qty(5)); ASSERT_TRUE(order->lineChanged(1)); }, "1C1=3", "臉部護理X3次"},
+        {"course changed after the save", [] {},
+         [&] { line(1, "cono", "C2"); ASSERT_TRUE(order->courseLeft(1)); }, "1C1=3", "臉部護理X3次"},
+        {"rows confirmed in the window", [&] {
+             ASSERT_TRUE(order->applyWorkingRows(1, {{"C3", Decimal(2), {}, Decimal(0), {}, {}, Decimal(0), false}}, {}));
+             line(1, "tradeqty", qty(4));
+             ASSERT_TRUE(order->lineChanged(1));
+         }, {}, "1C3=2", "足部保養x2次"},
+        {"every row dropped in the window", [] {},
+         [&] { ASSERT_TRUE(order->applyWorkingRows(1, {}, {})); line(1, "tradeqty", qty(2)); ASSERT_TRUE(order->lineChanged(1)); },
+         "1C1=2", "臉部護理X2次"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store().run("DELETE FROM oi.cositem2"));
+        ASSERT_TRUE(store().run("DELETE FROM oi.cositem"));
+        ASSERT_TRUE(store().run("DELETE FROM oi.cosalc"));
+        ASSERT_TRUE(store().run("DELETE FROM st.opitem"));
+        ASSERT_TRUE(store().run("DELETE FROM st.outp"));
+        ASSERT_TRUE(order->startNew());
+        ASSERT_TRUE(order->header().setValue("ctmno", "K1"));
+        ASSERT_TRUE(order->addLine("C1", Decimal(3), Decimal(100)));
+        c.beforeSave();
+        auto saved = order->save();
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        if (c.afterSave) {
+            ASSERT_TRUE(order->goTo(*saved));
+            c.afterSave();
+            saved = order->save();
+            ASSERT_TRUE(saved) << saved.message().toStdString();
+        }
+        EXPECT_EQ(rowsOf("SELECT CAST(pkno AS TEXT) || cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2"),
+                  QStringList{c.rows});
+        EXPECT_EQ(rowsOf("SELECT rem FROM oi.cositem"), QStringList{QString::fromUtf8(c.text)});
+        // The screen shows the stored text.
+        EXPECT_EQ(order->lines().value("rem").toString().trimmed(), QString::fromUtf8(c.text));
+        expectLedgerSound();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(CourseOrderTest);

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,7 @@ TEST_P(OrderScreenTest, AnOrderTypedAndSavedThroughTheScreenLandsWithItsRowsAndD
     EXPECT_EQ(l.valueAt(1, l.fieldIndex("pkno")).toInt(), 2);
     EXPECT_EQ(trade::decimalOf(h.value("amount")), Decimal(2720));
 
+    messages.answer(7);   // not another order
     ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(f->pcondflag, 2);
     // VN_SCREEN_SHOTS=folder keeps a picture of the saved order at 1366×768.
@@ -185,9 +187,9 @@ TEST_P(OrderScreenTest, AnOrderTypedAndSavedThroughTheScreenLandsWithItsRowsAndD
     EXPECT_TRUE(faults->isEmpty());
 }
 
-// Under main 340 "0" the save tells the number of the sales document it
-// made before asking to go on; the currency list shows each rate and
-// stores the code; no two buttons of the screen share an access key.
+// Under main 340 "0" a new order's save asks to go on and then tells the
+// number of the sales document it made; the currency list shows each rate
+// and stores the code; no two buttons of the screen share an access key.
 TEST_P(OrderScreenTest, SaveTellsItsDocumentCurrenciesShowRatesAndAccessKeysAreOwn)
 {
     g().setmark({}, trade::m278_currency, "1");
@@ -208,14 +210,12 @@ TEST_P(OrderScreenTest, SaveTellsItsDocumentCurrenciesShowRatesAndAccessKeysAreO
     EXPECT_EQ(f->order().header().value("curtype").toString().trimmed(), "USD");
     typeLine(*f, "C1", 1);
     messages.clear();
-    messages.answer(1);
     messages.answer(7);   // not another order
     ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
     ASSERT_FALSE(tradeno.isEmpty());
-    ASSERT_GE(messages.shown().size(), 2);
-    EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 存檔完成,成功 銷貨單號為:") + tradeno);
-    EXPECT_EQ(messages.shown().value(1), QString::fromUtf8("Y存檔完成,是否繼續"));
+    EXPECT_EQ(messages.shown(), (QStringList{QString::fromUtf8("Y存檔完成,是否繼續"), QString::fromUtf8("S 存檔完成,成功 銷貨單號為:") + tradeno}));
+    EXPECT_EQ(f->pcondflag, 2);
     // Shown again from the stored code.
     EXPECT_EQ(f->order().header().value("curtype").toString().trimmed(), "USD");
     f->refreshForm();
@@ -266,6 +266,7 @@ TEST_P(OrderScreenTest, ConversionPostedNoticeCustomerCheckAndPrintThroughTheScr
     messages.clear();
     f->button("salebtn")->click();
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("S 新增或修改狀態，無法轉銷貨單"));
+    messages.answer(7);   // not another order
     ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.outp"), "0");
 
@@ -317,9 +318,16 @@ TEST_P(OrderScreenTest, TheEarlierFormIsTheSameScreenFrozenWhileItsDocumentExist
     ASSERT_TRUE(f->cmdmenu()->newClick());
     ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
     typeLine(*f, "C1", 1);
+    // The earlier form tells the document it made first, then asks to go on
+    // (whatever main setting 113 says).
+    messages.clear();
+    messages.answer(1);
+    messages.answer(7);   // not another order
     ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc");
     ASSERT_FALSE(tradeno.isEmpty());
+    EXPECT_EQ(messages.shown(), (QStringList{QString::fromUtf8("S 存檔完成,成功 銷貨單號為:") + tradeno, QString::fromUtf8("Y存檔完成,是否繼續")}));
+    EXPECT_EQ(f->pcondflag, 2);
     messages.clear();
     EXPECT_FALSE(f->cmdmenu()->editClick());
     EXPECT_EQ(f->pcondflag, 2);
@@ -376,6 +384,7 @@ TEST_P(OrderScreenTest, PaymentChecksComeInOrderAndOnlyWhileBrowsing)
     EXPECT_TRUE(messages.shown().isEmpty());
     g().setmark({}, courses::m340_cosalcsale, "1");
     typeLine(*f, "C1", 1);
+    messages.answer(7);   // not another order
     ASSERT_TRUE(f->cmdmenu()->saveClick());
     const QString no = f->order().header().value("salcno").toString().trimmed();
 
@@ -521,13 +530,16 @@ TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnCon
         rows.quit();
     };
     f->lineRows();
-    EXPECT_EQ(before, QStringList({"C1=6", "C2=4"}));
+    // The line's default row until the window fills the package's courses.
+    EXPECT_EQ(before, QStringList({"P1=2"}));
     EXPECT_EQ(after, QStringList({"C1=6", "C2=4"}));
     EXPECT_EQ(messages.shown().value(0), QString::fromUtf8("Y檔內已有資料,是否刪除重新代入?"));
     EXPECT_TRUE(f->order().lines().value("rem1").toString().trimmed().isEmpty());
     // Confirm: the rows as typed, the content text and the remark.
     drive = [&](framework::StdForms& w) {
         auto& rows = dynamic_cast<courses::CosalciForm&>(w);
+        messages.answer(6);
+        rows.fill();
         store::Cursor& copy = *rows.workingCopy();
         ASSERT_TRUE(copy.setValueAt(1, copy.fieldIndex("tradeqty"), QVariant::fromValue(Decimal(5))));
         rows.remark()->setText("備忘");
@@ -539,9 +551,120 @@ TEST_P(OrderScreenTest, TheLineWindowFillsFromThePackageAndHandsTheCopyBackOnCon
     store::Cursor& l = f->order().lines();
     EXPECT_EQ(l.value("rem1").toString().trimmed(), QString::fromUtf8("備忘"));
     EXPECT_EQ(l.value("rem").toString(), QString::fromUtf8("臉部護理x6次      肩頸按摩x5次"));   // stored right-trimmed
+    messages.answer(7);   // not another order
     ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(rowsOf("SELECT cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2 ORDER BY cono"),
               QStringList({"C1=6", "C2=5"}));
+}
+
+// A line typed into the real grid: its balance row and content text as the
+// save writes them, and what the grid's content column then shows.
+TEST_P(OrderScreenTest, ALineTypedIntoTheGridIsSavedWithItsDefaultRowAndText)
+{
+    add("oi.course", {{"cono", "C2"}, {"coname", "肩頸按摩"}, {"unit", "次"}, {"listprice", 500}});
+    auto f = open();
+    framework::XBrowse* grid = f->xbrowse();
+    auto column = [&](const char* field) { return int(f->gridFields().indexOf(field)) + 1; };
+    auto type = [&](int row, const char* field, const QString& text) {
+        auto* cell = qobject_cast<QLineEdit*>(grid->editCell(row, column(field)));
+        ASSERT_TRUE(cell) << field;
+        cell->selectAll();
+        QTest::keyClicks(cell, text);
+        ASSERT_TRUE(grid->commitCell()) << messages.shown().join(u'|').toStdString();
+    };
+    auto shown = [&](int row) {
+        QAbstractItemModel* m = grid->grid1()->model();
+        for (int i = 0; i < m->columnCount(); ++i)
+            if (m->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8("療程內容"))
+                return m->index(row - 1, i).data().toString().trimmed();
+        return QStringLiteral("no content column");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> beforeSave;   // after C1 × 3 was typed on a new order
+        std::function<void()> afterSave;    // on the stored order, in an edit
+        const char* rows;
+        const char* text;
+    };
+    const std::initializer_list<Case> cases{
+        {"a new line", [] {}, {}, "C1=3", "臉部護理X3次"},
+        {"quantity changed before the save", [&] { type(1, "tradeqty", "5"); }, {}, "C1=5", "臉部護理X5次"},
+        {"course changed after the save", [] {}, [&] { type(1, "cono", "C2"); }, "C1=3", "臉部護理X3次"},
+        {"quantity changed after the save", [] {}, [&] { type(1, "tradeqty", "7"); }, "C1=3", "臉部護理X3次"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"oi.cositem2", "oi.cositem", "oi.cosalc", "st.opitem", "st.outp"})
+            ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM %1").arg(table)));
+        ASSERT_TRUE(f->cmdmenu()->newClick());
+        ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+        grid->enterGrid();
+        type(1, "cono", "C1");
+        type(1, "tradeqty", "3");
+        c.beforeSave();
+        messages.clear();
+        messages.answer(7);   // not another order
+        ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+        if (c.afterSave) {
+            ASSERT_TRUE(f->cmdmenu()->editClick());
+            grid->enterGrid();
+            c.afterSave();
+            ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+        }
+        EXPECT_EQ(f->pcondflag, 2);
+        EXPECT_EQ(rowsOf("SELECT cono || '=' || CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM oi.cositem2"), QStringList{c.rows});
+        EXPECT_EQ(rowsOf("SELECT rem FROM oi.cositem"), QStringList{QString::fromUtf8(c.text)});
+        f->refreshForm();
+        EXPECT_EQ(shown(1), QString::fromUtf8(c.text));
+    }
+    if (const QString shots = qEnvironmentVariable("VN_SCREEN_SHOTS"); !shots.isEmpty()) {
+        f->resize(1366, 768);
+        f->show();
+        f->grab().save(shots + QStringLiteral("/cosalc-content.png"));
+    }
+    f->release();
+}
+
+// After a save the order asks "存檔完成,是否繼續" only for a new order, and
+// whatever main setting 113 says; under main 340 "0" the sales document's
+// number follows the question; Yes starts the next order.
+TEST_P(OrderScreenTest, ANewOrderAsksToGoOnWhateverSetting113SaysAndAnEditNever)
+{
+    const QString question = QString::fromUtf8("Y存檔完成,是否繼續");
+    struct Case {
+        const char* nocontinue;   // main 113
+        int answer;
+        int mode;                 // after the new order's save
+    };
+    for (const Case& c : {Case{"0", 7, 2}, Case{"1", 7, 2}, Case{"0", 6, 1}, Case{"1", 6, 1}}) {
+        SCOPED_TRACE(std::string("113=") + c.nocontinue + " answer " + std::to_string(c.answer));
+        g().setmark({}, framework::m113_nocontinue, c.nocontinue);
+        auto f = open();
+        ASSERT_TRUE(f->cmdmenu()->newClick());
+        ASSERT_TRUE(f->order().header().setValue("ctmno", "K1"));
+        typeLine(*f, "C1", 1);
+        messages.clear();
+        messages.answer(c.answer);
+        ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+        const QString no = scalarText("SELECT max(salcno) FROM oi.cosalc");
+        const QString tradeno = scalarText("SELECT tradeno FROM oi.cosalc WHERE salcno = :n", {{"n", no}});
+        ASSERT_FALSE(tradeno.isEmpty());
+        EXPECT_EQ(messages.shown(), (QStringList{question, QString::fromUtf8("S 存檔完成,成功 銷貨單號為:") + tradeno}));
+        EXPECT_EQ(f->pcondflag, c.mode);
+        if (f->pcondflag == 1) {
+            EXPECT_TRUE(f->order().header().value("ctmno").toString().trimmed().isEmpty());   // a blank new order
+            f->cmdmenu()->abortClick();
+        }
+        // An edit goes back to browsing without asking.
+        ASSERT_TRUE(f->order().goTo(no));
+        ASSERT_TRUE(f->cmdmenu()->editClick());
+        ASSERT_TRUE(f->order().header().setValue("remark", "改"));
+        messages.clear();
+        ASSERT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+        EXPECT_FALSE(messages.shown().contains(question));
+        EXPECT_EQ(f->pcondflag, 2);
+        f->release();
+    }
 }
 
 VN_INSTANTIATE_ENGINES(OrderScreenTest);

@@ -295,6 +295,79 @@ TEST_P(ScreensTest, PackageFormSavesLinesAndCopiesWithUndo)
     f->release();
 }
 
+// The course master and the package form ask "存檔完畢!是否繼續" after a new
+// record and after an edit unless main setting 113 is "1"; Yes starts the
+// next new record (after adding) or the edit again, No goes back to browsing.
+TEST_P(ScreensTest, TheCourseAndPackageSavesAskToGoOnUnlessSetting113IsOne)
+{
+    g().setmark("2", core::m2_365_coursemode, "1");
+    addCourse("P1", "package", {}, 1);
+    addCourse("C1", "one", {}, 0, "G1");
+    const QString question = QString::fromUtf8("Y存檔完畢!是否繼續");
+    struct Case {
+        const char* nocontinue;   // main 113
+        bool editing;             // an edit, else a new record
+        int answer;               // to the question, when asked
+        bool asked;
+        int mode;                 // the screen's mode afterwards
+    };
+    const std::initializer_list<Case> cases{
+        {"0", false, 6, true, 1}, {"0", false, 7, true, 2}, {"0", true, 6, true, 3},
+        {"0", true, 7, true, 2},  {"1", false, 6, false, 2}, {"1", true, 6, false, 2},
+    };
+    int serial = 0;
+    auto asked = [&] { return int(messages.shown().count(question)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("113=") + c.nocontinue + (c.editing ? " edit" : " new") + " answer " + std::to_string(c.answer));
+        g().setmark({}, framework::m113_nocontinue, c.nocontinue);
+        const QString code = QStringLiteral("T%1").arg(++serial);
+
+        auto course = open<CourseForm>("course");
+        if (c.editing) {
+            course->locate("C1");
+            ASSERT_TRUE(course->cmdmenu()->editClick());
+            ASSERT_TRUE(course->course()->setValue("coname", code));
+        } else {
+            ASSERT_TRUE(course->cmdmenu()->newClick());
+            ASSERT_TRUE(course->course()->setValues({{"cono", code}, {"goodno", "G1"}, {"coname", code}}));
+        }
+        messages.clear();
+        if (!c.editing)
+            messages.answer(7);   // not into the goods file
+        messages.answer(c.answer);
+        ASSERT_TRUE(course->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+        EXPECT_EQ(asked(), c.asked ? 1 : 0) << messages.shown().join(u'|').toStdString();
+        EXPECT_EQ(course->pcondflag, c.mode);
+        if (course->pcondflag != 2)
+            course->cmdmenu()->abortClick();
+        course->release();
+
+        auto package = open<CobomForm>("cobom");
+        if (c.editing) {
+            package->locate("P1");
+            ASSERT_TRUE(package->cmdmenu()->editClick());
+        } else {
+            ASSERT_TRUE(store().run("DELETE FROM oi.cobitem"));
+            ASSERT_TRUE(store().run("DELETE FROM oi.cobom"));
+            ASSERT_TRUE(package->cmdmenu()->newClick());
+            ASSERT_TRUE(package->header()->setValue("bcono", "P1"));
+            EXPECT_TRUE(package->codeLeft());
+        }
+        store::Cursor* l = package->lines();
+        if (!c.editing || l->reccount() == 0)
+            ASSERT_TRUE(l->appendBlank());
+        ASSERT_TRUE(l->setValues({{"cono", "C1"}, {"bomqty", 1 + serial}}));
+        messages.clear();
+        messages.answer(c.answer);
+        ASSERT_TRUE(package->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+        EXPECT_EQ(asked(), c.asked ? 1 : 0) << messages.shown().join(u'|').toStdString();
+        EXPECT_EQ(package->pcondflag, c.mode);
+        if (package->pcondflag != 2)
+            package->cmdmenu()->abortClick();
+        package->release();
+    }
+}
+
 TEST_P(ScreensTest, KindGridSerialsDropsDuplicatesAndKindsInUse)
 {
     addKind("K1", "one", 5);
