@@ -198,16 +198,24 @@ Status CourseOrder::courseLeft(int row)
     if (row < 1 || row > l.reccount())
         return Status::ok();
     const int r = row - 1;
-    const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
-    if (cono.isEmpty())
+    const QString typed = codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+    if (typed.trimmed().isEmpty())
         return Status::ok();
+    auto onFile = courseOnFile(typed);
+    if (!onFile)
+        return onFile.status();
+    const QString cono = *onFile;
+    // The line refers to the course by its key as stored.
+    if (cono != typed)
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("cono")), cono); !s)
+            return s;
     auto course = m_session.store().exec(
         QStringLiteral("SELECT listprice, listprice1, listprice2, listprice3, listprice4, listprice5 FROM oi.course WHERE cono = :c"),
         {{QStringLiteral("c"), cono}});
     if (!course)
         return course.status();
     if (!course->next())
-        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(cono));
+        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(cono.trimmed()));
     if (Status s = lineEntered(row); !s)
         return s;
     const int list = l.fieldIndex(QStringLiteral("saleprice2")), net = l.fieldIndex(QStringLiteral("saleprice"));
@@ -266,9 +274,22 @@ Status CourseOrder::applyTaxAnswer(const QString& answer)
     return h.setValues({{QStringLiteral("tax"), dec(tax)}, {QStringLiteral("tamount"), dec(amount + tax)}});
 }
 
-std::pair<QString, QString> CourseOrder::courseNameUnit(const QString& cono)
+Result<QString> CourseOrder::courseOnFile(const QString& code)
 {
-    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono.trimmed()}});
+    auto onFile = core::codeOnFile(m_session.store(), QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
+    if (!onFile)
+        return onFile.status();
+    if (!onFile->has_value())
+        return Result<QString>::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(code.trimmed()));
+    return **onFile;
+}
+
+std::pair<QString, QString> CourseOrder::courseNameUnit(const QString& code)
+{
+    auto onFile = core::codeOnFile(m_session.store(), QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
+    if (!onFile || !onFile->has_value())
+        return {};
+    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), **onFile}});
     if (!q || !q->next())
         return {};
     return {textOf(q->value(0)), textOf(q->value(1))};
@@ -313,9 +334,13 @@ int CourseOrder::nextKey()
     return key;
 }
 
-Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const Decimal& price)
+Status CourseOrder::addLine(const QString& code, const Decimal& quantity, const Decimal& price)
 {
     Store& st = m_session.store();
+    auto onFile = courseOnFile(code);
+    if (!onFile)
+        return onFile.status();
+    const QString cono = *onFile;
     auto course = st.exec(QStringLiteral("SELECT coname, bommk FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
     if (!course)
         return course.status();
@@ -360,7 +385,7 @@ Status CourseOrder::fillRows(int key, const QString& cono, const QString& name, 
         if (!q)
             return q.status();
         while (q->next()) {
-            contents.append({textOf(q->value(0)), decimalOf(q->value(1)) * quantity});
+            contents.append({codeOf(q->value(0)), decimalOf(q->value(1)) * quantity});
             texts.append(textOf(q->value(2)));
         }
     } else {
@@ -386,7 +411,7 @@ Status CourseOrder::fillRows(int key, const QString& cono, const QString& name, 
 Status CourseOrder::packageFollows(int row, const QList<int>& own)
 {
     Cursor& l = lines();
-    const QString cono = textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono"))));
+    const QString cono = codeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono"))));
     const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
     auto q = m_session.store().exec(QStringLiteral("SELECT cono, SUM(bomqty) FROM oi.cobitem WHERE bcono = :c GROUP BY cono"),
                                     {{QStringLiteral("c"), cono}});
@@ -394,15 +419,15 @@ Status CourseOrder::packageFollows(int row, const QList<int>& own)
         return q.status();
     QHash<QString, Decimal> fill;
     while (q->next())
-        fill.insert(textOf(q->value(0)), decimalOf(q->value(1)) * quantity);
+        fill.insert(codeOf(q->value(0)), decimalOf(q->value(1)) * quantity);
     Cursor& c = *m_rows;
     if (fill.size() != own.size())
         return recomputeTotals();
     for (int r : own)
-        if (!fill.contains(textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))))) || !decimalOf(c.valueAt(r, c.fieldIndex(QStringLiteral("shipqty")))).isZero())
+        if (!fill.contains(codeOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))))) || !decimalOf(c.valueAt(r, c.fieldIndex(QStringLiteral("shipqty")))).isZero())
             return recomputeTotals();
     for (int r : own)
-        if (Status s = setIfChanged(c, r, QStringLiteral("tradeqty"), dec(fill.value(textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono")))))), true); !s)
+        if (Status s = setIfChanged(c, r, QStringLiteral("tradeqty"), dec(fill.value(codeOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono")))))), true); !s)
             return s;
     return recomputeTotals();
 }
@@ -412,8 +437,8 @@ Status CourseOrder::lineChanged(int row)
     Cursor& l = lines();
     const int r = row - 1;
     const int key = wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("pkno"))));
-    const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
-    const QString oldCono = textOf(l.oldValueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+    const QString cono = codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+    const QString oldCono = codeOf(l.oldValueAt(r, l.fieldIndex(QStringLiteral("cono"))));
     const int pk = m_rows->fieldIndex(QStringLiteral("pkno"));
     const int co = m_rows->fieldIndex(QStringLiteral("cono"));
     QList<int> own;
@@ -476,21 +501,22 @@ Status CourseOrder::removeLine(int row)
     return recomputeTotals();
 }
 
-Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
+Status CourseOrder::setLineRows(int row, const QList<LineRow>& asked)
 {
     const bool english = m_g.english();
     Store& st = m_session.store();
     QStringList seen;
-    for (const LineRow& w : wanted) {
-        const QString cono = w.cono.trimmed();
-        if (seen.contains(cono))
-            return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 重複", "X Course %1 is entered twice")).arg(cono));
-        seen.append(cono);
-        auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
-        if (!found)
-            return found.status();
-        if (found->toInt() == 0)
-            return Status::fail(industryCaption(m_g, store::uiText(english, "X 無此療程: %1", "X No such course: %1")).arg(cono));
+    // Each course by its key as stored.
+    QList<LineRow> wanted;
+    for (LineRow w : asked) {
+        auto onFile = courseOnFile(w.cono);
+        if (!onFile)
+            return onFile.status();
+        w.cono = *onFile;
+        if (seen.contains(w.cono))
+            return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 重複", "X Course %1 is entered twice")).arg(w.cono.trimmed()));
+        seen.append(w.cono);
+        wanted.append(w);
     }
     Cursor& c = *m_rows;
     const int key = wholeOf(lines().valueAt(row - 1, lines().fieldIndex(QStringLiteral("pkno"))));
@@ -498,13 +524,13 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
     QHash<QString, int> held;   // course → row of this line
     for (int r = 0; r < c.reccount(); ++r)
         if (c.state(r) != RowState::Deleted && wholeOf(c.valueAt(r, pk)) == key)
-            held.insert(textOf(c.valueAt(r, co)), r);
+            held.insert(codeOf(c.valueAt(r, co)), r);
     // Checked whole before anything changes.
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
         const Decimal shipped = decimalOf(c.valueAt(it.value(), used));
         Decimal bought(0);
         for (const LineRow& w : wanted)
-            if (w.cono.trimmed() == it.key())
+            if (codeOf(w.cono) == it.key())
                 bought = w.quantity;
         if (shipped > bought)
             return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 已使用 %2,不可刪除或減少為 %3",
@@ -512,7 +538,7 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
                                     .arg(it.key(), shipped.toString(), bought.toString()));
     }
     for (const LineRow& w : wanted) {
-        const QString cono = w.cono.trimmed();
+        const QString cono = codeOf(w.cono);
         if (auto it = held.find(cono); it != held.end()) {
             if (Status s = setIfChanged(c, it.value(), QStringLiteral("tradeqty"), dec(w.quantity), true); !s)
                 return s;
@@ -550,7 +576,7 @@ QList<CourseOrder::WorkRow> CourseOrder::workingRows(int row) const
     auto at = [&c](int r, const char* f) { return c.valueAt(r, c.fieldIndex(QLatin1String(f))); };
     for (int r = 0; r < c.reccount(); ++r)
         if (c.state(r) != RowState::Deleted && wholeOf(at(r, "pkno")) == key)
-            out.append({textOf(at(r, "cono")), decimalOf(at(r, "tradeqty")), textOf(at(r, "bomrem")), decimalOf(at(r, "foday")),
+            out.append({codeOf(at(r, "cono")), decimalOf(at(r, "tradeqty")), textOf(at(r, "bomrem")), decimalOf(at(r, "foday")),
                         at(r, "nextdate").toDate(), at(r, "lastdate").toDate(), decimalOf(at(r, "shipqty")), wholeOf(at(r, "clsmark")) == 1});
     return out;
 }
@@ -558,7 +584,7 @@ QList<CourseOrder::WorkRow> CourseOrder::workingRows(int row) const
 Result<QList<CourseOrder::WorkRow>> CourseOrder::packageRows(int row)
 {
     Cursor& l = lines();
-    const QString cono = row >= 1 && row <= l.reccount() ? textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono")))) : QString();
+    const QString cono = row >= 1 && row <= l.reccount() ? codeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono")))) : QString();
     if (cono.isEmpty())
         return Result<QList<WorkRow>>::fail(industryCaption(m_g, QStringLiteral("S 療程代號不可空白,請輸入!")));
     const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
@@ -568,7 +594,7 @@ Result<QList<CourseOrder::WorkRow>> CourseOrder::packageRows(int row)
         return q.status();
     QList<WorkRow> out;
     while (q->next())
-        out.append({textOf(q->value(0)), decimalOf(q->value(1)) * quantity, textOf(q->value(2)), Decimal(0), {}, {}, Decimal(0), false});
+        out.append({codeOf(q->value(0)), decimalOf(q->value(1)) * quantity, textOf(q->value(2)), Decimal(0), {}, {}, Decimal(0), false});
     return out;
 }
 
@@ -585,10 +611,10 @@ QString CourseOrder::contentText(const QList<WorkRow>& rows)
 
 Status CourseOrder::applyWorkingRows(int row, QList<WorkRow> rows, const QString& rem1)
 {
-    rows.removeIf([](const WorkRow& w) { return w.cono.trimmed().isEmpty() || w.quantity.isZero(); });
+    rows.removeIf([](const WorkRow& w) { return codeOf(w.cono).isEmpty() || w.quantity.isZero(); });
     QList<LineRow> wanted;
     for (const WorkRow& w : rows)
-        wanted.append({w.cono.trimmed(), w.quantity, w.bomrem});
+        wanted.append({codeOf(w.cono), w.quantity, w.bomrem});
     if (Status s = setLineRows(row, wanted); !s)
         return s;
     Cursor& l = lines();
@@ -598,9 +624,9 @@ Status CourseOrder::applyWorkingRows(int row, QList<WorkRow> rows, const QString
     for (int r = 0; r < c.reccount(); ++r) {
         if (c.state(r) == RowState::Deleted || wholeOf(c.valueAt(r, c.fieldIndex(QStringLiteral("pkno")))) != key)
             continue;
-        const QString cono = textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))));
+        const QString cono = codeOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))));
         for (const WorkRow& w : rows) {
-            if (w.cono.trimmed() != cono)
+            if (codeOf(w.cono) != cono)
                 continue;
             if (Status s = setIfChanged(c, r, QStringLiteral("foday"), QVariant::fromValue(w.foday), true); !s)
                 return s;
@@ -646,12 +672,17 @@ Result<CourseOrder::CustomerAnswer> takeCustomer(Store& st, const core::Globals&
     const QString value = typed.trimmed();
     if (value.isEmpty())
         return CustomerAnswer{};
-    auto byCode = st.exec(QStringLiteral("SELECT ctmno, enddate FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), value}});
+    // The customer by its key as stored (a number stored after a blank too).
+    auto onFile = core::codeOnFile(st, QStringLiteral("st.ctm"), QStringLiteral("ctmno"), value);
+    if (!onFile)
+        return onFile.status();
+    const QString key = onFile->value_or(value);
+    auto byCode = st.exec(QStringLiteral("SELECT ctmno, enddate FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), key}});
     if (!byCode)
         return byCode.status();
     if (byCode->next()) {
-        if (textOf(header.value(QStringLiteral("ctmno"))) != value)
-            if (Status s = header.setValue(QStringLiteral("ctmno"), value); !s)
+        if (codeOf(header.value(QStringLiteral("ctmno"))) != key)
+            if (Status s = header.setValue(QStringLiteral("ctmno"), key); !s)
                 return s;
         const QString validity = g.getNmark(QStringLiteral("4"), trade::m4_400_validity, 1);
         const QDate end = byCode->value(1).toDate();
@@ -732,7 +763,7 @@ Status CourseOrder::cleanAndStamp()
     for (int r = l.reccount() - 1; r >= 0; --r) {
         if (l.state(r) == RowState::Deleted)
             continue;
-        if (textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))).isEmpty()
+        if (codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))).isEmpty()
             || decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")))).isZero())
             if (Status s = removeLine(r + 1); !s)
                 return s;
@@ -751,7 +782,7 @@ Status CourseOrder::cleanAndStamp()
             held = m_rows->state(i) != RowState::Deleted && wholeOf(m_rows->valueAt(i, pk)) == key;
         if (held)
             continue;
-        const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+        const QString cono = codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
         const Decimal quantity = decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))));
         const auto [name, unit] = courseNameUnit(cono);
         if (Status s = fillRows(key, cono, name, false, quantity); !s)
@@ -981,7 +1012,7 @@ Status CourseOrder::guardUsed(Store& st, const QString& number)
         const Decimal bought = state == RowState::Deleted ? Decimal(0) : decimalOf(c.valueAt(r, qty));
         if (state == RowState::Changed && bought >= decimalOf(c.oldValueAt(r, qty)))
             continue;
-        const QString cono = textOf(c.oldValueAt(r, co));
+        const QString cono = codeOf(c.oldValueAt(r, co));
         auto used = st.scalar(QStringLiteral("SELECT COALESCE(SUM(shipqty), 0) FROM oi.cositem2 WHERE salcno = :n AND pkno = :k AND cono = :c"),
                               {{QStringLiteral("n"), number}, {QStringLiteral("k"), wholeOf(c.oldValueAt(r, pk))}, {QStringLiteral("c"), cono}});
         if (!used)
