@@ -649,7 +649,13 @@ std::vector<Step> touchSale(const QString& staff)
                      return d.problem(QStringLiteral("the cash window asks \"%1\", not 200").arg(amount ? amount->text() : QString()));
                  d.click(cash->findChild<QPushButton*>(QStringLiteral("ok")));
              },
-             [](Day& d) { return missing(d.messages().join(u'|').contains(QStringLiteral("結帳完成")), QStringLiteral("no sale stored")); }},
+             // The sale stored, the screen ready for the next one.
+             [](Day& d) -> QString {
+                 if (!d.messages().join(u'|').contains(QStringLiteral("結帳完成")))
+                     return QStringLiteral("no sale stored");
+                 const QStringList lines = orderLines(touchWindow(QStringLiteral("tssales")));
+                 return missing(lines.isEmpty(), QStringLiteral("the counter's order still shows ") + lines.join(u'|'));
+             }},
             {"離開", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("quit")))); }, {}}};
 }
 
