@@ -747,8 +747,15 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
             [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"amount.text1", "4000"}}); })),
+        // The payment window shows what the order leaves to pay.
         (act("當場付款", orderTitle, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("paybtn"))); },
-            [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("結帳收款視窗")), QStringLiteral("no payment window")); })),
+            [](Day& d, framework::StdForms*) -> QString {
+                framework::StdForms* pay = d.form(QStringLiteral("結帳收款視窗"));
+                if (!pay)
+                    return QStringLiteral("no payment window");
+                return missing(shows(d, pay, "tamount") == u"4200" && shows(d, pay, "unpaid") == u"4200",
+                               QStringLiteral("the payment window shows 應收總計 %1, 目前未收 %2").arg(shows(d, pay, "tamount"), shows(d, pay, "unpaid")));
+            })),
         (inWindow("收現金", "結帳收款視窗",
             [](Day& d, framework::StdForms* f) {
                 fill(d, f, {{"cashpay", "2100"}});
