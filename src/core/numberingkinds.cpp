@@ -1,6 +1,10 @@
 #include "core/numberingkinds.h"
 
 #include "core/settingpositions.h"
+#include "store/catalog.h"
+#include "store/dialect.h"
+#include "store/store.h"
+#include "store/tabledef.h"
 #include "store/texts.h"
 
 #include <algorithm>
@@ -111,6 +115,47 @@ QStringList counterTables(const NumberingKind& kind)
         if (table && *table)
             out.append(QLatin1String(table));
     return out;
+}
+
+bool holdsKindNumbers(store::Store& st, const QString& table, const QString& field)
+{
+    const store::TableDef* t = st.catalog().table(table.trimmed());
+    if (!t)
+        return false;
+    const QString qualified = t->qualifiedName();
+    auto holds = [&](const NumberingKind& k) {
+        return k.documentTable && k.numberField && qualified.compare(QLatin1String(k.documentTable), Qt::CaseInsensitive) == 0
+               && field.trimmed().compare(QLatin1String(k.numberField), Qt::CaseInsensitive) == 0;
+    };
+    return std::any_of(std::begin(kKinds), std::end(kKinds), holds)
+           || std::any_of(registered().begin(), registered().end(), [&](const NumberingKind* k) { return holds(*k); });
+}
+
+store::Result<std::optional<QString>> codeOnFile(store::Store& st, const QString& table, const QString& field, const QString& code)
+{
+    using Found = store::Result<std::optional<QString>>;
+    const store::TableDef* t = st.catalog().table(table.trimmed());
+    const store::FieldDef* f = t ? t->field(field.trimmed()) : nullptr;
+    if (!f || !store::Dialect::isIdentifier(t->database) || !store::Dialect::isIdentifier(t->name))
+        return Found::fail(QStringLiteral("W") + store::uiText(st.english(), "此資料不在檔內", "Numbers are not file"));
+    QString typed = code;
+    while (!typed.isEmpty() && typed.back().isSpace())
+        typed.chop(1);
+    if (typed.isEmpty())
+        return std::optional<QString>();
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :v").arg(t->qualifiedName(), store::Dialect::quoted(f->name));
+    QStringList tries{typed};
+    if (!typed.front().isSpace() && holdsKindNumbers(st, table, field))
+        tries.append(u' ' + typed);
+    // Each try is one seek of the key's index; the second only on a miss.
+    for (const QString& v : tries) {
+        auto q = st.exec(sql, {{QStringLiteral("v"), v}});
+        if (!q)
+            return q.status();
+        if (q->next())
+            return std::optional<QString>(v);
+    }
+    return std::optional<QString>();
 }
 
 } // namespace vn::core

@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vn::store {
 class Store;
 }
@@ -72,5 +74,19 @@ QString numberingLetter(const Globals& g, const NumberingKind& kind);
 // `previous` back.
 store::Result<QString> nextDocumentNumber(store::Store& st, const Globals& g, const NumberingKind& kind, CounterUse use,
                                           const QDate& documentDate, const QString& previous = {});
+
+// Whether `field` of `table` ("oi.course", or "course" as the screens name
+// it) holds the numbers of a kind.
+bool holdsKindNumbers(store::Store& st, const QString& table, const QString& field);
+
+// The key of `table` that the code `code` names, as stored in its field
+// `field`: the code itself (trailing blanks aside) when a row holds it;
+// else, for a field of a kind's numbers and a code that does not begin
+// with a blank, the code after one blank when a row holds that, as earlier
+// versions stored the numbers of a blank letter setting (" 00001", a code
+// nobody can type). Such stored keys are found, never rewritten: other
+// tables refer to them. nullopt when neither is on file or the code is
+// blank; a failure when the table or field is not declared.
+store::Result<std::optional<QString>> codeOnFile(store::Store& st, const QString& table, const QString& field, const QString& code);
 
 } // namespace vn::core

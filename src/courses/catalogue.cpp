@@ -4,6 +4,7 @@
 #include "core/cp950.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
+#include "core/textsplit.h"
 #include "masters/goodsmaster.h"
 #include "masters/goodssettings.h"
 #include "masters/stockreports.h"
@@ -268,9 +269,13 @@ bool confirmCourseGoodsAtSave(store::Store& st, core::Globals& g, const CourseGo
 
 Result<std::optional<QString>> packageCodeRefusal(store::Store& st, bool english, const QString& bcono)
 {
-    const QString code = bcono.trimmed();
-    if (code.isEmpty())
+    if (bcono.trimmed().isEmpty())
         return std::optional<QString>();
+    // The package's course by its key as stored (a number stored after a blank too).
+    auto onFile = core::codeOnFile(st, QStringLiteral("oi.course"), QStringLiteral("cono"), bcono.trimmed());
+    if (!onFile)
+        return onFile.status();
+    const QString code = onFile->value_or(bcono.trimmed());
     auto headed = st.scalar(QStringLiteral("SELECT count(*) FROM oi.cobom WHERE bcono = :c"), {{QStringLiteral("c"), code}});
     if (!headed)
         return headed.status();
@@ -311,7 +316,7 @@ Status preparePackageLines(store::Cursor& lines, const QList<int>& order, const 
             dropped << row;
             continue;
         }
-        if (Status s = lines.setValueAt(row, link, bcono.trimmed()); !s)
+        if (Status s = lines.setValueAt(row, link, core::rtrim(bcono)); !s)
             return s;
         if (Status s = lines.setValueAt(row, lineNo, dec(Decimal(++number))); !s)
             return s;
@@ -328,7 +333,8 @@ Status preparePackageLines(store::Cursor& lines, const QList<int>& order, const 
 
 Status numberPackageLines(store::Store& st, const QString& bcono)
 {
-    const QVariantMap key{{QStringLiteral("b"), bcono.trimmed()}};
+    // The package's key as stored: a leading blank of an earlier version's number stays.
+    const QVariantMap key{{QStringLiteral("b"), core::rtrim(bcono)}};
     // The lines still without a serial, in line order; each takes the
     // stored counter plus its place, and the counter rises by their count.
     auto base = st.scalar(QStringLiteral("SELECT coalesce(max(imaxno), 0) FROM oi.cobom WHERE bcono = :b"), key);
@@ -345,7 +351,7 @@ Status numberPackageLines(store::Store& st, const QString& bcono)
     // The counter is raised first, under the save's write lock, so a
     // station saving at the same time reads the raised value.
     if (Status s = st.run(QStringLiteral("UPDATE oi.cobom SET imaxno = imaxno + :n WHERE bcono = :b"),
-                          {{QStringLiteral("b"), bcono.trimmed()}, {QStringLiteral("n"), int(rows.size())}});
+                          {{QStringLiteral("b"), core::rtrim(bcono)}, {QStringLiteral("n"), int(rows.size())}});
         !s)
         return s;
     auto raised = st.scalar(QStringLiteral("SELECT coalesce(max(imaxno), 0) FROM oi.cobom WHERE bcono = :b"), key);

@@ -1,5 +1,6 @@
 #include "courses/cobomform.h"
 
+#include "core/numberingkinds.h"
 #include "courses/catalogue.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -230,19 +231,34 @@ bool CobomForm::codeLeft()
     auto refused = packageCodeRefusal(env().store, g().english(), header()->value(QStringLiteral("bcono")).toString());
     if (!showFailure(refused.status()))
         return false;
-    if (!*refused)
+    if (!*refused) {
+        // The package takes its course's key as stored.
+        const QString typed = header()->value(QStringLiteral("bcono")).toString().trimmed();
+        if (const QString key = courseKey(typed); key != typed) {
+            showFailure(header()->setValue(QStringLiteral("bcono"), key));
+            refreshForm();
+        }
         return true;
+    }
     core::msgbox(g(), **refused);
     showFailure(header()->setValue(QStringLiteral("bcono"), QString()));
     refreshForm();
     return false;
 }
 
+// A course's key as stored for a code shown (a number stored after a
+// blank found too); the code itself when none is on file.
+QString CobomForm::courseKey(const QString& code)
+{
+    auto onFile = core::codeOnFile(env().store, QStringLiteral("oi.course"), QStringLiteral("cono"), code);
+    return onFile && onFile->has_value() ? **onFile : code;
+}
+
 void CobomForm::showHeaderCourse()
 {
     store::Cursor* h = header();
     const QString code = h && h->hasCurrent() ? h->value(QStringLiteral("bcono")).toString().trimmed() : QString();
-    auto q = env().store.exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c ORDER BY _rid"), {{QStringLiteral("c"), code}});
+    auto q = env().store.exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c ORDER BY _rid"), {{QStringLiteral("c"), courseKey(code)}});
     const bool found = q && q->next();
     m_name->setText(found ? q->value(0).toString() : QString());
     m_unit->setText(found ? q->value(1).toString() : QString());
@@ -254,7 +270,7 @@ void CobomForm::showLineCourse()
     if (!editing() || !l || !l->hasCurrent())
         return;
     const QString code = l->value(QStringLiteral("cono")).toString().trimmed();
-    auto q = env().store.exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c ORDER BY _rid"), {{QStringLiteral("c"), code}});
+    auto q = env().store.exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c ORDER BY _rid"), {{QStringLiteral("c"), courseKey(code)}});
     const bool found = q && q->next();
     const QString name = found ? q->value(0).toString() : QString();
     const QString unit = found ? q->value(1).toString() : QString();

@@ -53,6 +53,7 @@ public:
     bool copyLine();
     // Fills the name and unit of the current line's course.
     void showLineCourse();
+    QString courseKey(const QString& code);
     void showHeaderCourse();
 
 protected:

@@ -25,5 +25,15 @@ using trade::wholeOf;
 
 inline QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 inline QString textOf(const QVariant& v) { return v.toString().trimmed(); }
+// A code as it is compared with the stored keys: trailing blanks aside, a
+// leading blank kept (numbers earlier versions stored after a blank).
+inline QString codeOf(const QString& v)
+{
+    qsizetype n = v.size();
+    while (n > 0 && v.at(n - 1).isSpace())
+        --n;
+    return v.left(n);
+}
+inline QString codeOf(const QVariant& v) { return codeOf(v.toString()); }
 
 } // namespace vn::courses::docsupport

@@ -199,16 +199,24 @@ Status CourseOrder::courseLeft(int row)
     if (row < 1 || row > l.reccount())
         return Status::ok();
     const int r = row - 1;
-    const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
-    if (cono.isEmpty())
+    const QString typed = codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+    if (typed.trimmed().isEmpty())
         return Status::ok();
+    auto onFile = courseOnFile(typed);
+    if (!onFile)
+        return onFile.status();
+    const QString cono = *onFile;
+    // The line refers to the course by its key as stored.
+    if (cono != typed)
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("cono")), cono); !s)
+            return s;
     auto course = m_session.store().exec(
         QStringLiteral("SELECT listprice, listprice1, listprice2, listprice3, listprice4, listprice5 FROM oi.course WHERE cono = :c"),
         {{QStringLiteral("c"), cono}});
     if (!course)
         return course.status();
     if (!course->next())
-        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(cono));
+        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(cono.trimmed()));
     if (Status s = lineEntered(row); !s)
         return s;
     const int list = l.fieldIndex(QStringLiteral("saleprice2")), net = l.fieldIndex(QStringLiteral("saleprice"));
@@ -260,9 +268,22 @@ Status CourseOrder::applyTaxAnswer(const QString& answer)
     return h.setValues({{QStringLiteral("tax"), dec(tax)}, {QStringLiteral("tamount"), dec(amount + tax)}});
 }
 
-std::pair<QString, QString> CourseOrder::courseNameUnit(const QString& cono)
+Result<QString> CourseOrder::courseOnFile(const QString& code)
 {
-    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono.trimmed()}});
+    auto onFile = core::codeOnFile(m_session.store(), QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
+    if (!onFile)
+        return onFile.status();
+    if (!onFile->has_value())
+        return Result<QString>::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(code.trimmed()));
+    return **onFile;
+}
+
+std::pair<QString, QString> CourseOrder::courseNameUnit(const QString& code)
+{
+    auto onFile = core::codeOnFile(m_session.store(), QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
+    if (!onFile || !onFile->has_value())
+        return {};
+    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), **onFile}});
     if (!q || !q->next())
         return {};
     return {textOf(q->value(0)), textOf(q->value(1))};
@@ -307,9 +328,13 @@ int CourseOrder::nextKey()
     return key;
 }
 
-Status CourseOrder::addLine(const QString& cono, const Decimal& quantity, const Decimal& price)
+Status CourseOrder::addLine(const QString& code, const Decimal& quantity, const Decimal& price)
 {
     Store& st = m_session.store();
+    auto onFile = courseOnFile(code);
+    if (!onFile)
+        return onFile.status();
+    const QString cono = *onFile;
     auto course = st.exec(QStringLiteral("SELECT coname FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
     if (!course)
         return course.status();
@@ -367,7 +392,7 @@ Status CourseOrder::renewDefaultRow(int row)
     Cursor& l = lines();
     const int r = row - 1;
     const int key = wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("pkno"))));
-    const QString cono = textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
+    const QString cono = codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))));
     const QVariant quantity = l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")));
     if (holdsDefaultRow(key)) {
         const int at = ownRows(key).constFirst();
@@ -443,21 +468,22 @@ Status CourseOrder::removeLine(int row)
     return recomputeTotals();
 }
 
-Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
+Status CourseOrder::setLineRows(int row, const QList<LineRow>& asked)
 {
     const bool english = m_g.english();
     Store& st = m_session.store();
     QStringList seen;
-    for (const LineRow& w : wanted) {
-        const QString cono = w.cono.trimmed();
-        if (seen.contains(cono))
-            return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 重複", "X Course %1 is entered twice")).arg(cono));
-        seen.append(cono);
-        auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono}});
-        if (!found)
-            return found.status();
-        if (found->toInt() == 0)
-            return Status::fail(industryCaption(m_g, store::uiText(english, "X 無此療程: %1", "X No such course: %1")).arg(cono));
+    // Each course by its key as stored.
+    QList<LineRow> wanted;
+    for (LineRow w : asked) {
+        auto onFile = courseOnFile(w.cono);
+        if (!onFile)
+            return onFile.status();
+        w.cono = *onFile;
+        if (seen.contains(w.cono))
+            return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 重複", "X Course %1 is entered twice")).arg(w.cono.trimmed()));
+        seen.append(w.cono);
+        wanted.append(w);
     }
     Cursor& c = *m_rows;
     const int key = wholeOf(lines().valueAt(row - 1, lines().fieldIndex(QStringLiteral("pkno"))));
@@ -467,13 +493,13 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
     QHash<QString, int> held;   // course → row of this line
     for (int r = 0; r < c.reccount(); ++r)
         if (c.state(r) != RowState::Deleted && wholeOf(c.valueAt(r, pk)) == key)
-            held.insert(textOf(c.valueAt(r, co)), r);
+            held.insert(codeOf(c.valueAt(r, co)), r);
     // Checked whole before anything changes.
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
         const Decimal shipped = decimalOf(c.valueAt(it.value(), used));
         Decimal bought(0);
         for (const LineRow& w : wanted)
-            if (w.cono.trimmed() == it.key())
+            if (codeOf(w.cono) == it.key())
                 bought = w.quantity;
         if (shipped > bought)
             return Status::fail(industryCaption(m_g, store::uiText(english, "X 療程 %1 已使用 %2,不可刪除或減少為 %3",
@@ -481,7 +507,7 @@ Status CourseOrder::setLineRows(int row, const QList<LineRow>& wanted)
                                     .arg(it.key(), shipped.toString(), bought.toString()));
     }
     for (const LineRow& w : wanted) {
-        const QString cono = w.cono.trimmed();
+        const QString cono = codeOf(w.cono);
         if (auto it = held.find(cono); it != held.end()) {
             if (Status s = setIfChanged(c, it.value(), QStringLiteral("tradeqty"), dec(w.quantity), true); !s)
                 return s;
@@ -519,7 +545,7 @@ QList<CourseOrder::WorkRow> CourseOrder::workingRows(int row) const
     auto at = [&c](int r, const char* f) { return c.valueAt(r, c.fieldIndex(QLatin1String(f))); };
     for (int r = 0; r < c.reccount(); ++r)
         if (c.state(r) != RowState::Deleted && wholeOf(at(r, "pkno")) == key)
-            out.append({textOf(at(r, "cono")), decimalOf(at(r, "tradeqty")), textOf(at(r, "bomrem")), decimalOf(at(r, "foday")),
+            out.append({codeOf(at(r, "cono")), decimalOf(at(r, "tradeqty")), textOf(at(r, "bomrem")), decimalOf(at(r, "foday")),
                         at(r, "nextdate").toDate(), at(r, "lastdate").toDate(), decimalOf(at(r, "shipqty")), wholeOf(at(r, "clsmark")) == 1});
     return out;
 }
@@ -527,7 +553,7 @@ QList<CourseOrder::WorkRow> CourseOrder::workingRows(int row) const
 Result<QList<CourseOrder::WorkRow>> CourseOrder::packageRows(int row)
 {
     Cursor& l = lines();
-    const QString cono = row >= 1 && row <= l.reccount() ? textOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono")))) : QString();
+    const QString cono = row >= 1 && row <= l.reccount() ? codeOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("cono")))) : QString();
     if (cono.isEmpty())
         return Result<QList<WorkRow>>::fail(industryCaption(m_g, QStringLiteral("S 療程代號不可空白,請輸入!")));
     const Decimal quantity = decimalOf(l.valueAt(row - 1, l.fieldIndex(QStringLiteral("tradeqty"))));
@@ -537,7 +563,7 @@ Result<QList<CourseOrder::WorkRow>> CourseOrder::packageRows(int row)
         return q.status();
     QList<WorkRow> out;
     while (q->next())
-        out.append({textOf(q->value(0)), decimalOf(q->value(1)) * quantity, textOf(q->value(2)), Decimal(0), {}, {}, Decimal(0), false});
+        out.append({codeOf(q->value(0)), decimalOf(q->value(1)) * quantity, textOf(q->value(2)), Decimal(0), {}, {}, Decimal(0), false});
     return out;
 }
 
@@ -554,10 +580,10 @@ QString CourseOrder::contentText(const QList<WorkRow>& rows)
 
 Status CourseOrder::applyWorkingRows(int row, QList<WorkRow> rows, const QString& rem1)
 {
-    rows.removeIf([](const WorkRow& w) { return w.cono.trimmed().isEmpty() || w.quantity.isZero(); });
+    rows.removeIf([](const WorkRow& w) { return codeOf(w.cono).isEmpty() || w.quantity.isZero(); });
     QList<LineRow> wanted;
     for (const WorkRow& w : rows)
-        wanted.append({w.cono.trimmed(), w.quantity, w.bomrem});
+        wanted.append({codeOf(w.cono), w.quantity, w.bomrem});
     if (Status s = setLineRows(row, wanted); !s)
         return s;
     Cursor& l = lines();
@@ -567,9 +593,9 @@ Status CourseOrder::applyWorkingRows(int row, QList<WorkRow> rows, const QString
     for (int r = 0; r < c.reccount(); ++r) {
         if (c.state(r) == RowState::Deleted || wholeOf(c.valueAt(r, c.fieldIndex(QStringLiteral("pkno")))) != key)
             continue;
-        const QString cono = textOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))));
+        const QString cono = codeOf(c.valueAt(r, c.fieldIndex(QStringLiteral("cono"))));
         for (const WorkRow& w : rows) {
-            if (w.cono.trimmed() != cono)
+            if (codeOf(w.cono) != cono)
                 continue;
             if (Status s = setIfChanged(c, r, QStringLiteral("foday"), QVariant::fromValue(w.foday), true); !s)
                 return s;
@@ -615,12 +641,17 @@ Result<CourseOrder::CustomerAnswer> takeCustomer(Store& st, const core::Globals&
     const QString value = typed.trimmed();
     if (value.isEmpty())
         return CustomerAnswer{};
-    auto byCode = st.exec(QStringLiteral("SELECT ctmno, enddate FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), value}});
+    // The customer by its key as stored (a number stored after a blank too).
+    auto onFile = core::codeOnFile(st, QStringLiteral("st.ctm"), QStringLiteral("ctmno"), value);
+    if (!onFile)
+        return onFile.status();
+    const QString key = onFile->value_or(value);
+    auto byCode = st.exec(QStringLiteral("SELECT ctmno, enddate FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), key}});
     if (!byCode)
         return byCode.status();
     if (byCode->next()) {
-        if (textOf(header.value(QStringLiteral("ctmno"))) != value)
-            if (Status s = header.setValue(QStringLiteral("ctmno"), value); !s)
+        if (codeOf(header.value(QStringLiteral("ctmno"))) != key)
+            if (Status s = header.setValue(QStringLiteral("ctmno"), key); !s)
                 return s;
         const QString validity = g.getNmark(QStringLiteral("4"), trade::m4_400_validity, 1);
         const QDate end = byCode->value(1).toDate();
@@ -701,7 +732,7 @@ Status CourseOrder::cleanAndStamp()
     for (int r = l.reccount() - 1; r >= 0; --r) {
         if (l.state(r) == RowState::Deleted)
             continue;
-        if (textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))).isEmpty()
+        if (codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))).isEmpty()
             || decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty")))).isZero())
             if (Status s = removeLine(r + 1); !s)
                 return s;
@@ -722,7 +753,7 @@ Status CourseOrder::cleanAndStamp()
         if (Status s = renewDefaultRow(r + 1); !s)
             return s;
         const Decimal quantity = decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))));
-        const auto [name, unit] = courseNameUnit(textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
+        const auto [name, unit] = courseNameUnit(codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
         const int decimals = trade::documentDecimals(m_g).quantity;
         if (Status s = setIfChanged(l, r, QStringLiteral("rem"), QString(name + u'X' + quantity.rounded(decimals).toString(decimals).trimmed() + unit)); !s)
             return s;
@@ -949,7 +980,7 @@ Status CourseOrder::guardUsed(Store& st, const QString& number)
         const Decimal bought = state == RowState::Deleted ? Decimal(0) : decimalOf(c.valueAt(r, qty));
         if (state == RowState::Changed && bought >= decimalOf(c.oldValueAt(r, qty)))
             continue;
-        const QString cono = textOf(c.oldValueAt(r, co));
+        const QString cono = codeOf(c.oldValueAt(r, co));
         auto used = st.scalar(QStringLiteral("SELECT COALESCE(SUM(shipqty), 0) FROM oi.cositem2 WHERE salcno = :n AND pkno = :k AND cono = :c"),
                               {{QStringLiteral("n"), number}, {QStringLiteral("k"), wholeOf(c.oldValueAt(r, pk))}, {QStringLiteral("c"), cono}});
         if (!used)

@@ -203,6 +203,9 @@ public:
     store::Status applyTaxAnswer(const QString& answer);
     // The course's name and unit for the grid (blank when not on file).
     std::pair<QString, QString> courseNameUnit(const QString& cono);
+    // The course's key as stored for a code typed or picked (a number
+    // stored after a blank found too); refused with 無此 when not on file.
+    store::Result<QString> courseOnFile(const QString& code);
     // Why the payment button may not open its dialog, tested in this order:
     // no sales document, the document deleted, receipts not numbered
     // automatically (main 243), nothing left to collect. Empty when it may.

@@ -1,6 +1,7 @@
 #include "courses/customerfield.h"
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "framework/controls.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
@@ -66,8 +67,11 @@ QString askCustomerQuery(framework::StdForms& form)
 void showCustomerLabels(store::Store& st, const QString& ctmno, const QHash<QString, QLabel*>& shown)
 {
     QStringList values{QString(), QString(), QString()};
-    if (!ctmno.isEmpty())
-        if (auto q = st.exec(QStringLiteral("SELECT ctmname, tel1, fax1 FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), ctmno}}); q && q->next())
+    // A number stored after a blank is shown as well (see core::codeOnFile).
+    const auto onFile = ctmno.isEmpty() ? store::Result<std::optional<QString>>(std::optional<QString>())
+                                        : core::codeOnFile(st, QStringLiteral("st.ctm"), QStringLiteral("ctmno"), ctmno);
+    if (onFile && onFile->has_value())
+        if (auto q = st.exec(QStringLiteral("SELECT ctmname, tel1, fax1 FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), **onFile}}); q && q->next())
             values = {q->value(0).toString().trimmed(), q->value(1).toString().trimmed(), q->value(2).toString().trimmed()};
     const char* const names[] = {"ctmname", "tel1", "fax1"};
     for (int i = 0; i < 3; ++i)

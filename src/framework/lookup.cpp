@@ -1,6 +1,7 @@
 #include "framework/lookup.h"
 
 #include "core/messages.h"
+#include "core/numberingkinds.h"
 #include "framework/fieldkeys.h"
 #include "framework/registry.h"
 #include "core/settingpositions.h"
@@ -82,20 +83,32 @@ LookupCheck checkLookup(store::Store& st, const LookupSpec& rule, const QString&
     if (way == LookupWay::Prefix) {
         // The beginning is compared as it is written, letter case included,
         // like the exact lookup and alike on both engines (LIKE is not).
+        // A kind's number is also found as earlier versions stored it, after
+        // a blank (see core::codeOnFile).
         const QString beginning = rtrim(value);
-        auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE substr(%1, 1, :n) = :p ORDER BY %1 LIMIT 1")
-                             .arg(key, t->qualifiedName()),
-                         // substr counts characters, not UTF-16 units: a character beyond the BMP is one.
-                         {{QStringLiteral("n"), int(beginning.toUcs4().size())}, {QStringLiteral("p"), beginning}});
-        if (q && q->next()) {
-            found = true;
-            // What is stored is always an existing full key.
-            r.value = fullWidthKey(st, rule.pshowselect, rule.pshowkey, q->value(0).toString());
+        QStringList tries{beginning};
+        if (!beginning.front().isSpace() && core::holdsKindNumbers(st, rule.pshowselect, rule.pshowkey))
+            tries.append(u' ' + beginning);
+        for (const QString& b : tries) {
+            auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE substr(%1, 1, :n) = :p ORDER BY %1 LIMIT 1")
+                                 .arg(key, t->qualifiedName()),
+                             // substr counts characters, not UTF-16 units: a character beyond the BMP is one.
+                             {{QStringLiteral("n"), int(b.toUcs4().size())}, {QStringLiteral("p"), b}});
+            if (q && q->next()) {
+                found = true;
+                // What is stored is always an existing full key.
+                r.value = fullWidthKey(st, rule.pshowselect, rule.pshowkey, q->value(0).toString());
+                break;
+            }
         }
     } else {
-        auto q = st.exec(QStringLiteral("SELECT 1 FROM %2 WHERE %1 = :v").arg(key, t->qualifiedName()),
-                         {{QStringLiteral("v"), QVariant(way == LookupWay::Trimmed ? value.trimmed() : rtrim(value))}});
-        found = q && q->next();
+        const QString typed = way == LookupWay::Trimmed ? value.trimmed() : rtrim(value);
+        auto onFile = core::codeOnFile(st, rule.pshowselect, rule.pshowkey, typed);
+        found = onFile && onFile->has_value();
+        // A number stored after a blank is kept as stored, so the record
+        // refers to it.
+        if (found && **onFile != typed)
+            r.value = **onFile;
     }
     if (found) {
         if (rule.pmainkey && mode == ScreenMode::Adding) {

@@ -250,9 +250,12 @@ void TsPlan::openOrder(const OrderOpening& o, const std::function<void()>& close
         showPlan();
         return;
     }
-    // The table's sales screen goes back to this plan by closing, not by a second plan.
-    if (auto* tables = sales->findChild<QPushButton*>(QStringLiteral("tables")))
+    // The table's sales screen goes back to this plan by closing, not by a
+    // second plan; its table button names the table being ordered for.
+    if (auto* tables = sales->findChild<QPushButton*>(QStringLiteral("tables"))) {
         tables->setEnabled(false);
+        tables->setText(tables->text() + u' ' + o.tableno.trimmed());
+    }
     store::Store& st = env().store;
     tell(takeUpOrder(st, sales->desk().host(), o.tableno));
     if (!sales->desk().host().fgetkey2.isEmpty())

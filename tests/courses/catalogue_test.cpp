@@ -177,9 +177,13 @@ TEST_P(CatalogueTest, PackageCodeChecks)
     addCourse("P2", "package defined", {}, 1);
     addCourse("C1", "plain");
     addPackage("P2", 0);
+    // Numbers earlier versions stored after a blank, typed without it.
+    addCourse(" 00003", "old package", {}, 1);
+    addCourse(" 00004", "old package defined", {}, 1);
+    addPackage(" 00004", 0);
     struct Case { const char* code; const char* refusal; };
     for (const Case& c : {Case{"P1", nullptr}, Case{"P2", "此編號已存在檔內"}, Case{"C1", "S 此資料不在檔內"},
-                          Case{"ZZ", "S 此資料不在檔內"}, Case{"", nullptr}}) {
+                          Case{"ZZ", "S 此資料不在檔內"}, Case{"", nullptr}, Case{"00003", nullptr}, Case{"00004", "此編號已存在檔內"}}) {
         auto r = courses::packageCodeRefusal(store(), false, c.code);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->value_or(QString()), c.refusal ? QString::fromUtf8(c.refusal) : QString()) << c.code;

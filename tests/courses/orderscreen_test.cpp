@@ -724,3 +724,72 @@ TEST_P(OrderScreenTest, SerialCoursesFromTheCourseScreenAreFoundTypedAndPicked)
         f->release();
     }
 }
+
+// Folders made by earlier versions hold serial codes of a blank letter
+// setting after a blank (" 00001"). Such a course is found on the order
+// typed as 00001 into the line's cell and picked from the course picker,
+// and the line refers to it as stored; the stored key is left as it is.
+TEST_P(OrderScreenTest, ACourseStoredAfterABlankIsFoundTypedAndPicked)
+{
+    add("oi.course", {{"cono", " 00001"}, {"coname", "舊課程"}, {"goodno", "G1"}, {"unit", "堂"}, {"listprice", 700}});
+    add("oi.course", {{"cono", " 00002"}, {"coname", "舊套裝"}, {"goodno", "G1"}, {"unit", "組"}, {"listprice", 900}, {"bommk", 1}});
+    addPackage(" 00002", 1, {{" 00001", 3, 1}});
+    add("st.ctm", {{"ctmno", " 00005"}, {"ctmname", "老客戶"}});
+    auto f = open();
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    // The customer typed as 00005 into the customer field.
+    auto* customer = qobject_cast<framework::FGetKey*>(f->field("ctmno"));
+    ASSERT_TRUE(customer);
+    customer->text1()->setText("00005");
+    ASSERT_TRUE(customer->text1()->valid()) << messages.shown().join(u'|').toStdString();
+    EXPECT_TRUE(f->customerLeft()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(f->order().header().value("ctmno").toString().trimmed(), "00005");
+    EXPECT_TRUE(f->order().header().value("ctmno").toString().startsWith(" 00005"));
+    EXPECT_EQ(f->customerShown().section(u'|', 0, 0), QString::fromUtf8("老客戶"));
+    framework::XBrowse* grid = f->xbrowse();
+    const int column = int(f->gridFields().indexOf("cono")) + 1;
+    store::Cursor& l = f->order().lines();
+    messages.clear();
+
+    // Typed into the cell: the cell's check and the line both find it.
+    ASSERT_TRUE(l.appendBlank());
+    f->refreshForm();
+    grid->enterGrid();
+    auto* cell = qobject_cast<framework::LookupEdit*>(grid->editCell(1, column));
+    ASSERT_TRUE(cell);
+    cell->setText("00001");
+    ASSERT_TRUE(grid->commitCell()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(l.value("cono").toString(), " 00001");
+    EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(700)) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(f->order().courseNameUnit(l.value("cono").toString()), std::make_pair(QStringLiteral("舊課程"), QStringLiteral("堂")));
+
+    // Picked: the package after a blank, its course's rows under it.
+    ASSERT_TRUE(l.appendBlank());
+    f->refreshForm();
+    grid->enterGrid();
+    drive = [&](framework::StdForms& w) {
+        auto* p = dynamic_cast<framework::PickerForm*>(&w);
+        ASSERT_TRUE(p);
+        for (int r = 0; r < p->list()->reccount(); ++r)
+            if (p->list()->valueAt(r, 0).toString().trimmed() == u"00002") {
+                p->showgrid()->pick(r);
+                return;
+            }
+        ADD_FAILURE() << "the picker does not offer 00002";
+    };
+    ASSERT_TRUE(grid->pickCell(2, column)) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(l.value("cono").toString(), " 00002");
+    EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(900));
+    const auto rows = f->order().workingRows(l.recno());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].cono, " 00001");
+    EXPECT_FALSE(messages.shown().join(u'|').contains(QStringLiteral("無此"))) << messages.shown().join(u'|').toStdString();
+
+    // A code on file neither way is refused, and the stored keys stay.
+    ASSERT_TRUE(l.appendBlank());
+    ASSERT_TRUE(l.setValue("cono", "00009"));
+    EXPECT_FALSE(f->order().courseLeft(l.recno()));
+    EXPECT_EQ(rowsOf("SELECT cono FROM oi.course WHERE coname LIKE '舊%' ORDER BY cono"), QStringList({" 00001", " 00002"}));
+    f->order().undo();
+    f->release();
+}

@@ -366,6 +366,32 @@ TEST_P(ScreensTest, TheCourseAndPackageSavesAskToGoOnUnlessSetting113IsOne)
             package->cmdmenu()->abortClick();
         package->release();
     }
+
+// A package and its course numbered by earlier versions after a blank
+// (" 00003"), typed without it: the package is made under its course's key
+// as stored, and its line names the course it refers to.
+TEST_P(ScreensTest, APackageOfCoursesStoredAfterABlank)
+{
+    addCourse(" 00003", "old package", {}, 1);
+    addCourse(" 00001", "old one");
+    auto f = open<CobomForm>("cobom");
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->header()->setValue("bcono", "00003"));
+    messages.clear();
+    EXPECT_TRUE(f->codeLeft()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(f->header()->value("bcono").toString().trimmed(), "00003");
+    EXPECT_TRUE(f->header()->value("bcono").toString().startsWith(" 00003"));
+    EXPECT_EQ(f->courseName()->text(), "old package");
+    store::Cursor* l = f->lines();
+    ASSERT_TRUE(l->appendBlank());
+    // The line's cell keeps the course's key as its check found it.
+    ASSERT_TRUE(l->setValues({{"cono", " 00001"}, {"bomqty", 2}}));
+    f->showLineCourse();
+    EXPECT_EQ(l->value("coname").toString().trimmed(), "old one");
+    EXPECT_TRUE(f->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(firstColumn("SELECT bcono || '/' || cono FROM oi.cobitem"), QStringList{" 00003/ 00001"});
+    EXPECT_EQ(scalarText("SELECT count(*) FROM oi.course WHERE cono = '00003' OR cono = '00001'"), "0");
+    f->release();
 }
 
 TEST_P(ScreensTest, KindGridSerialsDropsDuplicatesAndKindsInUse)

@@ -17,7 +17,11 @@
 #include "framework/stdforms.h"
 #include "support/pdftext.h"
 #include "support/storefixture.h"
+#include "touch/salesdesk.h"
+#include "touch/tableplan.h"
 #include "touch/touchsettings.h"
+#include "touch/tsplan.h"
+#include "touch/tssales.h"
 
 #include <gtest/gtest.h>
 
@@ -457,13 +461,6 @@ void expectDay(const test::DayResult& r)
     std::printf("  messages: %s\n", r.messages.join(QStringLiteral(" | ")).toUtf8().constData());
 }
 
-// `step`, waiting for the mend `reason`.
-Step waitingFor(const char* reason, Step step)
-{
-    step.waiting = reason;
-    return step;
-}
-
 void walkDay(const char* hotspot, const std::vector<Step>& day, const std::optional<store::StoreConfig>& server = {},
              const std::vector<Step>& touchDay = {})
 {
@@ -497,15 +494,85 @@ QWidget* touchWindow(const QString& name)
     return nullptr;
 }
 
-// A sale at the counter station: the day's goods touched twice on the
-// screen, checked out in cash for the walk-in customer, the screen left.
-std::vector<Step> touchSale()
+// The touch sales screens shown: the counter's and a table's order.
+QList<touch::TsSales*> touchScreens()
 {
-    auto tileOf = [](const QString& goods) -> QAbstractButton* {
-        for (int i = 1; i <= 40; ++i)
-            if (auto* tile = qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("gbtn%1").arg(i))); tile && tile->text().contains(goods))
-                return tile;
-        return nullptr;
+    QList<touch::TsSales*> out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* s = qobject_cast<touch::TsSales*>(w); s && s->isVisible())
+            out.append(s);
+    return out;
+}
+
+// The order screen opened on table `table`, or null.
+touch::TsSales* tableScreen(const QString& table)
+{
+    for (touch::TsSales* s : touchScreens())
+        if (s->desk().host().order.header.deskno.trimmed() == table)
+            return s;
+    return nullptr;
+}
+
+// The goods tile of `in` captioned with `goods`.
+QAbstractButton* tileOf(QWidget* in, const QString& goods)
+{
+    for (int i = 1; in && i <= 40; ++i)
+        if (auto* tile = in->findChild<QAbstractButton*>(QStringLiteral("gbtn%1").arg(i)); tile && tile->isVisible() && tile->text().contains(goods))
+            return tile;
+    return nullptr;
+}
+
+// The lines an order screen shows: name and quantity of each.
+QStringList orderLines(QWidget* screen)
+{
+    QStringList out;
+    auto* view = screen ? screen->findChild<QTableView*>(QStringLiteral("xbrowse1")) : nullptr;
+    for (int r = 0; view && r < view->model()->rowCount(); ++r)
+        out.append(view->model()->index(r, 1).data().toString().trimmed() + u'x' + view->model()->index(r, 2).data().toString().trimmed());
+    return out;
+}
+
+// What the plan's first table shows: its state and guests.
+QString tableShows(int pkno)
+{
+    auto* plan = qobject_cast<touch::TsPlan*>(touchWindow(QStringLiteral("tsplan")));
+    const touch::PlanTile* t = plan ? plan->plan().tile(pkno) : nullptr;
+    return t ? t->tbnowcond + u' ' + t->tbinpno : QStringLiteral("(no table %1 on the plan)").arg(pkno);
+}
+
+// The staff member taps their number on the table check's keypad.
+Step tableCheck(const char* name, const QString& staff, std::function<QString(Day&)> seen)
+{
+    return {name, [staff](Day& d) {
+                QWidget* check = touchWindow(QStringLiteral("class2"));
+                if (!check)
+                    return d.notYet(QStringLiteral("no table check window"));
+                if (check->windowTitle() != u"桌位點餐確認")
+                    return d.problem(QStringLiteral("the table check is titled \"%1\"").arg(check->windowTitle()));
+                for (QChar c : staff)
+                    d.click(d.button(check, QStringLiteral("key_") + c));
+                d.click(d.button(check, QStringLiteral("ok")));
+            },
+            std::move(seen)};
+}
+
+// A sale at the counter station: first an order at a table of its own
+// (the plan set up with one, the staff member's number tapped, the guests
+// counted, the goods touched on the table's order screen, the table left
+// dining and its order found there again); then the day's goods touched
+// twice at the counter, checked out in cash for the walk-in customer, the
+// screen left. `staff` is a staff member on file.
+std::vector<Step> touchSale(const QString& staff)
+{
+    const QString goods = QStringLiteral("洗髮精");
+    auto screenOpen = [goods](Day&) -> QString {
+        touch::TsSales* table = tableScreen(QStringLiteral("A1"));
+        if (!table)
+            return QStringLiteral("the table's order screen is not open");
+        auto* named = table->findChild<QAbstractButton*>(QStringLiteral("tables"));
+        if (!named || named->text() != u"桌位 A1")
+            return QStringLiteral("the table's order screen does not name its table");
+        return missing(tileOf(table, goods), QStringLiteral("the table's order screen shows no tile of ") + goods);
     };
     return {{"觸控銷售", [](Day& d) { if (!touchWindow(QStringLiteral("tssales"))) d.notYet(QStringLiteral("no touch screen")); },
              [](Day&) { return missing(touchWindow(QStringLiteral("tssales")), QStringLiteral("no touch screen")); }},
@@ -519,24 +586,60 @@ std::vector<Step> touchSale()
                  d.click(d.button(plan, QStringLiteral("addtable")));
                  d.click(d.button(plan, QStringLiteral("setup")));
              },
-             [](Day&) { return missing(touchWindow(QStringLiteral("Tablebtn1")), QStringLiteral("no table on the plan")); }},
-            // Waiting: a table's order asks for its staff member on file and
-            // opens an order screen of its own, which the day does not walk yet.
-            waitingFor("tables", {"選桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("Tablebtn1")))); },
              [](Day&) {
-                 int screens = 0;
-                 for (QWidget* w : QApplication::allWidgets())
-                     screens += w->objectName() == u"tssales" && w->isVisible();
-                 return missing(screens == 2, QStringLiteral("the table's order screen is not open"));
-             }}),
+                 if (!touchWindow(QStringLiteral("Tablebtn1")))
+                     return QStringLiteral("no table on the plan");
+                 return missing(!tableShows(1).startsWith(u"用餐中"), QStringLiteral("the new table shows ") + tableShows(1));
+             }},
+            // The table asks for the staff member serving it.
+            {"選桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("Tablebtn1")))); },
+             [](Day&) { return missing(touchWindow(QStringLiteral("class2")), QStringLiteral("no table check window")); }},
+            tableCheck("服務人員", staff, [](Day&) { return missing(touchWindow(QStringLiteral("peopleadd")), QStringLiteral("the guests are not asked")); }),
+            {"人數", [](Day& d) {
+                 QWidget* people = touchWindow(QStringLiteral("peopleadd"));
+                 d.click(d.button(people, QStringLiteral("key_2")));
+                 d.click(d.button(people, QStringLiteral("ok")));
+             },
+             screenOpen},
+            {"桌位點洗髮精", [goods](Day& d) { d.click(tileOf(tableScreen(QStringLiteral("A1")), goods)); },
+             [goods](Day&) {
+                 const QStringList lines = orderLines(tableScreen(QStringLiteral("A1")));
+                 return missing(lines == QStringList{goods + QStringLiteral("x1")}, QStringLiteral("the table's order shows ") + lines.join(u'|'));
+             }},
+            // Left, the order stays on the table, which shows its guests dining.
+            {"離開桌位點餐", [](Day& d) { d.click(d.button(tableScreen(QStringLiteral("A1")), QStringLiteral("quit"))); },
+             [](Day&) -> QString {
+                 if (tableScreen(QStringLiteral("A1")))
+                     return QStringLiteral("the table's order screen is still open");
+                 return missing(tableShows(1) == QStringLiteral("用餐中 2人"), QStringLiteral("the table shows ") + tableShows(1));
+             }},
+            // Touched again, the table's order holds its line.
+            {"再點此桌", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("Tablebtn1")))); },
+             [](Day&) { return missing(touchWindow(QStringLiteral("class2")), QStringLiteral("no table check window")); }},
+            tableCheck("服務人員再次", staff, [goods, screenOpen](Day& d) -> QString {
+                if (const QString open = screenOpen(d); !open.isEmpty())
+                    return open;
+                const QStringList lines = orderLines(tableScreen(QStringLiteral("A1")));
+                return missing(lines == QStringList{goods + QStringLiteral("x1")}, QStringLiteral("the table's order shows ") + lines.join(u'|'));
+            }),
+            {"再離開桌位點餐", [](Day& d) { d.click(d.button(tableScreen(QStringLiteral("A1")), QStringLiteral("quit"))); },
+             [](Day&) -> QString {
+                 if (tableScreen(QStringLiteral("A1")))
+                     return QStringLiteral("the table's order screen is still open");
+                 return missing(tableShows(1) == QStringLiteral("用餐中 2人"), QStringLiteral("the table shows ") + tableShows(1));
+             }},
             {"離開桌位圖", [](Day& d) { d.click(d.button(touchWindow(QStringLiteral("tsplan")), QStringLiteral("quit"))); },
              [](Day&) { return missing(!touchWindow(QStringLiteral("tsplan")), QStringLiteral("the table plan is still open")); }},
-            {"點兩次洗髮精", [tileOf](Day& d) {
-                 QAbstractButton* tile = tileOf(QStringLiteral("洗髮精"));
+            // A second touch of a tile on the order raises its quantity.
+            {"點兩次洗髮精", [goods](Day& d) {
+                 QAbstractButton* tile = tileOf(touchWindow(QStringLiteral("tssales")), goods);
                  d.click(tile);
                  d.click(tile);
              },
-             [](Day&) { return QString(); }},
+             [goods](Day&) {
+                 const QStringList lines = orderLines(touchWindow(QStringLiteral("tssales")));
+                 return missing(lines == QStringList{goods + QStringLiteral("x2")}, QStringLiteral("the counter's order shows ") + lines.join(u'|'));
+             }},
             {"結帳", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("checkout")))); },
              [](Day&) { return missing(touchWindow(QStringLiteral("getcash")), QStringLiteral("no cash window")); }},
             {"收現金", [](Day& d) {
@@ -546,7 +649,13 @@ std::vector<Step> touchSale()
                      return d.problem(QStringLiteral("the cash window asks \"%1\", not 200").arg(amount ? amount->text() : QString()));
                  d.click(cash->findChild<QPushButton*>(QStringLiteral("ok")));
              },
-             [](Day& d) { return missing(d.messages().join(u'|').contains(QStringLiteral("結帳完成")), QStringLiteral("no sale stored")); }},
+             // The sale stored, the screen ready for the next one.
+             [](Day& d) -> QString {
+                 if (!d.messages().join(u'|').contains(QStringLiteral("結帳完成")))
+                     return QStringLiteral("no sale stored");
+                 const QStringList lines = orderLines(touchWindow(QStringLiteral("tssales")));
+                 return missing(lines.isEmpty(), QStringLiteral("the counter's order still shows ") + lines.join(u'|'));
+             }},
             {"離開", [](Day& d) { d.click(qobject_cast<QAbstractButton*>(touchWindow(QStringLiteral("quit")))); }, {}}};
 }
 
@@ -638,8 +747,15 @@ std::vector<Step> courseDay(const char* word, const char* use = "服務")
                 d.click(d.button(f, QStringLiteral("savebtn")));
             },
             [](Day& d, framework::StdForms* f) { return savedShowing(d, f, {{"ctmno.text1", "00001"}, {"amount.text1", "4000"}}); })),
+        // The payment window shows what the order leaves to pay.
         (act("當場付款", orderTitle, [](Day& d, framework::StdForms* f) { d.click(d.button(f, QStringLiteral("paybtn"))); },
-            [](Day& d, framework::StdForms*) { return missing(d.form(QStringLiteral("結帳收款視窗")), QStringLiteral("no payment window")); })),
+            [](Day& d, framework::StdForms*) -> QString {
+                framework::StdForms* pay = d.form(QStringLiteral("結帳收款視窗"));
+                if (!pay)
+                    return QStringLiteral("no payment window");
+                return missing(shows(d, pay, "tamount") == u"4200" && shows(d, pay, "unpaid") == u"4200",
+                               QStringLiteral("the payment window shows 應收總計 %1, 目前未收 %2").arg(shows(d, pay, "tamount"), shows(d, pay, "unpaid")));
+            })),
         (inWindow("收現金", "結帳收款視窗",
             [](Day& d, framework::StdForms* f) {
                 fill(d, f, {{"cashpay", "2100"}});
@@ -778,6 +894,15 @@ std::vector<Step> firstCustomer(const QString& name)
     return {open("客戶基本資料管理系統", "客戶基本資料管理系統"),
             newRecord("新客戶", "客戶基本資料管理系統", {{"ctmname", name}}, {{"fgetkey1.text1", "00001"}, {"ctmname", name}}),
             close("客戶基本資料管理系統")};
+}
+
+// A staff member on file, made on the staff screen.
+std::vector<Step> staffMember(const char* number, const QString& name)
+{
+    const char* staff = "員工基本資料管理系統";
+    return {open("業務基本資料建立系統", staff),
+            newRecord("新員工", staff, {{"fgetkey1.text1", QString::fromLatin1(number)}, {"salesname.text1", name}}),
+            close(staff)};
 }
 
 std::vector<Step> joined(std::initializer_list<std::vector<Step>> parts)
@@ -951,6 +1076,8 @@ TEST(Days, CourseProviderOnTheServer)
 
 TEST(Days, ServiceShop)
 {
-    walkDay("hotspot3", joined({{logIn()}, firstCustomer(QStringLiteral("王小明")), courseDay("服務", "消費"), tradeDay(QStringLiteral("王小明")), {exitProgram()}}),
-            {}, joined({{logIn()}, touchSale()}));
+    walkDay("hotspot3",
+            joined({{logIn()}, firstCustomer(QStringLiteral("王小明")), staffMember("001", QStringLiteral("李美玲")), courseDay("服務", "消費"),
+                    tradeDay(QStringLiteral("王小明")), {exitProgram()}}),
+            {}, joined({{logIn()}, touchSale(QStringLiteral("001"))}));
 }

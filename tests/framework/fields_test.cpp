@@ -92,6 +92,36 @@ TEST_P(Fields, LookupCheckCases)
     EXPECT_FALSE(exitcond::firstFourBlank("  1 X"));
 }
 
+// Earlier versions stored the serial numbers of a blank letter setting
+// after a blank (" 00007"). A kind's number is found typed without it and
+// kept as stored; a code of any other table is compared as it is.
+TEST_P(Fields, ANumberStoredAfterABlankIsFoundAsTyped)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) VALUES (' 00007', 'old')"));
+    ASSERT_TRUE(store().run("INSERT INTO st.goods (goodno, goodname) VALUES (' G9', 'old')"));
+    struct Case {
+        const char* table; const char* key; int mode; bool mainkey; const char* value; LookupWay way; bool pass; const char* kept;
+    };
+    const Case cases[] = {
+        {"ctm", "ctmno", 3, false, "00007", LookupWay::Exact, true, " 00007"},
+        {"ctm", "ctmno", 3, false, " 00007", LookupWay::Exact, true, " 00007"},
+        {"ctm", "ctmno", 3, false, " 00007 ", LookupWay::Trimmed, true, " 00007"},
+        {"ctm", "ctmno", 3, false, "0000", LookupWay::Prefix, true, " 00007    "},
+        {"ctm", "ctmno", 3, false, "00008", LookupWay::Exact, false, "00008"},
+        // A new record may not take a number that is on file after a blank.
+        {"ctm", "ctmno", 1, true, "00007", LookupWay::Exact, false, " 00007"},
+        {"goods", "goodno", 3, false, "G9", LookupWay::Exact, false, "G9"},
+        {"goods", "goodno", 3, false, "G9", LookupWay::Trimmed, false, "G9"},
+    };
+    for (const Case& c : cases) {
+        LookupSpec rule = lookupRule("seek" + QString::fromLatin1(c.table), QString::fromLatin1(c.table), QString::fromLatin1(c.key), QString());
+        rule.pmainkey = c.mainkey;
+        const LookupCheck r = checkLookup(store(), rule, QString::fromUtf8(c.value), c.mode, false, c.way);
+        EXPECT_EQ(r.pass, c.pass) << c.table << " '" << c.value << "'";
+        EXPECT_EQ(r.value, QString::fromUtf8(c.kept)) << c.table << " '" << c.value << "'";
+    }
+}
+
 TEST_P(Fields, APickerReturnsTheFullKeyOrNoshow)
 {
     MessageScript msgs;

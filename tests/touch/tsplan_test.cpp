@@ -155,6 +155,8 @@ TEST_P(TablePlanScreen, ATableOpenedMovedSplitAndUndoneByTouches)
     ASSERT_NE(sales, nullptr) << told.join(u';').toStdString();
     sales->windows().run = [](QDialog& d) { d.done(core::Answer::Yes); };
     EXPECT_FALSE(button(*sales, "tables")->isEnabled());
+    // The screen names the table it orders for.
+    EXPECT_EQ(button(*sales, "tables")->text(), QString::fromUtf8("桌位 ") + s->plan().tile(1)->pnowtableno.trimmed());
     EXPECT_EQ(cell("SELECT opmark FROM oi.tstable WHERE areano = 'A' AND pkno = 1"), "1");
     EXPECT_FALSE(s->timer1()->isActive());
     tap(button(*sales, "gbtn1"));
