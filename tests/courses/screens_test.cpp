@@ -366,6 +366,7 @@ TEST_P(ScreensTest, TheCourseAndPackageSavesAskToGoOnUnlessSetting113IsOne)
             package->cmdmenu()->abortClick();
         package->release();
     }
+}
 
 // A package and its course numbered by earlier versions after a blank
 // (" 00003"), typed without it: the package is made under its course's key
