@@ -763,7 +763,7 @@ TEST_P(OrderScreenTest, ACourseStoredAfterABlankIsFoundTypedAndPicked)
     EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(700)) << messages.shown().join(u'|').toStdString();
     EXPECT_EQ(f->order().courseNameUnit(l.value("cono").toString()), std::make_pair(QStringLiteral("舊課程"), QStringLiteral("堂")));
 
-    // Picked: the package after a blank, its course's rows under it.
+    // Picked: the package after a blank, its default row under its key as stored.
     ASSERT_TRUE(l.appendBlank());
     f->refreshForm();
     grid->enterGrid();
@@ -782,7 +782,7 @@ TEST_P(OrderScreenTest, ACourseStoredAfterABlankIsFoundTypedAndPicked)
     EXPECT_EQ(trade::decimalOf(l.value("saleprice")), Decimal(900));
     const auto rows = f->order().workingRows(l.recno());
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].cono, " 00001");
+    EXPECT_EQ(rows[0].cono, " 00002");
     EXPECT_FALSE(messages.shown().join(u'|').contains(QStringLiteral("無此"))) << messages.shown().join(u'|').toStdString();
 
     // A code on file neither way is refused, and the stored keys stay.
