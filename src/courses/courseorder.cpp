@@ -825,6 +825,7 @@ Result<QString> CourseOrder::convert()
     const QString number = textOf(header().value(QStringLiteral("salcno")));
     Store& st = m_session.store();
     QString made;
+    bool refused = false;   // the order's own refusals, told as they stand
     // The save's retrying transaction: a deadlock on the server runs the
     // conversion again whole, the number taken again with it.
     const Status converted = store::runSaveTransaction(st, [&]() -> Status {
@@ -838,6 +839,7 @@ Result<QString> CourseOrder::convert()
                               n);
         if (!stored)
             return stored.status();
+        refused = true;
         if (!stored->next())
             return Status::fail(store::uiText(english, "S 此訂單已被刪除", "S The order was deleted"));
         const QString linked = textOf(stored->value(0));
@@ -845,6 +847,7 @@ Result<QString> CourseOrder::convert()
             return Status::fail(store::uiText(english, "S 請先刪除銷貨單%1才可重轉", "S Delete sales document %1 before converting again").arg(linked));
         if (stored->value(2).toInt() == 0)
             return Status::fail(store::uiText(english, "S 此訂單無明細,無法轉銷貨單", "S The order has no lines to convert"));
+        refused = false;
         // A vanished document's number is not used again: the sale takes its next one.
         auto sale = makeSalesDocument(st, number, QString(), m_g._xtoday);
         if (!sale)
@@ -852,8 +855,12 @@ Result<QString> CourseOrder::convert()
         made = *sale;
         return Status::ok();
     });
+    // A write that failed is told in the conversion's own words (its trailing
+    // blank included), the reason under them.
     if (!converted)
-        return converted;
+        return refused ? converted
+                       : Status::fail(store::uiText(english, "S 存檔不成功,請重存! ", "S The save failed; please save again! ") + u'\n'
+                                      + converted.message());
     if (Status s = goTo(number); !s)
         return s;
     return made;

@@ -374,6 +374,18 @@ TEST_P(CourseOrderTest, ConvertingByHandMakesTheDocumentTheLinkStockAndCreditTog
     EXPECT_EQ(editing.message(), QString::fromUtf8("S 新增或修改狀態，無法轉銷貨單"));
     order->undo();
 
+    // A write that fails is told in the conversion's own words, nothing stored.
+    if (engine() == store::Engine::SQLite) {
+        ASSERT_TRUE(store().run("CREATE TEMP TRIGGER fail_convert BEFORE INSERT ON st.opitem BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+        const QString before = snapshot();
+        auto failed = order->convert();
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(failed.message().startsWith(QString::fromUtf8("S 存檔不成功,請重存! \n"))) << failed.message().toStdString();
+        EXPECT_TRUE(failed.message().contains("forced")) << failed.message().toStdString();
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_TRUE(store().run("DROP TRIGGER fail_convert"));
+    }
+
     auto made = order->convert();
     ASSERT_TRUE(made) << made.message().toStdString();
     EXPECT_EQ(scalarText("SELECT tradeno FROM oi.cosalc"), *made);
