@@ -134,9 +134,13 @@ Result<bool> CourseService::codeMatches(const QString& typed)
     return !code.isEmpty() && !stored->isNull() && textOf(*stored) == code;
 }
 
-std::pair<QString, QString> CourseService::courseNameUnit(const QString& cono)
+std::pair<QString, QString> CourseService::courseNameUnit(const QString& code)
 {
-    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), cono.trimmed()}});
+    // The course by its key as stored (a number stored after a blank too).
+    auto onFile = core::codeOnFile(m_session.store(), QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
+    if (!onFile || !onFile->has_value())
+        return {};
+    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), **onFile}});
     if (!q || !q->next())
         return {};
     return {textOf(q->value(0)), textOf(q->value(1))};
@@ -149,8 +153,8 @@ std::pair<Decimal, Decimal> CourseService::rowQuantities(int row)
         return {Decimal(0), Decimal(0)};
     auto at = [&](const char* f) { return l.valueAt(row - 1, l.fieldIndex(QLatin1String(f))); };
     auto q = m_session.store().exec(QStringLiteral("SELECT tradeqty, shipqty FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"),
-                                    {{QStringLiteral("s"), textOf(at("salcno"))}, {QStringLiteral("k"), wholeOf(at("scpkno"))},
-                                     {QStringLiteral("c"), textOf(at("cono"))}});
+                                    {{QStringLiteral("s"), codeOf(at("salcno"))}, {QStringLiteral("k"), wholeOf(at("scpkno"))},
+                                     {QStringLiteral("c"), codeOf(at("cono"))}});
     if (!q || !q->next())
         return {Decimal(0), Decimal(0)};
     return {decimalOf(q->value(0)), decimalOf(q->value(1))};
@@ -215,7 +219,7 @@ Status CourseService::courseBonuses(int row, bool onlyEmpty)
 {
     Cursor& l = lines();
     const int r = row - 1;
-    auto values = courseBonusValues(textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
+    auto values = courseBonusValues(codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
     if (!values)
         return values.status();
     if (values->isEmpty())
@@ -243,7 +247,7 @@ Status CourseService::percentBonuses(int row)
     const Decimal net = (decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("saleprice2"))))
                          * decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("discrate")))))
                             .divided(Decimal(100), pd);
-    auto values = courseBonusValues(textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
+    auto values = courseBonusValues(codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))));
     if (!values)
         return values.status();
     if (values->isEmpty())
@@ -293,7 +297,7 @@ Result<QString> CourseService::drawRefusal(int row)
     if (row < 1 || row > l.reccount() || l.state(row - 1) == RowState::Deleted)
         return QString();
     auto at = [&](const char* f) { return l.valueAt(row - 1, l.fieldIndex(QLatin1String(f))); };
-    const QString salcno = textOf(at("salcno")), cono = textOf(at("cono"));
+    const QString salcno = codeOf(at("salcno")), cono = codeOf(at("cono"));
     const int pkno = wholeOf(at("scpkno"));
     const Decimal quantity = decimalOf(at("tradeqty"));
     if (quantity < Decimal(0) && !cono.isEmpty())
@@ -311,9 +315,9 @@ Result<QString> CourseService::drawRefusal(int row)
     // Every line of this record on the row counts: two lines may share it.
     Decimal drawn(0);
     for (int r = 0; r < l.reccount(); ++r)
-        if (l.state(r) != RowState::Deleted && textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("salcno")))) == salcno
+        if (l.state(r) != RowState::Deleted && codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("salcno")))) == salcno
             && wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("scpkno")))) == pkno
-            && textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))) == cono)
+            && codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))) == cono)
             drawn += decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))));
     return refusalOf(salcno, pkno, cono, textOf(header().value(QStringLiteral("ctmno"))), drawn, storedUse(salcno, pkno, cono),
                      decimalOf(q->value(0)), decimalOf(q->value(1)), textOf(q->value(2)), q->value(3).toDate(),
@@ -327,10 +331,21 @@ Status CourseService::courseLeft(int row)
         return Status::ok();
     const int r = row - 1;
     auto at = [&](const char* f) { return l.valueAt(r, l.fieldIndex(QLatin1String(f))); };
-    const QString cono = textOf(at("cono"));
-    if (cono.isEmpty())
+    const QString typed = codeOf(at("cono"));
+    if (typed.trimmed().isEmpty())
         return Status::ok();
     Store& st = m_session.store();
+    // The line refers to the course by its key as stored (a number stored
+    // after a blank by earlier versions is found typed without it).
+    auto onFile = core::codeOnFile(st, QStringLiteral("oi.course"), QStringLiteral("cono"), typed.trimmed());
+    if (!onFile)
+        return onFile.status();
+    if (!onFile->has_value())
+        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(typed.trimmed()));
+    const QString cono = **onFile;
+    if (cono != typed)
+        if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("cono")), cono); !s)
+            return s;
     auto course = st.exec(QStringLiteral("SELECT listprice, listprice1, listprice2, listprice3, listprice4, listprice5 FROM oi.course WHERE cono = :c"),
                           {{QStringLiteral("c"), cono}});
     if (!course)
@@ -340,7 +355,7 @@ Status CourseService::courseLeft(int row)
     if (Status s = lineEntered(row); !s)
         return s;
     const bool byAmount = m_g.getNmark(QStringLiteral("4"), m4_397_bonusby, 1) == u"0";
-    const QString salcno = textOf(at("salcno"));
+    const QString salcno = codeOf(at("salcno"));
     const int pkno = wholeOf(at("scpkno"));
     if (!salcno.isEmpty() && pkno != 0) {
         auto row2 = st.exec(QStringLiteral("SELECT tradeqty - shipqty, foday FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"),
@@ -418,7 +433,7 @@ Status CourseService::priceTypeChosen()
             continue;
         auto price = m_session.store().scalar(QStringLiteral("SELECT %1 FROM oi.course WHERE cono = :c")
                                                   .arg(level <= 0 ? QStringLiteral("listprice") : QStringLiteral("listprice%1").arg(level)),
-                                              {{QStringLiteral("c"), textOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))))}});
+                                              {{QStringLiteral("c"), codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono"))))}});
         if (!price)
             return price.status();
         const Decimal list = level < 0 ? Decimal(0) : decimalOf(*price);
@@ -669,7 +684,7 @@ Status CourseService::giveBack(Store& st, const QString& number)
         return used.status();
     QList<std::tuple<QString, int, QString, Decimal>> rows;
     while (used->next())
-        rows.append({textOf(used->value(0)), wholeOf(used->value(1)), textOf(used->value(2)), decimalOf(used->value(3))});
+        rows.append({codeOf(used->value(0)), wholeOf(used->value(1)), codeOf(used->value(2)), decimalOf(used->value(3))});
     for (const auto& [salcno, pkno, cono, quantity] : rows) {
         m_before.insert(rowKey(salcno, pkno, cono), quantity);
         if (Status s = st.run(QStringLiteral("UPDATE oi.cositem2 SET shipqty = shipqty - :q WHERE salcno = :s AND pkno = :k AND cono = :c"),
@@ -742,7 +757,7 @@ Status CourseService::apply(Store& st, const QString& number)
     };
     QList<Draw> list;
     while (draws->next())
-        list.append({textOf(draws->value(0)), wholeOf(draws->value(1)), textOf(draws->value(2)), decimalOf(draws->value(3)),
+        list.append({codeOf(draws->value(0)), wholeOf(draws->value(1)), codeOf(draws->value(2)), decimalOf(draws->value(3)),
                      wholeOf(draws->value(4)), draws->value(5).toDate(), decimalOf(draws->value(6)), decimalOf(draws->value(7)),
                      decimalOf(draws->value(8)), textOf(draws->value(9)), draws->value(10).toDate()});
     for (const Draw& d : list) {

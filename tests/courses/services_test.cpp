@@ -181,6 +181,43 @@ TEST_P(CourseServiceTest, SavesEditsAndDeletesMoveTheBalanceRow)
     expectLedgerSound();
 }
 
+// A course numbered by earlier versions after a blank (" 00009") is drawn
+// on when typed without it: the line refers to the course as stored, its
+// name shows, and the order's row takes the session.
+TEST_P(CourseServiceTest, ACourseStoredAfterABlankIsDrawnOnTypedWithoutIt)
+{
+    addCourse(" 00009", "舊療程", {}, 0, "G1");
+    auto old = courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 1, 7), {}, {{"00009", Decimal(4), Decimal(100)}}});
+    ASSERT_TRUE(old) << old.message().toStdString();
+    EXPECT_EQ(scalarText("SELECT cono FROM oi.cositem2 WHERE salcno = :s", {{"s", *old}}), " 00009");
+    orders.insert("OLD", *old);
+    auto no = serve("K1", {{"OLD", "00009", Decimal(1)}});
+    ASSERT_TRUE(no) << no.message().toStdString();
+    EXPECT_EQ(svc->lines().value("cono").toString(), " 00009");
+    EXPECT_EQ(svc->courseNameUnit("00009").first, QString::fromUtf8("舊療程"));
+    EXPECT_EQ(used("OLD"), Decimal(1));
+    EXPECT_EQ(scalarText("SELECT cono FROM oi.coopitem"), " 00009");
+    expectLedgerSound();
+    // An edit and the delete give the sessions back to that row.
+    reopen(*no);
+    setQuantity(1, Decimal(3));
+    ASSERT_TRUE(svc->save());
+    EXPECT_EQ(used("OLD"), Decimal(3));
+    reopen(*no);
+    ASSERT_TRUE(svc->remove());
+    EXPECT_EQ(used("OLD"), Decimal(0));
+    expectLedgerSound();
+
+    // Neither way on file: refused by name.
+    ASSERT_TRUE(svc->startNew());
+    ASSERT_TRUE(svc->lines().appendBlank());
+    ASSERT_TRUE(svc->lines().setValues({{"salcno", *old}, {"scpkno", 1}, {"cono", "00008"}}));
+    auto refused = svc->courseLeft(1);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("00008")) << refused.message().toStdString();
+    svc->undo();
+}
+
 TEST_P(CourseServiceTest, NextDatesFollowTheSetting)
 {
     g().setmark({}, courses::m360_nextdate, "1");
