@@ -8,6 +8,7 @@
 // pairs through the runner, each side in a process of its own:
 //   bench/pairs build/bench/bench_customer_import import/csv floor/csv import/txt floor/txt import/xlsx floor/xlsx
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "peakmemory.h"
 #include "masters/importfile.h"
 #include "core/globals.h"
@@ -125,7 +126,7 @@ void importOnce(benchmark::State& state, masters::ImportKind kind, const QString
         r.slots = kSlots;
         auto outcome = masters::importCustomers(d.g, *d.store, r);
         if (!outcome || outcome->added != kCustomers) {
-            state.SkipWithError(outcome ? "not every customer was added" : qPrintable(outcome.message()));
+            vn::bench::stop(state, outcome ? "not every customer was added" : qPrintable(outcome.message()));
             break;
         }
         peak = std::max(peak, bench::peakSinceMegabytes(base));
@@ -143,11 +144,11 @@ struct RawInsert {
         : db(raw), ins(bench::prepareRaw(raw, QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, mobtel, email, addressc, areano, "
                                                              "birthdate, credit, discrate) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)")))
     {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(db, "BEGIN");
     }
     ~RawInsert()
     {
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(db, "COMMIT");
         sqlite3_finalize(ins);
     }
     // Ten values: eight texts (the eighth a YYYYMMDD date), two numbers.
@@ -288,7 +289,7 @@ void floorOnce(benchmark::State& state, int (*read)(RawInsert&, const QString&),
             rows = read(out, path);
         }
         if (rows != kCustomers) {
-            state.SkipWithError("the floor did not insert every row");
+            vn::bench::stop(state, "the floor did not insert every row");
             break;
         }
         peak = std::max(peak, bench::peakSinceMegabytes(base));
