@@ -265,7 +265,8 @@ struct Raw {
                                                          "WHERE station = 'POS2' AND pkno = :k"));
         summary = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_data SET scr_line1 = :n, scr_line2 = :l, scr_line3 = '', "
                                                        "itemcount = 101, tamount = :t, cashpay = 0, retcash = 0 WHERE station = 'POS2'"));
-        vn::bench::execRaw(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS2')");
+        // The station's row, which the measured side may have made already in this process.
+        vn::bench::execRaw(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS2') ON CONFLICT (station) DO NOTHING");
     }
     // One write in a transaction of its own, as the second screen writes.
     void write(sqlite3_stmt* s)
@@ -514,7 +515,8 @@ struct MenuRaw {
                                                          "WHERE station = 'POS4' AND pkno = :k"));
         summary = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_data SET scr_line1 = :n, scr_line2 = :l, scr_line3 = '', "
                                                        "itemcount = 101, tamount = :t, cashpay = 0, retcash = 0 WHERE station = 'POS4'"));
-        vn::bench::execRaw(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS4')");
+        // The station's row, which the measured side may have made already in this process.
+        vn::bench::execRaw(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS4') ON CONFLICT (station) DO NOTHING");
     }
     ~MenuRaw()
     {
