@@ -4,6 +4,7 @@
 // the store's own SQLite connection. Then one level list of the picker over
 // the imported tree (goal: under 20 ms).
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "core/csvfile.h"
 #include "schema/st.h"
 #include "settings/addressfile.h"
@@ -74,11 +75,11 @@ void BM_ReadAndInsertFloor(benchmark::State& state)
     for (auto _ : state) {
         auto csv = core::readCsvTextFile(false, data().postal, core::CsvHeading::Skip);
         if (!csv)
-            state.SkipWithError("read failed");
-        sqlite3_exec(db, "BEGIN; DELETE FROM st.floor", nullptr, nullptr, nullptr);
+            vn::bench::stop(state, "read failed");
+        vn::bench::execRaw(db, "BEGIN; DELETE FROM st.floor");
         sqlite3_stmt* st = bench::prepareRaw(db, QStringLiteral("INSERT INTO st.floor VALUES (:a, :b, :c, :d, :e, :f)"));
         if (!st) {
-            state.SkipWithError(sqlite3_errmsg(db));
+            vn::bench::stop(state, sqlite3_errmsg(db));
             break;
         }
         for (const auto& row : csv->rows) {
@@ -88,10 +89,10 @@ void BM_ReadAndInsertFloor(benchmark::State& state)
                 sqlite3_bind_text(st, i + 1, cells.last().constData(), int(cells.last().size()), SQLITE_TRANSIENT);
             }
             if (bench::stepRaw(st) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(db));
+                vn::bench::stop(state, sqlite3_errmsg(db));
         }
         sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(db, "COMMIT");
     }
 }
 
@@ -99,10 +100,10 @@ void BM_ConvertAndImport(benchmark::State& state)
 {
     for (auto _ : state) {
         if (!settings::convertPostalFile(false, data().postal, data().tree))
-            state.SkipWithError("conversion failed");
+            vn::bench::stop(state, "conversion failed");
         auto n = settings::importAddressFile(*data().store, data().tree);
         if (!n)
-            state.SkipWithError(qPrintable(n.message()));
+            vn::bench::stop(state, qPrintable(n.message()));
     }
 }
 
@@ -110,14 +111,14 @@ void BM_ConvertOnly(benchmark::State& state)
 {
     for (auto _ : state)
         if (!settings::convertPostalFile(false, data().postal, data().tree))
-            state.SkipWithError("conversion failed");
+            vn::bench::stop(state, "conversion failed");
 }
 
 void BM_ImportOnly(benchmark::State& state)
 {
     for (auto _ : state)
         if (!settings::importAddressFile(*data().store, data().tree))
-            state.SkipWithError("import failed");
+            vn::bench::stop(state, "import failed");
 }
 
 void BM_PickerLevelList(benchmark::State& state)
@@ -129,7 +130,7 @@ void BM_PickerLevelList(benchmark::State& state)
     for (auto _ : state) {
         auto rows = settings::addressLevel(*data().store, QStringLiteral("200200"));
         if (!rows || rows->size() != kRoads)
-            state.SkipWithError("level list failed");
+            vn::bench::stop(state, "level list failed");
         benchmark::DoNotOptimize(rows);
     }
 }

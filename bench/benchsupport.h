@@ -97,22 +97,67 @@ inline sqlite3* openRawFolder(const QString& dataDir)
     return db;
 }
 
+// A floor's step that failed: the bench stops with the engine's message and
+// the statement, for a floor that skipped a step would measure less work
+// than the path it stands beside.
+[[noreturn]] inline void floorFailed(sqlite3* db, const char* sql)
+{
+    std::fprintf(stderr, "floor: %s\n%s\n", db ? sqlite3_errmsg(db) : "?", sql ? sql : "");
+    std::exit(1);
+}
+
 // Prepares `sql`, its named parameters (":name") turned into positional ones.
 inline sqlite3_stmt* prepareRaw(sqlite3* db, const QString& sql)
 {
     sqlite3_stmt* st = nullptr;
     QString positional = sql;
     positional.replace(QRegularExpression(QStringLiteral(":[a-z0-9_]+")), QStringLiteral("?"));
-    sqlite3_prepare_v2(db, positional.toUtf8().constData(), -1, &st, nullptr);
+    const QByteArray text = positional.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK || !st)
+        floorFailed(db, text.constData());
     return st;
 }
 
-// Runs a prepared statement that returns no rows and makes it ready again.
+// Runs a prepared statement through and makes it ready again: SQLITE_DONE,
+// or SQLITE_ROW for one that returns rows. Any other answer stops the bench.
 inline int stepRaw(sqlite3_stmt* st)
 {
     const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        floorFailed(sqlite3_db_handle(st), sqlite3_sql(st));
     sqlite3_reset(st);
     return rc;
+}
+
+// The next row of a read: true on a row, false past the last one (the
+// statement is not reset). A failed step stops the bench.
+inline bool nextRow(sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        floorFailed(sqlite3_db_handle(st), sqlite3_sql(st));
+    return false;
+}
+
+// A read that must give a row (a counter, a count): its first row, or the bench stops.
+inline void oneRow(sqlite3_stmt* st)
+{
+    if (!nextRow(st)) {
+        std::fprintf(stderr, "floor: no row\n%s\n", sqlite3_sql(st));
+        std::exit(1);
+    }
+}
+
+// Runs statements that return no rows (BEGIN, COMMIT, a set-up); a failure stops the bench.
+inline void execRaw(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "floor: %s\n%s\n", error ? error : sqlite3_errmsg(db), sql);
+        std::exit(1);
+    }
 }
 
 } // namespace vn::bench

@@ -25,6 +25,7 @@
 // same on the server (no goal there): the data is written once into that
 // database and kept for the later processes; the floor reads through libpq.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
 #include "core/largeblocks.h"
@@ -164,10 +165,12 @@ void floorServerPage(benchmark::State& state, const QString& sql)
     PGconn* db = PQconnectdb(conn.toUtf8().constData());
     PGresult* prepared = PQprepare(db, "page", sql.toUtf8().constData(), 0, nullptr);
     if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
-        state.SkipWithError(PQerrorMessage(db));
+        vn::bench::stop(state, PQerrorMessage(db));
     PQclear(prepared);
     for (auto _ : state) {
         PGresult* r = PQexecPrepared(db, "page", 0, nullptr, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            vn::bench::stop(state, PQerrorMessage(db));
         int n = 0;
         for (int row = 0; row < PQntuples(r); ++row, ++n)
             for (int i = 0; i < PQnfields(r); ++i)
@@ -188,11 +191,11 @@ void floorPage(benchmark::State& state, const QString& columns, const QString& f
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT %4").arg(columns, from, order).arg(kPage);
     sqlite3_stmt* st = vn::bench::prepareRaw(db, sql);
     if (!st)
-        state.SkipWithError(sqlite3_errmsg(db));
+        vn::bench::stop(state, sqlite3_errmsg(db));
     for (auto _ : state) {
         // Every value of the page is read, as a list must to show it.
         int n = 0;
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
+        while (st && vn::bench::nextRow(st)) {
             for (int i = 0; i < sqlite3_column_count(st); ++i)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, i));
             ++n;
@@ -208,7 +211,8 @@ void floorPage(benchmark::State& state, const QString& columns, const QString& f
 void BM_Floor_Purchases(benchmark::State& state)
 {
     static const char* orders[] = {"inp.tradeno, inp._rid", "inp.tradedate, inp._rid", "inp.recpno, inp._rid",
-                                   "sup.supname COLLATE big5, inp._rid", "acc.accdate, inp._rid"};
+                                   "sup.supname COLLATE big5, inp._rid", "acc.accdate, inp._rid", "inp.monthsec, inp._rid",
+                                   "acc.indate, inp._rid", "acc.memo COLLATE big5, inp._rid"};
     floorPage(state, QLatin1String(kPurchaseColumns), QLatin1String(kPurchaseFrom), QLatin1String(orders[state.range(0)]));
 }
 
@@ -265,7 +269,7 @@ void BM_List_Open(benchmark::State& state)
         qFatal("the browse list did not open");
     for (auto _ : state) {
         if (!open())
-            state.SkipWithError("the browse list did not open");
+            vn::bench::stop(state, "the browse list did not open");
         state.SetIterationTime(seconds);
     }
     data().env->runModal = [](vn::framework::StdForms&) {};
@@ -275,13 +279,16 @@ void BM_List_Open(benchmark::State& state)
 }
 
 // The purchase list's sort choices by kind, as the floor's orders: the
-// number, the date, the invoice number (no index), the supplier's name and
-// the voucher's date; arg 1 the quick find in that order instead.
+// number, the date, the invoice number, the supplier's name, the voucher's
+// date, and the own and partner columns no other list orders by (the
+// account month, the voucher's entry date and memo); arg 1 the quick find
+// in that order instead.
 struct Choice {
     const char* label;
     const char* find;
 };
-const Choice kChoices[] = {{"進貨單號", "P1150000"}, {"進貨日期", "2021.06.01"}, {"發票號碼", "R5"}, {"廠商名稱", "廠商1500"}, {"傳票日期", "2022.01"}};
+const Choice kChoices[] = {{"進貨單號", "P1150000"}, {"進貨日期", "2021.06.01"}, {"發票號碼", "R5"},   {"廠商名稱", "廠商1500"},
+                           {"傳票日期", "2022.01"},  {"帳款月份", "202106"},     {"登入日期", "2021.06"}, {"主要摘要", "進貨P1150000"}};
 
 void BM_List_SortPurchases(benchmark::State& state)
 {
@@ -307,7 +314,7 @@ void BM_List_SortPurchases(benchmark::State& state)
         if (finding) {
             auto found = list->quickFind(QString::fromUtf8(c.find));
             if (!found)
-                state.SkipWithError(qPrintable(found.message()));
+                vn::bench::stop(state, qPrintable(found.message()));
         } else {
             must(list->setSortText(QString::fromUtf8(c.label)));
         }
@@ -348,7 +355,7 @@ void BM_List_FindAfterAChange(benchmark::State& state)
         state.ResumeTiming();
         auto found = list->quickFind(QString::fromUtf8(c.find));
         if (!found)
-            state.SkipWithError(qPrintable(found.message()));
+            vn::bench::stop(state, qPrintable(found.message()));
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
     }
     list->release();
@@ -380,7 +387,7 @@ void BM_List_PlaceWithoutAVoucher(benchmark::State& state)
     for (auto _ : state) {
         auto found = c->requeryRow(wanted[i++ % wanted.size()]);
         if (!found || !*found)
-            state.SkipWithError("the purchase was not found");
+            vn::bench::stop(state, "the purchase was not found");
         benchmark::DoNotOptimize(c->recno());
     }
     list->release();
@@ -425,7 +432,7 @@ void BM_List_Customers(benchmark::State& state)
         if (state.range(0) == 1)
             must(list->setSortText(QStringLiteral("客戶名稱")));
         else if (auto found = list->quickFind(QStringLiteral("客戶5000")); !found)
-            state.SkipWithError(qPrintable(found.message()));
+            vn::bench::stop(state, qPrintable(found.message()));
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("ctmname")));
         state.PauseTiming();
         list->release();
@@ -437,11 +444,11 @@ void BM_List_Customers(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Floor_Purchases)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_Purchases)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Customers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Open)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List_SortPurchases)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List_FindAfterAChange)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_SortPurchases)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindAfterAChange)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_PlaceWithoutAVoucher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);

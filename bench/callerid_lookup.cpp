@@ -97,7 +97,7 @@ void BM_RawScanOneColumn(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
         int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
+        while (vn::bench::nextRow(st))
             ++rows;
         sqlite3_reset(st);
         if (rows != 0)

@@ -15,6 +15,7 @@
 // Run the pairs in alternating processes:
 //   bench/pairs build/bench/bench_carry_forward Carry CarryFloor
 #include "benchsupport.h"
+#include "benchstop.h"
 
 #include "addons/carryforward.h"
 #include "core/globals.h"
@@ -176,7 +177,7 @@ void BM_Carry(benchmark::State& state)
         const addons::CarryOutcome out = addons::runCarry(copy->g, *copy->st, addons::CarryRun::CarryForward, kCutoff, o);
         state.PauseTiming();
         if (!out.done)
-            state.SkipWithError(qPrintable(out.message));
+            vn::bench::stop(state, qPrintable(out.message));
         state.counters["sales_made"] = out.salesMade;
         state.counters["purchases_made"] = out.purchasesMade;
         copy.reset();
@@ -233,9 +234,9 @@ void BM_CarryFloor(benchmark::State& state)
             store::Transaction tx(*copy->st);
             for (const QString& sql : statements + deletes)
                 if (store::Status s = copy->st->run(sql); !s)
-                    state.SkipWithError(qPrintable(s.message()));
+                    vn::bench::stop(state, qPrintable(s.message()));
             if (store::Status s = tx.commit(); !s)
-                state.SkipWithError(qPrintable(s.message()));
+                vn::bench::stop(state, qPrintable(s.message()));
         }
         state.PauseTiming();
         copy.reset();
@@ -252,7 +253,7 @@ void BM_Backup(benchmark::State& state)
         auto made = addons::backupForCarry(*copy->st, copy->dir.filePath(QStringLiteral("bak")), QStringLiteral("20241231_235959"));
         state.PauseTiming();
         if (!made)
-            state.SkipWithError(qPrintable(made.message()));
+            vn::bench::stop(state, qPrintable(made.message()));
         copy.reset();
         state.ResumeTiming();
     }

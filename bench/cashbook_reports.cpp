@@ -11,6 +11,7 @@
 //   bench/pairs --rounds 5 build/bench/bench_cashbook_reports BM_CashJournal BM_CashJournalFloor \
 //       BM_CashDaily BM_CashDailyFloor BM_CashProfit BM_CashProfitFloor BM_MonthlyExpense BM_MonthlyExpenseFloor
 #include "addons/cashbook.h"
+#include "benchstop.h"
 #include "benchsupport.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
@@ -107,7 +108,7 @@ int runRaw(const QString& sql, const QVariantMap& params, Row&& row)
     }
     const int columns = sqlite3_column_count(s);
     int rows = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    while (vn::bench::nextRow(s)) {
         for (int c = 0; c < columns; ++c)
             benchmark::DoNotOptimize(sqlite3_column_text(s, c));
         row(s);
@@ -132,7 +133,7 @@ void measured(benchmark::State& state, Build&& build)
     for (auto _ : state) {
         auto r = build();
         if (!r)
-            state.SkipWithError(qPrintable(r.message()));
+            vn::bench::stop(state, qPrintable(r.message()));
         else
             state.counters["rows"] = r->rows.rowCount();
     }

@@ -8,6 +8,7 @@
 //
 //   bench/pairs build/bench/bench_cheque_cashing CashDue CashDueFloor
 #include "addons/cheques.h"
+#include "benchstop.h"
 #include "benchsupport.h"
 #include "schema/ck.h"
 #include "schema/st.h"
@@ -82,7 +83,7 @@ void CashDue(benchmark::State& state)
         auto cashed = addons::cashCheques(*d.store, addons::receivedCheques(), *due);
         bench::must(cashed.status());
         if (*cashed != kDue)
-            state.SkipWithError("not every due cheque was cashed");
+            vn::bench::stop(state, "not every due cheque was cashed");
     }
     state.counters["cheques"] = kDue;
 }
@@ -112,14 +113,14 @@ void CashDueFloor(benchmark::State& state)
         state.ResumeTiming();
         std::vector<Row> rows;
         sqlite3_bind_text(list, 1, cut.constData(), int(cut.size()), SQLITE_STATIC);
-        while (sqlite3_step(list) == SQLITE_ROW)
+        while (vn::bench::nextRow(list))
             rows.push_back({sqlite3_column_int64(list, 0), text(list, 1), text(list, 2), text(list, 3), text(list, 4), text(list, 5),
                             text(list, 6), text(list, 7), text(list, 8), text(list, 9)});
         sqlite3_reset(list);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(db, "BEGIN IMMEDIATE");
         QHash<qint64, Row> now;
         sqlite3_bind_text(reread, 1, cut.constData(), int(cut.size()), SQLITE_STATIC);
-        while (sqlite3_step(reread) == SQLITE_ROW)
+        while (vn::bench::nextRow(reread))
             now.insert(sqlite3_column_int64(reread, 0), {sqlite3_column_int64(reread, 0), text(reread, 1), text(reread, 2), text(reread, 3),
                                                          text(reread, 4), text(reread, 5), text(reread, 6), text(reread, 7), {}, {}});
         sqlite3_reset(reread);
@@ -128,14 +129,14 @@ void CashDueFloor(benchmark::State& state)
             const Row& n = now[r.rid];
             if (n.checkno != r.checkno || n.cashino != r.cashino || n.amount != r.amount || n.cashdate != r.cashdate || n.ctmno != r.ctmno
                 || n.accno != r.accno || n.wdatadate != r.wdatadate)
-                state.SkipWithError("changed");
+                vn::bench::stop(state, "changed");
             sqlite3_bind_int64(cash, 1, r.rid);
             bench::stepRaw(cash);
             changed += sqlite3_changes(db);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(db, "COMMIT");
         if (changed != kDue)
-            state.SkipWithError("not every due cheque was cashed");
+            vn::bench::stop(state, "not every due cheque was cashed");
     }
     sqlite3_finalize(list);
     sqlite3_finalize(reread);

@@ -153,7 +153,7 @@ void BM_Raw(benchmark::State& state)
         if (oneDoctor)
             sqlite3_bind_text(st, 2, "D3", 2, SQLITE_STATIC);
         rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        while (vn::bench::nextRow(st)) {
             for (int c = 0; c < 13; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
             ++rows;
@@ -187,12 +187,12 @@ void BM_RawUndated(benchmark::State& state)
         list.clear();
         sqlite3_bind_text(ids, 1, "D3", 2, SQLITE_STATIC);
         sqlite3_bind_text(ids, 2, "D4", 2, SQLITE_STATIC);
-        while (sqlite3_step(ids) == SQLITE_ROW)
+        while (vn::bench::nextRow(ids))
             list.push_back(sqlite3_column_int64(ids, 0));
         sqlite3_reset(ids);
         for (int i = 0; i < inView && i < int(list.size()); ++i) {
             sqlite3_bind_int64(rows, 1, list[i]);
-            while (sqlite3_step(rows) == SQLITE_ROW)
+            while (vn::bench::nextRow(rows))
                 for (int c = 0; c < 13; ++c)
                     benchmark::DoNotOptimize(sqlite3_column_text(rows, c));
             sqlite3_reset(rows);

@@ -12,6 +12,7 @@
 //   bench/pairs build/bench/bench_clinic_visits Open Floor/open Browse Floor/browse Last Floor/last Search Floor/search \
 //       History Floor/history Save Floor/save Attachment Floor/attachment
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "nodesktop.h"
 
 #include "clinic/visit.h"
@@ -91,7 +92,7 @@ int rawVisit(sqlite3* db, const char* headerSql, const QByteArray& key)
     sqlite3_stmt* h = bench::prepareRaw(db, QLatin1String(headerSql));
     sqlite3_bind_text(h, 1, key.constData(), int(key.size()), SQLITE_STATIC);
     QByteArray number;
-    while (sqlite3_step(h) == SQLITE_ROW) {
+    while (vn::bench::nextRow(h)) {
         number = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)));
         for (int c = 0; c < sqlite3_column_count(h); ++c)
             benchmark::DoNotOptimize(sqlite3_column_text(h, c));
@@ -101,7 +102,7 @@ int rawVisit(sqlite3* db, const char* headerSql, const QByteArray& key)
     for (const char* t : {"vitemm", "vitemh", "vitem"}) {
         sqlite3_stmt* l = bench::prepareRaw(db, QStringLiteral("SELECT * FROM rg.%1 WHERE tradeno = ?1 ORDER BY tradeno, line_no").arg(QLatin1String(t)));
         sqlite3_bind_text(l, 1, number.constData(), int(number.size()), SQLITE_STATIC);
-        while (sqlite3_step(l) == SQLITE_ROW) {
+        while (vn::bench::nextRow(l)) {
             for (int c = 0; c < sqlite3_column_count(l); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(l, c));
             ++rows;
@@ -173,7 +174,7 @@ void BM_FloorHistory(benchmark::State& state)
     sqlite3_stmt* st = bench::prepareRaw(d.raw, QStringLiteral("SELECT * FROM rg.visias WHERE ctmno = ?1 ORDER BY _rid"));
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, "C100001", 7, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW)
+        while (vn::bench::nextRow(st))
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
         sqlite3_reset(st);
@@ -212,12 +213,12 @@ void BM_FloorSave(benchmark::State& state)
     int serial = 900000;
     for (auto _ : state) {
         const QByteArray number = "W" + QByteArray::number(++serial);
-        sqlite3_exec(d.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(d.raw, "UPDATE rg.rgseqno SET visseqno = visseqno", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(d.raw, "BEGIN IMMEDIATE");
+        vn::bench::execRaw(d.raw, "UPDATE rg.rgseqno SET visseqno = visseqno");
         sqlite3_stmt* h = bench::prepareRaw(d.raw, QStringLiteral("INSERT INTO rg.visias (tradeno, ctmno, ctmname, sex, birthdate, datadate, tradetime, imaxno, imaxnom, imaxnoh)"
                                                                   " VALUES (?1, 'C100002', '病人', 1, '1990-01-01', '2026-03-02', '09' || char(58) || '00', 10, 10, 10)"));
         sqlite3_bind_text(h, 1, number.constData(), int(number.size()), SQLITE_STATIC);
-        sqlite3_step(h);
+        bench::stepRaw(h);
         sqlite3_finalize(h);
         for (const char* t : {"vitemm (tradeno, line_no, icdno, pkno, datadate)", "vitemh (tradeno, line_no, cono, pkno, datadate)",
                               "vitem (tradeno, line_no, goodno, pkno, datadate)"}) {
@@ -227,12 +228,11 @@ void BM_FloorSave(benchmark::State& state)
                 sqlite3_bind_text(l, 1, number.constData(), int(number.size()), SQLITE_STATIC);
                 sqlite3_bind_int(l, 2, n);
                 sqlite3_bind_text(l, 3, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-                sqlite3_step(l);
-                sqlite3_reset(l);
+                bench::stepRaw(l);
             }
             sqlite3_finalize(l);
         }
-        sqlite3_exec(d.raw, "COMMIT", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(d.raw, "COMMIT");
     }
 }
 
@@ -275,13 +275,13 @@ void BM_FloorAttachment(benchmark::State& state)
     int serial = 0;
     for (auto _ : state) {
         const QByteArray number = "A" + QByteArray::number(++serial);
-        sqlite3_exec(d.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(d.raw, "BEGIN IMMEDIATE");
         sqlite3_stmt* st = bench::prepareRaw(d.raw, QStringLiteral("INSERT INTO rg.vxattach (tradeno, rowno, filename, filesize, sha256, content) VALUES (?1, 1, 'scan.pdf', 0, '', ?2)"));
         sqlite3_bind_text(st, 1, number.constData(), int(number.size()), SQLITE_STATIC);
         sqlite3_bind_text(st, 2, encoded.constData(), int(encoded.size()), SQLITE_STATIC);
-        sqlite3_step(st);
+        bench::stepRaw(st);
         sqlite3_finalize(st);
-        sqlite3_exec(d.raw, "COMMIT", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(d.raw, "COMMIT");
     }
 }
 
@@ -321,7 +321,7 @@ void BM_Browse(benchmark::State& state)
         qFatal("the browse list did not open");
     for (auto _ : state) {
         if (!open())
-            state.SkipWithError("the browse list did not open");
+            vn::bench::stop(state, "the browse list did not open");
         state.SetIterationTime(seconds);
     }
     env.runModal = {};
@@ -338,7 +338,7 @@ void BM_FloorBrowse(benchmark::State& state)
         "SELECT v._rid, v.tradeno, v.datadate, v.rtradeno, v.ctmno, v.ctmname, v.salesno, COALESCE(s.salesname, '')"
         " FROM rg.visias v LEFT JOIN st.sales s ON s.salesno = v.salesno ORDER BY v.tradeno, v._rid LIMIT 100"));
     for (auto _ : state) {
-        while (sqlite3_step(st) == SQLITE_ROW)
+        while (vn::bench::nextRow(st))
             for (int c = 0; c < 8; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
         sqlite3_reset(st);

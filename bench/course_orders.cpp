@@ -46,6 +46,7 @@
 // process:
 //   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_course_orders NewOrderPg/full:0 NewOrderPgFloor/full:0 ...
 #include "courseorderfolder.h"
+#include "benchstop.h"
 #include "tracedfloor.h"
 #include "nodesktop.h"
 
@@ -413,7 +414,7 @@ void pgFloor(benchmark::State& state, bool resave)
             PQclear(r);
             // A failed statement would leave the rest of the round undone.
             if (rc != PGRES_COMMAND_OK && rc != PGRES_TUPLES_OK) {
-                state.SkipWithError(PQerrorMessage(conn));
+                vn::bench::stop(state, PQerrorMessage(conn));
                 PQfinish(conn);
                 return;
             }
@@ -562,7 +563,7 @@ int readAllRaw(sqlite3* db, const QString& sql)
     }
     int rows = 0;
     const int columns = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    while (vn::bench::nextRow(s)) {
         for (int c = 0; c < columns; ++c)
             if (sqlite3_column_type(s, c) == SQLITE_TEXT)
                 benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c)));

@@ -167,7 +167,7 @@ void floor(benchmark::State& state, const char* report)
             }
         }
         rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        while (vn::bench::nextRow(st)) {
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
             ++rows;

@@ -18,6 +18,8 @@
 // before the row through the C API. The process's peak
 // memory is reported as a counter.
 #include "nodesktop.h"
+#include "benchstop.h"
+#include "benchsupport.h"
 #include "peakmemory.h"
 #include "framework/browselist.h"
 #include "framework/fpointer.h"
@@ -153,7 +155,7 @@ void BM_GoToLastRow(benchmark::State& state)
         Cursor* c = *session->openView(QStringLiteral("ctm_v"), Buffering::Row);
         state.ResumeTiming();
         if (!c->last())
-            state.SkipWithError("last failed");
+            vn::bench::stop(state, "last failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
         state.PauseTiming();
         session.reset();
@@ -211,7 +213,7 @@ void BM_CtmOpenOnFirstCustomer(benchmark::State& state)
         auto form = std::make_unique<vn::masters::CtmForm>(screens().env);
         state.ResumeTiming();
         if (!form->start({6, 1}))
-            state.SkipWithError("the customer master did not start");
+            vn::bench::stop(state, "the customer master did not start");
         benchmark::DoNotOptimize(form->customer()->value(QStringLiteral("ctmname")));
         benchmark::DoNotOptimize(form->list(2)->reccount());
         state.PauseTiming();
@@ -229,10 +231,10 @@ void BM_CtmNextAndLast(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         if (!form->fpointer()->topClick())
-            state.SkipWithError("first failed");
+            vn::bench::stop(state, "first failed");
         state.ResumeTiming();
         if (!form->fpointer()->nextClick() || !form->fpointer()->endClick())
-            state.SkipWithError("next or last failed");
+            vn::bench::stop(state, "next or last failed");
         benchmark::DoNotOptimize(form->visits()->reccount());
     }
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
@@ -244,7 +246,7 @@ void BM_CtmMoveToSearchedNumber(benchmark::State& state)
     int i = 0;
     for (auto _ : state)
         if (!form->showCustomer(customerNo(i++)))
-            state.SkipWithError("the customer was not shown");
+            vn::bench::stop(state, "the customer was not shown");
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
@@ -254,7 +256,7 @@ void BM_SeekctmFromPrefixFirstPage(benchmark::State& state)
     for (auto _ : state) {
         auto picker = screens().registry.make(screens().env, QStringLiteral("seekctm"));
         if (!picker->start({QStringLiteral("C10%1").arg((i++ * 37) % 100, 2, 10, QChar(u'0')), 5, 20}))
-            state.SkipWithError("seekctm did not start");
+            vn::bench::stop(state, "seekctm did not start");
         Cursor* c = static_cast<vn::framework::PickerForm*>(picker.get())->list();
         benchmark::DoNotOptimize(c->value(QStringLiteral("ctmname")));
         state.PauseTiming();
@@ -276,7 +278,7 @@ void BM_CtmBrowseListCursor(benchmark::State& state)
         vn::framework::BrowseCall call{set, {}};
         auto list = std::make_unique<vn::framework::BrowseList>(screens().env, design, &call);
         if (!list->start())
-            state.SkipWithError("the browse list did not start");
+            vn::bench::stop(state, "the browse list did not start");
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("ctmname")));
         state.PauseTiming();
         list->release();
@@ -300,7 +302,7 @@ void BM_CtmNameSearch(benchmark::State& state)
         auto n = vn::framework::countOf(s, set);
         auto first = vn::framework::firstKeyOf(s, set, QStringLiteral("ctmno"));
         if (!n || !first || *n < 1)
-            state.SkipWithError("nothing found");
+            vn::bench::stop(state, "nothing found");
         benchmark::DoNotOptimize(first->size());
     }
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
@@ -322,7 +324,7 @@ void BM_CtmNameSearchFloor(benchmark::State& state)
         for (sqlite3_stmt* st : {count, first}) {
             sqlite3_reset(st);
             sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(st) == SQLITE_ROW)
+            while (vn::bench::nextRow(st))
                 benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
         }
     }
@@ -341,7 +343,7 @@ void rawPage(const char* sql, const QByteArray& key = {})
     if (!key.isEmpty())
         sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
     int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (vn::bench::nextRow(st)) {
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             benchmark::DoNotOptimize(sqlite3_column_text(st, c));
         ++rows;
@@ -392,7 +394,7 @@ void BM_VoucherGoToLastRow(benchmark::State& state)
         Cursor* c = *session->openViewDef(data().vouchers, Buffering::Row);
         state.ResumeTiming();
         if (!c->last())
-            state.SkipWithError("last failed");
+            vn::bench::stop(state, "last failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
         state.PauseTiming();
         session.reset();
@@ -409,7 +411,7 @@ void BM_VoucherLocate(benchmark::State& state)
     for (auto _ : state) {
         auto found = c->locate(QStringLiteral("accno"), voucherNo(i++));
         if (!found || !*found)
-            state.SkipWithError("locate failed");
+            vn::bench::stop(state, "locate failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
     }
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
@@ -424,11 +426,11 @@ void BM_VoucherNextHundredRows(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         if (!c->locate(QStringLiteral("accno"), voucherNo(i++)))
-            state.SkipWithError("locate failed");
+            vn::bench::stop(state, "locate failed");
         state.ResumeTiming();
         for (int n = 0; n < 100; ++n)
             if (!c->next())
-                state.SkipWithError("next failed");
+                vn::bench::stop(state, "next failed");
         benchmark::DoNotOptimize(c->value(QStringLiteral("memo")));
     }
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
@@ -443,7 +445,7 @@ void BM_VoucherRecnoAfterLocate(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
-            state.SkipWithError("locate failed");
+            vn::bench::stop(state, "locate failed");
         state.ResumeTiming();
         benchmark::DoNotOptimize(c->reccount());
         benchmark::DoNotOptimize(c->recno());
@@ -460,7 +462,7 @@ void BM_VoucherRecnoAlone(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
-            state.SkipWithError("locate failed");
+            vn::bench::stop(state, "locate failed");
         state.ResumeTiming();
         benchmark::DoNotOptimize(c->recno());
     }
@@ -480,7 +482,7 @@ void BM_VoucherRecnoAfterAChange(benchmark::State& state)
         state.PauseTiming();
         must(s.run(QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1")));
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
-            state.SkipWithError("locate failed");
+            vn::bench::stop(state, "locate failed");
         state.ResumeTiming();
         benchmark::DoNotOptimize(c->recno());
     }
@@ -497,7 +499,7 @@ void BM_VoucherRecnoFloor(benchmark::State& state)
         const QByteArray key = voucherNo(i++).toUtf8();
         sqlite3_reset(st);
         sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
+        if (vn::bench::nextRow(st))
             benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
     }
     sqlite3_finalize(st);

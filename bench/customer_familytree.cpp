@@ -3,6 +3,7 @@
 // report, next to the floor of the same recursive query stepped through the
 // SQLite C API on the same data folder, in the same run.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "masters/customerreports.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
@@ -68,7 +69,7 @@ void BM_FamilyTreeRows(benchmark::State& state)
     for (auto _ : state) {
         auto t = masters::familyTreeRows(*d.store, kAllRoots);
         if (!t)
-            state.SkipWithError(qPrintable(t.message()));
+            vn::bench::stop(state, qPrintable(t.message()));
         else
             rows = t->rowCount();
     }
@@ -88,7 +89,7 @@ void BM_RawRecursiveQuery(benchmark::State& state)
         sqlite3_bind_int(q, 4, kAllRoots.generationTo);
         sqlite3_bind_int(q, 5, kAllRoots.limit);
         rows = 0;
-        while (sqlite3_step(q) == SQLITE_ROW) {
+        while (vn::bench::nextRow(q)) {
             // Read every column, as the report's rows are read.
             for (int c = 0; c < 10; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(q, c));

@@ -4,10 +4,13 @@
 // each beside its floor: the same file read by the plainest direct means
 // for its format and its values inserted by one prepared INSERT in one
 // transaction through the SQLite C API on the same data folder. peak_MB is
-// the resident peak of the run above what the process held before it. Run the
-// pairs through the runner, each side in a process of its own:
+// the resident peak of the run above what the process held before it; the
+// files are made once for each size (the first process), so the process's
+// own peak is its import's from the second on. Run the pairs through the
+// runner, each side in a process of its own:
 //   bench/pairs build/bench/bench_customer_import import/csv floor/csv import/txt floor/txt import/xlsx floor/xlsx
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "peakmemory.h"
 #include "masters/importfile.h"
 #include "core/globals.h"
@@ -21,6 +24,7 @@
 #include <xlsxwriter.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -72,9 +76,18 @@ struct Data {
         bench::must(store::runBuildProgram(*store, {QStringLiteral("st"), {schema::MakeTable_CTM}, {}}, {}));
         g.home = dir.path();
         g.padMarks();
-        csv = dir.filePath(QStringLiteral("ctm.csv"));
-        txt = dir.filePath(QStringLiteral("ctm.txt"));
-        xlsx = dir.filePath(QStringLiteral("ctm.xlsx"));
+        // The files are written once for each size and kept in the temporary
+        // folder, so that a process's peak is its import's and not the making
+        // of the files (a workbook writer holds every string of the sheet).
+        const QString files = QDir::temp().filePath(QStringLiteral("vn-bench-customer-import-%1").arg(kCustomers));
+        csv = files + QStringLiteral("/ctm.csv");
+        txt = files + QStringLiteral("/ctm.txt");
+        xlsx = files + QStringLiteral("/ctm.xlsx");
+        raw = bench::openRawFolder(c.dataDir);
+        if (QFile::exists(files + QStringLiteral("/done")))
+            return;
+        QDir(files).removeRecursively();
+        QDir().mkpath(files);
         QFile fc(csv), ft(txt);
         if (!fc.open(QIODevice::WriteOnly) || !ft.open(QIODevice::WriteOnly))
             qFatal("cannot write the import files");
@@ -96,7 +109,11 @@ struct Data {
         }
         if (workbook_close(wb) != LXW_NO_ERROR)
             qFatal("cannot write the workbook");
-        raw = bench::openRawFolder(c.dataDir);
+        fc.close();
+        ft.close();
+        QFile done(files + QStringLiteral("/done"));
+        if (!done.open(QIODevice::WriteOnly))
+            qFatal("cannot write the import files");
     }
     void empty() { bench::must(store->run(QStringLiteral("DELETE FROM st.ctm"))); }
 };
@@ -125,7 +142,7 @@ void importOnce(benchmark::State& state, masters::ImportKind kind, const QString
         r.slots = kSlots;
         auto outcome = masters::importCustomers(d.g, *d.store, r);
         if (!outcome || outcome->added != kCustomers) {
-            state.SkipWithError(outcome ? "not every customer was added" : qPrintable(outcome.message()));
+            vn::bench::stop(state, outcome ? "not every customer was added" : qPrintable(outcome.message()));
             break;
         }
         peak = std::max(peak, bench::peakSinceMegabytes(base));
@@ -143,11 +160,11 @@ struct RawInsert {
         : db(raw), ins(bench::prepareRaw(raw, QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, mobtel, email, addressc, areano, "
                                                              "birthdate, credit, discrate) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)")))
     {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(db, "BEGIN");
     }
     ~RawInsert()
     {
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        vn::bench::execRaw(db, "COMMIT");
         sqlite3_finalize(ins);
     }
     // Ten values: eight texts (the eighth a YYYYMMDD date), two numbers.
@@ -288,7 +305,7 @@ void floorOnce(benchmark::State& state, int (*read)(RawInsert&, const QString&),
             rows = read(out, path);
         }
         if (rows != kCustomers) {
-            state.SkipWithError("the floor did not insert every row");
+            vn::bench::stop(state, "the floor did not insert every row");
             break;
         }
         peak = std::max(peak, bench::peakSinceMegabytes(base));

@@ -2,6 +2,8 @@
 // 400,000 sales lines with one damaged page of the sales lines, next to its
 // floor in the same run: `VACUUM INTO` of the same database while healthy.
 #include "schema/st.h"
+#include "benchstop.h"
+#include "benchsupport.h"
 #include "store/big5.h"
 #include "store/buildprogram.h"
 #include "store/salvage.h"
@@ -57,11 +59,11 @@ struct Data {
         sqlite3_open_v2(damaged.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'opitem' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 500", -1, &st, nullptr);
-        const int page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        const int page = vn::bench::nextRow(st) ? sqlite3_column_int(st, 0) : 0;
         const int pageSize = [&] {
             sqlite3_stmt* p = nullptr;
             sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &p, nullptr);
-            const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : 4096;
+            const int n = vn::bench::nextRow(p) ? sqlite3_column_int(p, 0) : 4096;
             sqlite3_finalize(p);
             return n;
         }();
@@ -95,7 +97,7 @@ void BM_CheckAndSalvage(benchmark::State& state)
         state.ResumeTiming();
         auto r = salvageDatabaseFile(work, vn::schema::stDefinition(), {});
         if (!r || r->answer != 1)
-            state.SkipWithError("salvage failed");
+            vn::bench::stop(state, "salvage failed");
         else
             for (const auto& t : r->tables)
                 lost += t.lost;
@@ -122,11 +124,12 @@ void BM_VacuumIntoFloor(benchmark::State& state)
                                     },
                                     nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
+        if (sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr) != SQLITE_OK)
+            vn::bench::stop(state, sqlite3_errmsg(db));
         const QByteArray path = out.toUtf8();
         sqlite3_bind_text(st, 1, path.constData(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_DONE)
-            state.SkipWithError(sqlite3_errmsg(db));
+            vn::bench::stop(state, sqlite3_errmsg(db));
         sqlite3_finalize(st);
         sqlite3_close(db);
     }

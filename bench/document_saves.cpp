@@ -24,6 +24,7 @@
 // durable (fsync and synchronous commit on: VN_PG_DURABLE=1 above), not the
 // test server.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "schema/st.h"
@@ -208,7 +209,7 @@ void saleThroughDocument(benchmark::State& state, bool server, int stored, const
         state.ResumeTiming();
         auto saved = doc.save();
         if (!saved) {
-            state.SkipWithError(qPrintable(saved.message()));
+            vn::bench::stop(state, qPrintable(saved.message()));
             break;
         }
     }
@@ -256,7 +257,7 @@ void saleThroughForm(benchmark::State& state, bool server, int stored, const QSt
         state.ResumeTiming();
         auto saved = doc.save();
         if (!saved) {
-            state.SkipWithError(qPrintable(saved.message()));
+            vn::bench::stop(state, qPrintable(saved.message()));
             break;
         }
     }
@@ -348,7 +349,7 @@ public:
     {
         sqlite3_stmt* s = m_statements[statement];
         QString out;
-        if (sqlite3_step(s) == SQLITE_ROW)
+        if (vn::bench::nextRow(s))
             out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_reset(s);
         return out;
@@ -577,7 +578,7 @@ void saleThroughRawApi(benchmark::State& state, bool server, int stored, const Q
         run = std::make_unique<RawRun>(folder(server, stored, name), server);
     for (auto _ : state)
         if (!run->sale()) {
-            state.SkipWithError("a raw statement failed");
+            vn::bench::stop(state, "a raw statement failed");
             break;
         }
     state.SetItemsProcessed(state.iterations());

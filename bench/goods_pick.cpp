@@ -11,6 +11,7 @@
 //   bench/pairs --rounds 7 build/bench/bench_goods_pick BM_PickFillByName BM_FloorFillByName \
 //       BM_PickFillByUserField BM_FloorFillByUserField
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "nodesktop.h"
 #include "framework/registry.h"
 #include "schema/st.h"
@@ -114,7 +115,7 @@ void pickFill(benchmark::State& state, const Criterion& c)
         pick->list()->setRowCount(0);
         state.ResumeTiming();
         if (!pick->bringIn())
-            state.SkipWithError("the fill failed");
+            vn::bench::stop(state, "the fill failed");
         rows = pick->list()->rowCount();
     }
     state.counters["rows"] = rows;
@@ -129,7 +130,7 @@ void storeFill(benchmark::State& state, const Criterion& c)
     for (auto _ : state) {
         auto q = st.exec(sql, values);
         if (!q)
-            state.SkipWithError(qPrintable(q.message()));
+            vn::bench::stop(state, qPrintable(q.message()));
         rows = 0;
         while (q && q->next()) {
             for (int i = 0; i < 10; ++i)
@@ -170,7 +171,7 @@ void floorFill(benchmark::State& state, const Criterion& c)
             ++rows;
         }
         if (rc != SQLITE_DONE)
-            state.SkipWithError(sqlite3_errmsg(db));
+            vn::bench::stop(state, sqlite3_errmsg(db));
         sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);

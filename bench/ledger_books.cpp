@@ -80,7 +80,9 @@ void fill(store::Store& st)
                                       "CASE WHEN no = '1101-000' THEN 50000 ELSE 0 END, CASE WHEN no = '3001-000' THEN 50000 ELSE 0 END FROM c")
                            .arg(kAccounts - 2)
                            .arg(kinds)));
-    bench::must(st.run(QStringLiteral("INSERT INTO ga.items (itemno, itemname, kindno, short, remainb) VALUES ('3001-000', 'capital', '31', '-', 50000)")));
+    // The capital and the revenue the closing vouchers post to.
+    bench::must(st.run(QStringLiteral("INSERT INTO ga.items (itemno, itemname, kindno, short, remainb) VALUES ('3001-000', 'capital', '31', '-', 50000), "
+                                      "('4001-000', 'revenue', '41', '-', 0)")));
     bench::must(st.run(QStringLiteral("INSERT INTO ga.kind (kindno, kindname) VALUES ('11','流動資產'),('21','流動負債'),('31','股本'),"
                                       "('41','營業收入'),('51','營業成本'),('56','營業費用'),('61','管理費用'),('71','營業外收入'),('73','營業外支出'),('81','所得稅')")));
     bench::must(st.run(numbers + QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate, tpricea, tpriceb, memo) "
@@ -128,7 +130,9 @@ void fillServer(store::Store& st)
                                       "UNION ALL SELECT '1101-000') c")
                            .arg(kAccounts - 2)
                            .arg(kinds)));
-    bench::must(st.run(QStringLiteral("INSERT INTO ga.items (itemno, itemname, kindno, short, remainb) VALUES ('3001-000', 'capital', '31', '-', 50000)")));
+    // The capital and the revenue the closing vouchers post to.
+    bench::must(st.run(QStringLiteral("INSERT INTO ga.items (itemno, itemname, kindno, short, remainb) VALUES ('3001-000', 'capital', '31', '-', 50000), "
+                                      "('4001-000', 'revenue', '41', '-', 0)")));
     bench::must(st.run(QStringLiteral("INSERT INTO ga.kind (kindno, kindname) VALUES ('11','流動資產'),('21','流動負債'),('31','股本'),"
                                       "('41','營業收入'),('51','營業成本'),('56','營業費用'),('61','管理費用'),('71','營業外收入'),('73','營業外支出'),('81','所得稅')")));
     bench::must(st.run(QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate, tpricea, tpriceb, memo) "

@@ -14,6 +14,7 @@
 // Counters: the process's peak resident memory over what it held before
 // the read (peak_mb), and the compressed file's size (file_kb).
 #include "peakmemory.h"
+#include "benchstop.h"
 #include "reporting/render.h"
 
 #include <benchmark/benchmark.h>
@@ -130,9 +131,9 @@ void BM_ReadPageFile(benchmark::State& state)
         auto doc = vn::reporting::readPageFile(path, false);
         // The blanks are read; the body past its claim is refused.
         if (doc.isOk() != (which == 0))
-            state.SkipWithError(qPrintable(doc.isOk() ? QStringLiteral("read a body past its claim") : doc.message()));
+            vn::bench::stop(state, qPrintable(doc.isOk() ? QStringLiteral("read a body past its claim") : doc.message()));
         else if (which == 0 && (*doc)->pageCount() != 1)
-            state.SkipWithError("the page was not read");
+            vn::bench::stop(state, "the page was not read");
         peak = std::max(peak, vn::bench::peakSinceMegabytes(base));
     }
     counters(state, path, peak);
@@ -147,7 +148,7 @@ void BM_InflateFloor(benchmark::State& state)
     for (auto _ : state) {
         const double base = vn::bench::startPeakHere();
         if (inflateBody(path) < 0)
-            state.SkipWithError("cannot read the file");
+            vn::bench::stop(state, "cannot read the file");
         peak = std::max(peak, vn::bench::peakSinceMegabytes(base));
     }
     counters(state, path, peak);

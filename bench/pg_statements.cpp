@@ -11,6 +11,7 @@
 //       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //   VN_PG_DIR=/tmp/vn-pg-bench tests/pgserver stop
 #include "peakmemory.h"
+#include "benchstop.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/decimal.h"
@@ -125,7 +126,7 @@ void BM_InsertThroughStore(benchmark::State& state)
                                             {"credit", QVariant::fromValue(Decimal(500000, 3))},
                                             {"used", QVariant::fromValue(Decimal(i, 3))}});
         if (!written || !tx.commit())
-            state.SkipWithError("insert failed");
+            vn::bench::stop(state, "insert failed");
     }
 }
 
@@ -142,13 +143,15 @@ void BM_InsertRawLibpq(benchmark::State& state)
                                  QStringLiteral("02-%1").arg(30000000 + i).toUtf8(), QStringLiteral("台北市大安區%1號").arg(i).toUtf8(),
                                  QByteArray("500.000"), Decimal(i, 3).toString().toUtf8()};
         const char* p[6] = {v[0].constData(), v[1].constData(), v[2].constData(), v[3].constData(), v[4].constData(), v[5].constData()};
-        PQclear(PQexec(c, "BEGIN"));
+        PGresult* begun = PQexec(c, "BEGIN");
+        const bool open = PQresultStatus(begun) == PGRES_COMMAND_OK;
+        PQclear(begun);
         PGresult* r = PQexecPrepared(c, "ins", 6, p, nullptr, nullptr, 0);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const bool ok = open && PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
         PGresult* done = PQexec(c, "COMMIT");
         if (!ok || PQresultStatus(done) != PGRES_COMMAND_OK)
-            state.SkipWithError("insert failed");
+            vn::bench::stop(state, "insert failed");
         PQclear(done);
     }
 }
@@ -166,7 +169,7 @@ void BM_KeyedSelectThroughStore(benchmark::State& state)
     for (auto _ : state) {
         auto q = s.exec(sql, {{"k", keyToRead(i++)}});
         if (!q || !q->next()) {
-            state.SkipWithError("select failed");
+            vn::bench::stop(state, "select failed");
             break;
         }
         for (int f = 0; f < n; ++f)
@@ -188,7 +191,7 @@ void BM_KeyedSelectRawLibpq(benchmark::State& state)
         PGresult* r = PQexecPrepared(c, "sel", 1, p, nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) {
             PQclear(r);
-            state.SkipWithError("select failed");
+            vn::bench::stop(state, "select failed");
             break;
         }
         const int n = PQnfields(r);
@@ -215,7 +218,7 @@ void readEveryCustomer(benchmark::State& state, bool forwards)
     for (auto _ : state) {
         auto q = forwards ? s.readForwards(sql) : s.exec(sql);
         if (!q) {
-            state.SkipWithError("read failed");
+            vn::bench::stop(state, "read failed");
             break;
         }
         while (q->next()) {
@@ -224,7 +227,7 @@ void readEveryCustomer(benchmark::State& state, bool forwards)
             ++rows;
         }
         if (!s.readStatus(*q)) {
-            state.SkipWithError("read failed midway");
+            vn::bench::stop(state, "read failed midway");
             break;
         }
     }

@@ -8,6 +8,7 @@
 //   bench/pairs --rounds 5 build/bench/bench_points_prepay PointsRecheck PointsRecheckFloor \
 //       CreditRecheck CreditRecheckFloor PointMovement PointMovementFloor PrepaymentSave PrepaymentSaveFloor
 #include "addons/pointreports.h"
+#include "benchstop.h"
 #include "addons/prepayment.h"
 #include "addons/rechecks.h"
 #include "benchsupport.h"
@@ -95,7 +96,7 @@ sqlite3* raw()
     return db;
 }
 
-void rawExec(const char* sql) { sqlite3_exec(raw(), sql, nullptr, nullptr, nullptr); }
+void rawExec(const char* sql) { vn::bench::execRaw(raw(), sql); }
 
 // A recheck's floor: read the range's balances, run the update reading
 // its rows, commit; as the recheck does, on the raw API.
@@ -109,7 +110,7 @@ void recheckFloor(benchmark::State& state, const QString& field, const QString& 
             sqlite3_bind_text(s, 1, "", -1, SQLITE_STATIC);
             sqlite3_bind_text(s, 2, "C029999", -1, SQLITE_STATIC);
             int rows = 0;
-            while (sqlite3_step(s) == SQLITE_ROW) {
+            while (vn::bench::nextRow(s)) {
                 benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
                 benchmark::DoNotOptimize(sqlite3_column_double(s, 1));
                 ++rows;
@@ -126,7 +127,7 @@ void BM_PointsRecheck(benchmark::State& state)
     for (auto _ : state) {
         auto r = addons::recheckPoints(*data().store, data().g, {});
         if (!r)
-            state.SkipWithError(qPrintable(r.message()));
+            vn::bench::stop(state, qPrintable(r.message()));
         else
             state.counters["rows"] = r->customers;
     }
@@ -138,7 +139,7 @@ void BM_CreditRecheck(benchmark::State& state)
     for (auto _ : state) {
         auto r = addons::recheckCredit(*data().store, data().g, {});
         if (!r)
-            state.SkipWithError(qPrintable(r.message()));
+            vn::bench::stop(state, qPrintable(r.message()));
         else
             state.counters["rows"] = r->customers;
     }
@@ -150,7 +151,7 @@ void BM_PointMovement(benchmark::State& state)
     for (auto _ : state) {
         auto r = addons::pointMovementReport(*data().store, data().g, {{}, QDate(2024, 1, 1), QDate(2024, 12, 31)});
         if (!r)
-            state.SkipWithError(qPrintable(r.message()));
+            vn::bench::stop(state, qPrintable(r.message()));
         else
             state.counters["rows"] = r->rows.rowCount();
     }
@@ -171,7 +172,7 @@ void BM_PointMovementFloor(benchmark::State& state)
         }
         const int columns = sqlite3_column_count(s);
         int rows = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        while (vn::bench::nextRow(s)) {
             for (int c = 0; c < columns; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(s, c));
             ++rows;
@@ -190,10 +191,10 @@ void BM_PrepaymentSave(benchmark::State& state)
         bench::must(doc.startNew(QStringLiteral("C000123")));
         bench::must(doc.header().setValue(QStringLiteral("cashpay"), QVariant::fromValue(store::Decimal(1000))));
         if (auto left = doc.amountsLeft(); !left)
-            state.SkipWithError(qPrintable(left.message()));
+            vn::bench::stop(state, qPrintable(left.message()));
         auto saved = doc.save();
         if (!saved)
-            state.SkipWithError(qPrintable(saved.message()));
+            vn::bench::stop(state, qPrintable(saved.message()));
     }
 }
 
@@ -213,7 +214,7 @@ void BM_PrepaymentSaveFloor(benchmark::State& state)
         // put every attached file in the commit.
         rawExec("BEGIN");
         QByteArray last;
-        if (sqlite3_step(counter) == SQLITE_ROW)
+        if (vn::bench::nextRow(counter))
             last = reinterpret_cast<const char*>(sqlite3_column_text(counter, 0));
         sqlite3_reset(counter);
         const QByteArray number = "F" + QByteArray::number(last.mid(1).toInt() + 1).rightJustified(5, '0');
@@ -223,7 +224,7 @@ void BM_PrepaymentSaveFloor(benchmark::State& state)
         bench::stepRaw(setCounter);
         sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
         bench::stepRaw(insert);
-        while (sqlite3_step(moveBalances) == SQLITE_ROW)
+        while (vn::bench::nextRow(moveBalances))
             benchmark::DoNotOptimize(sqlite3_column_double(moveBalances, 0));
         sqlite3_reset(moveBalances);
         rawExec("COMMIT");

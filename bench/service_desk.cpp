@@ -142,7 +142,7 @@ void BM_RawBoard(benchmark::State& state)
         if (filtered)
             sqlite3_bind_text(st, 1, kTelFilter, -1, SQLITE_STATIC);
         rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        while (vn::bench::nextRow(st)) {
             for (int c = 0; c < n; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
             ++rows;
@@ -188,13 +188,13 @@ void BM_RawCallers(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         sqlite3_bind_text(count, 1, fragment.constData(), int(fragment.size()), SQLITE_STATIC);
-        sqlite3_step(count);
+        vn::bench::oneRow(count);
         benchmark::DoNotOptimize(sqlite3_column_int(count, 0));
         sqlite3_reset(count);
         sqlite3_bind_text(list, 1, fragment.constData(), int(fragment.size()), SQLITE_STATIC);
         rows = 0;
         const int n = sqlite3_column_count(list);
-        while (sqlite3_step(list) == SQLITE_ROW) {
+        while (vn::bench::nextRow(list)) {
             for (int c = 0; c < n; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(list, c));
             ++rows;

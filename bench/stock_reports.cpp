@@ -6,6 +6,7 @@
 // same statement with the same values run through the SQLite C API on a
 // connection of its own, every column of every row read.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "peakmemory.h"
 #include "core/globals.h"
 #include "masters/stockreports.h"
@@ -97,7 +98,7 @@ void runRaw(const masters::StockReport& r)
             sqlite3_bind_text(st, at, v.constData(), int(v.size()), SQLITE_TRANSIENT);
     }
     int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (vn::bench::nextRow(st)) {
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             benchmark::DoNotOptimize(sqlite3_column_text(st, c));
         ++rows;
@@ -123,7 +124,7 @@ void throughReport(benchmark::State& state, Make make)
     for (auto _ : state) {
         auto r = make();
         if (!r)
-            state.SkipWithError(qPrintable(r.message()));
+            vn::bench::stop(state, qPrintable(r.message()));
         else
             rows = r->rows.rowCount();
     }
@@ -136,7 +137,7 @@ void floor(benchmark::State& state, Make make)
 {
     auto r = make();
     if (!r) {
-        state.SkipWithError(qPrintable(r.message()));
+        vn::bench::stop(state, qPrintable(r.message()));
         return;
     }
     for (auto _ : state)

@@ -14,6 +14,7 @@
 //
 //   ninja -C build -j3 bench_store_saves && build/bench/bench_store_saves --benchmark_enable_random_interleaving=true
 #include "core/changelog.h"
+#include "benchstop.h"
 #include "core/numbering.h"
 #include "core/settingpositions.h"
 #include "benchsupport.h"
@@ -128,7 +129,7 @@ void BM_SaveThroughStore(benchmark::State& state)
         auto taken = vn::core::getbotno(s, QStringLiteral("st.stseqno"), QStringLiteral("outseqno"), QStringLiteral("A"),
                                         vn::core::CounterUse::Take, {}, QStringLiteral("st.outp"), QStringLiteral("tradeno"));
         if (!taken) {
-            state.SkipWithError("number not taken");
+            vn::bench::stop(state, "number not taken");
             break;
         }
         const QString no = *taken;
@@ -147,7 +148,7 @@ void BM_SaveThroughStore(benchmark::State& state)
         if (written)
             written = tx.commit();
         if (!written) {
-            state.SkipWithError(qPrintable(written.message()));
+            vn::bench::stop(state, qPrintable(written.message()));
             break;
         }
     }
@@ -178,7 +179,7 @@ void BM_SaveThroughSqliteApi(benchmark::State& state)
     for (auto _ : state) {
         done(begin);
         done(touch);
-        sqlite3_step(cread);
+        oneRow(cread);
         const int next = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cread, 0))).mid(1).toInt() + 1;
         sqlite3_reset(cread);
         const QByteArray no = QStringLiteral("A%1").arg(next, 5, 10, QChar(u'0')).toUtf8();
@@ -260,12 +261,12 @@ void saveThroughEngine(benchmark::State& state, bool changeLog)
                                               {"saleprice", QVariant::fromValue(Decimal("100"))}});
         }
         if (!made) {
-            state.SkipWithError(qPrintable(made.message()));
+            vn::bench::stop(state, qPrintable(made.message()));
             break;
         }
         auto saved = doc.save();
         if (!saved) {
-            state.SkipWithError(qPrintable(saved.message()));
+            vn::bench::stop(state, qPrintable(saved.message()));
             break;
         }
     }

@@ -4,6 +4,7 @@
 // 400,000 lines, next to the floor of INSERT INTO … SELECT of the same four
 // tables between attached files on the store's own connection.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "framework/dbrebuild.h"
 #include "schema/schema.h"
 #include "settings/dataconsole.h"
@@ -61,7 +62,7 @@ void BM_InsertSelectFloor(benchmark::State& state)
 {
     sqlite3* db = data().raw;
     const QString attach = QStringLiteral("ATTACH DATABASE '%1/st.db' AS src").arg(data().copy);
-    sqlite3_exec(db, attach.toUtf8().constData(), nullptr, nullptr, nullptr);
+    vn::bench::execRaw(db, attach.toUtf8().constData());
     for (auto _ : state) {
         int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const char* t : {"ctm", "goods", "outp", "opitem"}) {
@@ -70,19 +71,19 @@ void BM_InsertSelectFloor(benchmark::State& state)
         }
         rc |= sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            state.SkipWithError(sqlite3_errmsg(db));
+            vn::bench::stop(state, sqlite3_errmsg(db));
     }
-    sqlite3_exec(db, "DETACH DATABASE src", nullptr, nullptr, nullptr);
+    vn::bench::execRaw(db, "DETACH DATABASE src");
 }
 
 void BM_StructureUpdateFromCopy(benchmark::State& state)
 {
     for (auto _ : state) {
         if (store::Status s = settings::rebuildSevenDatabases(*data().store, data().copy, false, false, {}); !s)
-            state.SkipWithError(qPrintable(s.message()));
+            vn::bench::stop(state, qPrintable(s.message()));
     }
     if (data().store->scalar(QStringLiteral("SELECT count(*) FROM st.opitem"))->toInt() != 400000)
-        state.SkipWithError("the lines were not carried");
+        vn::bench::stop(state, "the lines were not carried");
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 // each its own transaction) as raw prepared statements, the rules tested
 // and the line priced and summed directly.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "touch/menugoodsbutton.h"
 #include "touch/menupromotions.h"
 #include "touch/devicebridge.h"
@@ -201,7 +202,7 @@ void BM_TouchThobj(benchmark::State& state)
         touchTile(host, TileClass::thobj, tile);
         state.PauseTiming();
         if (host.order.lines.size() != kOrderLines + 1)
-            state.SkipWithError("the touch added no line");
+            vn::bench::stop(state, "the touch added no line");
         host.order.lines.resize(kOrderLines);
         state.ResumeTiming();
     }
@@ -264,7 +265,8 @@ struct Raw {
                                                          "WHERE station = 'POS2' AND pkno = :k"));
         summary = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_data SET scr_line1 = :n, scr_line2 = :l, scr_line3 = '', "
                                                        "itemcount = 101, tamount = :t, cashpay = 0, retcash = 0 WHERE station = 'POS2'"));
-        sqlite3_exec(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS2')", nullptr, nullptr, nullptr);
+        // The station's row, which the measured side may have made already in this process.
+        vn::bench::execRaw(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS2') ON CONFLICT (station) DO NOTHING");
     }
     // One write in a transaction of its own, as the second screen writes.
     void write(sqlite3_stmt* s)
@@ -287,7 +289,7 @@ void bindText(sqlite3_stmt* s, int i, const QByteArray& t) { sqlite3_bind_text(s
 int readAll(sqlite3_stmt* s)
 {
     int rows = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    while (vn::bench::nextRow(s)) {
         for (int c = 0; c < sqlite3_column_count(s); ++c)
             benchmark::DoNotOptimize(sqlite3_column_text(s, c));
         ++rows;
@@ -312,7 +314,7 @@ void BM_TouchFloor(benchmark::State& state)
         readAll(raw.ctm);
         bindText(raw.goods, 1, code);
         if (readAll(raw.goods) != 1)
-            state.SkipWithError("no goods");
+            vn::bench::stop(state, "no goods");
         bindText(raw.latest, 1, code);
         bindText(raw.latest, 2, customer);
         readAll(raw.latest);
@@ -398,7 +400,7 @@ void BM_GoodsPagerLastPage(benchmark::State& state)
     for (auto _ : state) {
         pageForward(st, board, ButtonRole::Goods);
         if (row.shownCount() != kMenuGoods - (lastPage() - 1) * (kGoodsButtons - 1))
-            state.SkipWithError("the last page is not shown");
+            vn::bench::stop(state, "the last page is not shown");
     }
     state.counters["pages"] = lastPage();
 }
@@ -424,11 +426,11 @@ void BM_GoodsPagerFloor(benchmark::State& state)
         sqlite3_bind_int(page, 3, kGoodsButtons - 1);
         sqlite3_bind_int(page, 4, offset);
         QStringList names;
-        while (sqlite3_step(page) == SQLITE_ROW)
+        while (vn::bench::nextRow(page))
             names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(page, 0))));
         sqlite3_reset(page);
         if (names.size() != kMenuGoods - offset)
-            state.SkipWithError("the last page is not read");
+            vn::bench::stop(state, "the last page is not read");
         benchmark::DoNotOptimize(names);
     }
     sqlite3_finalize(kind);
@@ -469,7 +471,7 @@ void BM_TouchMenuGoods(benchmark::State& state)
         orderMenuGoods(host, b);
         state.PauseTiming();
         if (host.order.lines.size() != kOrderLines + 1 || host.order.lines.last().okind != kind::promotion)
-            state.SkipWithError("the touch added no promoted line");
+            vn::bench::stop(state, "the touch added no promoted line");
         host.order.lines.resize(kOrderLines);
         state.ResumeTiming();
     }
@@ -513,7 +515,8 @@ struct MenuRaw {
                                                          "WHERE station = 'POS4' AND pkno = :k"));
         summary = bench::prepareRaw(db, QStringLiteral("UPDATE oi.scr2_data SET scr_line1 = :n, scr_line2 = :l, scr_line3 = '', "
                                                        "itemcount = 101, tamount = :t, cashpay = 0, retcash = 0 WHERE station = 'POS4'"));
-        sqlite3_exec(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS4')", nullptr, nullptr, nullptr);
+        // The station's row, which the measured side may have made already in this process.
+        vn::bench::execRaw(db, "INSERT INTO oi.scr2_data (station) VALUES ('POS4') ON CONFLICT (station) DO NOTHING");
     }
     ~MenuRaw()
     {
@@ -547,7 +550,7 @@ void BM_TouchMenuGoodsFloor(benchmark::State& state)
         sqlite3_reset(st);
         bench::stepRaw(raw.commit);
         if (rc != SQLITE_DONE || changed != 1)
-            state.SkipWithError(sqlite3_errmsg(raw.db));
+            vn::bench::stop(state, sqlite3_errmsg(raw.db));
     };
     for (auto _ : state) {
         const int pkno = touchedMenuGoods(round++);
@@ -556,7 +559,7 @@ void BM_TouchMenuGoodsFloor(benchmark::State& state)
         sqlite3_bind_int(menu.menu, 2, pkno % 50 + 1);
         sqlite3_bind_int(menu.menu, 3, pkno);
         if (readAll(menu.menu) != 1)
-            state.SkipWithError("no menu goods");
+            vn::bench::stop(state, "no menu goods");
         sqlite3_bind_text(menu.category, 1, "M1", 2, SQLITE_STATIC);
         sqlite3_bind_int(menu.category, 2, pkno % 50 + 1);
         readAll(menu.category);

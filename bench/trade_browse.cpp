@@ -11,6 +11,7 @@
 // written, before any list opens), and the peak over the memory held once
 // the set-up is done (list_MB), which is what the steps themselves add.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
 #include "framework/browselist.h"
@@ -112,7 +113,7 @@ void floorPage(benchmark::State& state, const char* order)
     for (auto _ : state) {
         auto q = data().store->exec(sql);
         if (!q)
-            state.SkipWithError(qPrintable(q.message()));
+            vn::bench::stop(state, qPrintable(q.message()));
         // Every value of the page is read, as a list must to show it.
         int n = 0;
         while (q && q->next()) {
@@ -164,7 +165,7 @@ void BM_OpenAndShowFirstPage(benchmark::State& state)
         if (!kept)
             window.reset();
         if (!open())
-            state.SkipWithError("the browse list did not open");
+            vn::bench::stop(state, "the browse list did not open");
         state.SetIterationTime(seconds);
     }
     data().env->runModal = [](vn::framework::StdForms&) {};
@@ -191,7 +192,7 @@ void sortStep(benchmark::State& state, const char* label, const QString& find)
             state.ResumeTiming();
             auto found = list->quickFind(find);
             if (!found)
-                state.SkipWithError(qPrintable(found.message()));
+                vn::bench::stop(state, qPrintable(found.message()));
         }
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
     }

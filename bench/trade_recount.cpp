@@ -5,6 +5,7 @@
 // in one transaction. Three repetitions of each, interleaved; compare the
 // medians.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "schema/st.h"
 #include "store/store.h"
 #include "store/transaction.h"
@@ -78,9 +79,9 @@ void BM_RecountFloor(benchmark::State& state)
         store::Transaction t(*data().store);
         for (const QString& sql : trade::recountStatements())
             if (store::Status s = data().store->run(sql); !s)
-                state.SkipWithError(qPrintable(s.message()));
+                vn::bench::stop(state, qPrintable(s.message()));
         if (store::Status s = t.commit(); !s)
-            state.SkipWithError(qPrintable(s.message()));
+            vn::bench::stop(state, qPrintable(s.message()));
     }
 }
 
@@ -89,7 +90,7 @@ void BM_Recount(benchmark::State& state)
     for (auto _ : state) {
         const QString message = trade::chkqtyRecount(*data().store);
         if (message != QStringLiteral("S 更新完成"))
-            state.SkipWithError(qPrintable(message));
+            vn::bench::stop(state, qPrintable(message));
     }
 }
 

@@ -33,6 +33,7 @@
 // and BM_<name>PgFloor). VN_BENCH_EXPLAIN=1 prints each statement a named
 // run sends to SQLite with its query plan before the measurement.
 #include "benchsupport.h"
+#include "benchstop.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
 #include "tracedfloor.h"
@@ -334,7 +335,7 @@ int rawRows(const QString& sql, const QList<std::pair<const char*, QString>>& pa
         sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, name), v.constData(), int(v.size()), SQLITE_TRANSIENT);
     }
     int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (vn::bench::nextRow(st)) {
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             benchmark::DoNotOptimize(sqlite3_column_text(st, c));
         ++rows;
@@ -374,7 +375,7 @@ void linesByCustomer(benchmark::State& state, store::Store& st, const core::Glob
     for (auto _ : state) {
         auto run = trade::reports::linesRun(st, g, kind("pdayoc"), s);
         if (!run) {
-            state.SkipWithError(qPrintable(run.message()));
+            vn::bench::stop(state, qPrintable(run.message()));
             return;
         }
         rows = readAll(*run, &first);
@@ -406,7 +407,7 @@ void totalsRows(benchmark::State& state, const char* window, store::Store& st, c
     for (auto _ : state) {
         auto run = trade::reports::totalsRun(st, g, kind(window), tenYears());
         if (!run) {
-            state.SkipWithError(qPrintable(run.message()));
+            vn::bench::stop(state, qPrintable(run.message()));
             return;
         }
         rows = run->table->rowCount();
@@ -438,7 +439,7 @@ void statementsOneMonth(benchmark::State& state, store::Store& st, const core::G
             return store::Status::ok();
         });
         if (!n) {
-            state.SkipWithError(qPrintable(n.message()));
+            vn::bench::stop(state, qPrintable(n.message()));
             return;
         }
         statements = *n;
@@ -496,7 +497,7 @@ void recheck(benchmark::State& state, const trade::RecheckKind& k)
     for (auto _ : state) {
         const trade::RecheckOutcome out = trade::recheckSettlements(*data().store, data().g, k, numbers);
         if (!out.status) {
-            state.SkipWithError(qPrintable(out.status.message()));
+            vn::bench::stop(state, qPrintable(out.status.message()));
             return;
         }
         documents = out.documents;
@@ -657,7 +658,7 @@ void recheckPg(benchmark::State& state, const trade::RecheckKind& k)
     for (auto _ : state) {
         const trade::RecheckOutcome out = trade::recheckSettlements(*d->store, d->g, k, numbers);
         if (!out.status) {
-            state.SkipWithError(qPrintable(out.status.message()));
+            vn::bench::stop(state, qPrintable(out.status.message()));
             return;
         }
         documents = out.documents;
@@ -1053,7 +1054,7 @@ void explainStatements(const std::function<void()>& work)
             std::fprintf(stderr, "  (no plan: %s)\n", sqlite3_errmsg(own));
             continue;
         }
-        while (sqlite3_step(plan) == SQLITE_ROW)
+        while (vn::bench::nextRow(plan))
             std::fprintf(stderr, "  %d<%d %s\n", sqlite3_column_int(plan, 0), sqlite3_column_int(plan, 1),
                          reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
         sqlite3_finalize(plan);
@@ -1144,7 +1145,7 @@ void namedRun(benchmark::State& state, const NamedRun& r, store::Store& st, core
             break;
         }
         if (!failed) {
-            state.SkipWithError(qPrintable(failed.message()));
+            vn::bench::stop(state, qPrintable(failed.message()));
             return;
         }
     }
@@ -1226,7 +1227,7 @@ void BM_ExportLines(benchmark::State& state)
     g._xtemppath = home.filePath(QStringLiteral("tmp")) + u'/';
     QFile script(home.filePath(QStringLiteral("scripts/ex_pdayoc.js")));
     if (!script.open(QIODevice::WriteOnly) || script.write("report.writeCsv(); report.writeXlsx();\n") < 0) {
-        state.SkipWithError("no script");
+        vn::bench::stop(state, "no script");
         return;
     }
     script.close();
@@ -1241,7 +1242,7 @@ void BM_ExportLines(benchmark::State& state)
         const double base = bench::startPeakHere();
         auto run = trade::reports::linesRun(*data().store, g, kind("pdayoc"), s);
         if (!run) {
-            state.SkipWithError(qPrintable(run.message()));
+            vn::bench::stop(state, qPrintable(run.message()));
             return;
         }
         reporting::ReportJob job;

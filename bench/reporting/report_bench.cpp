@@ -381,7 +381,7 @@ void floorHistoryFirstRows(benchmark::State& state, QDate from, QDate to, int li
         sqlite3_bind_text(st, 1, b.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, e.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_int(st, 3, limit);
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        while (vn::bench::nextRow(st)) {
             for (int c : {0, 1, 2, 3, 4, 7})
                 bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
             bytes += qint64(sqlite3_column_double(st, 5) + sqlite3_column_double(st, 6));
@@ -475,7 +475,7 @@ qint64 rawPrintedColumns(int days, int limit)
     sqlite3_bind_text(st, 2, to.constData(), -1, SQLITE_STATIC);
     sqlite3_bind_int(st, 3, limit);
     qint64 bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (vn::bench::nextRow(st)) {
         for (int c : {0, 1, 2, 3, 4})
             bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
         bytes += qint64(sqlite3_column_double(st, 5) + sqlite3_column_double(st, 6));

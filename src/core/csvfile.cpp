@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <unistd.h>
 
@@ -143,7 +144,7 @@ namespace {
 // for quoted cells without doubled quotes, into a scratch buffer for the
 // rest; they last until `row` returns, so no cell is copied on the way.
 template <typename RowFn>
-store::Status scanCsv(bool english, const QByteArray& data, qsizetype from, RowFn&& row)
+store::Status scanCsv(bool english, QByteArrayView data, qsizetype from, int& line, RowFn&& row)
 {
     struct Span {
         qsizetype at, size;
@@ -155,7 +156,6 @@ store::Status scanCsv(bool english, const QByteArray& data, qsizetype from, RowF
     QVarLengthArray<QByteArrayView, 16> cells;
     QByteArray scratch;
     qsizetype i = from;
-    int line = 1;
     while (i < n) {
         // A blank line holds no row.
         if (d[i] == '\n') { ++line; ++i; continue; }
@@ -219,9 +219,60 @@ store::Status scanCsv(bool english, const QByteArray& data, qsizetype from, RowF
         cells.clear();
         for (const Span& sp : spans)
             cells.append(QByteArrayView((sp.scratch ? scratch.constData() : d) + sp.at, sp.size));
-        row(rowLine, cells);
+        // A reader that answers a status may stop the walk.
+        if constexpr (std::is_same_v<decltype(row(rowLine, cells)), store::Status>) {
+            if (store::Status s = row(rowLine, cells); !s)
+                return s;
+        } else {
+            row(rowLine, cells);
+        }
     }
     return store::Status::ok();
+}
+
+// Where the last whole row of `data` (a row starts at `from`) ends: just
+// after its line break, read as scanCsv reads the text (a quote opens a
+// quoted cell only at a cell's start, a doubled quote inside it is a
+// quote). `from` when no row ends in it yet.
+qsizetype wholeRowsEnd(QByteArrayView data, qsizetype from)
+{
+    const char* const d = data.constData();
+    const qsizetype n = data.size();
+    qsizetype i = from, end = from;
+    bool cellStart = true;
+    while (i < n) {
+        const char c = d[i];
+        if (cellStart && c == '"') {
+            qsizetype j = i + 1;
+            for (;;) {
+                while (j < n && d[j] != '"')
+                    ++j;
+                if (j + 1 >= n)
+                    return end;   // the quote may close, or be doubled, in what follows
+                if (d[j + 1] != '"')
+                    break;
+                j += 2;
+            }
+            i = j + 1;
+            cellStart = false;
+        } else if (c == ',') {
+            cellStart = true;
+            ++i;
+        } else if (c == '\n') {
+            end = ++i;
+            cellStart = true;
+        } else if (c == '\r') {
+            if (i + 1 >= n)
+                return end;   // a CR LF may be cut between the two
+            i += d[i + 1] == '\n' ? 2 : 1;
+            end = i;
+            cellStart = true;
+        } else {
+            cellStart = false;
+            ++i;
+        }
+    }
+    return end;
 }
 
 qsizetype byteOrderMarkSize(const QByteArray& data)
@@ -231,7 +282,7 @@ qsizetype byteOrderMarkSize(const QByteArray& data)
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF), checked without decoding them.
-bool validUtf8(const QByteArray& bytes)
+bool validUtf8(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -278,7 +329,8 @@ store::Result<CsvData> parseCsv(bool english, const QByteArray& data, CsvHeading
     const qsizetype from = byteOrderMarkSize(data);
     out.byteOrderMark = from > 0;
     bool headingTaken = heading == CsvHeading::Data;
-    const store::Status s = scanCsv(english, data, from, [&](int line, const auto& cells) {
+    int line = 1;
+    const store::Status s = scanCsv(english, data, from, line, [&](int line, const auto& cells) {
         QList<QByteArray> bytes;
         bytes.reserve(cells.size());
         for (const QByteArrayView c : cells)
@@ -320,8 +372,9 @@ store::Status scanCsvText(bool english, const QByteArray& data, CsvHeading headi
     head.utf8 = readsAsUtf8(data);
     bool headingTaken = heading == CsvHeading::Data;
     CsvTextRow texts;
+    int line = 1;
     // Each cell is decoded straight from the file's bytes.
-    return scanCsv(english, data, byteOrderMarkSize(data), [&](int line, const auto& cells) {
+    return scanCsv(english, data, byteOrderMarkSize(data), line, [&](int line, const auto& cells) {
         texts.line = line;
         texts.cells.resize(cells.size());
         for (qsizetype i = 0; i < cells.size(); ++i)
@@ -361,6 +414,86 @@ store::Result<CsvText> readCsvTextFile(bool english, const QString& path, CsvHea
     if (!f.open(QIODevice::ReadOnly))
         return store::Result<CsvText>::fail(store::uiText(english, "檔案無法開啟:%1", "The file cannot be opened: %1").arg(path));
     return decodeCsvText(english, f.readAll(), heading);
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    return validUtf8(bytes);
+}
+
+store::Status readFileInPieces(bool english, const QString& path, const std::function<qsizetype(QByteArrayView)>& wholeEnd,
+                               const std::function<store::Status(QByteArrayView piece, bool first, bool last)>& piece)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return store::Status::fail(store::uiText(english, "檔案無法開啟:%1", "The file cannot be opened: %1").arg(path));
+    constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray buffer;
+    bool first = true;
+    for (;;) {
+        const QByteArray more = f.read(kPiece);
+        if (more.isEmpty() && f.error() != QFileDevice::NoError)
+            return store::Status::fail(store::uiText(english, "檔案無法讀取:%1", "The file cannot be read: %1").arg(path));
+        const bool last = more.isEmpty();
+        buffer.append(more);
+        // The first piece is handed over with at least its byte-order mark's room.
+        if (first && !last && buffer.size() < 4)
+            continue;
+        const qsizetype end = last ? buffer.size() : wholeEnd(buffer);
+        if (end > 0 || last) {
+            if (store::Status s = piece(QByteArrayView(buffer).first(end), first, last); !s)
+                return s;
+            first = false;
+            buffer.remove(0, end);
+        }
+        if (last)
+            return store::Status::ok();
+    }
+}
+
+store::Status readCsvRows(bool english, const QString& path, CsvFileRead& head,
+                          const std::function<store::Status(int line, const QList<QByteArrayView>& cells)>& row)
+{
+    QList<QByteArrayView> cells;
+    int line = 1;
+    auto walk = [&](bool handing) {
+        line = 1;
+        bool atStart = true;
+        auto markSize = [](QByteArrayView data) { return data.startsWith("\xEF\xBB\xBF") ? qsizetype(3) : qsizetype(0); };
+        return readFileInPieces(
+            english, path, [&](QByteArrayView data) { return wholeRowsEnd(data, atStart ? markSize(data) : 0); },
+            [&](QByteArrayView piece, bool first, bool) -> store::Status {
+                qsizetype from = 0;
+                atStart = false;
+                if (first) {
+                    from = markSize(piece);
+                    if (!handing) {
+                        head.byteOrderMark = from > 0;
+                        head.utf8 = true;
+                        head.rows = 0;
+                    }
+                }
+                // Pieces end at line breaks, which never fall inside a character.
+                if (!handing)
+                    head.utf8 = head.utf8 && validUtf8(piece.sliced(from));
+                return scanCsv(english, piece, from, line, [&](int at, const auto& found) -> store::Status {
+                    if (!handing) {
+                        ++head.rows;
+                        return store::Status::ok();
+                    }
+                    cells.resize(found.size());
+                    for (qsizetype i = 0; i < found.size(); ++i)
+                        cells[i] = found[i];
+                    return row(at, cells);
+                });
+            });
+    };
+    // The whole file is checked before any row is handed over: its encoding
+    // is decided and a quote left open refuses it, as when it is read whole.
+    if (store::Status s = walk(false); !s)
+        return s;
+    head.utf8 = head.byteOrderMark || head.utf8;
+    return walk(true);
 }
 
 } // namespace vn::core

@@ -86,4 +86,28 @@ store::Status scanCsvText(bool english, const QByteArray& data, CsvHeading headi
 store::Status readCsvTextFile(bool english, const QString& path, CsvHeading heading, CsvText& head,
                               const std::function<void(CsvTextRow&)>& row);
 
+// Files too large to hold whole, read a piece at a time: `wholeEnd` tells
+// how much of the bytes read so far ends with a whole unit (a line, a row),
+// and `piece` gets those bytes (a piece of at least a megabyte, unless a
+// unit is larger); the file's last bytes come as the last piece, whole or
+// not. A piece's answer that fails stops the reading.
+store::Status readFileInPieces(bool english, const QString& path, const std::function<qsizetype(QByteArrayView)>& wholeEnd,
+                               const std::function<store::Status(QByteArrayView piece, bool first, bool last)>& piece);
+bool isValidUtf8(QByteArrayView bytes);
+
+// A comma-separated file's rows one at a time, the file never whole in
+// memory: it is read through once first, so that `head` tells the encoding
+// (readsAsUtf8's rule over the whole file) and the number of rows before
+// the first is handed over, and a quote left open fails before any row.
+// `row` gets each row's line and its cells as bytes (the heading included:
+// it is the first row), valid until it answers; a failing answer stops the
+// reading and is the answer.
+struct CsvFileRead {
+    bool byteOrderMark = false;
+    bool utf8 = true;
+    int rows = 0;
+};
+store::Status readCsvRows(bool english, const QString& path, CsvFileRead& head,
+                          const std::function<store::Status(int line, const QList<QByteArrayView>& cells)>& row);
+
 } // namespace vn::core

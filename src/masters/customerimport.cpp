@@ -175,16 +175,17 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
     }
 
     // The rows are checked and written in one pass inside one transaction,
-    // handed over by the reader one at a time and let go once written, so a
-    // run never holds the file's rows as values. The first refused row
-    // stops the writing; the checks go on, so the refusal lists every bad
-    // row, and the transaction is rolled back, so a refused file leaves
-    // st!ctm as it was.
+    // handed over by the reader one at a time and written a chunk at a time,
+    // so a run holds no more of the file than a chunk of rows (and a hash
+    // of each customer number), whatever its size. The first refused row stops the writing; the checks go on,
+    // so the refusal lists every bad row, and the transaction is rolled
+    // back, so a refused file leaves st!ctm as it was.
     QStringList problems;
 
-    // New customers go in by multi-row inserts of kBatch rows (one prepared
-    // statement for every full batch; 200 rows of at most 20 columns stay far
-    // below either engine's parameter limit), customers on file by one
+    // A chunk of kBatch checked rows is looked up on file by at most one
+    // statement and its new customers go in by one multi-row insert (one prepared
+    // statement for every full chunk; 200 rows of at most 20 columns stay
+    // far below either engine's parameter limit), customers on file by one
     // prepared update each.
     constexpr int kBatch = 200;
     QStringList names, marks, sets;
@@ -195,13 +196,20 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
             sets.append(f.name + QStringLiteral(" = ?"));
     }
     const QString valuesRow = u'(' + marks.join(u", ") + u')';
-    auto insertSql = [&](int count) -> QString {
-        QStringList rowsSql;
+    auto repeated = [](const QString& item, int count) {
+        QStringList out;
         for (int i = 0; i < count; ++i)
-            rowsSql.append(valuesRow);
-        return QStringLiteral("INSERT INTO st.ctm (") + names.join(u", ") + QStringLiteral(") VALUES ") + rowsSql.join(u", ");
+            out.append(item);
+        return out.join(u", ");
+    };
+    auto insertSql = [&](int count) -> QString {
+        return QStringLiteral("INSERT INTO st.ctm (") + names.join(u", ") + QStringLiteral(") VALUES ") + repeated(valuesRow, count);
+    };
+    auto onFileSql = [&](int count) -> QString {
+        return QStringLiteral("SELECT ctmno FROM st.ctm WHERE ctmno IN (") + repeated(QStringLiteral("?"), count) + u')';
     };
     const QString batchSql = insertSql(kBatch);
+    const QString batchOnFileSql = onFileSql(kBatch);
     const QString updateSql = QStringLiteral("UPDATE st.ctm SET ") + sets.join(u", ") + QStringLiteral(" WHERE ctmno = ?");
     const QString failed = uiText(english, "存檔不成功,請重存!", "The save failed; please save again!");
     const QString cancelled = uiText(english, "匯入已取消,未存入任何資料", "The import was cancelled; nothing was stored");
@@ -210,15 +218,19 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
     store::Transaction tx(st);
     if (!tx)
         return Result<ImportOutcome>::fail(failed + u'\n' + tx.status().message());
-    QSet<QString> onFile;
+    // Which customers may be on file is told by a hash of each number on
+    // file and of each the run has written (a few bytes a customer, where
+    // the numbers themselves would take a hundred); a chunk that holds a
+    // customer whose hash is known asks the table which of those it holds.
+    QSet<size_t> known;
     {
         auto q = st.exec(QStringLiteral("SELECT ctmno FROM st.ctm"));
         if (!q)
             return Result<ImportOutcome>::fail(failed + u'\n' + q.message());
         while (q->next())
-            onFile.insert(q->value(0).toString());
+            known.insert(qHash(q->value(0).toString(), 0));
     }
-    QVariantList pending;        // the values of the rows not inserted yet
+    QVariantList pending;        // the values of the new customers not inserted yet
     int pendingFirst = 0, pendingLast = 0, pendingRows = 0;   // their lines, for the message of a failure
     auto flush = [&]() -> Status {
         if (pendingRows == 0)
@@ -232,34 +244,66 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
                                 + q.message());
         return Status::ok();
     };
-    // One checked row written: false when the write failed (the run's answer).
-    auto write = [&](QVariantList& values, int line) -> Status {
-        const QString key = values.first().toString();
-        if (onFile.contains(key)) {
-            if (request.mode == ImportMode::Ignore) {
-                ++outcome.skipped;
-                return Status::ok();
-            }
-            ++outcome.replaced;
-            if (sets.isEmpty())
-                return Status::ok();
-            // The customer may be one of this run's rows still waiting.
-            if (Status s = flush(); !s)
-                return s;
-            QVariantList params = values.mid(1);
-            params.append(key);
-            if (auto q = st.execPositional(updateSql, params); !q)
-                return Status::fail(failed + u'\n' + lineText(english, line, {}, q.message()));
+    // The checked rows waiting for their chunk to fill.
+    struct Checked {
+        QVariantList values;
+        int line = 0;
+    };
+    QList<Checked> chunk;
+    // The chunk written: which of its customers are on file (stored before,
+    // or earlier in the file) is asked once for the whole chunk.
+    auto writeChunk = [&]() -> Status {
+        if (chunk.isEmpty())
             return Status::ok();
+        QVariantList keys;
+        for (const Checked& c : std::as_const(chunk))
+            if (known.contains(qHash(c.values.first().toString(), 0)))
+                keys.append(c.values.first());
+        QSet<QString> onFile;
+        if (!keys.isEmpty()) {
+            auto q = st.execPositional(keys.size() == kBatch ? batchOnFileSql : onFileSql(int(keys.size())), keys);
+            if (!q)
+                return Status::fail(failed + u'\n' + q.message());
+            while (q->next())
+                onFile.insert(q->value(0).toString());
         }
-        if (pendingRows == 0)
-            pendingFirst = line;
-        pendingLast = line;
-        pending.append(values);
-        ++pendingRows;
-        onFile.insert(key);
-        ++outcome.added;
-        return pendingRows == kBatch ? flush() : Status::ok();
+        for (Checked& c : chunk) {
+            const QString key = c.values.first().toString();
+            if (onFile.contains(key)) {
+                if (request.mode == ImportMode::Ignore) {
+                    ++outcome.skipped;
+                    continue;
+                }
+                ++outcome.replaced;
+                if (sets.isEmpty())
+                    continue;
+                // The customer may be one of this chunk's rows still waiting.
+                if (Status s = flush(); !s)
+                    return s;
+                QVariantList params = c.values.mid(1);
+                params.append(key);
+                if (auto q = st.execPositional(updateSql, params); !q)
+                    return Status::fail(failed + u'\n' + lineText(english, c.line, {}, q.message()));
+                continue;
+            }
+            if (pendingRows == 0)
+                pendingFirst = c.line;
+            pendingLast = c.line;
+            pending.append(c.values);
+            ++pendingRows;
+            onFile.insert(key);
+            known.insert(qHash(key, 0));
+            ++outcome.added;
+        }
+        chunk.clear();
+        return flush();
+    };
+    // One checked row queued: its chunk is written once full.
+    auto write = [&](const QVariantList& values, int line) -> Status {
+        chunk.append({values, line});
+        if (chunk.size() < kBatch)
+            return Status::ok();
+        return writeChunk();
     };
 
     const bool exact = request.kind == ImportKind::Csv;
@@ -322,7 +366,7 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
     if (!problems.isEmpty())
         return Result<ImportOutcome>::fail(uiText(english, "匯入檔案有誤,未存入任何資料:\n", "The file has errors; nothing was stored:\n")
                                            + problems.join(u'\n'));
-    if (Status s = flush(); !s)
+    if (Status s = writeChunk(); !s)
         return s;
     if (progress && !progress(outcome.rows, outcome.rows))
         return Result<ImportOutcome>::fail(cancelled);

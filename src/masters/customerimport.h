@@ -2,11 +2,12 @@
 // The customer import `ctmin` without its window: the column map of 20
 // slots, the checks of a run and the write.
 //
-// A run reads the file row by row (a text file's bytes whole, a
+// A run reads the file row by row (a text file a piece at a time, a
 // workbook's sheet as it is inflated), checks each row (a blank customer
 // number, a wrong number of values, a value its field's type refuses, a
-// number too wide for N(w,d), bytes that are not text) and writes it in
-// one transaction with prepared statements as it goes: 忽略 skips a customer on
+// number too wide for N(w,d), bytes that are not text) and writes the rows
+// a chunk at a time in one transaction with prepared statements, so its
+// memory does not grow with the file: 忽略 skips a customer on
 // file, 取代 updates only the mapped fields. It stores nothing while any row
 // is bad: the first bad row stops the writing, the failure lists every bad
 // row by line and field, and the transaction is rolled back. A cancelled or

@@ -7,6 +7,8 @@
 
 #include <sys/resource.h>
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 namespace vn::masters {
@@ -25,14 +28,6 @@ using store::Status;
 using store::uiText;
 
 namespace {
-
-Result<QByteArray> readWhole(bool english, const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result<QByteArray>::fail(uiText(english, "無法開啟匯入檔案: ", "Cannot open the import file: ") + path);
-    return f.readAll();
-}
 
 QString undecodable(bool english) { return uiText(english, "無法辨識的字元", "bytes that are not text"); }
 QString cutCharacter(bool english)
@@ -101,62 +96,107 @@ void unitsOf(const QByteArray& line, bool utf8, LineUnits& out)
 
 namespace {
 
-// Every non-empty line of a fixed-width file to `sink`, with its problems.
-Status fixedWidthRows(bool english, const QByteArray& data, const QList<int>& widths, const ImportRowSink& sink)
-{
-    const bool utf8 = core::readsAsUtf8(data);
-    const QByteArrayView body = QByteArrayView(data).sliced(utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0);
-    const int rowsInAll = int(body.count('\n')) + 1;
-    LineUnits line;   // each line's characters, in the room of the line before
-    ImportRow row;
-    int n = 0;
-    for (qsizetype from = 0; from <= body.size(); ++n) {
-        qsizetype end = body.indexOf('\n', from);
-        if (end < 0)
-            end = body.size();
-        QByteArrayView rawView = body.sliced(from, end - from);
-        from = end + 1;
-        if (rawView.endsWith('\r'))
-            rawView.chop(1);
-        if (rawView.isEmpty())
-            continue;
-        unitsOf(rawView.toByteArray(), utf8, line);
-        const QList<Unit>& units = line.units;
-        row.line = n + 1;
+// The lines of a fixed-width file, each non-empty one to the sink with its
+// problems. Lines come in pieces of whole lines; each line break counts a
+// line whether or not the line holds a row.
+class FixedWidthLines {
+public:
+    FixedWidthLines(bool english, bool utf8, const QList<int>& widths, int rowsInAll, const ImportRowSink& sink)
+        : m_english(english), m_utf8(utf8), m_widths(widths), m_rowsInAll(rowsInAll), m_sink(sink)
+    {
+    }
+    // Lines ended by their breaks; with `last`, the text after the last break is a line too.
+    Status piece(QByteArrayView body, bool last)
+    {
+        for (qsizetype from = 0; from < body.size() || (last && from == body.size());) {
+            qsizetype end = body.indexOf('\n', from);
+            if (end < 0) {
+                if (!last)
+                    break;
+                end = body.size();
+            }
+            QByteArrayView rawView = body.sliced(from, end - from);
+            from = end + 1;
+            ++m_n;
+            if (rawView.endsWith('\r'))
+                rawView.chop(1);
+            if (rawView.isEmpty())
+                continue;
+            if (Status s = line(rawView); !s)
+                return s;
+        }
+        return Status::ok();
+    }
+
+private:
+    Status line(QByteArrayView rawView)
+    {
+        unitsOf(rawView.toByteArray(), m_utf8, m_line);
+        const QList<Unit>& units = m_line.units;
+        ImportRow& row = m_row;
+        row.line = m_n;
         row.values.clear();
         row.problems.clear();
         qsizetype at = 0;
         int carry = 0;   // bytes of a cut character that spill into the next column
-        for (int c = 0; c < widths.size(); ++c) {
+        for (int c = 0; c < m_widths.size(); ++c) {
             int used = carry;
             carry = 0;
             bool bad = false;
             const qsizetype first = at;
-            while (at < units.size() && used + units[at].width <= widths[c]) {
+            while (at < units.size() && used + units[at].width <= m_widths[c]) {
                 used += units[at].width;
                 bad = bad || units[at].bad;
                 ++at;
             }
             const QString value = at == first ? QString()
-                                              : line.text.sliced(units[first].at, units[at - 1].at + units[at - 1].size - units[first].at);
+                                              : m_line.text.sliced(units[first].at, units[at - 1].at + units[at - 1].size - units[first].at);
             if (bad)
-                row.problems.append({row.line, c, undecodable(english)});
-            else if (used < widths[c] && at < units.size())
-                row.problems.append({row.line, c, cutCharacter(english)});
+                row.problems.append({row.line, c, undecodable(m_english)});
+            else if (used < m_widths[c] && at < units.size())
+                row.problems.append({row.line, c, cutCharacter(m_english)});
             // A cut character belongs to neither column.
-            if (used < widths[c] && at < units.size()) {
-                carry = units[at].width - (widths[c] - used);
+            if (used < m_widths[c] && at < units.size()) {
+                carry = units[at].width - (m_widths[c] - used);
                 ++at;
             }
             row.values.append(value);
         }
-        const QStringView rest = at < units.size() ? QStringView(line.text).sliced(units[at].at) : QStringView();
+        const QStringView rest = at < units.size() ? QStringView(m_line.text).sliced(units[at].at) : QStringView();
         if (!rest.trimmed().isEmpty())
-            row.problems.append({row.line, -1, uiText(english, "資料長度超過欄位設定", "the line is longer than its columns")});
-        if (Status s = sink(row, rowsInAll); !s)
-            return s;
+            row.problems.append({row.line, -1, uiText(m_english, "資料長度超過欄位設定", "the line is longer than its columns")});
+        return m_sink(row, m_rowsInAll);
     }
-    return Status::ok();
+
+    bool m_english;
+    bool m_utf8;
+    const QList<int>& m_widths;
+    int m_rowsInAll;
+    const ImportRowSink& m_sink;
+    LineUnits m_line;   // each line's characters, in the room of the line before
+    ImportRow m_row;
+    int m_n = 0;        // lines so far
+};
+
+Status fixedWidthRows(bool english, const QByteArray& data, const QList<int>& widths, const ImportRowSink& sink)
+{
+    const bool utf8 = core::readsAsUtf8(data);
+    const QByteArrayView body = QByteArrayView(data).sliced(utf8 && data.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    return FixedWidthLines(english, utf8, widths, int(body.count('\n')) + 1, sink).piece(body, true);
+}
+
+// A row's cells as the importer takes them: texts decoded by the file's
+// encoding, bytes that are not code-page-950 text a problem of the row.
+void csvRow(bool english, bool utf8, int line, const QList<QByteArrayView>& cells, ImportRow& row)
+{
+    row.line = line;
+    row.values.clear();
+    row.problems.clear();
+    for (int c = 0; c < cells.size(); ++c) {
+        if (!utf8 && !core::isCleanCp950(cells[c].toByteArray()))
+            row.problems.append({line, c, undecodable(english)});
+        row.values.append(utf8 ? QString::fromUtf8(cells[c]) : core::fromCp950(cells[c].toByteArray()));
+    }
 }
 
 Status csvRows(bool english, const QByteArray& data, const ImportRowSink& sink)
@@ -167,16 +207,12 @@ Status csvRows(bool english, const QByteArray& data, const ImportRowSink& sink)
     const bool utf8 = parsed->byteOrderMark || core::readsAsUtf8(data);
     const int rowsInAll = int(parsed->rows.size());
     ImportRow row;
+    QList<QByteArrayView> cells;
     for (core::CsvRow& csv : parsed->rows) {
-        row.line = csv.line;
-        row.values.clear();
-        row.problems.clear();
-        for (int c = 0; c < csv.cells.size(); ++c) {
-            const QByteArray& cell = csv.cells[c];
-            if (!utf8 && !core::isCleanCp950(cell))
-                row.problems.append({csv.line, c, undecodable(english)});
-            row.values.append(core::decodeCsvCell(cell, utf8));
-        }
+        cells.clear();
+        for (const QByteArray& cell : std::as_const(csv.cells))
+            cells.append(cell);
+        csvRow(english, utf8, csv.line, cells, row);
         csv.cells = {};   // the file's bytes of a row go once the row is read
         if (Status s = sink(row, rowsInAll); !s)
             return s;
@@ -207,10 +243,26 @@ Result<ImportRead> readFixedWidthData(bool english, const QByteArray& data, cons
 
 Status readFixedWidthRows(bool english, const QString& path, const QList<int>& widths, const ImportRowSink& row)
 {
-    auto data = readWhole(english, path);
-    if (!data)
-        return data.status();
-    return fixedWidthRows(english, *data, widths, row);
+    // Read through once for the encoding (the whole file's) and the line
+    // count, then again a piece of whole lines at a time.
+    bool utf8 = true, mark = false;
+    int breaks = 0;
+    auto lineEnd = [](QByteArrayView data) { return data.lastIndexOf('\n') + 1; };
+    Status surveyed = core::readFileInPieces(english, path, lineEnd, [&](QByteArrayView piece, bool first, bool) {
+        if (first)
+            mark = piece.startsWith("\xEF\xBB\xBF");
+        // Pieces end at line breaks, which never fall inside a character.
+        utf8 = utf8 && core::isValidUtf8(piece);
+        breaks += int(piece.count('\n'));
+        return Status::ok();
+    });
+    if (!surveyed)
+        return Status::fail(uiText(english, "無法開啟匯入檔案: ", "Cannot open the import file: ") + path);
+    utf8 = utf8 || mark;
+    FixedWidthLines lines(english, utf8, widths, breaks + 1, row);
+    return core::readFileInPieces(english, path, lineEnd, [&](QByteArrayView piece, bool first, bool last) {
+        return lines.piece(first && utf8 && mark ? piece.sliced(3) : piece, last);
+    });
 }
 
 Result<ImportRead> readCsvImportData(bool english, const QByteArray& data)
@@ -223,10 +275,20 @@ Result<ImportRead> readCsvImportData(bool english, const QByteArray& data)
 
 Status readCsvImportRows(bool english, const QString& path, const ImportRowSink& row)
 {
-    auto data = readWhole(english, path);
-    if (!data)
-        return data.status();
-    return csvRows(english, *data, row);
+    core::CsvFileRead head;
+    bool heading = true;
+    ImportRow taken;
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        return Status::fail(uiText(english, "無法開啟匯入檔案: ", "Cannot open the import file: ") + path);
+    probe.close();
+    return core::readCsvRows(english, path, head, [&](int line, const QList<QByteArrayView>& cells) {
+        // The heading line names the columns and is not read.
+        if (std::exchange(heading, false))
+            return Status::ok();
+        csvRow(english, head.utf8, line, cells, taken);
+        return row(taken, std::max(head.rows - 1, 0));
+    });
 }
 
 // ---- zip ------------------------------------------------------------------
@@ -443,21 +505,107 @@ QString stringItem(XmlPull& x)
     return text;
 }
 
-Result<QStringList> sharedStrings(bool english, zip_t* z, const QString& path)
+// A workbook's shared strings, which a sheet names by number and may name
+// in any order, kept out of memory: each string's UTF-16 text is written to
+// a temporary file and its start to a second one, and a string is read back
+// through one cached block of each, so a sheet whose cells name their
+// strings in about the order they were written (as spreadsheet programs
+// write them) reads each block once.
+class StringTable {
+public:
+    bool open() { return m_text.open() && m_starts.open(); }
+    bool append(const QString& s)
+    {
+        const qint64 start = m_textSize;
+        m_startsOut.append(reinterpret_cast<const char*>(&start), sizeof start);
+        m_textOut.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+        m_textSize += s.size() * qint64(sizeof(QChar));
+        ++m_count;
+        return (m_textOut.size() < kBlock && m_startsOut.size() < kBlock) || spill();
+    }
+    // After the last append: the end of the last string, and everything on disk.
+    bool finish()
+    {
+        m_startsOut.append(reinterpret_cast<const char*>(&m_textSize), sizeof m_textSize);
+        return spill();
+    }
+    qint64 size() const { return m_count; }
+    // String k, empty for a number out of range (or a file that cannot be read).
+    QString at(qint64 k)
+    {
+        if (k < 0 || k >= m_count)
+            return {};
+        qint64 bounds[2];
+        if (!read(m_startsCache, m_starts, k * qint64(sizeof(qint64)), reinterpret_cast<char*>(bounds), sizeof bounds))
+            return {};
+        const qint64 bytes = bounds[1] - bounds[0];
+        if (bytes <= 0 || bytes % qint64(sizeof(QChar)) != 0)
+            return {};
+        QString out(qsizetype(bytes / qint64(sizeof(QChar))), Qt::Uninitialized);
+        if (!read(m_textCache, m_text, bounds[0], reinterpret_cast<char*>(out.data()), bytes))
+            return {};
+        return out;
+    }
+
+private:
+    static constexpr qint64 kBlock = 64 * 1024;
+    struct Block {
+        qint64 at = -1;
+        QByteArray bytes;
+    };
+    bool spill()
+    {
+        const bool written = m_text.write(m_textOut) == m_textOut.size() && m_starts.write(m_startsOut) == m_startsOut.size();
+        m_textOut.clear();
+        m_startsOut.clear();
+        return written;
+    }
+    // `size` bytes from `at`: out of the cached block, a new block read there,
+    // or (larger than a block) straight from the file.
+    static bool read(Block& cache, QFile& f, qint64 at, char* out, qint64 size)
+    {
+        if (size > kBlock) {
+            return f.seek(at) && f.read(out, size) == size;
+        }
+        if (cache.at < 0 || at < cache.at || at + size > cache.at + cache.bytes.size()) {
+            cache.at = at;
+            cache.bytes.resize(kBlock);
+            if (!f.seek(at))
+                return false;
+            const qint64 got = f.read(cache.bytes.data(), kBlock);
+            cache.bytes.resize(got < 0 ? 0 : qsizetype(got));
+            if (got < size)
+                return false;
+        }
+        std::memcpy(out, cache.bytes.constData() + (at - cache.at), size_t(size));
+        return true;
+    }
+    QTemporaryFile m_text, m_starts;
+    QByteArray m_textOut, m_startsOut;
+    qint64 m_textSize = 0;
+    qint64 m_count = 0;
+    Block m_textCache, m_startsCache;
+};
+
+Status sharedStrings(bool english, zip_t* z, const QString& path, StringTable& out)
 {
     const QString member = QStringLiteral("xl/sharedStrings.xml");
+    if (!out.open())
+        return Status::fail(uiText(english, "無法建立暫存檔", "Cannot make a temporary file"));
     if (zipApi().zip_name_locate(z, member.toUtf8().constData(), 0) < 0)
-        return QStringList();
+        return out.finish() ? Status::ok() : Status::fail(uiText(english, "無法寫入暫存檔", "Cannot write a temporary file"));
     XmlPull x;
     if (Status s = x.open(english, z, path, member); !s)
         return s;
-    QStringList out;
     while (x.next())
         if (x.r().isStartElement() && x.r().name() == u"si")
-            out.append(stringItem(x));
+            if (!out.append(stringItem(x)))
+                return Status::fail(uiText(english, "無法寫入暫存檔", "Cannot write a temporary file"));
     if (const QString e = x.error(); !e.isEmpty())
-        return Result<QStringList>::fail(notWorkbook(english, path) + u" (" + e + u')');
-    return out;
+        return Status::fail(notWorkbook(english, path) + u" (" + e + u')');
+    if (!out.finish())
+        return Status::fail(uiText(english, "無法寫入暫存檔", "Cannot write a temporary file"));
+    return Status::ok();
 }
 
 // The column (0-based) of a cell reference such as "AB12".
@@ -532,9 +680,9 @@ Status readXlsxRows(bool english, const QString& path, const ImportRowSink& sink
     const bool date1904 = workbook->contains("date1904=\"1\"") || workbook->contains("date1904=\"true\"");
     auto rels = memberOf(english, zip.z, path, QStringLiteral("xl/_rels/workbook.xml.rels"));
     const QString sheetPath = firstSheetPath(*workbook, rels ? *rels : QByteArray());
-    auto strings = sharedStrings(english, zip.z, path);
-    if (!strings)
-        return strings.status();
+    StringTable strings;
+    if (Status s = sharedStrings(english, zip.z, path, strings); !s)
+        return s;
     XmlPull x;
     if (Status s = x.open(english, zip.z, path, sheetPath); !s)
         return s;
@@ -589,8 +737,9 @@ Status readXlsxRows(bool english, const QString& path, const ImportRowSink& sink
             }
             QVariant value;
             if (type == u"s") {
-                const int k = v.toInt();
-                value = k >= 0 && k < strings->size() ? strings->at(k) : QString();
+                bool number = false;
+                const qint64 k = v.toLongLong(&number);
+                value = number ? strings.at(k) : QString();
             } else if (type == u"inlineStr") {
                 value = hasInline ? inlineText : v;
             } else if (type == u"str" || type == u"e") {
@@ -691,7 +840,7 @@ QString& xlsReaderProgramSetting()
 // is read in a child process of ours under a time and memory limit; a
 // child that fails, dies or answers nonsense makes the file unreadable,
 // and the program goes on.
-Result<ImportRead> readXls(bool english, const QString& path)
+Status readXls(bool english, const QString& path, const ImportRowSink& sink)
 {
     const QString program = xlsReaderProgramSetting().isEmpty() ? QCoreApplication::applicationFilePath() : xlsReaderProgramSetting();
     QProcess child;
@@ -699,7 +848,7 @@ Result<ImportRead> readXls(bool english, const QString& path)
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(program, {QString::fromLatin1(kXlsReaderMode), QFileInfo(path).absoluteFilePath()}, QIODevice::ReadOnly);
     if (!child.waitForStarted(kXlsReaderSeconds * 1000))
-        return Result<ImportRead>::fail(notWorkbook(english, path));
+        return Status::fail(notWorkbook(english, path));
     QByteArray answer;
     QElapsedTimer clock;
     clock.start();
@@ -707,32 +856,39 @@ Result<ImportRead> readXls(bool english, const QString& path)
         if (clock.elapsed() > kXlsReaderSeconds * 1000) {
             child.kill();
             child.waitForFinished();
-            return Result<ImportRead>::fail(notWorkbook(english, path));
+            return Status::fail(notWorkbook(english, path));
         }
         child.waitForReadyRead(200);
         answer += child.readAllStandardOutput();
     }
     answer += child.readAllStandardOutput();
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return Result<ImportRead>::fail(notWorkbook(english, path));
+        return Status::fail(notWorkbook(english, path));
     QDataStream in(answer);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 mark = 0;
     qint32 rows = 0;
     in >> mark >> rows;
     if (mark != kXlsRowsMark || rows < 0)
-        return Result<ImportRead>::fail(notWorkbook(english, path));
-    ImportRead read;
-    for (qint32 i = 0; i < rows && in.status() == QDataStream::Ok; ++i) {
-        ImportRow row;
+        return Status::fail(notWorkbook(english, path));
+    // The rows are taken out of the answer one at a time, as they are handed
+    // over; an answer that breaks off fails the reading, and the rows handed
+    // before with it (the importer stores nothing then).
+    ImportRow row;
+    for (qint32 i = 0; i < rows; ++i) {
         qint32 line = 0;
+        row.values.clear();
+        row.problems.clear();
         in >> line >> row.values;
+        if (in.status() != QDataStream::Ok)
+            return Status::fail(notWorkbook(english, path));
         row.line = line;
-        read.rows.append(row);
+        if (Status s = sink(row, rows); !s)
+            return s;
     }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return Result<ImportRead>::fail(notWorkbook(english, path));
-    return read;
+    if (!in.atEnd())
+        return Status::fail(notWorkbook(english, path));
+    return Status::ok();
 }
 
 } // namespace
@@ -746,17 +902,8 @@ Status readWorkbookRows(bool english, const QString& path, const ImportRowSink& 
     f.close();
     if (head.startsWith("PK\x03\x04"))
         return readXlsxRows(english, path, row);
-    if (head.startsWith("\xD0\xCF\x11\xE0")) {
-        // The old binary kind comes back whole from its reader child.
-        auto read = readXls(english, path);
-        if (!read)
-            return read.status();
-        const int rows = int(read->rows.size());
-        for (ImportRow& r : read->rows)
-            if (Status s = row(r, rows); !s)
-                return s;
-        return Status::ok();
-    }
+    if (head.startsWith("\xD0\xCF\x11\xE0"))
+        return readXls(english, path, row);
     return Status::fail(notWorkbook(english, path));
 }
 

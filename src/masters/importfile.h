@@ -60,15 +60,16 @@ store::Result<ImportRead> readWorkbookFile(bool english, const QString& path);
 
 // The same rows handed over one at a time, each let go once `row` has
 // taken it, so a large worksheet is never whole in memory (its members are
-// inflated piece by piece). `rowsInAll` is the row count the sheet declares
+// inflated piece by piece, its shared strings kept in a temporary file). `rowsInAll` is the row count the sheet declares
 // (0 when it declares none), for progress only. A failing answer of `row`
 // stops the reading and is the answer.
 using ImportRowSink = std::function<store::Status(ImportRow& row, int rowsInAll)>;
 store::Status readWorkbookRows(bool english, const QString& path, const ImportRowSink& row);
 
 // The text files' rows the same way, each with its own problems; the file
-// is read whole first (a CSV quote left open at the end refuses it before
-// any row is handed over), `rowsInAll` is exact.
+// is read through once first and then a piece at a time, never whole (its
+// encoding is decided over the whole file, a CSV quote left open at the end
+// refuses it before any row is handed over), `rowsInAll` is exact.
 store::Status readFixedWidthRows(bool english, const QString& path, const QList<int>& widths, const ImportRowSink& row);
 store::Status readCsvImportRows(bool english, const QString& path, const ImportRowSink& row);
 

@@ -127,6 +127,9 @@ store::TableDef MakeTable_ACC()
         // character; the books find them through this index instead of
         // testing every voucher's number.
         .tag("vx_closing", {"substr(accno, 2, 7)"})
+        // The document lists order and find by a voucher's entry date and memo.
+        .tag("vx_indate", {"indate"})
+        .tag("vx_memo", {"memo"})
         .candidateKey("vx_accno", {"accno"});
 }
 

@@ -75,7 +75,9 @@ TableDef MakeTable_QUOT()
         .c("udfkey5", 40)
         .c("addresss", 50)
         .tag("quotn", {"quotno"})
-        .tag("vx_date", {"datadate"});
+        .tag("vx_date", {"datadate"})
+        // The browse lists order and find by these.
+        .tag("vx_ctmno", {"ctmno"});
     return t;
 }
 
@@ -178,7 +180,10 @@ TableDef MakeTable_OUTP()
         // The sales document a course order made, found by the order.
         .tag("vx_tradenosc", {"tradenosc"})
         // The sales document a course service record made, found by the record.
-        .tag("vx_tradenoop", {"tradenoop"});
+        .tag("vx_tradenoop", {"tradenoop"})
+        // The browse lists order and find by these.
+        .tag("vx_monthsec", {"monthsec"})
+        .tag("vx_recpno", {"recpno"});
 }
 
 TableDef MakeTable_OPITEM()
@@ -341,7 +346,11 @@ TableDef MakeTable_OUTBACK()
         .tag("outbn", {"tradeno"})
         .tag("vx_ctm", {"ctmno", "tradedate"})
         .tag("vx_acc", {"accno", "tradedate"})
-        .tag("vx_sales", {"salesno", "tradedate"});
+        .tag("vx_sales", {"salesno", "tradedate"})
+        // The browse lists order and find by these.
+        .tag("vx_monthsec", {"monthsec"})
+        .tag("vx_recpno", {"recpno"})
+        .tag("vx_otradeno", {"otradeno"});
 }
 
 TableDef MakeTable_PREOUT()
@@ -418,7 +427,10 @@ TableDef MakeTable_CASHIN()
         .tag("cashind", {"datadate"})
         .tag("cashinn", {"cashino"})
         .tag("vx_ctm", {"ctmno", "datadate"})
-        .tag("vx_acc", {"accno", "datadate"});
+        .tag("vx_acc", {"accno", "datadate"})
+        // The browse lists order and find by these.
+        .tag("vx_monthsec", {"monthsec"})
+        .tag("vx_checkno", {"checkno"});
 }
 
 TableDef MakeTable_CASHTRA()
@@ -509,7 +521,10 @@ TableDef MakeTable_CASHOUT()
         .tag("cashoutd", {"datadate"})
         .tag("cashoutn", {"cashino"})
         .tag("vx_sup", {"supno", "datadate"})
-        .tag("vx_acc", {"accno", "datadate"});
+        .tag("vx_acc", {"accno", "datadate"})
+        // The browse lists order and find by these.
+        .tag("vx_monthsec", {"monthsec"})
+        .tag("vx_checkno", {"checkno"});
 }
 
 // ---- purchase side and transfers ------------------------------------------------
@@ -552,7 +567,9 @@ TableDef MakeTable_PREPO()
         .n("workcost", 14, 4)
         .c("titleno", 10)
         .tag("prepon", {"prepono"})
-        .tag("prepod", {"datadate"});
+        .tag("prepod", {"datadate"})
+        // The browse lists order and find by these.
+        .tag("vx_supno", {"supno"});
     return t;
 }
 
@@ -637,7 +654,9 @@ TableDef MakeTable_INP()
         .tag("vx_sup", {"supno", "tradedate"})
         .tag("vx_acc", {"accno", "tradedate"})
         // The purchase list orders and finds by the invoice number.
-        .tag("vx_recpno", {"recpno"});
+        .tag("vx_recpno", {"recpno"})
+        // The browse lists order and find by these.
+        .tag("vx_monthsec", {"monthsec"});
 }
 
 TableDef MakeTable_IPITEM()
@@ -708,7 +727,11 @@ TableDef MakeTable_INPBACK()
         .tag("inpbd", {"tradedate"})
         .tag("inpbn", {"tradeno"})
         .tag("vx_sup", {"supno", "tradedate"})
-        .tag("vx_acc", {"accno", "tradedate"});
+        .tag("vx_acc", {"accno", "tradedate"})
+        // The browse lists order and find by these.
+        .tag("vx_monthsec", {"monthsec"})
+        .tag("vx_recpno", {"recpno"})
+        .tag("vx_otradeno", {"otradeno"});
 }
 
 TableDef MakeTable_IBITEM()

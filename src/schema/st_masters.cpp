@@ -82,7 +82,9 @@ TableDef MakeTable_CTM()
         // numbers stand for customer codes.
         .tag("vx_cardno", {"cardno"})
         // The family tree reads each customer's referrals by referrer.
-        .tag("vx_parentno", {"parentno"});
+        .tag("vx_parentno", {"parentno"})
+        // The customer list orders and finds by the mobile number.
+        .tag("vx_mobtel", {"mobtel"});
     return b;
 }
 
@@ -272,7 +274,11 @@ TableDef MakeTable_SUP()
         .tag("supn", {"supno"})
         .tag("supid", {"idno"})
         // The supplier lists order and find by name.
-        .tag("vx_supname", {"supname"});
+        .tag("vx_supname", {"supname"})
+        // The supplier list orders and finds by these too.
+        .tag("vx_tel1", {"tel1"})
+        .tag("vx_fax1", {"fax1"})
+        .tag("vx_addressc", {"addressc"});
 }
 
 } // namespace vn::schema

@@ -156,7 +156,7 @@ TEST_P(GaTest, TagsInTheirOrderAndOurOwnIndexes)
                      {"vx_accline", {"accno", "line_no"}}}},
         {"acc",
          {{"accn", {"accno"}}, {"accd", {"accdate"}}, {"vx_accdno", {"accdate", "accno"}}, {"vx_closing", {"substr(accno, 2, 7)"}},
-          {"vx_accno", {"accno"}}}},
+          {"vx_indate", {"indate"}}, {"vx_memo", {"memo"}}, {"vx_accno", {"accno"}}}},
         {"dept", {{"deptn", {"deptno"}}}},
         {"case", {{"casen", {"caseno"}}}},
     };

@@ -180,8 +180,9 @@ TEST(StDefinition, MasterTablesCarryTheirTagsAndNoKeys)
     };
     // Our own indexes, for look-ups the screens make on every entry.
     const QList<QPair<QString, QStringList>> ours = {
-        {"ctm.vx_cardno", {"cardno"}}, {"ctm.vx_parentno", {"parentno"}}, {"addr.vx_fatherno", {"fatherno", "serno"}},
-        {"useritem.vx_logno", {"logno", "funno"}}, {"usermark.vx_logno", {"logno"}}, {"sup.vx_supname", {"supname"}}};
+        {"ctm.vx_cardno", {"cardno"}}, {"ctm.vx_parentno", {"parentno"}}, {"ctm.vx_mobtel", {"mobtel"}},
+        {"addr.vx_fatherno", {"fatherno", "serno"}}, {"useritem.vx_logno", {"logno", "funno"}}, {"usermark.vx_logno", {"logno"}},
+        {"sup.vx_supname", {"supname"}}, {"sup.vx_tel1", {"tel1"}}, {"sup.vx_fax1", {"fax1"}}, {"sup.vx_addressc", {"addressc"}}};
     QList<QPair<QString, QStringList>> added;
     for (const auto& c : cases) {
         const TableDef t = tableDef(c.table);

@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace vn;
 using masters::ImportKind;
@@ -452,6 +453,142 @@ TEST_P(CustomerImport, AReaderProblemOnTheLastLineOfATextFileStoresNothing)
         EXPECT_EQ(customers(), 1);
         EXPECT_EQ(field("B0000", "ctmname"), "原名");
     }
+}
+
+// A text file is read in pieces of about a megabyte, never whole: its
+// rows, their lines and their problems are those of the same bytes read
+// whole, wherever a piece ends (inside a quoted cell with a comma, a
+// doubled quote or a line break, between CR and LF), and the encoding is
+// the whole file's even when the only byte that is not UTF-8 comes last.
+TEST(CustomerImportReaders, FilesReadInPiecesGiveTheRowsOfTheWholeFile)
+{
+    QTemporaryDir dir;
+    auto rowsOf = [](const QString& file, auto read) {
+        QList<masters::ImportRow> rows;
+        const store::Status s = read(file, [&](masters::ImportRow& row, int) {
+            rows.append(row);
+            return store::Status::ok();
+        });
+        EXPECT_TRUE(s) << s.message().toStdString();
+        return rows;
+    };
+    // The whole file's reader hands its rows' problems over beside the rows.
+    auto same = [](const QList<masters::ImportRow>& got, const masters::ImportRead& whole) {
+        ASSERT_EQ(got.size(), whole.rows.size());
+        QList<masters::ImportProblem> problems;
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(got[i].line, whole.rows[i].line);
+            ASSERT_EQ(got[i].values, whole.rows[i].values);
+            problems.append(got[i].problems);
+        }
+        ASSERT_EQ(problems.size(), whole.problems.size());
+        for (qsizetype i = 0; i < problems.size(); ++i) {
+            EXPECT_EQ(problems[i].line, whole.problems[i].line);
+            EXPECT_EQ(problems[i].column, whole.problems[i].column);
+        }
+    };
+    struct Case {
+        const char* name;
+        QByteArray head, lineEnd;
+        bool big5Tail;   // one code-page-950 name on the last line only
+    };
+    const QList<Case> cases{{"lf", "", "\n", false}, {"crlf", "", "\r\n", false}, {"mark", "\xEF\xBB\xBF", "\r\n", false},
+                            {"big5", "", "\r\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // About 2.5 MB: rows of every shape, so pieces end inside each of them.
+        QByteArray csv = c.head + "\"ctmno\",ctmname" + c.lineEnd;
+        QByteArray txt = c.head;
+        for (int i = 0; csv.size() < 2'500'000; ++i) {
+            const QByteArray no = "N" + QByteArray::number(100000 + i);
+            switch (i % 4) {
+            case 0: csv += "\"" + no + "\",\"名,甲" + QByteArray::number(i) + "\"" + c.lineEnd; break;
+            case 1: csv += no + ",\"引\"\"號" + QByteArray::number(i) + "\"" + c.lineEnd; break;
+            case 2: csv += no + ",\"兩" + c.lineEnd + "行\"" + c.lineEnd + c.lineEnd; break;
+            default: csv += no + ",名" + QByteArray::number(i) + c.lineEnd; break;
+            }
+            txt += padded(QString::fromLatin1(no), 10).toUtf8() + "名" + QByteArray::number(i) + c.lineEnd;
+        }
+        if (c.big5Tail) {
+            csv += "N999999," + core::toCp950(u"林") + c.lineEnd;
+            txt += "N999999   " + core::toCp950(u"林") + c.lineEnd;
+        }
+        const QString csvPath = dir.filePath(QString::fromLatin1(c.name) + ".csv");
+        const QString txtPath = dir.filePath(QString::fromLatin1(c.name) + ".txt");
+        writeFile(csvPath, csv);
+        writeFile(txtPath, txt);
+
+        auto wholeCsv = masters::readCsvImportData(false, csv);
+        ASSERT_TRUE(wholeCsv);
+        const auto csvRows = rowsOf(csvPath, [](const QString& f, const masters::ImportRowSink& sink) {
+            return masters::readCsvImportRows(false, f, sink);
+        });
+        same(csvRows, *wholeCsv);
+        if (c.big5Tail)
+            EXPECT_EQ(csvRows.last().values.value(1).toString(), QStringLiteral("林"));
+        if (!c.big5Tail)
+            EXPECT_EQ(csvRows.value(2).values.value(1).toString(), QStringLiteral("兩") + QString::fromLatin1(c.lineEnd) + QStringLiteral("行"));
+
+        const QList<int> widths{10, 20};
+        auto wholeTxt = masters::readFixedWidthData(false, txt, widths);
+        ASSERT_TRUE(wholeTxt);
+        const auto txtRows = rowsOf(txtPath, [&](const QString& f, const masters::ImportRowSink& sink) {
+            return masters::readFixedWidthRows(false, f, widths, sink);
+        });
+        same(txtRows, *wholeTxt);
+        if (c.big5Tail)
+            EXPECT_EQ(txtRows.last().values.value(1).toString(), QStringLiteral("林"));
+    }
+
+    // A quote left open near the end refuses the file, naming its line,
+    // before any row is handed over.
+    QByteArray open = "ctmno,ctmname\n";
+    int lines = 1;
+    while (open.size() < 1'500'000) {
+        open += "N1,name\n";
+        ++lines;
+    }
+    open += "N2,\"never closed\nN3,x\n";
+    writeFile(dir.filePath("open.csv"), open);
+    int handed = 0;
+    const store::Status refused = masters::readCsvImportRows(false, dir.filePath("open.csv"), [&](masters::ImportRow&, int) {
+        ++handed;
+        return store::Status::ok();
+    });
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(QString::number(lines + 1))) << refused.message().toStdString();
+    EXPECT_EQ(handed, 0);
+}
+
+// A workbook's shared strings are kept out of memory and read back by
+// number in whatever order the cells name them, past the blocks they are
+// read through.
+TEST_P(CustomerImport, SharedStringsNamedInAnyOrderAcrossManyBlocks)
+{
+    constexpr int kRows = 6000;
+    QByteArray strings = "<sst>";
+    for (int i = 0; i < kRows; ++i)
+        strings += QStringLiteral("<si><t>S%1</t></si><si><t>客戶名稱第%1號%2</t></si>").arg(i).arg(QString(i % 7 * 2, u'長')).toUtf8();
+    strings += "</sst>";
+    QByteArray rows;
+    // The rows name their strings from the last to the first.
+    for (int i = 0; i < kRows; ++i) {
+        const int k = kRows - 1 - i;
+        rows += QStringLiteral(R"(<row r="%1"><c r="A%1" t="s"><v>%2</v></c><c r="B%1" t="s"><v>%3</v></c></row>)")
+                    .arg(i + 1).arg(2 * k).arg(2 * k + 1).toUtf8();
+    }
+    rows += R"(<row r="9999"><c r="A9999" t="inlineStr"><is><t>LAST</t></is></c><c r="B9999" t="s"><v>999999</v></c></row>)";
+    const QByteArray workbook = R"(<workbook xmlns:r="r"><sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    writeZip(path("strings.xlsx"), {{"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels}, {"xl/sharedStrings.xml", strings},
+                                    {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    auto r = run(ImportKind::Xls, path("strings.xlsx"), {"ctmname"});
+    ASSERT_TRUE(r) << r.message().toStdString();
+    EXPECT_EQ(r->added, kRows + 1);
+    for (int k : {0, 1, 2999, kRows - 1})
+        EXPECT_EQ(field(QStringLiteral("S%1").arg(k), "ctmname"), QStringLiteral("客戶名稱第%1號%2").arg(k).arg(QString(k % 7 * 2, u'長')));
+    EXPECT_EQ(field("LAST", "ctmname"), "");   // a string number past the table names no text
 }
 
 TEST_P(CustomerImport, OldBinaryWorkbook)
