@@ -23,8 +23,22 @@
 // second-screen writes (the main line's row, refreshed twice, the summary;
 // each its own transaction) as raw prepared statements, the rules tested
 // and the line priced and summed directly.
+//
+// A whole sale at the counter: five goods touched on an empty order, then
+// the check-out paid at once (the sale with its lines, stock, credit and
+// open balance, the counter cash receipt, the numbers taken inside the
+// save). Measured: touchTile five times and checkOut as the sales screen
+// runs them; floor: every statement that sale ran on the store's own
+// connection, stepped through the C API in the same order, each step and
+// its changed rows checked, under new sale and receipt numbers each round:
+//   bench/pairs build/bench/bench_touch_click BM_WholeSale BM_WholeSaleFloor
 #include "benchsupport.h"
 #include "benchstop.h"
+#include "tracedfloor.h"
+#include "core/globals.h"
+#include "core/settingpositions.h"
+#include "store/sqlitedriver.h"
+#include "touch/touchsave.h"
 #include "touch/menugoodsbutton.h"
 #include "touch/menupromotions.h"
 #include "touch/devicebridge.h"
@@ -616,8 +630,87 @@ void BM_TouchMenuGoodsFloor(benchmark::State& state)
     }
 }
 
+// The check-out's settings: sales and receipts numbered by the system with
+// their letters, whole amounts.
+void checkOutMarks(core::Globals& g)
+{
+    g.padMarks();
+    g._xtoday = QDate(2026, 12, 30);
+    g.setmark("", core::m241_outpmode, "0");
+    g.setmark("", core::m284_outpletter, "T");
+    g.setmark("", core::m243_cashinmode, "0");
+    g.setmark("", core::m285_cashinletter, "K");
+    g.setmark("", trade::m252_amountdec, "0");
+}
+
+// One whole sale on an empty order: the same five goods each time, so each
+// sale finds the warehouse rows the first one made.
+QString wholeSale(BenchHost& bench, core::Globals& g, benchmark::State& state)
+{
+    TouchHost& host = bench.host;
+    TouchTile tile;
+    for (int k = 0; k < 5; ++k) {
+        tile.pgoodno = goodsCode(1 + k * 9973);
+        touchTile(host, TileClass::thobj, tile);
+    }
+    if (host.order.lines.size() != 5)
+        vn::bench::stop(state, "the touches did not make five lines");
+    auto sale = checkOut(*data().store, g, host, {.paidAtOnce = true});
+    if (!sale)
+        vn::bench::stop(state, "the check-out failed: " + sale.message().toStdString());
+    return *sale;
+}
+
+// The sales screen's host with an empty order.
+void emptyOrder(BenchHost& bench)
+{
+    bench.host.order = TouchOrder{};
+    bench.host.fgetkey2 = kCustomer;
+}
+
+void BM_WholeSale(benchmark::State& state)
+{
+    BenchHost bench(QStringLiteral("POS2"));
+    setMarks(bench.marks);
+    core::Globals g;
+    checkOutMarks(g);
+    emptyOrder(bench);
+    (void)wholeSale(bench, g, state);   // the first sale makes the rows every later one finds
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyOrder(bench);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(wholeSale(bench, g, state));
+    }
+}
+
+void BM_WholeSaleFloor(benchmark::State& state)
+{
+    BenchHost bench(QStringLiteral("POS3"));
+    setMarks(bench.marks);
+    core::Globals g;
+    checkOutMarks(g);
+    emptyOrder(bench);
+    (void)wholeSale(bench, g, state);
+    emptyOrder(bench);
+    sqlite3* db = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
+    QString sale;
+    const bench::TracedSave traced = bench::tracedStatementsOf(db, [&] { sale = wholeSale(bench, g, state); });
+    auto receipt = data().store->scalar(QStringLiteral("SELECT MAX(cashino) FROM st.cashin"));
+    if (!receipt || receipt->toString().trimmed().isEmpty())
+        vn::bench::stop(state, "the sale wrote no receipt");
+    // Each round stores a sale and a receipt of its own numbers.
+    const QList<bench::FreshValue> fresh{
+        {sale.trimmed().toUtf8(), [](int round) -> QByteArray { return QByteArray("Y") + QByteArray::number(10000 + round); }},
+        {receipt->toString().trimmed().toUtf8(), [](int round) -> QByteArray { return QByteArray("Z") + QByteArray::number(10000 + round); }}};
+    const QList<bench::TracedSave> cycle{traced};
+    bench::replayStatements(state, data().store->config().dataDir, cycle, fresh);
+}
+
 } // namespace
 
+BENCHMARK(BM_WholeSale)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_WholeSaleFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TouchThobj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsPagerLastPage)->Unit(benchmark::kMillisecond);
