@@ -643,59 +643,61 @@ void checkOutMarks(core::Globals& g)
     g.setmark("", trade::m252_amountdec, "0");
 }
 
-// One whole sale on an empty order: the same five goods each time, so each
-// sale finds the warehouse rows the first one made.
-QString wholeSale(BenchHost& bench, core::Globals& g, benchmark::State& state)
-{
-    TouchHost& host = bench.host;
-    TouchTile tile;
-    for (int k = 0; k < 5; ++k) {
-        tile.pgoodno = goodsCode(1 + k * 9973);
-        touchTile(host, TileClass::thobj, tile);
+// A counter station of the whole sale: the shop's settings and its first
+// sale made, which makes the warehouse rows every later sale finds (each
+// sale touches the same five goods).
+struct SaleCounter {
+    BenchHost bench;
+    core::Globals g;
+    SaleCounter(const QString& station, benchmark::State& state) : bench(station)
+    {
+        setMarks(bench.marks);
+        checkOutMarks(g);
+        emptyOrder();
+        (void)sell(state);
+        emptyOrder();
     }
-    if (host.order.lines.size() != 5)
-        vn::bench::stop(state, "the touches did not make five lines");
-    auto sale = checkOut(*data().store, g, host, {.paidAtOnce = true});
-    if (!sale)
-        vn::bench::stop(state, "the check-out failed: " + sale.message().toStdString());
-    return *sale;
-}
-
-// The sales screen's host with an empty order.
-void emptyOrder(BenchHost& bench)
-{
-    bench.host.order = TouchOrder{};
-    bench.host.fgetkey2 = kCustomer;
-}
+    // The sales screen's host with an empty order.
+    void emptyOrder()
+    {
+        bench.host.order = TouchOrder{};
+        bench.host.fgetkey2 = kCustomer;
+    }
+    // One whole sale on the order: five touches and the check-out.
+    QString sell(benchmark::State& state)
+    {
+        TouchHost& host = bench.host;
+        TouchTile tile;
+        for (int k = 0; k < 5; ++k) {
+            tile.pgoodno = goodsCode(1 + k * 9973);
+            touchTile(host, TileClass::thobj, tile);
+        }
+        if (host.order.lines.size() != 5)
+            vn::bench::stop(state, "the touches did not make five lines");
+        auto sale = checkOut(*data().store, g, host, {.paidAtOnce = true});
+        if (!sale)
+            vn::bench::stop(state, "the check-out failed: " + sale.message().toStdString());
+        return *sale;
+    }
+};
 
 void BM_WholeSale(benchmark::State& state)
 {
-    BenchHost bench(QStringLiteral("POS2"));
-    setMarks(bench.marks);
-    core::Globals g;
-    checkOutMarks(g);
-    emptyOrder(bench);
-    (void)wholeSale(bench, g, state);   // the first sale makes the rows every later one finds
+    SaleCounter counter(QStringLiteral("POS2"), state);
     for (auto _ : state) {
         state.PauseTiming();
-        emptyOrder(bench);
+        counter.emptyOrder();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(wholeSale(bench, g, state));
+        benchmark::DoNotOptimize(counter.sell(state));
     }
 }
 
 void BM_WholeSaleFloor(benchmark::State& state)
 {
-    BenchHost bench(QStringLiteral("POS3"));
-    setMarks(bench.marks);
-    core::Globals g;
-    checkOutMarks(g);
-    emptyOrder(bench);
-    (void)wholeSale(bench, g, state);
-    emptyOrder(bench);
+    SaleCounter counter(QStringLiteral("POS3"), state);
     sqlite3* db = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
     QString sale;
-    const bench::TracedSave traced = bench::tracedStatementsOf(db, [&] { sale = wholeSale(bench, g, state); });
+    const bench::TracedSave traced = bench::tracedStatementsOf(db, [&] { sale = counter.sell(state); });
     auto receipt = data().store->scalar(QStringLiteral("SELECT MAX(cashino) FROM st.cashin"));
     if (!receipt || receipt->toString().trimmed().isEmpty())
         vn::bench::stop(state, "the sale wrote no receipt");

@@ -119,6 +119,27 @@ Status refuseCourseStoredMeanwhile(store::Store& st, const QString& cono)
 
 QString codeOnFileMessage(bool english) { return uiText(english, "此編號已存在檔內", "This number already exists within the file"); }
 
+Result<QString> courseKeyOnFile(store::Store& st, const core::Globals& g, const QString& code)
+{
+    auto onFile = core::codeOnFile(st, QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
+    if (!onFile)
+        return onFile.status();
+    if (!onFile->has_value())
+        return Result<QString>::fail(industryCaption(g, uiText(g.english(), "X 無此療程: %1", "X No such course: %1")).arg(code.trimmed()));
+    return **onFile;
+}
+
+std::pair<QString, QString> courseNameUnitOf(store::Store& st, const QString& code)
+{
+    auto onFile = core::codeOnFile(st, QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
+    if (!onFile || !onFile->has_value())
+        return {};
+    auto q = st.exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), **onFile}});
+    if (!q || !q->next())
+        return {};
+    return {q->value(0).toString().trimmed(), q->value(1).toString().trimmed()};
+}
+
 // ---- "轉貨品" -----------------------------------------------------------------------------
 
 CourseGoods courseGoodsOf(const store::Cursor& c, bool goodsKind)

@@ -60,6 +60,12 @@ store::Result<QString> nextCourseCode(store::Store& st, const core::Globals& g, 
 store::Status refuseCourseStoredMeanwhile(store::Store& st, const QString& cono);
 // The refusal of a code already on file ("此編號已存在檔內").
 QString codeOnFileMessage(bool english);
+// The course's key as stored for a code typed or picked (a number stored
+// after a blank by earlier versions found too); refused with 無此 in the
+// industry's word when not on file.
+store::Result<QString> courseKeyOnFile(store::Store& st, const core::Globals& g, const QString& code);
+// The course's name and unit for a grid (blank when not on file).
+std::pair<QString, QString> courseNameUnitOf(store::Store& st, const QString& code);
 
 // ---- "轉貨品" ---------------------------------------------------------------------
 // The values of a course on screen that the goods record takes.

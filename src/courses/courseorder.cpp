@@ -268,26 +268,9 @@ Status CourseOrder::applyTaxAnswer(const QString& answer)
     return h.setValues({{QStringLiteral("tax"), dec(tax)}, {QStringLiteral("tamount"), dec(amount + tax)}});
 }
 
-Result<QString> CourseOrder::courseOnFile(const QString& code)
-{
-    auto onFile = core::codeOnFile(m_session.store(), QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
-    if (!onFile)
-        return onFile.status();
-    if (!onFile->has_value())
-        return Result<QString>::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(code.trimmed()));
-    return **onFile;
-}
+Result<QString> CourseOrder::courseOnFile(const QString& code) { return courseKeyOnFile(m_session.store(), m_g, code); }
 
-std::pair<QString, QString> CourseOrder::courseNameUnit(const QString& code)
-{
-    auto onFile = core::codeOnFile(m_session.store(), QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
-    if (!onFile || !onFile->has_value())
-        return {};
-    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), **onFile}});
-    if (!q || !q->next())
-        return {};
-    return {textOf(q->value(0)), textOf(q->value(1))};
-}
+std::pair<QString, QString> CourseOrder::courseNameUnit(const QString& code) { return courseNameUnitOf(m_session.store(), code); }
 
 Result<QString> CourseOrder::paymentRefusal()
 {

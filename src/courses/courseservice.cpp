@@ -134,17 +134,7 @@ Result<bool> CourseService::codeMatches(const QString& typed)
     return !code.isEmpty() && !stored->isNull() && textOf(*stored) == code;
 }
 
-std::pair<QString, QString> CourseService::courseNameUnit(const QString& code)
-{
-    // The course by its key as stored (a number stored after a blank too).
-    auto onFile = core::codeOnFile(m_session.store(), QStringLiteral("oi.course"), QStringLiteral("cono"), code.trimmed());
-    if (!onFile || !onFile->has_value())
-        return {};
-    auto q = m_session.store().exec(QStringLiteral("SELECT coname, unit FROM oi.course WHERE cono = :c"), {{QStringLiteral("c"), **onFile}});
-    if (!q || !q->next())
-        return {};
-    return {textOf(q->value(0)), textOf(q->value(1))};
-}
+std::pair<QString, QString> CourseService::courseNameUnit(const QString& code) { return courseNameUnitOf(m_session.store(), code); }
 
 std::pair<Decimal, Decimal> CourseService::rowQuantities(int row)
 {
@@ -335,14 +325,11 @@ Status CourseService::courseLeft(int row)
     if (typed.trimmed().isEmpty())
         return Status::ok();
     Store& st = m_session.store();
-    // The line refers to the course by its key as stored (a number stored
-    // after a blank by earlier versions is found typed without it).
-    auto onFile = core::codeOnFile(st, QStringLiteral("oi.course"), QStringLiteral("cono"), typed.trimmed());
+    // The line refers to the course by its key as stored.
+    auto onFile = courseKeyOnFile(st, m_g, typed);
     if (!onFile)
         return onFile.status();
-    if (!onFile->has_value())
-        return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 無此療程: %1", "X No such course: %1")).arg(typed.trimmed()));
-    const QString cono = **onFile;
+    const QString cono = *onFile;
     if (cono != typed)
         if (Status s = l.setValueAt(r, l.fieldIndex(QStringLiteral("cono")), cono); !s)
             return s;
