@@ -500,8 +500,9 @@ void Touch::accumulateOrAppend()
 void Touch::quantityBreak()
 {
     TouchLine* l = line();
-    // Goods without tiers keep the price the price stage chose.
-    if (!l || !holds(r.quantityBreak) || !goods->hasTiers())
+    // Under quantity breaks the tiers set the price of every goods: one
+    // without tiers sells at its list price, whatever the price stage chose.
+    if (!l || !holds(r.quantityBreak))
         return;
     price = quantityBreakPrice(*goods, l->tradeqty);
     l->saleprice = l->saleprice2 = price;

@@ -32,8 +32,9 @@ QString goodsName(const TouchHost& host, const QString& goodno);
 // The price of a dealer level: `listprice` at 0, `listprice1`.. up to
 // `maxLevel`, 0 above it.
 Decimal levelPrice(const TouchGoods& goods, int level, int maxLevel);
-// The quantity-break price of a goods with tiers: the first tier not below
-// the quantity, else the highest defined tier under it.
+// The quantity-break price of a goods: the first tier not below the
+// quantity, else the highest defined tier under it, else (no tier at all)
+// the list price.
 Decimal quantityBreakPrice(const TouchGoods& goods, const Decimal& qty);
 // Whether a promotion row's date range and daily window hold at that date
 // and time (times compared as "HH:MM", so a window past midnight never

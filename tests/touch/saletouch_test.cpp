@@ -182,7 +182,7 @@ TEST(SaleTouch, AccumulationScalesComponentsOnce)
     EXPECT_EQ(g.line(1).line_no, D("2"));
 }
 
-TEST(SaleTouch, QuantityBreaksOnlyForGoodsWithTiers)
+TEST(SaleTouch, QuantityBreaksPriceByTheTiersOrTheListPrice)
 {
     struct Case { int touches; const char* price; };
     for (const Case c : {Case{5, "100"}, Case{15, "90"}, Case{25, "90"}}) {
@@ -199,13 +199,21 @@ TEST(SaleTouch, QuantityBreaksOnlyForGoodsWithTiers)
         EXPECT_EQ(f.line(0).saleprice, D(c.price)) << c.touches;
         EXPECT_EQ(f.line(0).discrate, D("100"));
     }
-    // No tiers: the customer's price stands.
+    // No tiers: the list price replaces the customer's dealer price.
     Sale f;
     f.marks.set('9', 392, "1").set('3', 133, "1").set(' ', 274, "1");
     f.customer("C1", 1);
     f.tap();
-    EXPECT_EQ(f.line(0).saleprice, D("90"));
-    EXPECT_EQ(f.line(0).discrate, D("0"));
+    EXPECT_EQ(f.line(0).saleprice, D("100"));
+    EXPECT_EQ(f.line(0).saleprice2, D("100"));
+    EXPECT_EQ(f.line(0).discrate, D("100"));
+    // Without the switch the dealer price stands.
+    Sale g;
+    g.marks.set('3', 133, "1").set(' ', 274, "1");
+    g.customer("C1", 1);
+    g.tap();
+    EXPECT_EQ(g.line(0).saleprice, D("90"));
+    EXPECT_EQ(g.line(0).discrate, D("0"));
 }
 
 TEST(SaleTouch, WeighingZeroAddsNothing)

@@ -152,4 +152,45 @@ TEST_P(CatalogTest, OneTouchOnTheStore)
     EXPECT_EQ(f.host.getkey[6], "86");
 }
 
+TEST_P(CatalogTest, QuantityBreaksPriceEveryGoodsOfTheBasicTile)
+{
+    // T1 has tiers, T2 a tier record without one, T3 no record at all; the
+    // customer's dealer level would give each 80.
+    for (const char* code : {"T1", "T2", "T3"})
+        add("st.goods", {{"goodno", code}, {"goodname", code}, {"listprice", QVariant::fromValue(D("100"))},
+                         {"listprice1", QVariant::fromValue(D("80"))}});
+    add("oi.tsgoods", {{"goodno", "T1"}, {"maxqty1", QVariant::fromValue(D("2"))}, {"mprice1", QVariant::fromValue(D("95"))},
+                       {"maxqty2", QVariant::fromValue(D("5"))}, {"mprice2", QVariant::fromValue(D("90"))},
+                       {"maxqty3", QVariant::fromValue(D("10"))}, {"mprice3", QVariant::fromValue(D("85"))}});
+    add("oi.tsgoods", {{"goodno", "T2"}});
+    add("st.ctm", {{"ctmno", "C1"}, {"outside", QVariant::fromValue(D("1"))}});
+    struct Case { const char* code; int taps; const char* price; };
+    for (const Case c : std::initializer_list<Case>{
+             {"T1", 1, "95"}, {"T1", 3, "90"}, {"T1", 12, "85"},  // the first tier reached, else the highest under
+             {"T2", 1, "100"}, {"T3", 1, "100"},                  // no tier: the list price, not the dealer's
+         }) {
+        SCOPED_TRACE(QStringLiteral("%1 x%2").arg(QLatin1String(c.code)).arg(c.taps).toStdString());
+        vn::touch::testing::Fixture f;
+        StoreCatalog cat(store());
+        f.host.catalog = &cat;
+        f.marks.set('9', 392, "1").set('9', 393, "1").set('3', 133, "1").set(' ', 274, "1");
+        f.host.fgetkey2 = "C1";
+        for (int i = 0; i < c.taps; ++i)
+            f.touch(TileClass::thobj, QString::fromLatin1(c.code));
+        ASSERT_EQ(f.order().lines.size(), 1);
+        EXPECT_EQ(f.line(0).tradeqty, D(QByteArray::number(c.taps).constData()));
+        EXPECT_EQ(f.line(0).saleprice, D(c.price));
+        EXPECT_EQ(f.line(0).saleprice2, D(c.price));
+        EXPECT_EQ(f.line(0).discrate, D("100"));
+    }
+    // Without the switch the dealer price stands.
+    vn::touch::testing::Fixture f;
+    StoreCatalog cat(store());
+    f.host.catalog = &cat;
+    f.marks.set('3', 133, "1").set(' ', 274, "1");
+    f.host.fgetkey2 = "C1";
+    f.touch(TileClass::thobj, "T3");
+    EXPECT_EQ(f.line(0).saleprice, D("80"));
+}
+
 VN_INSTANTIATE_ENGINES(CatalogTest);
