@@ -184,6 +184,10 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
         host.outputs->appendRow(screenRowNamed(*order.byKey(mainKey), name), touch.screenFields);
 
     const Refusal refusal = runMenuPromotions(host, reads, host.menuDialogs, touch);
+    // A refused read ends the touch where it stands: the main line and
+    // what the promotions wrote stay, nothing is counted or shown.
+    if (refusal == Refusal::NoChannel)
+        return;
     if (refusal == Refusal::None) {
         for (TouchLine& l : items) {
             l.line_no = order.maxLineNo() + Decimal(1);

@@ -2,6 +2,7 @@
 
 #include "store/store.h"
 #include "touch/buttonrows.h"
+#include "touch/channelreads.h"
 #include "touch/saletouch.h"
 #include "touch/storecatalog.h"
 #include "touch/storevalues.h"
@@ -128,9 +129,17 @@ MenuRule ruleFrom(RuleKind kind, const QSqlQuery& q)
 
 } // namespace
 
+store::Result<QSqlQuery> StoreMenuReads::read(const QString& sql, const QVariantMap& values) const
+{
+    store::Result<QSqlQuery> q = m_st.exec(sql, values);
+    if (!q)
+        ++m_failed;
+    return q;
+}
+
 std::optional<MenuGoodsRow> StoreMenuReads::menuGoods(const QString& tsmno, int kpkno, int pkno) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT %1 FROM oi.tsmmg WHERE tsmno = :m AND kpkno = :k AND pkno = :p ORDER BY _rid LIMIT 1")
+    auto q = read(QStringLiteral("SELECT %1 FROM oi.tsmmg WHERE tsmno = :m AND kpkno = :k AND pkno = :p ORDER BY _rid LIMIT 1")
                            .arg(QLatin1String(kMenuGoodsColumns)),
                        {{QStringLiteral("m"), tsmno.trimmed()}, {QStringLiteral("k"), kpkno}, {QStringLiteral("p"), pkno}});
     if (!q || !q->next())
@@ -140,7 +149,7 @@ std::optional<MenuGoodsRow> StoreMenuReads::menuGoods(const QString& tsmno, int 
 
 std::optional<MenuGoodsRow> StoreMenuReads::menuGoodsOf(const QString& tsmno, int pkno) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT %1 FROM oi.tsmmg WHERE tsmno = :m AND pkno = :p ORDER BY _rid LIMIT 1")
+    auto q = read(QStringLiteral("SELECT %1 FROM oi.tsmmg WHERE tsmno = :m AND pkno = :p ORDER BY _rid LIMIT 1")
                            .arg(QLatin1String(kMenuGoodsColumns)),
                        {{QStringLiteral("m"), tsmno.trimmed()}, {QStringLiteral("p"), pkno}});
     if (!q || !q->next())
@@ -150,7 +159,7 @@ std::optional<MenuGoodsRow> StoreMenuReads::menuGoodsOf(const QString& tsmno, in
 
 std::optional<int> StoreMenuReads::categoryTastes(const QString& tsmno, int kpkno) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT tstqty FROM oi.tsmmk WHERE tsmno = :m AND pkno = :k ORDER BY _rid LIMIT 1"),
+    auto q = read(QStringLiteral("SELECT tstqty FROM oi.tsmmk WHERE tsmno = :m AND pkno = :k ORDER BY _rid LIMIT 1"),
                        {{QStringLiteral("m"), tsmno.trimmed()}, {QStringLiteral("k"), kpkno}});
     if (!q || !q->next())
         return std::nullopt;
@@ -160,7 +169,7 @@ std::optional<int> StoreMenuReads::categoryTastes(const QString& tsmno, int kpkn
 QList<SetMealItem> StoreMenuReads::setMealItems(const QString& tsmno, int kpkno, int gpkno) const
 {
     // One statement for the groups and their items, in the groups' order.
-    auto q = m_st.exec(QStringLiteral("SELECT i.gtstno, i.pkno, i.pkgoodname, i.goodno FROM oi.tsmmgp g "
+    auto q = read(QStringLiteral("SELECT i.gtstno, i.pkno, i.pkgoodname, i.goodno FROM oi.tsmmgp g "
                                       "JOIN oi.tststgi i ON i.gtstno = g.gtstno "
                                       "WHERE g.tsmno = :m AND g.kpkno = :k AND g.gpkno = :p ORDER BY g._rid, i.line_no, i._rid"),
                        {{QStringLiteral("m"), tsmno.trimmed()}, {QStringLiteral("k"), kpkno}, {QStringLiteral("p"), gpkno}});
@@ -178,7 +187,7 @@ QList<SetMealItem> StoreMenuReads::setMealItems(const QString& tsmno, int kpkno,
 
 QList<MenuRule> StoreMenuReads::rules(RuleKind kind, const QString& tsmno, int gpkno) const
 {
-    auto q = m_st.exec(ruleSelect(kind) + QStringLiteral("WHERE tsmno = :m AND gpkno = :p ORDER BY _rid"),
+    auto q = read(ruleSelect(kind) + QStringLiteral("WHERE tsmno = :m AND gpkno = :p ORDER BY _rid"),
                        {{QStringLiteral("m"), tsmno.trimmed()}, {QStringLiteral("p"), gpkno}});
     QList<MenuRule> out;
     while (q && q->next())
@@ -188,7 +197,7 @@ QList<MenuRule> StoreMenuReads::rules(RuleKind kind, const QString& tsmno, int g
 
 QList<MenuRule> StoreMenuReads::combination(const QString& promno) const
 {
-    auto q = m_st.exec(ruleSelect(RuleKind::Combination) + QStringLiteral("WHERE promno = :n ORDER BY line_no, _rid"),
+    auto q = read(ruleSelect(RuleKind::Combination) + QStringLiteral("WHERE promno = :n ORDER BY line_no, _rid"),
                        {{QStringLiteral("n"), promno.trimmed()}});
     QList<MenuRule> out;
     while (q && q->next())
@@ -198,7 +207,7 @@ QList<MenuRule> StoreMenuReads::combination(const QString& promno) const
 
 bool StoreMenuReads::isHoliday(const QDate& day) const
 {
-    auto q = m_st.exec(QStringLiteral("SELECT 1 FROM oi.holitem WHERE holdate = :d LIMIT 1"),
+    auto q = read(QStringLiteral("SELECT 1 FROM oi.holitem WHERE holdate = :d LIMIT 1"),
                        {{QStringLiteral("d"), day.toString(Qt::ISODate)}});
     return q && q->next();
 }
@@ -274,13 +283,17 @@ struct Stage {
     const MenuWords words;
     const QDateTime now;
     std::optional<bool> holidayToday;
+    // A refused read ends the stage; each step checks it before it opens a
+    // window or writes a line.
+    ChannelReads read{[this](const QString& m) { host.dialogs->tell(m); },
+                      [this] { return reads.failedReads() + (host.catalog ? host.catalog->failedReads() : 0); }};
 
     bool on(int pos) const { return host.marks->is({'8', pos}); }
     TouchLine* main() { return host.order.byKey(t.mainKey); }
     bool holiday()
     {
         if (!holidayToday)
-            holidayToday = reads.isHoliday(now.date());
+            holidayToday = read([&] { return reads.isHoliday(now.date()); });
         return *holidayToday;
     }
     // The holidays are read only for a rule that has day flags.
@@ -295,7 +308,7 @@ struct Stage {
     QList<MenuRule> inWindow(RuleKind kind) const
     {
         QList<MenuRule> out;
-        for (const MenuRule& r : reads.rules(kind, t.tsmno, t.gpkno))
+        for (const MenuRule& r : read([&] { return reads.rules(kind, t.tsmno, t.gpkno); }))
             if (ruleInWindow(r, now))
                 out.append(r);
         return out;
@@ -336,9 +349,17 @@ struct Stage {
             if (l.tsmno.trimmed() == t.tsmno.trimmed() && l.tsgno == t.gpkno)
                 l.gnote15 = QStringLiteral("Y");
     }
+    // The offered goods' cost (0 when it is not on file).
+    Decimal offeredCost(const std::optional<MenuGoodsRow>& offered) const
+    {
+        if (!offered || offered->goodno.isEmpty())
+            return Decimal(0);
+        const std::optional<TouchGoods> g = read([&] { return host.catalog->goodsByCode(offered->goodno); });
+        return g ? g->cost : Decimal(0);
+    }
     // A gift, add-on or companion line with keys of its own.
-    void offerLine(const std::optional<MenuGoodsRow>& offered, const QString& tsmno2, int gpkno2, const Decimal& qty,
-                   const Decimal& price, bool quantityOffer)
+    void offerLine(const std::optional<MenuGoodsRow>& offered, const Decimal& cost, const QString& tsmno2, int gpkno2,
+                   const Decimal& qty, const Decimal& price, bool quantityOffer)
     {
         TouchOrder& order = host.order;
         TouchLine l;
@@ -347,9 +368,7 @@ struct Stage {
         l.goodname2 = offered ? offered->goodname2 : QString();
         l.tradeqty = qty;
         l.saleprice = l.saleprice2 = price;
-        if (offered && !offered->goodno.isEmpty())
-            if (const std::optional<TouchGoods> g = host.catalog->goodsByCode(offered->goodno))
-                l.cost = g->cost;
+        l.cost = cost;
         l.bpkno = ++order.header.bmaxno;
         l.tsmno = menuKey(tsmno2);
         l.tskno = offered ? offered->kpkno : 0;
@@ -368,7 +387,9 @@ struct Stage {
 
     Refusal timedSale()
     {
-        const QList<MenuRule> rows = reads.rules(RuleKind::TimedSale, t.tsmno, t.gpkno);
+        const QList<MenuRule> rows = read([&] { return reads.rules(RuleKind::TimedSale, t.tsmno, t.gpkno); });
+        if (read.refused())
+            return Refusal::NoChannel;
         if (rows.isEmpty())
             return Refusal::None;
         const MenuRule& rule = rows.first();
@@ -381,9 +402,14 @@ struct Stage {
     {
         Refusal refusal = Refusal::None;
         const QList<MenuRule> rows = inWindow(RuleKind::TimedPromotion);
+        if (read.refused())
+            return Refusal::NoChannel;
         if (!rows.isEmpty()) {
             const MenuRule& rule = rows.first();
-            if (valid(rule))
+            const bool validToday = valid(rule);
+            if (read.refused())
+                return Refusal::NoChannel;
+            if (validToday)
                 price(prices(rule, rows));
             else if (rule.row.day10 == 1)
                 refusal = Refusal::TimedPromotion;
@@ -394,22 +420,22 @@ struct Stage {
     void quantityOffer()
     {
         const QList<MenuRule> rows = inWindow(RuleKind::Quantity);
-        if (rows.isEmpty() || !valid(rows.first()))
+        if (rows.isEmpty() || !valid(rows.first()) || read.refused())
             return;
         const MenuRule& rule = rows.first();
         const Decimal qty = counted();
         if (!(rule.row.tradeqty > Decimal(0)) || qty < rule.row.tradeqty)
             return;
-        const std::optional<MenuGoodsRow> ordered = reads.menuGoodsOf(t.tsmno, t.gpkno);
-        const std::optional<MenuGoodsRow> offered = reads.menuGoodsOf(rule.tsmno2, rule.gpkno2);
+        const std::optional<MenuGoodsRow> ordered = read([&] { return reads.menuGoodsOf(t.tsmno, t.gpkno); });
+        const std::optional<MenuGoodsRow> offered = read([&] { return reads.menuGoodsOf(rule.tsmno2, rule.gpkno2); });
         AddOnOffer offer;
         offer.lcMgoodname = ordered ? ordered->goodname2 : QString();
         offer.lcRet_goodno = offered ? offered->goodno : QString();
         offer.lcRet_goodname = offered ? offered->goodname2 : QString();
         offer.lnRet_listprice = offered ? offered->listprice : Decimal(0);
-        if (offered && !offered->goodno.isEmpty())
-            if (const std::optional<TouchGoods> g = host.catalog->goodsByCode(offered->goodno))
-                offer.lnRet_gcost = g->cost;
+        offer.lnRet_gcost = offeredCost(offered);
+        if (read.refused())
+            return;
         // Each full `tradeqty` counted earns `tradeqty2`.
         offer.lnMaxqty = qty.isZero() || !(rule.row.tradeqty > Decimal(0))
             ? Decimal(0)
@@ -421,7 +447,7 @@ struct Stage {
         const Decimal price = rule.row.promprice > Decimal(0)
             ? rule.row.promprice
             : (rule.row.promdis * Decimal(1, 2) * offer.lnRet_listprice).rounded(host.cPridec);
-        offerLine(offered, rule.tsmno2, rule.gpkno2, answer.lnRet_gqty, price, true);
+        offerLine(offered, offer.lnRet_gcost, rule.tsmno2, rule.gpkno2, answer.lnRet_gqty, price, true);
     }
     // The whole number of times `per` (above 0) goes into `qty`.
     static int wholeTimes(const Decimal& qty, const Decimal& per)
@@ -438,7 +464,7 @@ struct Stage {
                 rule = &r;
                 break;
             }
-        if (rule && valid(*rule)) {
+        if (rule && valid(*rule) && !read.refused()) {
             Decimal reached(0);
             for (const TouchLine& l : host.order.lines)
                 if (l.okind.trimmed() != kind::deleted && l.bpkno != t.groupKey)
@@ -446,28 +472,30 @@ struct Stage {
             if (!rule->setamo.isZero() && !reached.isZero() && !(reached < rule->setamo))
                 price({rule->row.promprice, rule->row.promdis});
         }
+        if (read.refused())
+            return;
         refreshMainRow();
     }
     void combination()
     {
         const QList<MenuRule> rows = inWindow(RuleKind::Combination);
-        if (rows.isEmpty() || !valid(rows.first()))
+        if (rows.isEmpty() || !valid(rows.first()) || read.refused())
             return;
         const MenuRule& rule = rows.first();
         const Decimal qty = counted();
         if (!(rule.row.tradeqty > Decimal(0)) || qty < rule.row.tradeqty || !(qty > Decimal(0)) || !dialogs)
             return;
-        const std::optional<MenuGoodsRow> ordered = reads.menuGoodsOf(rule.tsmno, rule.gpkno);
+        const std::optional<MenuGoodsRow> ordered = read([&] { return reads.menuGoodsOf(rule.tsmno, rule.gpkno); });
         CompanionOffer offer;
         offer.lcMgoodname2 = ordered ? ordered->goodname2 : QString();
         offer.lnMqty = rule.row.tradeqty;
         offer.lnSelqty2 = rule.row.tradeqty2;
         offer.lnTot_tsqty = qty;
         QList<std::optional<MenuGoodsRow>> offered;
-        for (const MenuRule& r : reads.combination(rule.promno)) {
+        for (const MenuRule& r : read([&] { return reads.combination(rule.promno); })) {
             CompanionRow c;
             c.rule = r;
-            const std::optional<MenuGoodsRow> g = reads.menuGoodsOf(r.tsmno2, r.gpkno2);
+            const std::optional<MenuGoodsRow> g = read([&] { return reads.menuGoodsOf(r.tsmno2, r.gpkno2); });
             c.goodname2 = g ? g->goodname2 : QString();
             c.mkdname = g ? g->mkdname : QString();
             c.saleprice = g ? g->listprice : Decimal(0);
@@ -477,13 +505,18 @@ struct Stage {
             offer.rows.append(c);
             offered.append(g);
         }
+        if (read.refused())
+            return;
         dialogs->gettsmenui2(offer);
         for (qsizetype i = 0; i < offer.rows.size() && i < offered.size(); ++i) {
             const CompanionRow& c = offer.rows[i];
             if (c.chkmark != 1)
                 continue;
+            const Decimal cost = offeredCost(offered[i]);
+            if (read.refused())
+                return;
             markUsed();
-            offerLine(offered[i], c.rule.tsmno2, c.rule.gpkno2, c.selqty, c.promprice, false);
+            offerLine(offered[i], cost, c.rule.tsmno2, c.rule.gpkno2, c.selqty, c.promprice, false);
         }
     }
 };
@@ -501,12 +534,14 @@ Refusal runMenuPromotions(TouchHost& host, const MenuReads& reads, MenuDialogs* 
     if (refusal == Refusal::None) {
         if (s.on(364))
             s.quantityOffer();
-        if (s.on(365))
+        if (!s.read.refused() && s.on(365))
             s.fullAmount();
-        if (s.on(366))
+        if (!s.read.refused() && s.on(366))
             s.combination();
-        return Refusal::None;
+        return s.read.refused() ? Refusal::NoChannel : Refusal::None;
     }
+    if (refusal == Refusal::NoChannel)
+        return refusal;
     host.dialogs->tell(refusal == Refusal::TimedSale ? kTimedSaleRefused : kTimedPromotionRefused);
     // The customer's screen must not keep showing a goods that was not sold:
     // the rows of the touch's group are marked deleted with its main line.

@@ -12,9 +12,12 @@
 // left, so discounts compound (time-limited sale, then time-limited
 // promotion, then the full-amount rule).
 
+#include "store/result.h"
 #include "touch/touchcatalog.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,6 +81,10 @@ public:
     // The combination rows of a promotion number, in `line_no` order.
     virtual QList<MenuRule> combination(const QString& promno) const = 0;
     virtual bool isHoliday(const QDate& day) const = 0;
+    // How many reads the store refused since the reads were made (a
+    // refused read reads as nothing, like a missing row); a memory
+    // source refuses none.
+    virtual int failedReads() const { return 0; }
 };
 
 class StoreMenuReads : public MenuReads {
@@ -90,9 +97,13 @@ public:
     QList<MenuRule> rules(RuleKind kind, const QString& tsmno, int gpkno) const override;
     QList<MenuRule> combination(const QString& promno) const override;
     bool isHoliday(const QDate& day) const override;
+    int failedReads() const override { return m_failed; }
 
 private:
+    // Every read goes through here, so a refused one is counted.
+    store::Result<QSqlQuery> read(const QString& sql, const QVariantMap& values) const;
     store::Store& m_st;
+    mutable int m_failed = 0;
 };
 
 // The words the menu buttons write and count by: "附", "折", "服務費", or
@@ -166,14 +177,18 @@ struct MenuTouch {
     QStringList screenFields;
 };
 
-enum class Refusal { None, TimedSale, TimedPromotion };
+// NoChannel: a read was refused; its message is shown and the touch ends
+// with the lines written so far.
+enum class Refusal { None, TimedSale, TimedPromotion, NoChannel };
 
 inline const QString kTimedSaleRefused = QStringLiteral("S 此商品為限時銷售");
 inline const QString kTimedPromotionRefused = QStringLiteral("S 此商品為限時促銷");
 
 // Runs the five kinds in their order on the main line. A refused goods
 // loses its main line (the counters keep their raised values) and its
-// second-screen rows are marked deleted; the message is shown.
+// second-screen rows are marked deleted; the message is shown. A refused
+// read ends the stage at once with "S 無法建立通道,請重新進入系統": no
+// window is opened after it, and what the stage wrote before stays.
 Refusal runMenuPromotions(TouchHost& host, const MenuReads& reads, MenuDialogs* dialogs, const MenuTouch& touch);
 
 } // namespace vn::touch

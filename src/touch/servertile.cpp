@@ -42,24 +42,12 @@ struct ServerTouch {
     Decimal newLineNo;
     int key = 0;                 // the new line of this touch; 0 none
     QList<int> componentKeys;    // the component lines it brought
-    mutable bool refused = false; // a read was refused: the touch ends
+    // A refused read ends the touch, which every step checks after its reads.
+    ChannelReads read{[this](const QString& m) { tell(m); }, [this] { return cat.failedReads(); }};
 
     void tell(const QString& text) const { dialogs.tell(text); }
     Decimal amount(const Decimal& qty, const Decimal& p) const { return (qty * p).rounded(host.cAmodec); }
-
-    // Runs one read; a refusal shows `message` and marks the touch ended,
-    // which every step checks after its reads.
-    template <typename F>
-    auto read(F&& f, const QString& message = msg::noChannel) const
-    {
-        const int before = cat.failedReads();
-        auto value = f();
-        if (!refused && cat.failedReads() != before) {
-            tell(message);
-            refused = true;
-        }
-        return value;
-    }
+    bool refused() const { return read.refused(); }
 
     // The first promotion row open now: the order's date picks the
     // promotions (no first day: open from the start), the clock the time.
@@ -88,7 +76,7 @@ struct ServerTouch {
 bool ServerTouch::stopSale()
 {
     const std::optional<StopSale> s = read([&] { return cat.stopSale(code); });
-    if (refused)
+    if (refused())
         return false;
     // An empty end date stops nothing; an empty begin date stops from the start.
     if (s && s->gmark == 0 && !s->eesdate.isNull() && (s->besdate.isNull() || s->besdate <= host._xtoday)
@@ -103,7 +91,7 @@ bool ServerTouch::stopSale()
 void ServerTouch::customerTerms()
 {
     const std::optional<TouchCustomer> c = read([&] { return cat.customer(ctmno); });
-    if (refused)
+    if (refused())
         return;
     if (c) {
         level = c->outside;
@@ -118,9 +106,9 @@ void ServerTouch::lookUp()
     goodno = code;
     if (const std::optional<TouchGoods> g = read([&] { return cat.goodsByCode(code); }))
         goodno = g->goodno;
-    else if (const std::optional<TouchGoods> b = refused ? std::nullopt : read([&] { return cat.goodsByBarcode(code); }))
+    else if (const std::optional<TouchGoods> b = refused() ? std::nullopt : read([&] { return cat.goodsByBarcode(code); }))
         goodno = b->goodno;
-    if (!refused)
+    if (!refused())
         goods = read([&] { return cat.goodsByCode(goodno); });
 }
 
@@ -161,7 +149,7 @@ void ServerTouch::choosePrice()
     }
     default: break;
     }
-    if (refused)
+    if (refused())
         return;
     if (price.isZero())
         price = list;
@@ -190,7 +178,7 @@ void ServerTouch::quantityBreak()
         return;
     const std::optional<QuantityBreaks> tiers = read([&] { return cat.quantityBreaks(goodno); });
     // Without a tier record the price chosen above stays.
-    if (refused || !tiers)
+    if (refused() || !tiers)
         return;
     TouchGoods t;
     for (int n = 0; n < 10; ++n) {
@@ -207,13 +195,13 @@ void ServerTouch::quantityBreak()
 
 void ServerTouch::bom()
 {
-    if (goods->cobmk != 1 || !read([&] { return cat.hasBom(goodno); }) || refused)
+    if (goods->cobmk != 1 || !read([&] { return cat.hasBom(goodno); }) || refused())
         return;
     const QList<BomLine> parts = read([&] { return cat.bomLines(goodno); });
     const bool scost = marks.is({' ', 328}, u'0');
     for (const BomLine& b : parts) {
         const std::optional<TouchGoods> part = read([&] { return cat.goodsByCode(b.goodno); });
-        if (refused)
+        if (refused())
             return;
         TouchLine c;
         c.line_no = Decimal(order.header.iMaxno + 1);
@@ -231,7 +219,7 @@ void ServerTouch::bom()
 void ServerTouch::timedPromotion(TouchLine& l, bool& timedOnly)
 {
     const QList<PromotionRow> rows = read([&] { return cat.promotion1(goodno); }, msg::noChannelTimed);
-    if (refused)
+    if (refused())
         return;
     const QDateTime now = host.clock();
     const PromotionRow* row = openRow(rows, now);
@@ -272,7 +260,7 @@ void ServerTouch::timedPromotion(TouchLine& l, bool& timedOnly)
 void ServerTouch::addOnPromotion()
 {
     const QList<PromotionRow> rows = read([&] { return cat.promotion2(goodno); }, msg::noChannelAddOn);
-    if (refused)
+    if (refused())
         return;
     const QDateTime now = host.clock();
     const PromotionRow* row = openRow(rows, now);
@@ -284,7 +272,7 @@ void ServerTouch::addOnPromotion()
     if (anyDay && row->day[now.date().dayOfWeek()] != 1)
         return;
     const std::optional<TouchGoods> addOn = read([&] { return cat.goodsByCode(row->goodno2); }, msg::noChannelAddOn);
-    if (refused)
+    if (refused())
         return;
     offerAddOn(host, order, *goods, *row, addOn, true);
 }
@@ -296,11 +284,11 @@ void ServerTouch::promotions()
     bool timedOnly = false;
     if (marks.is({'a', 111}))
         timedPromotion(*order.byKey(key), timedOnly);
-    if (refused)
+    if (refused())
         return;
     if (marks.is({'a', 112}) && !timedOnly && !priority)
         addOnPromotion();
-    if (timedOnly && !refused) {
+    if (timedOnly && !refused()) {
         tell(msg::timedOnly);
         // The refused goods takes the component lines it brought with it.
         order.removeKeys(QList<int>{key} + componentKeys);
@@ -316,9 +304,9 @@ bool ServerTouch::run()
         return false;
     newLineNo = order.maxLineNo() + Decimal(1);
     customerTerms();
-    if (!refused)
+    if (!refused())
         lookUp();
-    if (refused)
+    if (refused())
         return false;
     if (!goods) {
         tell(msg::noGoods);
@@ -326,15 +314,15 @@ bool ServerTouch::run()
     }
     cost = marks.is({' ', 328}, u'0') ? goods->scost : goods->cost;
     choosePrice();
-    if (refused)
+    if (refused())
         return false;
     append();
     quantityBreak();
-    if (!refused)
+    if (!refused())
         bom();
-    if (!refused)
+    if (!refused())
         promotions();
-    return !refused;
+    return !refused();
 }
 
 bool ServerTouch::finish()
@@ -347,7 +335,7 @@ bool ServerTouch::finish()
         for (const TouchLine& l : order.lines)
             codes.append(l.goodno);
         read([&] { return cat.goodsBriefs(codes); }, msg::noChannelTax);
-        if (refused)
+        if (refused())
             return false;
     }
     const Totals totals = orderTotals(host, copy);

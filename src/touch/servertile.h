@@ -7,6 +7,8 @@
 // the second screen and taxes at a fixed 5%. A read the store refuses ends
 // the touch with its message; what the touch wrote before stays.
 
+#include "touch/channelreads.h"
+
 #include <QString>
 
 namespace vn::touch {
@@ -17,7 +19,6 @@ struct TouchTile;
 void serverTileTouch(TouchHost& host, const TouchTile& tile);
 
 namespace msg {
-inline const QString noChannel = QStringLiteral("S 無法建立通道,請重新進入系統");
 inline const QString noChannelTimed = QStringLiteral("S 無法建立通道,請重新進入系統prom1");
 inline const QString noChannelAddOn = QStringLiteral("S 無法建立通道,請重新進入系統prom2");
 inline const QString noChannelTax = QStringLiteral("S 通道無法建立，請重新進入系統。");

@@ -4,6 +4,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
+#include "touch/channelreads.h"
 #include "touch/tabledialogs.h"
 #include "touch/touchhost.h"
 #include "touch/touchsave.h"
@@ -169,6 +170,11 @@ void TablePlan::tell(const QString& chinese, const QString& english)
 }
 
 bool TablePlan::ask(const QString& question) { return m_dialogs.ask(question); }
+
+ChannelReads TablePlan::channel()
+{
+    return ChannelReads([this](const QString& m) { m_dialogs.tell(m); });
+}
 
 void TablePlan::restartTimer()
 {
@@ -410,7 +416,7 @@ bool TablePlan::touch(int pkno)
         switch (PlanCommand(pcmdtype)) {
         case PlanCommand::Order: return areaOrderTouch(*t);
         case PlanCommand::Clear: clearTouch(*t); break;
-        case PlanCommand::Move: moveTouch(*t); break;
+        case PlanCommand::Move: return moveTouch(*t);
         default: break;
         }
         return true;
@@ -665,8 +671,10 @@ void TablePlan::keepTouch(PlanTile& t)
         pPklist = pPklist.trimmed() + u',' + QString::number(t.ppkno);
 }
 
-void TablePlan::moveTouch(PlanTile& t)
+bool TablePlan::moveTouch(PlanTile& t)
 {
+    // An area tile's refused read ends the touch as it stands, the timer stopped.
+    const ChannelReads reads = channel();
     const QString dining = m_settings.areaTiles ? text("用餐中", "Dine In") : kTableDining;
     if (poldpkno == 0) {
         // The table moved from: dining (a table button also paid) or
@@ -680,6 +688,10 @@ void TablePlan::moveTouch(PlanTile& t)
         QString tradeno;
         if (refusal.isEmpty()) {
             auto order = m_st.scalar(QStringLiteral("SELECT MIN(tradeno) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), t.pnowtableno}});
+            if (!order && m_settings.areaTiles) {
+                reads.refuse();
+                return false;
+            }
             if (!order)
                 refusal = order.message();
             else if (trimmed(*order).isEmpty())
@@ -690,13 +702,13 @@ void TablePlan::moveTouch(PlanTile& t)
         if (!refusal.isEmpty()) {
             tell(refusal);
             resetCommand();
-            return;
+            return true;
         }
         poldpkno = t.ppkno;
         pOldtradeno = tradeno;
         pOldtableno = t.pnowtableno;
         t.mark = TileMark::Chosen;
-        return;
+        return true;
     }
     // The table moved to: free and not bound. The source stays chosen
     // after a refusal until the next order touch.
@@ -708,11 +720,14 @@ void TablePlan::moveTouch(PlanTile& t)
     if (!refusal.isEmpty()) {
         tell(refusal);
         resetCommand();
-        return;
+        return true;
     }
     if (ask(text("Y確定換桌至", "YChange table to ") + t.pnowtableno + u'?')) {
         const int from = poldpkno;
-        if (Status s = m_settings.areaTiles ? areaMove(from, t.ppkno) : moveOrder(from, t.ppkno); !s) {
+        if (Status s = m_settings.areaTiles ? areaMove(from, t.ppkno, reads) : moveOrder(from, t.ppkno); !s) {
+            // Nothing moved; a refused read keeps the source chosen.
+            if (reads.refused())
+                return false;
             tell(s.message());
         } else {
             tell(text("S換桌完成!", "SIn other tables to complete!"));
@@ -722,13 +737,20 @@ void TablePlan::moveTouch(PlanTile& t)
                 old->barWidth = 0;
                 old->pnowcond.clear();
             }
-            (void)refresh();
+            if (Status drawn = refresh(); !drawn && m_settings.areaTiles)
+                reads.refuse();
         }
     }
     poldpkno = 0;
     pOldtableno.clear();
     pOldtradeno.clear();
+    if (reads.refused()) {
+        // Moved, but not drawn again: the command ends, the timer stays stopped.
+        pcmdtype = 0;
+        return false;
+    }
     resetCommand();
+    return true;
 }
 
 Status TablePlan::moveOrder(int from, int to)
@@ -1361,6 +1383,8 @@ Status TablePlan::showAreaTiles()
 bool TablePlan::areaOrderTouch(PlanTile& t)
 {
     poldpkno = 0;
+    // A refused read ends the touch with the timer stopped.
+    const ChannelReads reads = channel();
     // A merged table is ordered at its main table, found in the main
     // table's area by number.
     QString area = pnowareano;
@@ -1369,7 +1393,11 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         area = t.pbtrem.left(1);
         k = 0;
         auto q = m_st.exec(QStringLiteral("SELECT * FROM oi.tstablea WHERE areano = :a"), {{QStringLiteral("a"), area}});
-        if (q && q->next())
+        if (!q) {
+            reads.refuse();
+            return false;
+        }
+        if (q->next())
             for (int i = 1; i <= kPlaces && k == 0; ++i)
                 if (trimmed(q->value(placeField("tabno", i))) == t.pnowtableno)
                     k = i;
@@ -1386,14 +1414,18 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         auto n = m_st.runCounted(QStringLiteral("UPDATE oi.tstablea SET %1 = :me, %2 = :now WHERE areano = :a AND (%1 = '' OR %1 = :me OR %2 < :stale)").arg(op, st),
                                  {{QStringLiteral("me"), m_settings.station}, {QStringLiteral("now"), stamp(now)}, {QStringLiteral("a"), area},
                                   {QStringLiteral("stale"), stamp(now.addSecs(-60 * qint64(m_settings.staleMinutes)))}});
+        // The claim reads the table's operator from the area record.
         if (!n) {
-            tell(n.message());
-            restartTimer();
-            return true;
+            reads.refuse();
+            return false;
         }
         if (*n == 0) {
             auto holder = m_st.scalar(QStringLiteral("SELECT %1 FROM oi.tstablea WHERE areano = :a").arg(op), {{QStringLiteral("a"), area}});
-            if (holder && !holder->isNull()) {
+            if (!holder) {
+                reads.refuse();
+                return false;
+            }
+            if (!holder->isNull()) {
                 tell(QStringLiteral("S 目前此桌") + trimmed(*holder) + QStringLiteral("已在點餐中"));
                 restartTimer();
                 return true;
@@ -1424,38 +1456,43 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
                 (void)m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '' WHERE areano = :a AND %1 = :me").arg(op, st),
                                {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});
             paddmode = false;
+            // The screen has closed: its reads end the touch the same way.
+            const ChannelReads after = channel();
             // The seat, its date and the amount from the table's open order.
             auto order = m_st.scalar(QStringLiteral("SELECT MIN(amount) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), table}});
-            if (order) {
-                const QDateTime now = clock();
-                const QString tt = placeField("ttime", k), td = placeField("tdate", k), ta = placeField("tamo", k), tq = placeField("tmqty", k);
-                Status s = order->isNull()
-                    ? m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '', %3 = 0, %4 = 0 WHERE areano = :a").arg(tt, td, ta, tq),
-                               {{QStringLiteral("a"), area}})
-                    : m_st.run(QStringLiteral("UPDATE oi.tstablea SET %2 = CASE WHEN %1 = '' THEN :d ELSE %2 END, "
-                                              "%4 = CASE WHEN %1 = '' AND :people > 0 THEN :people ELSE %4 END, %1 = CASE WHEN %1 = '' THEN :t ELSE %1 END, "
-                                              "%3 = :amount WHERE areano = :a").arg(tt, td, ta, tq),
-                               {{QStringLiteral("a"), area}, {QStringLiteral("d"), dateText(now.date())}, {QStringLiteral("people"), people},
-                                {QStringLiteral("t"), now.toString(QStringLiteral("HH:mm"))}, {QStringLiteral("amount"), QVariant::fromValue(decimal(*order))}});
-                if (!s)
-                    tell(s.message());
-            }
+            if (!order)
+                return after.refuse();
+            const QDateTime now = clock();
+            const QString tt = placeField("ttime", k), td = placeField("tdate", k), ta = placeField("tamo", k), tq = placeField("tmqty", k);
+            Status s = order->isNull()
+                ? m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '', %3 = 0, %4 = 0 WHERE areano = :a").arg(tt, td, ta, tq),
+                           {{QStringLiteral("a"), area}})
+                : m_st.run(QStringLiteral("UPDATE oi.tstablea SET %2 = CASE WHEN %1 = '' THEN :d ELSE %2 END, "
+                                          "%4 = CASE WHEN %1 = '' AND :people > 0 THEN :people ELSE %4 END, %1 = CASE WHEN %1 = '' THEN :t ELSE %1 END, "
+                                          "%3 = :amount WHERE areano = :a").arg(tt, td, ta, tq),
+                           {{QStringLiteral("a"), area}, {QStringLiteral("d"), dateText(now.date())}, {QStringLiteral("people"), people},
+                            {QStringLiteral("t"), now.toString(QStringLiteral("HH:mm"))}, {QStringLiteral("amount"), QVariant::fromValue(decimal(*order))}});
+            if (!s)
+                tell(s.message());
             customerDisplay();
-            (void)showAreaTiles();
+            if (!showAreaTiles())
+                return after.refuse();
             restartTimer();
         });
     }
     return true;
 }
 
-Status TablePlan::areaMove(int from, int to)
+Status TablePlan::areaMove(int from, int to, const ChannelReads& reads)
 {
     store::Transaction tx(m_st);
     if (!tx)
         return tx.status();
     auto dst = m_st.scalar(QStringLiteral("SELECT %1 FROM oi.tstablea WHERE areano = :a").arg(placeField("tabno", to)), {{QStringLiteral("a"), pnowareano}});
-    if (!dst)
+    if (!dst) {
+        reads.refuse();
         return dst.status();
+    }
     auto moved = m_st.runCounted(QStringLiteral("UPDATE oi.toutp SET deskno = :to WHERE tradeno = :n AND deskno = :from"),
                                  {{QStringLiteral("to"), trimmed(*dst)}, {QStringLiteral("n"), pOldtradeno}, {QStringLiteral("from"), pOldtableno}});
     if (!moved)

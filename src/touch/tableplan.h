@@ -37,6 +37,7 @@ class Store;
 
 namespace vn::touch {
 
+class ChannelReads;
 class TouchSettings;
 class TableDialogs;
 struct TouchHost;
@@ -175,7 +176,9 @@ public:
     PlanCommand command() const { return PlanCommand(pcmdtype); }
 
     // A touch on the tile of `pkno` under the current command. False when
-    // the paid guard refused it.
+    // the paid guard refused it, or when the store refused a read of an
+    // area tile's touch: "S 無法建立通道,請重新進入系統" is shown and the
+    // timer stays stopped.
     bool touch(int pkno);
 
     // The plan's own commands on the chosen tables, each one transaction;
@@ -228,7 +231,7 @@ private:
     void afterOrder(int pkno);
     void clearTouch(PlanTile& t);
     void keepTouch(PlanTile& t);
-    void moveTouch(PlanTile& t);
+    bool moveTouch(PlanTile& t);
     void splitTouch(PlanTile& t);
     void bindTouch(PlanTile& t);
     void setupTouch(PlanTile& t);
@@ -248,7 +251,10 @@ private:
     store::Status showAreaTiles();
     void drawAreaTile(PlanTile& t, const QVariantMap& rec, int k) const;
     bool areaOrderTouch(PlanTile& t);
-    store::Status areaMove(int from, int to);
+    // A refused read of the area record is refused on `reads` as well.
+    store::Status areaMove(int from, int to, const ChannelReads& reads);
+    // The guard of one area tile's touch: a refused read tells the channel's message.
+    ChannelReads channel();
     store::Status areaClear(const QList<int>& places);
 
     store::Store& m_st;

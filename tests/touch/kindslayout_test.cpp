@@ -17,6 +17,7 @@
 #include "touch/touchscreens.h"
 #include "touch/touchsettings.h"
 #include "touch/touchtiles.h"
+#include "touch/touchwindows.h"
 #include "touch/tssales.h"
 #include "touchfixture.h"
 
@@ -318,6 +319,30 @@ TEST_P(KindsLayoutScreen, AGoodsTouchOrdersTheMenuItemThroughTheDesk)
     ASSERT_EQ(order.lines.size(), 3);
     EXPECT_EQ(order.lines[2].tradeqty, Decimal(3));
     EXPECT_EQ(s->desk().host().getkey[6].trimmed(), QStringLiteral("400"));   // 80 + 80 + 3 × 80
+}
+
+TEST_P(KindsLayoutScreen, APromotionReadTheStoreRefusesEndsTheTouchWithItsMessage)
+{
+    g.settsmark(QStringLiteral("8"), 362, QStringLiteral("1"));
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    QStringList told;
+    s->windows().run = [&](QDialog& d) {
+        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message")))
+            told << m->text();
+        d.accept();
+    };
+    tap(rowButton(*s, "goodctn", "gbtn2"));
+    const TouchOrder& order = s->desk().host().order;
+    ASSERT_EQ(order.lines.size(), 1);
+    const QString amount = s->desk().host().getkey[6];
+    ASSERT_TRUE(store().run(QStringLiteral("ALTER TABLE oi.promotion3 RENAME TO promotion3_gone")));
+    tap(rowButton(*s, "goodctn", "gbtn2"));
+    ASSERT_TRUE(store().run(QStringLiteral("ALTER TABLE oi.promotion3_gone RENAME TO promotion3")));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].trimmed(), QStringLiteral("無法建立通道,請重新進入系統"));
+    EXPECT_EQ(order.lines.size(), 2);                          // its main line stays, uncounted
+    EXPECT_EQ(s->desk().host().getkey[6], amount);
 }
 
 TEST_P(KindsLayoutScreen, AMenuItemWithSizesAndTastesIsOrderedThroughItsWindow)

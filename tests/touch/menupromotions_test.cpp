@@ -440,4 +440,46 @@ TEST_P(MenuPromotionsTest, CombinationOffersAndTheLineNumbersOfOneTouch)
     EXPECT_EQ(order().lines.size(), before + 2);             // nothing taken: main line and item only
 }
 
+TEST_P(MenuPromotionsTest, ARefusedReadEndsTheTouchWithItsMessage)
+{
+    menuGoods(1, 1, "G1", QStringLiteral("咖啡"));
+    menuGoods(2, 4, "G4", QStringLiteral("餅乾"), {}, QStringLiteral("M2"));
+    rule("promotion2", 1, {{"tsmno2", "M2"}, {"gpkno2", 4}, {"tradeqty", dec("1")}, {"tradeqty2", dec("1")}, {"promdis", dec("50")}});
+    rule("promotion1", 1, {{"day3", 1}, {"promdis", dec("50")}});   // a Wednesday rule reads the holidays
+    f.dialogs.addOn.lnRet_ok = 1;
+    companions.take = {{0, 0}};
+    // Each case drops one more table; none reads a table an earlier case dropped.
+    struct Case { const char* table; int setting; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"tsmmg", 364},          // the offered goods of a quantity offer reached
+             {"promotion2", 364},
+             {"promotion5", 366},
+             {"promotion4", 365},
+             {"holitem", 363},
+             {"promotion1", 363},
+             {"promotion3", 362},
+         }) {
+        SCOPED_TRACE(c.table);
+        ASSERT_TRUE(store().run(QStringLiteral("DROP TABLE oi.%1").arg(QLatin1String(c.table))));
+        order() = TouchOrder{};
+        for (int kind = 362; kind <= 366; ++kind)
+            f.marks.set('8', kind, kind == c.setting ? "1" : "0");
+        f.dialogs.told.clear();
+        f.dialogs.offers.clear();
+        f.host.getkey[6] = "12";
+        f.host.stextbox[1].clear();
+        f.host.gridRefreshes = 0;
+        touch(button(1, 1, "G1", QStringLiteral("咖啡")));
+        EXPECT_EQ(f.dialogs.told, QStringList{QStringLiteral("S 無法建立通道,請重新進入系統")});
+        ASSERT_EQ(order().lines.size(), 1);                       // the main line stays as it was priced
+        EXPECT_EQ(line(0).saleprice, D("100"));
+        EXPECT_EQ(line(0).okind, QString());
+        EXPECT_TRUE(f.dialogs.offers.isEmpty());                  // no window after the refusal
+        EXPECT_TRUE(companions.offers.isEmpty());
+        EXPECT_EQ(f.host.getkey[6], "12");                        // nothing counted or shown
+        EXPECT_EQ(f.host.stextbox[1], QString());
+        EXPECT_EQ(f.host.gridRefreshes, 0);
+    }
+}
+
 VN_INSTANTIATE_ENGINES(MenuPromotionsTest);

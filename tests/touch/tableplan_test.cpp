@@ -1028,6 +1028,53 @@ TEST_P(AreaTilesTest, MoveAndClearByPlace)
     EXPECT_EQ(cells("SELECT ttime3, tmqty3, tamo3 FROM oi.tstablea"), "|0|0");
 }
 
+TEST_P(AreaTilesTest, ARefusedReadShowsTheChannelsMessageAndLeavesTheTimerStopped)
+{
+    order("T1", "A01", "1250");
+    const QString noChannel = QStringLiteral("S 無法建立通道,請重新進入系統");
+    // A table renamed away refuses every read of it until it is named back.
+    auto hide = [this](const char* table) { run(QStringLiteral("ALTER TABLE oi.%1 RENAME TO %1_gone").arg(QLatin1String(table))); };
+    auto show = [this](const char* table) { run(QStringLiteral("ALTER TABLE oi.%1_gone RENAME TO %1").arg(QLatin1String(table))); };
+    struct Case {
+        const char* what;
+        const char* table;
+        std::function<bool(TablePlan&)> touch;   // hides the table at the step under test
+        int pcmdtype, poldpkno;
+    };
+    const QList<Case> cases{
+        {"ordering at a merged table reads its main table's area", "tstablea",
+         [&](TablePlan& p) { hide("tstablea"); return p.touch(5); }, 0, 0},
+        {"ordering claims the table from the area record", "tstablea",
+         [&](TablePlan& p) { hide("tstablea"); return p.touch(2); }, 0, 0},
+        {"the closed order screen reads the table's order", "toutp",
+         [&](TablePlan& p) {
+             closeAtOnce = false;
+             const bool touched = p.touch(2);
+             hide("toutp");
+             pendingClose();
+             return touched && !dialogs.told.contains(noChannel);
+         }, 0, 0},
+        {"a move reads the order of the table moved from", "toutp",
+         [&](TablePlan& p) { p.setCommand(PlanCommand::Move); hide("toutp"); return p.touch(1); }, 3, 0},
+        {"a move reads the area record of the table moved to", "tstablea",
+         [&](TablePlan& p) { p.setCommand(PlanCommand::Move); p.touch(1); hide("tstablea"); return p.touch(3); }, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeAtOnce = true;
+        auto p = plan();
+        dialogs.told.clear();
+        EXPECT_FALSE(c.touch(*p));
+        show(c.table);
+        EXPECT_EQ(dialogs.told.value(dialogs.told.size() - 1), noChannel);
+        EXPECT_FALSE(p->timerRunning());
+        EXPECT_EQ(p->pcmdtype, c.pcmdtype);
+        EXPECT_EQ(p->poldpkno, c.poldpkno);
+        EXPECT_EQ(cell("SELECT deskno FROM oi.toutp"), "A01");     // no order moved
+        EXPECT_EQ(cells("SELECT ttime2, ttime3 FROM oi.tstablea"), "|");
+    }
+}
+
 // The order screen takes up the table's open order and puts it down again.
 TEST_P(TablePlanTest, TheOrderScreenTakesUpAndPutsDownTheTablesOrder)
 {

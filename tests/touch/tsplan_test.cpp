@@ -274,6 +274,23 @@ TEST_P(TablePlanScreen, TheAreaTilesOfferOrderingClearingAndMoving)
     EXPECT_EQ(cell("SELECT opuser2 FROM oi.tstablea"), "");
 }
 
+TEST_P(TablePlanScreen, AnAreaTileTouchedWhileTheStoreRefusesItsReadSaysSo)
+{
+    g.settsmark(QStringLiteral("j"), tsj_272_areaplan, QStringLiteral("1"));
+    run("INSERT INTO oi.tstablea (areano, usetime, tabno1, tabno2) VALUES ('C', 90, 'C01', 'C02')");
+    auto s = openPlan();
+    ASSERT_TRUE(s);
+    ASSERT_NE(s->tileWidget(2), nullptr);
+    run("ALTER TABLE oi.tstablea RENAME TO tstablea_gone");
+    tap(s->tileWidget(2));
+    run("ALTER TABLE oi.tstablea_gone RENAME TO tstablea");
+    EXPECT_EQ(salesScreen(), nullptr);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last().trimmed(), QStringLiteral("無法建立通道,請重新進入系統"));
+    EXPECT_FALSE(s->plan().timerRunning());
+    EXPECT_EQ(cell("SELECT opuser2 FROM oi.tstablea"), "");
+}
+
 TEST_P(TablePlanScreen, TheSalesScreensTablesButtonOpensThePlan)
 {
     auto sales = open<TsSales>(QStringLiteral("tssales"), {51, 2});
