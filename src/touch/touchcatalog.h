@@ -2,7 +2,8 @@
 // What the tiles read of the master data: goods (with the touch side fields),
 // customers, stop-sale periods, the customer price list, the latest sale
 // prices, bills of materials, promotions and process steps. The sales screen
-// hands the engine a catalog over the store; tests and benches a memory one.
+// hands the engine a catalog over the store; the tests a memory one
+// (tests/support/memorycatalog.h).
 // A missing side row reads as zeros, as the side views give it.
 
 #include "store/decimal.h"
@@ -187,38 +188,6 @@ private:
     const TouchCatalog& m_inner;
     mutable QHash<QString, std::optional<TouchGoods>> m_goods;
     mutable QHash<QString, std::optional<GoodsBrief>> m_briefs;
-};
-
-class MemoryCatalog : public TouchCatalog {
-public:
-    QHash<QString, TouchGoods> goods;
-    QHash<QString, TouchCustomer> customers;
-    QHash<QString, StopSale> stops;
-    struct Listed { QString goodno, ctmno; QDate edate; Decimal saleprice; };
-    QList<Listed> priceList;
-    struct Sold { QString goodno, ctmno; QDate tradedate; Decimal saleprice; };
-    QList<Sold> sales;
-    QHash<QString, QList<BomLine>> boms;
-    QList<PromotionRow> promotions1, promotions2;
-    QList<PairingRow> promo;
-    QHash<QString, QList<ProcessStep>> steps;
-
-    TouchGoods& add(const QString& goodno, const QString& name, const Decimal& listprice);
-
-    std::optional<TouchGoods> goodsByCode(const QString& goodno) const override;
-    std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const override;
-    std::optional<TouchCustomer> customer(const QString& ctmno) const override;
-    std::optional<StopSale> stopSale(const QString& goodno) const override;
-    std::optional<Decimal> listedPrice(const QString& goodno, const QString& ctmno, const QDate& today) const override;
-    std::optional<Decimal> latestPrice(const QString& goodno, const QString& ctmno) const override;
-    bool soldOn(const QString& goodno, const QString& ctmno, const QDate& date) const override;
-    bool hasBom(const QString& prodno) const override;
-    QList<BomLine> bomLines(const QString& prodno) const override;
-    QList<PromotionRow> promotion1(const QString& goodno) const override;
-    QList<PromotionRow> promotion2(const QString& goodno) const override;
-    QList<PairingRow> pairings(const QString& goodno) const override;
-    QList<ProcessStep> processSteps(const QString& goodno) const override;
-    QList<UnitRow> units(const QString& goodno) const override;
 };
 
 } // namespace vn::touch

@@ -4,7 +4,7 @@
 // screen, a scripted scale and scripted windows.
 
 #include "touch/tileclasses.h"
-#include "touch/touchcatalog.h"
+#include "support/memorycatalog.h"
 #include "touch/touchdialogs.h"
 #include "touch/touchhost.h"
 #include "touch/touchmarks.h"
