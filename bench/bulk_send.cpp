@@ -15,9 +15,9 @@
 #include "nodesktop.h"
 #include "peakmemory.h"
 
-#include "addons/bulksend.h"
-#include "addons/bulkwindow.h"
-#include "addons/singlesend.h"
+#include "addons/messaging/bulksend.h"
+#include "addons/messaging/bulkwindow.h"
+#include "addons/messaging/singlesend.h"
 #include "core/mail.h"
 #include "framework/entryfields.h"
 #include "framework/formenv.h"

@@ -14,10 +14,10 @@
 // year, 1,000 customers, 100 suppliers, 2,000 goods; 1 is the full size).
 // Run the pairs in alternating processes:
 //   bench/pairs build/bench/bench_carry_forward Carry CarryFloor
-#include "benchsupport.h"
 #include "benchstop.h"
+#include "benchsupport.h"
 
-#include "addons/carryforward.h"
+#include "addons/carryforward/carryforward.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "store/store.h"

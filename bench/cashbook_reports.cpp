@@ -10,7 +10,7 @@
 // Run measured and floor in alternating processes with bench/pairs:
 //   bench/pairs --rounds 5 build/bench/bench_cashbook_reports BM_CashJournal BM_CashJournalFloor \
 //       BM_CashDaily BM_CashDailyFloor BM_CashProfit BM_CashProfitFloor BM_MonthlyExpense BM_MonthlyExpenseFloor
-#include "addons/cashbook.h"
+#include "addons/cashbook/cashbook.h"
 #include "benchstop.h"
 #include "benchsupport.h"
 #include "core/globals.h"

@@ -7,7 +7,7 @@
 // iterations (untimed) the 5,000 go back to uncashed.
 //
 //   bench/pairs build/bench/bench_cheque_cashing CashDue CashDueFloor
-#include "addons/cheques.h"
+#include "addons/cheques/cheques.h"
 #include "benchstop.h"
 #include "benchsupport.h"
 #include "schema/ck.h"

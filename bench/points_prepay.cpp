@@ -7,10 +7,10 @@
 // Run measured and floor in alternating processes with bench/pairs:
 //   bench/pairs --rounds 5 build/bench/bench_points_prepay PointsRecheck PointsRecheckFloor \
 //       CreditRecheck CreditRecheckFloor PointMovement PointMovementFloor PrepaymentSave PrepaymentSaveFloor
-#include "addons/pointreports.h"
+#include "addons/points/pointreports.h"
+#include "addons/points/rechecks.h"
+#include "addons/prepayments/prepayment.h"
 #include "benchstop.h"
-#include "addons/prepayment.h"
-#include "addons/rechecks.h"
 #include "benchsupport.h"
 #include "core/globals.h"
 #include "core/settingpositions.h"

@@ -15,8 +15,8 @@
 #include "nodesktop.h"
 #include "peakmemory.h"
 
-#include "addons/deskboard.h"
-#include "addons/deskcallers.h"
+#include "addons/servicedesk/deskboard.h"
+#include "addons/servicedesk/deskcallers.h"
 #include "framework/formenv.h"
 #include "framework/matchlist.h"
 #include "schema/schema.h"

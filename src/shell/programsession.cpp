@@ -3,22 +3,22 @@
 
 #include "accounting/accountingscreens.h"
 #include "addons/addonsscreens.h"
-#include "addons/smsgateway.h"
+#include "addons/messaging/smsgateway.h"
 #include "clinic/clinicscreens.h"
+#include "core/settingpositions.h"
 #include "courses/coursescreens.h"
 #include "framework/frameworkscreens.h"
 #include "masters/masterscreens.h"
 #include "reporting/reportscreens.h"
-#include "shell/industrychoice.h"
-#include "settings/settingsscreens.h"
 #include "settings/setstmark.h"
-#include "core/settingpositions.h"
+#include "settings/settingsscreens.h"
+#include "shell/industrychoice.h"
 #include "shell/rights.h"
 #include "shell/screens.h"
 #include "shell/useraccounts.h"
+#include "touch/touchscreens.h"
 #include "trade/documentkinds.h"
 #include "trade/tradescreens.h"
-#include "touch/touchscreens.h"
 
 namespace vn::shell {
 

@@ -1,6 +1,6 @@
 #include "shell/serviceconsole.h"
 
-#include "addons/smsgateway.h"
+#include "addons/messaging/smsgateway.h"
 #include "core/changelog.h"
 #include "core/init.h"
 #include "core/messages.h"
@@ -9,13 +9,13 @@
 #include "core/settingsfile.h"
 #include "core/tablerepair.h"
 #include "framework/dbrebuild.h"
+#include "framework/scripthost.h"
 #include "schema/schema.h"
 #include "shell/login.h"
 #include "shell/programfolder.h"
-#include "framework/scripthost.h"
+#include "store/dialect.h"
 #include "store/salvage.h"
 #include "store/serverconnection.h"
-#include "store/dialect.h"
 #include "store/texts.h"
 #include "store/transaction.h"
 

@@ -1,10 +1,10 @@
 #include "touch/touchscreens.h"
 
 #include "framework/registry.h"
+#include "touch/sales/salesdesk.h"
+#include "touch/sales/tssales.h"
 #include "touch/settsmark.h"
-#include "touch/salesdesk.h"
-#include "touch/tsplan.h"
-#include "touch/tssales.h"
+#include "touch/tables/tsplan.h"
 
 namespace vn::touch {
 

@@ -4,8 +4,8 @@
 // booked date, the report's ranges with long course codes and its layout.
 #include "prepfixture.h"
 
-#include "addons/bookingforms.h"
-#include "addons/bookings.h"
+#include "addons/bookings/bookingforms.h"
+#include "addons/bookings/bookings.h"
 #include "framework/cmdmenu.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"

@@ -5,8 +5,8 @@
 // goods at the out-warehouse's stock; `opgoodadd`'s sales source.
 
 #include "addons/addonsscreens.h"
-#include "addons/stocktransferdoc.h"
-#include "addons/stocktransferform.h"
+#include "addons/stocktransfer/stocktransferdoc.h"
+#include "addons/stocktransfer/stocktransferform.h"
 
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"

@@ -2,9 +2,9 @@
 // together, select-all and the lookup, the pruning and refusals before a
 // send, one send per address and a second press sending only rows ticked
 // again, with recording fakes in place of the gateway and the SMTP server.
-#include "addons/bulksend.h"
-#include "addons/singlesend.h"
-#include "addons/smsgateway.h"
+#include "addons/messaging/bulksend.h"
+#include "addons/messaging/singlesend.h"
+#include "addons/messaging/smsgateway.h"
 #include "core/globals.h"
 #include "schema/schema.h"
 #include "store/store.h"
@@ -280,8 +280,8 @@ TEST_P(BulkSend, ARunAgainstTheLocalSmtpServerRecordsARefusedRecipientAndGoesOn)
 
 VN_INSTANTIATE_ENGINES(BulkSend);
 
-#include "addons/bulkwindow.h"
-#include "addons/messagingscreens.h"
+#include "addons/messaging/bulkwindow.h"
+#include "addons/messaging/messagingscreens.h"
 #include "framework/entryfields.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"

@@ -5,8 +5,8 @@
 // a cancel, after which every table is as it was; and the wizard's screen.
 
 #include "addons/addonsscreens.h"
-#include "addons/carryforward.h"
-#include "addons/carryforwardform.h"
+#include "addons/carryforward/carryforward.h"
+#include "addons/carryforward/carryforwardform.h"
 
 #include "core/changelog.h"
 #include "core/settingpositions.h"

@@ -5,8 +5,8 @@
 // figures of the prints and reports, the item grid's duplicate codes and
 // referenced items, and every layout rendered to PDF.
 
-#include "addons/cashbook.h"
-#include "addons/cashbookdoc.h"
+#include "addons/cashbook/cashbook.h"
+#include "addons/cashbook/cashbookdoc.h"
 
 #include "core/resourcedir.h"
 #include "core/settingpositions.h"

@@ -6,9 +6,9 @@
 // report windows' prefills.
 
 #include "addons/addonsscreens.h"
-#include "addons/cashbookdoc.h"
-#include "addons/cashbookform.h"
-#include "addons/cashbookprints.h"
+#include "addons/cashbook/cashbookdoc.h"
+#include "addons/cashbook/cashbookform.h"
+#include "addons/cashbook/cashbookprints.h"
 
 #include "core/settingpositions.h"
 #include "framework/browselist.h"

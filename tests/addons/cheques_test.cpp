@@ -3,15 +3,15 @@
 // the batch cashing with cheques changed at another station in between,
 // the cheque reports' selections and the bank accounts' rules.
 
-#include "addons/cashbook.h"
-#include "addons/cheques.h"
+#include "addons/cashbook/cashbook.h"
+#include "addons/cheques/cheques.h"
 
 #include "core/globals.h"
 #include "core/resourcedir.h"
+#include "core/settingpositions.h"
 #include "reporting/document.h"
 #include "reporting/layout.h"
 #include "reporting/render.h"
-#include "core/settingpositions.h"
 #include "schema/builtdb.h"
 #include "schema/schema.h"
 #include "store/cursor.h"

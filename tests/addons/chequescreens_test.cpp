@@ -7,10 +7,10 @@
 
 #include "prepfixture.h"
 
-#include "addons/accountform.h"
-#include "addons/chequecashing.h"
-#include "addons/chequeforms.h"
-#include "addons/chequereports.h"
+#include "addons/cheques/accountform.h"
+#include "addons/cheques/chequecashing.h"
+#include "addons/cheques/chequeforms.h"
+#include "addons/cheques/chequereports.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/lookup.h"

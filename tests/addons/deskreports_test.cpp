@@ -4,13 +4,13 @@
 #include "deskfixture.h"
 
 #include "addons/addonsadjust.h"
-#include "addons/deskprintforms.h"
-#include "addons/deskreports.h"
+#include "addons/servicedesk/deskprintforms.h"
+#include "addons/servicedesk/deskreports.h"
 #include "core/resourcedir.h"
-#include "reporting/xreport.h"
-#include "reporting/adjust.h"
-#include "framework/lookup.h"
 #include "framework/formenv.h"
+#include "framework/lookup.h"
+#include "reporting/adjust.h"
+#include "reporting/xreport.h"
 #include <QLineEdit>
 #include "reporting/render.h"
 #include "reporting/reportsession.h"

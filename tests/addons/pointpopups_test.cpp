@@ -6,7 +6,7 @@
 // amount popups write into their caller and nothing else.
 #include "prepfixture.h"
 
-#include "addons/pointpopups.h"
+#include "addons/points/pointpopups.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 #include "store/documentset.h"

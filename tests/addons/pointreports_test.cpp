@@ -5,8 +5,8 @@
 // of zero keeping negative balances; each window renders its layout.
 #include "prepfixture.h"
 
-#include "addons/pointreportforms.h"
-#include "addons/pointreports.h"
+#include "addons/points/pointreportforms.h"
+#include "addons/points/pointreports.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
 

@@ -4,8 +4,8 @@
 // browse list and print window.
 #include "prepfixture.h"
 
-#include "addons/preoutform.h"
-#include "addons/preoutprint.h"
+#include "addons/prepayments/preoutform.h"
+#include "addons/prepayments/preoutprint.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "store/cursor.h"

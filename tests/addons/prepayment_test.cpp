@@ -6,7 +6,7 @@
 // or unknown customers, negative rates and receipts changed elsewhere are
 // refused with the entry kept. The rules of the receipt: totals, base,
 // points, clearing date, numbering in every mode on both calendars.
-#include "addons/prepayment.h"
+#include "addons/prepayments/prepayment.h"
 
 #include "core/globals.h"
 #include "core/settingpositions.h"

@@ -6,12 +6,12 @@
 // window runs them with their messages.
 #include "prepfixture.h"
 
-#include "addons/recheckforms.h"
-#include "addons/rechecks.h"
+#include "addons/points/recheckforms.h"
+#include "addons/points/rechecks.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
 
-#include "addons/prepayment.h"
+#include "addons/prepayments/prepayment.h"
 #include "schema/schema.h"
 #include "store/datasession.h"
 

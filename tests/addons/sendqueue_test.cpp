@@ -3,7 +3,7 @@
 // resumed, a refused recipient recorded, one run per job across processes.
 // The killed and competing runs are this test program started again with
 // the job to run in its environment.
-#include "addons/sendqueue.h"
+#include "addons/messaging/sendqueue.h"
 #include "core/globals.h"
 #include "framework/dbrebuild.h"
 #include "schema/schema.h"

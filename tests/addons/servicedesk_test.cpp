@@ -3,8 +3,8 @@
 // the boards' selections and the follow-up saves, the one-step message.
 #include "deskfixture.h"
 
-#include "addons/deskcallers.h"
-#include "addons/servicedesk.h"
+#include "addons/servicedesk/deskcallers.h"
+#include "addons/servicedesk/servicedesk.h"
 #include "framework/matchlist.h"
 #include "store/cursor.h"
 #include "store/datasession.h"

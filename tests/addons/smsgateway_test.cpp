@@ -1,4 +1,4 @@
-#include "addons/smsgateway.h"
+#include "addons/messaging/smsgateway.h"
 
 #include "core/cp950.h"
 #include "core/mail.h"

@@ -4,7 +4,7 @@
 // stock, the bulk pick's rows, scanning into the panel's warehouse, and the
 // numbering. After every sequence the stock recount finds nothing to mend.
 
-#include "addons/stocktransferdoc.h"
+#include "addons/stocktransfer/stocktransferdoc.h"
 
 #include "core/settingpositions.h"
 #include "schema/builtdb.h"

@@ -2,7 +2,7 @@
 // its variables, nothing without stored lines; `pdstno`'s ranges, bounds,
 // exact description and two orders; both layouts rendered to PDF.
 
-#include "addons/stocktransferprint.h"
+#include "addons/stocktransfer/stocktransferprint.h"
 
 #include "core/resourcedir.h"
 #include "core/settingpositions.h"

@@ -4,10 +4,10 @@
 // browse list's quick find, and the form's barcode panel and helpers.
 
 #include "addons/addonsscreens.h"
-#include "addons/stocktransferdoc.h"
-#include "addons/stocktransferfinding.h"
-#include "addons/stocktransferform.h"
-#include "addons/stocktransferprint.h"
+#include "addons/stocktransfer/stocktransferdoc.h"
+#include "addons/stocktransfer/stocktransferfinding.h"
+#include "addons/stocktransfer/stocktransferform.h"
+#include "addons/stocktransfer/stocktransferprint.h"
 
 #include "core/changelog.h"
 #include "core/resourcedir.h"

@@ -17,11 +17,11 @@
 #include "framework/stdforms.h"
 #include "support/pdftext.h"
 #include "support/storefixture.h"
-#include "touch/salesdesk.h"
-#include "touch/tableplan.h"
+#include "touch/sales/salesdesk.h"
+#include "touch/sales/tssales.h"
+#include "touch/tables/tableplan.h"
+#include "touch/tables/tsplan.h"
 #include "touch/touchsettings.h"
-#include "touch/tsplan.h"
-#include "touch/tssales.h"
 
 #include <gtest/gtest.h>
 

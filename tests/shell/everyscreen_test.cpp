@@ -7,7 +7,7 @@
 // the date editor's minimum, takes a date typed into each date field open
 // for typing, and closes again. The guard for every screen added later: a
 // new screen is checked by being registered.
-#include "addons/deskwindows.h"
+#include "addons/servicedesk/deskwindows.h"
 #include "clinic/clinicscreens.h"
 #include "clinic/icdform.h"
 #include "clinic/templateform.h"
@@ -18,9 +18,9 @@
 #include "framework/browselist.h"
 #include "framework/entryfields.h"
 #include "framework/formenv.h"
+#include "framework/matchlist.h"
 #include "framework/registry.h"
 #include "framework/stdforms.h"
-#include "framework/matchlist.h"
 #include "shell/desktopform.h"
 #include "shell/mainwindow.h"
 #include "shell/programfolder.h"

@@ -107,7 +107,7 @@ TEST(FirstUseLibraries, TheProgramDoesNotLoadThemAtStart)
     for (const Layer& l : layers())
         EXPECT_FALSE(needed.contains(QString::fromLatin1(l.soname()))) << l.name;
     // The script engine's and the serial ports' libraries come with their
-    // modules (scripting/scriptengine.h, touch/seriallink.h).
+    // modules (scripting/scriptengine.h, touch/devices/seriallink.h).
     EXPECT_FALSE(needed.contains(QStringLiteral("libQt6Qml.so.6")));
     EXPECT_FALSE(needed.contains(QStringLiteral("libQt6SerialPort.so.6")));
 }

@@ -2,7 +2,7 @@
 // A touch catalog held in memory, for the tests of the tiles and the sales
 // chain: each table a plain container the test fills by hand.
 
-#include "touch/touchcatalog.h"
+#include "touch/tiles/touchcatalog.h"
 
 namespace vn::touch {
 

@@ -1,6 +1,6 @@
 // The rules every ordering-button row shares: pages, the font text rule,
 // colour numbers, the stored-style switches and the selection texts.
-#include "touch/buttonrows.h"
+#include "touch/tiles/buttonrows.h"
 #include "touch/touchmarks.h"
 
 #include <gtest/gtest.h>

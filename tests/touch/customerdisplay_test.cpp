@@ -2,8 +2,8 @@
 // width, the send sequence on a recording port, the 8-digit escapes, and
 // the class rules choosing among them under the touch settings.
 
-#include "touch/customerdisplay.h"
-#include "touch/devices.h"
+#include "touch/devices/customerdisplay.h"
+#include "touch/devices/devices.h"
 #include "touch/touchsettings.h"
 
 #include "touchfixtures.h"

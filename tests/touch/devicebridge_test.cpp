@@ -3,12 +3,12 @@
 // station's rows in the store, the scale through the weighing step.
 #include "schema/builtdb.h"
 #include "schema/schema.h"
-#include "touch/customerdisplay.h"
-#include "touch/devicebridge.h"
-#include "touch/devices.h"
-#include "touch/scalestep.h"
-#include "touch/secondscreen.h"
-#include "touch/storecatalog.h"
+#include "touch/devices/customerdisplay.h"
+#include "touch/devices/devicebridge.h"
+#include "touch/devices/devices.h"
+#include "touch/devices/scalestep.h"
+#include "touch/devices/secondscreen.h"
+#include "touch/tiles/storecatalog.h"
 #include "touch/touchsettings.h"
 #include "touchfixture.h"
 

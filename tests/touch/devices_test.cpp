@@ -2,8 +2,8 @@
 // pseudo-terminal pair (the test holds the other end), the scale reader's
 // replies, and the weighing step over a recording scale.
 
-#include "touch/devices.h"
-#include "touch/scalestep.h"
+#include "touch/devices/devices.h"
+#include "touch/devices/scalestep.h"
 #include "touch/touchsettings.h"
 
 #include "touchfixtures.h"

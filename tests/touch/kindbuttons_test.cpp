@@ -4,7 +4,7 @@
 // rows, and the option touch's sizes, tastes and package items.
 #include "schema/builtdb.h"
 #include "schema/schema.h"
-#include "touch/optionbuttons.h"
+#include "touch/tiles/optionbuttons.h"
 #include "touch/touchmarks.h"
 #include "touchfixture.h"
 

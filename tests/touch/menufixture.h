@@ -6,8 +6,8 @@
 
 #include "schema/builtdb.h"
 #include "schema/schema.h"
-#include "touch/menugoodsbutton.h"
-#include "touch/menupromotions.h"
+#include "touch/tiles/menugoodsbutton.h"
+#include "touch/tiles/menupromotions.h"
 #include "touchfixture.h"
 
 #include <deque>

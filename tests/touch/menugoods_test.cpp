@@ -7,8 +7,8 @@
 #include "menufixture.h"
 
 #include "core/globals.h"
-#include "touch/salesdesk.h"
-#include "touch/secondscreen.h"
+#include "touch/devices/secondscreen.h"
+#include "touch/sales/salesdesk.h"
 
 using namespace vn;
 using namespace vn::touch;

@@ -7,13 +7,13 @@
 #include "schema/builtdb.h"
 #include "schema/schema.h"
 #include "support/screenfixture.h"
-#include "touch/buttonrowview.h"
 #include "touch/fingerrules.h"
-#include "touch/menupagelayout.h"
+#include "touch/sales/salesdesk.h"
+#include "touch/sales/touchwindows.h"
+#include "touch/sales/tssales.h"
+#include "touch/tiles/buttonrowview.h"
+#include "touch/tiles/menupagelayout.h"
 #include "touch/touchscreens.h"
-#include "touch/touchwindows.h"
-#include "touch/salesdesk.h"
-#include "touch/tssales.h"
 #include "touchfixture.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 // quantity, flavours, weighing, set meal and pairing, and the flavour
 // window's limits.
 
-#include "touch/menupagegoods.h"
+#include "touch/tiles/menupagegoods.h"
 
-#include "touch/scalestep.h"
-#include "touch/touchhost.h"
+#include "touch/devices/scalestep.h"
+#include "touch/sales/touchhost.h"
 
 #include "touchfixture.h"
 #include "touchfixtures.h"

@@ -2,8 +2,8 @@
 // taken with their quantities, a quantity that is no number told and asked
 // again, a cancel taking nothing; every control finger-sized.
 #include "touch/fingerrules.h"
-#include "touch/menuwindows.h"
-#include "touch/touchkeypad.h"
+#include "touch/sales/touchkeypad.h"
+#include "touch/tiles/menuwindows.h"
 #include "touchfixture.h"
 
 #include <QApplication>

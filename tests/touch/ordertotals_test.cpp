@@ -1,7 +1,7 @@
 // Order totals and tax: count, quantity, amount, taxable and zero-rated
 // amounts and the tax, for the copies' rows.
+#include "touch/tiles/menupagebuttons.h"
 #include "touchfixture.h"
-#include "touch/menupagebuttons.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // going back stores nothing, and a stored sale tells its change and, with
 // loyalty points on, the customer's points after it.
 
-#include "touch/salesdesk.h"
+#include "touch/sales/salesdesk.h"
 
 #include "core/settingpositions.h"
 #include "touch/touchsettings.h"

@@ -1,8 +1,8 @@
 // The basic sales tile's chain: stop-sale, price sources and levels,
 // combination barcodes, accumulation and components, quantity breaks,
 // promotions with their windows, weekdays, priority, floor and add-ons.
+#include "touch/sales/saletouch.h"
 #include "touchfixture.h"
-#include "touch/saletouch.h"
 
 #include <gtest/gtest.h>
 

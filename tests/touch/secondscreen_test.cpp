@@ -2,7 +2,7 @@
 // full synchronisation with its deletion marks, one station's rows apart
 // from another's, and the viewer started only by an absolute path.
 
-#include "touch/secondscreen.h"
+#include "touch/devices/secondscreen.h"
 #include "touch/touchsettings.h"
 
 #include "touchfixtures.h"

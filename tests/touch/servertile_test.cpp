@@ -5,8 +5,8 @@
 // fixed 5% tax; and every refused read with its message and what it leaves.
 #include "schema/builtdb.h"
 #include "schema/schema.h"
-#include "touch/servertile.h"
-#include "touch/storecatalog.h"
+#include "touch/tiles/servertile.h"
+#include "touch/tiles/storecatalog.h"
 #include "touchfixture.h"
 
 using namespace vn;

@@ -4,7 +4,7 @@
 // pairings, process steps and packing units; then one whole touch on it.
 #include "schema/builtdb.h"
 #include "schema/schema.h"
-#include "touch/storecatalog.h"
+#include "touch/tiles/storecatalog.h"
 #include "touchfixture.h"
 
 using namespace vn;

@@ -4,13 +4,13 @@
 // split and its undo, the plan's own commands, set-up, claims at two
 // stations, a failure forced at each write, and the area tiles.
 
-#include "touch/tableplan.h"
 #include "core/globals.h"
-#include "touch/salesdesk.h"
+#include "touch/sales/salesdesk.h"
+#include "touch/tables/tableplan.h"
 
-#include "touch/tabledialogs.h"
-#include "touch/touchhost.h"
-#include "touch/touchsave.h"
+#include "touch/sales/touchhost.h"
+#include "touch/sales/touchsave.h"
+#include "touch/tables/tabledialogs.h"
 
 #include "touchfixtures.h"
 

@@ -1,7 +1,7 @@
 // Each tile class's row held to what its touch does differently from the
 // basic tile.
+#include "touch/sales/saletouch.h"
 #include "touchfixture.h"
-#include "touch/saletouch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // catalog, a settings table, a fixed clock, recording displays and second
 // screen, a scripted scale and scripted windows.
 
-#include "touch/tileclasses.h"
 #include "support/memorycatalog.h"
-#include "touch/touchdialogs.h"
-#include "touch/touchhost.h"
+#include "touch/devices/touchoutputs.h"
+#include "touch/sales/touchdialogs.h"
+#include "touch/sales/touchhost.h"
+#include "touch/tiles/tileclasses.h"
 #include "touch/touchmarks.h"
-#include "touch/touchoutputs.h"
 
 #include <QMap>
 #include <QStringList>

@@ -4,14 +4,14 @@
 // lines without goods stay out of it, and a failure at any of its writes
 // leaves everything as it was, the open order still on its table.
 
-#include "touch/touchsave.h"
+#include "touch/sales/touchsave.h"
 
 #include "core/numbering.h"
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
-#include "touch/tableplan.h"
-#include "touch/tileclasses.h"
-#include "touch/touchhost.h"
+#include "touch/sales/touchhost.h"
+#include "touch/tables/tableplan.h"
+#include "touch/tiles/tileclasses.h"
 #include "touch/touchsettings.h"
 #include "trade/documentkinds.h"
 

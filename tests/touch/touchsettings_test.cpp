@@ -2,9 +2,9 @@
 // system's, except the few that mean the same; the settings screen's table
 // over them; saving them in the settings file.
 
-#include "touch/touchsettings.h"
-#include "touch/buttonrows.h"
+#include "touch/tiles/buttonrows.h"
 #include "touch/touchmarks.h"
+#include "touch/touchsettings.h"
 
 #include "core/settingsfile.h"
 #include "framework/controls.h"

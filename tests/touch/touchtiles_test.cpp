@@ -1,7 +1,7 @@
 // The touch-screen tiles: the option tile fills its panel with its group,
 // the set-meal tile hands its shape's click on.
 #include "core/globals.h"
-#include "touch/touchtiles.h"
+#include "touch/tiles/touchtiles.h"
 
 #include <QApplication>
 #include <QLabel>

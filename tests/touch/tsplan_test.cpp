@@ -4,18 +4,18 @@
 // denied without a rights row.
 #include "core/messages.h"
 #include "core/settingpositions.h"
+#include "fingercheck.h"
 #include "schema/builtdb.h"
 #include "schema/schema.h"
 #include "support/screenfixture.h"
-#include "touch/tabledialogs.h"
-#include "touch/tableplan.h"
-#include "touch/touchsettings.h"
+#include "touch/sales/salesdesk.h"
+#include "touch/sales/touchwindows.h"
+#include "touch/sales/tssales.h"
+#include "touch/tables/tabledialogs.h"
+#include "touch/tables/tableplan.h"
+#include "touch/tables/tsplan.h"
 #include "touch/touchscreens.h"
-#include "touch/touchwindows.h"
-#include "touch/tsplan.h"
-#include "touch/salesdesk.h"
-#include "touch/tssales.h"
-#include "fingercheck.h"
+#include "touch/touchsettings.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -1,0 +1,108 @@
+#pragma once
+// The two record forms of the service desk on one class: the message form
+// `svevent` (modeless, maximised) and the to-do form `wkmsg` (modal; its
+// third Init argument "ADD" starts a new to-do at once). Each is a table of
+// caption → field → entry; the toolbar writes the record through its
+// document (numbering, refusals, one transaction), and every step a user
+// can take is a method a test calls without clicks.
+
+#include "addons/servicedesk/servicedesk.h"
+#include "framework/stdforms.h"
+#include "store/documentset.h"
+
+#include <QHash>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace vn::framework {
+class CmdMenu;
+class FPointer;
+}
+
+namespace vn::addons {
+
+enum class DeskEntry { Number, Text, Date, Time, Memo, Customer, Supplier, Staff, Closed, Urgency, Minutes };
+
+struct DeskField {
+    const char* field;
+    const char* caption;
+    DeskEntry entry;
+    int span = 1;
+};
+
+struct DeskFormDef {
+    const char* name;          // form set
+    const char* title;
+    DeskSeries series;
+    framework::MenuPosition function;
+    const char* view;          // the editing set
+    const char* picker;        // number picker
+    const char* query;         // query window
+    const char* browse;        // browse list
+    const char* print;         // record print, or nullptr
+    QList<DeskField> fields;
+};
+const DeskFormDef& messageFormDef();
+const DeskFormDef& todoFormDef();
+
+// The browse sets of the two lists: every record with its handler's name,
+// and a hidden date-then-number key so the date order is the date's.
+store::ViewDef messageBrowseSet();
+store::ViewDef todoBrowseSet();
+
+class DeskRecordForm : public framework::StdForms {
+    Q_OBJECT
+public:
+    DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def);
+
+    const DeskFormDef& def() const { return m_def; }
+    store::DocumentSet& document() { return m_document; }
+    store::Cursor* record() const { return m_document.header(); }
+    framework::CmdMenu* cmdmenu() const { return m_cmdmenu; }
+    QWidget* field(const QString& name) const { return m_fields.value(name); }
+    QString nameShown(const QString& staffField) const;
+
+    // Leaving the date while adding under a dated mode: asks on an empty
+    // date (false: the focus stays), then previews the number.
+    bool dateLeft();
+    // Leaving a customer or supplier code: refills the contact fields.
+    void codeLeft(PartyKind kind);
+    // Leaving a staff code: shows the name.
+    void staffLeft(const QString& field);
+    // The "....." button: the customer query, then the code field.
+    void customerQuery();
+    // The closing tick.
+    void closedTicked(bool on);
+    // Entering an empty date or time field fills it (the to-do's closing
+    // date and time only while its tick is set).
+    void fieldEntered(const QString& field);
+    void search();
+    void browse();
+    void print();
+    // Moves to the record numbered so, or the first.
+    void showNumber(const QString& number);
+
+protected:
+    store::Status openData() override { return m_document.open(); }
+    void load() override;
+    void afterStart(const QVariantList& args) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void showStaffNames();
+    void afterNew();
+    bool datedMode() const;
+    void showFailure(const store::Status& s);
+
+    const DeskFormDef& m_def;
+    store::DocumentSet m_document;
+    framework::CmdMenu* m_cmdmenu = nullptr;
+    framework::FPointer* m_pointer = nullptr;
+    QPushButton* m_queryButton = nullptr;
+    QHash<QString, QWidget*> m_fields;
+    QHash<QString, QLabel*> m_names;
+};
+
+} // namespace vn::addons
