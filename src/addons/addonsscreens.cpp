@@ -1,6 +1,10 @@
 #include "addons/addonsscreens.h"
 
 #include "addons/addonsadjust.h"
+#include "addons/bookings.h"
+#include "addons/cashbookdoc.h"
+#include "addons/prepayment.h"
+#include "addons/servicedesk.h"
 #include "addons/chequescreens.h"
 #include "addons/carryforwardform.h"
 #include "addons/cashbookform.h"
@@ -12,6 +16,12 @@
 #include "reporting/adjust.h"
 
 namespace vn::addons {
+
+void registerNumberingKinds()
+{
+    for (const core::NumberingKind* k : {&kMessageNumbering, &kTodoNumbering, &kCashBookNumbering, &kPrepaymentNumbering, &kBookingNumbering})
+        core::registerNumberingKind(*k);
+}
 
 void registerScreens(framework::ScreenRegistry& registry)
 {
