@@ -483,11 +483,11 @@ void BulkWindow::offerUnfinished()
         return;
     for (const UnfinishedJob& job : *jobs) {
         const QString head = QStringLiteral("%1 的傳送尚未完成:尚未傳送 %2 筆").arg(job.created).arg(job.counts.pending);
-        if (core::msgbox(g(), QStringLiteral("Y") + head + QStringLiteral(",是否繼續傳送?")) != 6)
+        if (core::msgbox(g(), QStringLiteral("Y") + head + QStringLiteral(",是否繼續傳送?")) != core::Answer::Yes)
             continue;
         if (job.counts.unknown > 0) {
             const QString ask = QStringLiteral("Y有 %1 筆在傳送中斷線,對方可能已經收到。是否再傳送這些筆?").arg(job.counts.unknown);
-            if (core::msgbox(g(), ask) == 6) {
+            if (core::msgbox(g(), ask) == core::Answer::Yes) {
                 QList<int> seqs;
                 if (auto unknown = jobRecipients(env().store, job.jobno, RecipientState::Unknown))
                     for (const RecipientRow& r : *unknown)

@@ -218,7 +218,7 @@ store::Status DeskBoard::openData()
 void DeskBoard::load()
 {
     // The board's filters and tick take input for its whole life.
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_today->setText(g().dateText(g()._xtoday));
     m_days->setValue(0);
     m_name->clear();
@@ -570,7 +570,7 @@ const QList<EditorField>& FollowUpEditor::fields() const { return m_messages ? k
 void FollowUpEditor::afterStart(const QVariantList& args)
 {
     // Always editing, whatever the argument.
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_saved = false;
     m_follow = args.size() >= 2 ? args.at(1).value<FollowUp*>() : nullptr;
     show();

@@ -225,7 +225,7 @@ UnknownCallerForm::UnknownCallerForm(framework::FormEnv& env) : StdForms(env, QS
 
 void UnknownCallerForm::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     pstemp = 0;
     m_incoming->setText(args.value(0).toString().trimmed());
     for (QLineEdit* e : {m_code, m_name, m_tel, m_address})
@@ -383,7 +383,7 @@ PhoneCallForm::PhoneCallForm(framework::FormEnv& env) : StdForms(env, QStringLit
 
 void PhoneCallForm::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_number->clear();
     for (QLineEdit* e : m_criteria)
         e->clear();
@@ -549,7 +549,7 @@ AddMessageForm::AddMessageForm(framework::FormEnv& env) : StdForms(env, QStringL
 
 void AddMessageForm::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     const QString type = args.value(0).toString().trimmed();
     m_kind = type == utf("廠商") ? PartyKind::Supplier : PartyKind::Customer;
     m_codeText = args.value(1).toString().trimmed();

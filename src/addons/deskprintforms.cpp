@@ -126,7 +126,7 @@ DeskPeriodPrint::DeskPeriodPrint(framework::FormEnv& env, bool messages)
 
 void DeskPeriodPrint::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     if (m_messages) {
         const auto [first, last] = messageDateRange(env().store);
         framework::setDateOrBlank(m_from, first);
@@ -201,7 +201,7 @@ MessagePrint::MessagePrint(framework::FormEnv& env)
 
 void MessagePrint::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_number->setText(args.value(0).toString().trimmed());
 }
 

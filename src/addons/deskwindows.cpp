@@ -128,7 +128,7 @@ QLineEdit* DeskQueryForm::key(int index) const { return m_keys.value(index); }
 
 void DeskQueryForm::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     pkeyvalue = QString();
     for (QLineEdit* k : m_keys)
         k->clear();

@@ -76,7 +76,7 @@ SmsWindow::SmsWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("ad
 
 void SmsWindow::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_number->setText(args.value(0).toString().trimmed());
     m_text->clear();
     m_number->setFocus();
@@ -135,7 +135,7 @@ MailWindow::MailWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("
 
 void MailWindow::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     // The openers pass type, code, name and address; the desktop's hotspot
     // sets the globals' addressee (blank) instead.
     const bool passed = !args.isEmpty();

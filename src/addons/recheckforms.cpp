@@ -52,7 +52,7 @@ RecheckForm::RecheckForm(framework::FormEnv& env, Kind kind)
 void RecheckForm::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_range->prefill();
 }
 
