@@ -492,7 +492,13 @@ void BulkWindow::offerUnfinished()
                 if (auto unknown = jobRecipients(env().store, job.jobno, RecipientState::Unknown))
                     for (const RecipientRow& r : *unknown)
                         seqs.append(r.seq);
-                (void)resendUnknown(env().store, job.jobno, seqs);
+                // When the ones chosen to go again cannot be put back, the
+                // user hears why and the run waits for the next opening,
+                // rather than going on without them unseen.
+                if (store::Status s = resendUnknown(env().store, job.jobno, seqs); !s) {
+                    showFailure(s);
+                    continue;
+                }
             }
         }
         runWithProgress([&](const RunHooks& hooks) { return runBulkJob(env().store, g(), m_design, job.jobno, hooks); });
