@@ -193,13 +193,13 @@ BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdF
     b = commandButton(this, QStringLiteral("searchbtn"), QStringLiteral("查詢資料"));
     connect(b, &QPushButton::clicked, this, [this] {
         if (!m_running)
-            (void)search();
+            (void)search();  // shown
     });
     buttons->addWidget(b);
     b = commandButton(this, QStringLiteral("sendbtn"), design.sendCaption);
     connect(b, &QPushButton::clicked, this, [this] {
         if (!m_running)
-            (void)send();
+            (void)send();  // shown
     });
     buttons->addWidget(b);
     m_exit = commandButton(this, QStringLiteral("exitbtn"), QStringLiteral("結束作業"));
@@ -337,7 +337,7 @@ void BulkWindow::showRows(const QList<BulkRow>& rows)
         }
     }
     if (c->reccount() > 0)
-        (void)c->first();
+        (void)c->first();  // best-effort
     m_list->refreshValue();
 }
 
@@ -364,7 +364,7 @@ void BulkWindow::selectAll()
     showRows(all);
 }
 
-void BulkWindow::deleteRow() { (void)m_list->deleteRow(); }
+void BulkWindow::deleteRow() { (void)m_list->deleteRow(); }  // shown
 
 bool BulkWindow::setCode(int row, const QString& code)
 {
@@ -379,7 +379,7 @@ bool BulkWindow::setCode(int row, const QString& code)
         return true;
     // A refused code stays in no row: the cell, still open, is left blank.
     key->setText(QString());
-    (void)m_list->commitCell();
+    (void)m_list->commitCell();  // best-effort
     return false;
 }
 

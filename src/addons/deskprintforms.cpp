@@ -121,7 +121,7 @@ DeskPeriodPrint::DeskPeriodPrint(framework::FormEnv& env, bool messages)
     }
     layout->addLayout(form);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };  // shown
 }
 
 void DeskPeriodPrint::afterStart(const QVariantList&)
@@ -196,7 +196,7 @@ MessagePrint::MessagePrint(framework::FormEnv& env)
     form->addRow(utf("留言單號"), m_number);
     layout->addLayout(form);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };  // shown
 }
 
 void MessagePrint::afterStart(const QVariantList& args)

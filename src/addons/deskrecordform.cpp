@@ -257,7 +257,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
                 });
             }
             if (name == u"tradedate")
-                connect(box, &QLineEdit::editingFinished, this, [this] { (void)dateLeft(); });
+                connect(box, &QLineEdit::editingFinished, this, [this] { (void)dateLeft(); });  // shown
             auto* holder = new QWidget(this);
             auto* row = new QHBoxLayout(holder);
             row->setContentsMargins(0, 0, 0, 0);
@@ -313,7 +313,7 @@ void DeskRecordForm::load()
 void DeskRecordForm::afterStart(const QVariantList& args)
 {
     if (args.size() >= 3 && args.at(2).toString().trimmed().compare(QStringLiteral("ADD"), Qt::CaseInsensitive) == 0) {
-        (void)m_cmdmenu->newClick();
+        (void)m_cmdmenu->newClick();  // shown
         refreshForm();
     }
 }
@@ -484,7 +484,7 @@ void DeskRecordForm::print()
         return;
     // The print window works with this form's rights: it is reached only
     // through this print button.
-    (void)env().registry->openModal(env(), QLatin1String(m_def.print), {record()->value(QStringLiteral("tradeno")).toString()});
+    (void)env().registry->openModal(env(), QLatin1String(m_def.print), {record()->value(QStringLiteral("tradeno")).toString()});  // unused
 }
 
 QString DeskRecordForm::nameShown(const QString& staffField) const

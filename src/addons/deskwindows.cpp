@@ -119,7 +119,7 @@ DeskQueryForm::DeskQueryForm(framework::FormEnv& env, DeskSeries series) : StdFo
     QPushButton* cancelButton = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     ok->setObjectName(QStringLiteral("okbtn"));
     cancelButton->setObjectName(QStringLiteral("cancelbtn"));
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(cancelButton, &QPushButton::clicked, this, &DeskQueryForm::cancel);
     layout->addWidget(buttons);
 }

@@ -70,7 +70,7 @@ SmsWindow::SmsWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("ad
     m_text = new framework::TextGet(QStringLiteral("smbody"), this);
     m_text->setMinimumHeight(120);
     caption(grid, this, 1, QStringLiteral("簡訊內容"), m_text, Qt::AlignTop);
-    layout->addLayout(sendAndLeave(*this, "sendbtn", QStringLiteral("傳送"), [this] { (void)send(); }));
+    layout->addLayout(sendAndLeave(*this, "sendbtn", QStringLiteral("傳送"), [this] { (void)send(); }));  // shown
     resize(480, 260);
 }
 
@@ -129,7 +129,7 @@ MailWindow::MailWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("
     attach->addWidget(browse);
     grid->addWidget(new QLabel(QStringLiteral("郵件附件"), this), row, 0);
     grid->addLayout(attach, row, 1);
-    layout->addLayout(sendAndLeave(*this, "mailbtn", QStringLiteral("傳郵件"), [this] { (void)send(); }));
+    layout->addLayout(sendAndLeave(*this, "mailbtn", QStringLiteral("傳郵件"), [this] { (void)send(); }));  // shown
     resize(560, 480);
 }
 

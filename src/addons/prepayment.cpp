@@ -324,7 +324,7 @@ Status PrepaymentDocument::remove()
 void PrepaymentDocument::log(const QString& number, const QString& command, const QString& note) const
 {
     // A change log that cannot be written never fails the save it records.
-    (void)core::insertlog(m_g, kCaption, number.trimmed(), command, QString(), note);
+    (void)core::insertlog(m_g, kCaption, number.trimmed(), command, QString(), note);  // logged
 }
 
 } // namespace vn::addons

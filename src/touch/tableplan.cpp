@@ -516,14 +516,14 @@ bool TablePlan::orderTouch(PlanTile& t)
         people = m_dialogs.peopleadd();
         if (people <= 0) {
             if (taken)
-                (void)release(pkno);
+                (void)release(pkno);  // best-effort
             afterOrder(pkno);
             return true;
         }
     }
     if (!hooks.openOrder) {
         if (taken)
-            (void)release(pkno);
+            (void)release(pkno);  // best-effort
         tell(text("S 無法開啟點餐畫面", "S The order screen cannot be opened"));
         afterOrder(pkno);
         return true;
@@ -722,7 +722,7 @@ void TablePlan::moveTouch(PlanTile& t)
                 old->barWidth = 0;
                 old->pnowcond.clear();
             }
-            (void)refresh();
+            (void)refresh();  // best-effort
         }
     }
     poldpkno = 0;
@@ -795,7 +795,7 @@ void TablePlan::splitTouch(PlanTile& t)
         }
         if (Status s = undoSplit(*r); !s)
             return refuse(s.message());
-        (void)refresh();
+        (void)refresh();  // best-effort
         tell(text("S桌位併桌已取消完成!", "SThe split is undone!"));
         restartTimer();
         return;
@@ -811,7 +811,7 @@ void TablePlan::splitTouch(PlanTile& t)
     if (Status s = split(*r, *rows); !s)
         tell(s.message());
     else {
-        (void)refresh();
+        (void)refresh();  // best-effort
         tell(u'W' + r->tableno + QStringLiteral("拆桌作業完成!"));
     }
     restartTimer();
@@ -1407,7 +1407,7 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         if (people <= 0) {
             if (taken)
                 (void)m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '' WHERE areano = :a AND %1 = :me").arg(op, st),
-                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});
+                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});  // best-effort
             restartTimer();
             return true;
         }
@@ -1422,7 +1422,7 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         hooks.openOrder(o, [this, area, k, taken, op, st, table, people] {
             if (taken)
                 (void)m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '' WHERE areano = :a AND %1 = :me").arg(op, st),
-                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});
+                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});  // best-effort
             paddmode = false;
             // The seat, its date and the amount from the table's open order.
             auto order = m_st.scalar(QStringLiteral("SELECT MIN(amount) FROM oi.toutp WHERE deskno = :t"), {{QStringLiteral("t"), table}});
@@ -1441,7 +1441,7 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
                     tell(s.message());
             }
             customerDisplay();
-            (void)showAreaTiles();
+            (void)showAreaTiles();  // best-effort
             restartTimer();
         });
     }
