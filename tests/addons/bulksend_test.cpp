@@ -333,6 +333,18 @@ protected:
         w.list()->enterGrid();
         return w.list()->grid1()->model()->setData(cell(w, row, 7), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
+    // A run of "again" to C001 and C004 of smsgctm, stopped before its first message.
+    void pauseARun()
+    {
+        QList<BulkRow> rows(2);
+        rows[0] = {QStringLiteral("C001"), {}, {}, {}, {}, QStringLiteral("0911"), true, {}};
+        rows[1] = {QStringLiteral("C004"), {}, {}, {}, {}, QStringLiteral("0944"), true, {}};
+        RunHooks stop;
+        stop.cancelled = [] { return true; };
+        auto paused = startBulkRun(store(), g, *bulkDesign("smsgctm"), rows, {}, QStringLiteral("again"), stop);
+        ASSERT_TRUE(paused);
+        EXPECT_EQ(paused->counts.pending, 2);
+    }
     static bool ticked(BulkWindow& w, int row) { return cell(w, row, 7).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
     static QString shown(BulkWindow& w, int row, int column) { return cell(w, row, column).data().toString().trimmed(); }
     // Types into an editable cell and leaves it, as the user does.
@@ -440,14 +452,7 @@ TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
     EXPECT_FALSE(shown(*w, 0, 8).isEmpty());
 
     // An unfinished run of the window is offered when it opens.
-    QList<BulkRow> rows(2);
-    rows[0] = {QStringLiteral("C001"), {}, {}, {}, {}, QStringLiteral("0911"), true, {}};
-    rows[1] = {QStringLiteral("C004"), {}, {}, {}, {}, QStringLiteral("0944"), true, {}};
-    RunHooks stop;
-    stop.cancelled = [] { return true; };
-    auto paused = startBulkRun(store(), g, *bulkDesign("smsgctm"), rows, {}, QStringLiteral("again"), stop);
-    ASSERT_TRUE(paused);
-    EXPECT_EQ(paused->counts.pending, 2);
+    ASSERT_NO_FATAL_FAILURE(pauseARun());
     sms.clear();
     msgs.clear();
     msgs.answer(6);
@@ -457,13 +462,7 @@ TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
 
 TEST_P(BulkWindows, AnUnfinishedRunWhoseUnknownOnesCannotBeSentAgainSaysSoAndSendsNothing)
 {
-    QList<BulkRow> rows(2);
-    rows[0] = {QStringLiteral("C001"), {}, {}, {}, {}, QStringLiteral("0911"), true, {}};
-    rows[1] = {QStringLiteral("C004"), {}, {}, {}, {}, QStringLiteral("0944"), true, {}};
-    RunHooks stop;
-    stop.cancelled = [] { return true; };
-    auto paused = startBulkRun(store(), g, *bulkDesign("smsgctm"), rows, {}, QStringLiteral("again"), stop);
-    ASSERT_TRUE(paused);
+    ASSERT_NO_FATAL_FAILURE(pauseARun());
     // The first one was on its way when the station died.
     run("UPDATE cr.vxsendrcp SET state = 4 WHERE seq = (SELECT min(seq) FROM cr.vxsendrcp)");
     const bool server = engine() == store::Engine::PostgreSQL;
