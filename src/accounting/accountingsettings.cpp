@@ -22,7 +22,7 @@ constexpr int kString0Length = 400;
 void logStep(const core::Globals& g, const char* command)
 {
     // The change log never fails its caller; a lost line does not stop a save.
-    (void)core::insertlog(g, QString::fromUtf16(settings::kSystemSettingsCaption), QString(), QString::fromUtf8(command), QString());
+    (void)core::insertlog(g, QString::fromUtf16(settings::kSystemSettingsCaption), QString(), QString::fromUtf8(command), QString());  // logged
 }
 
 } // namespace
@@ -69,7 +69,7 @@ SetGaMark::SetGaMark(framework::FormEnv& env, const settings::SettingsHooks* hoo
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(cancel, &QPushButton::clicked, this, &SetGaMark::quit);
 }
 

@@ -1487,7 +1487,7 @@ Result<HistoryDeletion> deleteHistory(Store& st, core::Globals& g, const QDate& 
     d.vouchers = *h;
     d.lines = *l;
     (void)core::insertlog(g, QStringLiteral("歷史傳票刪除處理"), QString(), QStringLiteral("刪除"), QStringLiteral("OK"),
-                          QStringLiteral("%1-%2 %3/%4").arg(iso(from), iso(to)).arg(d.vouchers).arg(d.lines));
+                          QStringLiteral("%1-%2 %3/%4").arg(iso(from), iso(to)).arg(d.vouchers).arg(d.lines));  // logged
     return d;
 }
 

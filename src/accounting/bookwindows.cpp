@@ -723,7 +723,7 @@ void HistoryVoucherForm::printVoucher()
         return;
     const QString lcAccno = number->text1()->text().left(10).leftJustified(10, u' ');
     // The print window works with this form's rights.
-    (void)env().registry->openModal(env(), QStringLiteral("phacc"), {16, 85, lcAccno});
+    (void)env().registry->openModal(env(), QStringLiteral("phacc"), {16, 85, lcAccno});  // unused
 }
 
 // ---- the closed years' query window and the template chooser -------------------------------

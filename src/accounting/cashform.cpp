@@ -71,7 +71,7 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     entry = std::make_unique<VoucherEntry>(*this, voucher);
     watchVoucherGrid(*this, *lines, *entry);
     guardVoucherNumber(*this, voucher.options());
-    connect(cashButton, &QPushButton::clicked, this, [this] { (void)entry->cashAccountClick(); });
+    connect(cashButton, &QPushButton::clicked, this, [this] { (void)entry->cashAccountClick(); });  // shown
     cmdmenu = new framework::CmdMenu(*this, this);
     cmdmenu->ptablename = QStringLiteral("cashacc_v");
     cmdmenu->pitemtables = {QStringLiteral("cacitem_v")};
@@ -80,7 +80,7 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     cmdmenu->pviewdbf = true;
     cmdmenu->document = &document;
     cmdmenu->afterNew = [this] {
-        (void)showFailure(voucher.newDefaults());
+        (void)showFailure(voucher.newDefaults());  // shown
         refreshForm();
         if (voucher.options().numbering.counted())
             holdForVoucherDate(*this, lines, cmdmenu, true);
@@ -89,7 +89,7 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     cmdmenu->saveDocument = [this] { return voucher.save(); };
     cmdmenu->removeDocument = [this] { return voucher.remove(); };
     cmdmenu->printprg = [this] { printVoucher(); };
-    cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
+    cmdmenu->seekprg = [this] { (void)entry->searchClick(); };  // shown
     voucherSaveTexts(*this, *cmdmenu);
     cmdmenu->deleteFailureText = cmdmenu->saveFailureText;
     cmdmenu->pdelask = false;
@@ -116,7 +116,7 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     pointer->pviewdbf = true;
     pointer->potom = true;
     pointer->pitemtables = {QStringLiteral("cacitem_v")};
-    pointer->browseHandler = [this] { (void)browseVouchers(); };
+    pointer->browseHandler = [this] { (void)browseVouchers(); };  // shown
     regions->setToolbar(cmdmenu, pointer);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     regions->setFooter(help);
@@ -129,7 +129,7 @@ void CashVoucherForm::printVoucher()
         return;
     cAccno = h->value(QStringLiteral("accno")).toString().leftJustified(10, u' ', true);
     // The print window works with this form's rights.
-    (void)env().registry->openModal(env(), QStringLiteral("pcashacc"), {function->pad, function->bar, cAccno});
+    (void)env().registry->openModal(env(), QStringLiteral("pcashacc"), {function->pad, function->bar, cAccno});  // unused
 }
 
 bool CashVoucherForm::browseVouchers() { return entry->browseClick(QStringLiteral("lookcaccbrs"), cashVoucherBrowseSet()); }
@@ -140,7 +140,7 @@ void CashVoucherForm::load()
     // A cash line's memo is typed up to 34 characters.
     setVoucherLineColumns(*lines, QStringLiteral("支 出 金 額"), QStringLiteral("收 入 金 額"), voucher.options().decimals, 34);
     disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
-    connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
+    connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });  // shown
     // The cash voucher print belongs to the prints; until it is there the button is off.
     cmdmenu->prnbtn()->setEnabled(env().registry && env().registry->contains(QStringLiteral("pcashacc")));
 }

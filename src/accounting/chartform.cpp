@@ -105,19 +105,19 @@ ChartForm::ChartForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("it
     help->ptopic = QStringLiteral("CH20");
     layout->addWidget(help);
     connect(addButton, &QPushButton::clicked, this, [this] { addClick(); });
-    connect(editButton, &QPushButton::clicked, this, [this] { (void)editClick(); });
-    connect(saveButton, &QPushButton::clicked, this, [this] { (void)save(); });
+    connect(editButton, &QPushButton::clicked, this, [this] { (void)editClick(); });  // shown
+    connect(saveButton, &QPushButton::clicked, this, [this] { (void)save(); });  // shown
     connect(undoButton, &QPushButton::clicked, this, [this] { undo(); });
     connect(printButton, &QPushButton::clicked, this, [this] { printClick(); });
-    connect(searchButton, &QPushButton::clicked, this, [this] { (void)searchClick(); });
+    connect(searchButton, &QPushButton::clicked, this, [this] { (void)searchClick(); });  // shown
     connect(closeButton, &QPushButton::clicked, this, [this] { release(); });
-    connect(insertButton, &QPushButton::clicked, this, [this] { (void)insertRow(); });
-    connect(deleteButton, &QPushButton::clicked, this, [this] { (void)deleteRow(); });
-    connect(copyButton, &QPushButton::clicked, this, [this] { (void)copyRow(); });
+    connect(insertButton, &QPushButton::clicked, this, [this] { (void)insertRow(); });  // shown
+    connect(deleteButton, &QPushButton::clicked, this, [this] { (void)deleteRow(); });  // shown
+    connect(copyButton, &QPushButton::clicked, this, [this] { (void)copyRow(); });  // shown
     // The kind cell's picker: a double-click or F2 while editing.
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == ColKind)
-            (void)pickKind(row);
+            (void)pickKind(row);  // shown
     });
     grid->installEventFilter(this);
     // The cell rules while editing: the kind's default and name, the side, the totals.
@@ -201,7 +201,7 @@ bool ChartForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == grid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2
         && grid->currentColumn() == ColKind) {
-        (void)pickKind(grid->currentRow());
+        (void)pickKind(grid->currentRow());  // shown
         return true;
     }
     return StdForms::eventFilter(watched, e);
@@ -303,7 +303,7 @@ void ChartForm::addClick()
 {
     if (pcondflag != framework::ScreenMode::Browsing || !hasRight(2) || !env().registry)
         return;
-    (void)env().registry->openModal(env(), QStringLiteral("additems"));
+    (void)env().registry->openModal(env(), QStringLiteral("additems"));  // unused
     reload();
 }
 
@@ -311,7 +311,7 @@ void ChartForm::printClick()
 {
     if (pcondflag != framework::ScreenMode::Browsing || !env().registry || !hasRight(6))
         return;
-    (void)env().registry->openModal(env(), QStringLiteral("pitems"), {function->pad, function->bar});
+    (void)env().registry->openModal(env(), QStringLiteral("pitems"), {function->pad, function->bar});  // unused
 }
 
 void ChartForm::load() { reload(); }

@@ -90,7 +90,7 @@ ChartSearchDialog::ChartSearchDialog(framework::FormEnv& env)
     m_code->text1()->setMaxLength(8);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_code);
-    addOkCancel(*this, layout, [this] { (void)ok(); }, [this] { cancel(); });
+    addOkCancel(*this, layout, [this] { (void)ok(); }, [this] { cancel(); });  // shown
     pkeyvalue = QStringLiteral("NOSHOW  ");
 }
 
@@ -186,7 +186,7 @@ AddAccountDialog::AddAccountDialog(framework::FormEnv& env)
     kindRow->addWidget(m_kindName, 1);
     fields->addRow(QStringLiteral("類別代號"), kindRow);
     layout->addLayout(fields);
-    addOkCancel(*this, layout, [this] { (void)ok(); }, [this] { cancel(); });
+    addOkCancel(*this, layout, [this] { (void)ok(); }, [this] { cancel(); });  // shown
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int) { kindLeft(); });
 }
 
@@ -263,7 +263,7 @@ ChartPrintWindow::ChartPrintWindow(framework::FormEnv& env)
     layout->addWidget(m_range);
     layout->addWidget(m_kind);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };  // shown
 }
 
 void ChartPrintWindow::afterStart(const QVariantList&) { m_range->prefill(); }

@@ -76,7 +76,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     guardVoucherNumber(*this, voucher.options());
     if (auto* memo = findChild<framework::STextBox*>(QStringLiteral("txtmemo")))
         memo->installEventFilter(this);
-    connect(copyButton, &QPushButton::clicked, this, [this] { (void)entry->copyVoucherClick(); });
+    connect(copyButton, &QPushButton::clicked, this, [this] { (void)entry->copyVoucherClick(); });  // shown
     cmdmenu = new framework::CmdMenu(*this, this);
     cmdmenu->ptablename = QStringLiteral("acc_v");
     cmdmenu->pitemtables = {QStringLiteral("accitem_v")};
@@ -85,7 +85,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     cmdmenu->pviewdbf = true;
     cmdmenu->document = &document;
     cmdmenu->afterNew = [this] {
-        (void)showFailure(voucher.newDefaults());
+        (void)showFailure(voucher.newDefaults());  // shown
         refreshForm();
         if (voucher.options().numbering.counted())
             holdForVoucherDate(*this, lines, cmdmenu, true);
@@ -94,7 +94,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     cmdmenu->saveDocument = [this] { return voucher.save(); };
     cmdmenu->removeDocument = [this] { return voucher.remove(); };
     cmdmenu->printprg = [this] { printVoucher(); };
-    cmdmenu->seekprg = [this] { (void)entry->searchClick(); };
+    cmdmenu->seekprg = [this] { (void)entry->searchClick(); };  // shown
     voucherSaveTexts(*this, *cmdmenu);
     pointer = new framework::FPointer(*this, this);
     pointer->ptablename = QStringLiteral("acc_v");
@@ -102,7 +102,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     pointer->pviewdbf = true;
     pointer->potom = true;
     pointer->pitemtables = {QStringLiteral("accitem_v")};
-    pointer->browseHandler = [this] { (void)browseVouchers(); };
+    pointer->browseHandler = [this] { (void)browseVouchers(); };  // shown
     regions->setToolbar(cmdmenu, pointer);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH23");
@@ -114,7 +114,7 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     });
     // The delete refuses vouchers that another document posted.
     disconnect(cmdmenu->delbtn(), &QAbstractButton::clicked, nullptr, nullptr);
-    connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });
+    connect(cmdmenu->delbtn(), &QAbstractButton::clicked, this, [this] { (void)deleteVoucher(); });  // shown
 }
 
 bool previewVoucherNumber(framework::StdForms& form, VoucherDocument& voucher)
@@ -124,7 +124,7 @@ bool previewVoucherNumber(framework::StdForms& form, VoucherDocument& voucher)
     core::Globals& g = form.env().g;
     if (!voucher.header()->value(QStringLiteral("accdate")).toDate().isValid())
         return core::msgbox(g, store::uiText(g.english(), "X傳票日期未輸入", "XThe voucher date is not entered")) == core::Answer::Cancel;
-    (void)form.showFailure(voucher.previewNumber());
+    (void)form.showFailure(voucher.previewNumber());  // shown
     form.refreshForm();
     return true;
 }
@@ -242,11 +242,11 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
     });
     // Enter on the right-hand amount goes on to the next line, also from
     // the cell's editor (whose Enter ends the edit with a submit).
-    lines.grid1()->installEventFilter(new EnterWatch(lines.grid1(), [&form, &lines] { (void)enterOnVoucherGrid(form, lines); }));
+    lines.grid1()->installEventFilter(new EnterWatch(lines.grid1(), [&form, &lines] { (void)enterOnVoucherGrid(form, lines); }));  // shown
     QObject::connect(lines.grid1()->itemDelegate(), &QAbstractItemDelegate::closeEditor, &form,
                      [&form, &lines](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                          if (hint == QAbstractItemDelegate::SubmitModelCache)
-                             (void)enterOnVoucherGrid(form, lines);
+                             (void)enterOnVoucherGrid(form, lines);  // shown
                      });
     // A double-click on a memo picks a phrase.
     lines.grid1()->setToolTip(QStringLiteral("按滑鼠左鍵二下,開片語視窗"));
@@ -255,7 +255,7 @@ void watchVoucherGrid(framework::StdForms& form, framework::XBrowse& lines, Vouc
         auto* proxy = qobject_cast<QSortFilterProxyModel*>(lines.grid1()->model());
         if (!c || !proxy || proxy->mapToSource(index).column() != c->fieldIndex(QStringLiteral("memo")))
             return;
-        (void)lines.commitCell();
+        (void)lines.commitCell();  // shown
         if (entry.memoPhrase(lines.pnowrecno - 1))
             lines.refreshValue();
     });
@@ -333,7 +333,7 @@ void JournalVoucherForm::load()
     }
     // The line copy of 3:351 replaces the framework's copy button.
     disconnect(lines->scmdbtn3(), &QAbstractButton::clicked, nullptr, nullptr);
-    connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });
+    connect(lines->scmdbtn3(), &QAbstractButton::clicked, this, [this] { (void)entry->copyLine(*lines); });  // shown
     // The browse list belongs to the browse lists; until it is there the button is off.
     pointer->browbtn()->setEnabled(env().registry && env().registry->contains(QStringLiteral("lookaccbrs")));
 }
@@ -373,7 +373,7 @@ void JournalVoucherForm::printVoucher()
         return;
     cAccno = h->value(QStringLiteral("accno")).toString().leftJustified(10, u' ', true);
     // The print window works with this form's rights.
-    (void)env().registry->openModal(env(), QStringLiteral("paccfmt"), {function->pad, function->bar, cAccno});
+    (void)env().registry->openModal(env(), QStringLiteral("paccfmt"), {function->pad, function->bar, cAccno});  // unused
 }
 
 bool JournalVoucherForm::deleteVoucher()

@@ -275,10 +275,10 @@ Status importLedger(core::Globals& g, store::Store& st, const QString& file, con
     if (!bad->isEmpty())
         return Status::fail(unbalancedMessage(en, *bad));
     if (progress)
-        (void)progress(total, total);
+        (void)progress(total, total);  // unused
     if (auto s = tx.commit(); !s)
         return s;
-    (void)core::insertlog(g, kCaption, QString(), QStringLiteral("匯入"), QStringLiteral("OK"), QFileInfo(file).fileName());
+    (void)core::insertlog(g, kCaption, QString(), QStringLiteral("匯入"), QStringLiteral("OK"), QFileInfo(file).fileName());  // logged
     return Status::ok();
 }
 

@@ -66,7 +66,7 @@ YearEndWindow::YearEndWindow(framework::FormEnv& env) : StdForms(env, QStringLit
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(cancel, &QPushButton::clicked, this, &YearEndWindow::quit);
     connect(toDate, &QDateEdit::editingFinished, this, [this] {
         openingStock->clear();
@@ -159,7 +159,7 @@ LedgerImportWindow::LedgerImportWindow(framework::FormEnv& env) : StdForms(env, 
     connect(browse, &QPushButton::clicked, this, [this] {
         path->setText(QFileDialog::getExistingDirectory(this, QStringLiteral("請選擇欲匯入之資料檔")));
     });
-    connect(go, &QPushButton::clicked, this, [this] { (void)importNow(); });
+    connect(go, &QPushButton::clicked, this, [this] { (void)importNow(); });  // shown
     connect(cancel, &QPushButton::clicked, this, &LedgerImportWindow::quit);
 }
 

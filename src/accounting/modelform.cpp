@@ -108,7 +108,7 @@ ModelForm::ModelForm(framework::FormEnv& env)
     nameEdit->setMaxLength(40);
     connect(nameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_filling && (pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing) && voucher.header() && voucher.header()->hasCurrent())
-            (void)showFailure(voucher.header()->setValue(QStringLiteral("mname"), text));
+            (void)showFailure(voucher.header()->setValue(QStringLiteral("mname"), text));  // shown
     });
     header->addWidget(new QLabel(u8("分錄代號"), this), 0, 0);
     header->addWidget(numberEdit, 0, 1);
@@ -255,7 +255,7 @@ bool ModelForm::saveClick()
     // Going on starts the next model after an addition, or edits this one again.
     if (g().getmark(framework::m113_nocontinue, 1) != u"1"
         && core::msgbox(g(), store::uiText(g().english(), "Y存檔完畢!是否繼續", "YSave success! To continue")) == core::Answer::Yes)
-        adding ? (void)newClick() : (void)editClick();
+        adding ? (void)newClick() : (void)editClick();  // shown
     return true;
 }
 
@@ -327,7 +327,7 @@ void ModelForm::printClick()
 {
     if (pcondflag != framework::ScreenMode::Browsing || !env().registry || !hasRight(6))
         return;
-    (void)env().registry->openModal(env(), QStringLiteral("pmodel"), {function->pad, function->bar});
+    (void)env().registry->openModal(env(), QStringLiteral("pmodel"), {function->pad, function->bar});  // unused
 }
 
 void ModelForm::adjustClick()
@@ -360,7 +360,7 @@ void ModelForm::addLine()
 {
     if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
-    (void)showFailure(voucher.appendLine());
+    (void)showFailure(voucher.appendLine());  // shown
     showModel();
 }
 

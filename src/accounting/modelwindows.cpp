@@ -288,7 +288,7 @@ ModelPrintWindow::ModelPrintWindow(framework::FormEnv& env)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_range);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };  // shown
 }
 
 void ModelPrintWindow::afterStart(const QVariantList&) { m_range->prefill(); }
@@ -318,7 +318,7 @@ PartyItemsPrintWindow::PartyItemsPrintWindow(framework::FormEnv& env, PartyKind 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_range);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };  // shown
 }
 
 void PartyItemsPrintWindow::afterStart(const QVariantList&) { m_range->prefill(); }

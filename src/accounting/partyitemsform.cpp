@@ -94,7 +94,7 @@ PartyItemsForm::PartyItemsForm(framework::FormEnv& env, PartyKind party)
     cmdmenu->printprg = [this] {
         if (auto* r = this->env().registry)
             (void)r->openModal(this->env(), m_party == PartyKind::Customer ? QStringLiteral("pctmitem") : QStringLiteral("psupitem"),
-                               {function->pad, function->bar});
+                               {function->pad, function->bar});  // unused
     };
     for (auto* b : {cmdmenu->seabtn(), cmdmenu->showbtn()})
         if (b)

@@ -61,7 +61,7 @@ void PhraseForm::numberRow(int row)
     store::Cursor* c = phrases();
     const int at = c->fieldIndex(QStringLiteral("phraseno"));
     if (pcondflag == framework::ScreenMode::Editing && row >= 0 && row < c->rowCount() && c->valueAt(row, at).toString().trimmed().isEmpty())
-        (void)c->setValueAt(row, at, QStringLiteral("%1").arg(row + 1, 5, 10, QLatin1Char('0')));
+        (void)c->setValueAt(row, at, QStringLiteral("%1").arg(row + 1, 5, 10, QLatin1Char('0')));  // best-effort
 }
 
 store::Status PhraseForm::openData()

@@ -171,7 +171,7 @@ TransferPrintWindow::TransferPrintWindow(framework::FormEnv& env, const Transfer
     layout->addWidget(m_bar);
     if (!member.adjust)
         m_bar->prgsetbtn()->hide();
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };  // shown
 }
 
 void TransferPrintWindow::afterStart(const QVariantList& args)

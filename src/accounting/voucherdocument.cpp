@@ -113,6 +113,7 @@ store::DocumentKind entryModelKind()
     kind.numbering = [](store::Store& st, store::NumberStep step, const QString& number, const store::Cursor&) {
         return core::getmno(st, QStringLiteral("sg.tseqno"), QStringLiteral("modelno"), step, number);
     };
+    kind.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return kind;
 }
 

@@ -51,7 +51,7 @@ QString completedAccount(const QString& code)
 void VoucherEntry::entered(int row, const QString& field)
 {
     if (editing())
-        (void)m_form.showFailure(m_voucher.entered(row, field));
+        (void)m_form.showFailure(m_voucher.entered(row, field));  // shown
 }
 
 void VoucherEntry::left(int row, const QString& field)
@@ -68,7 +68,7 @@ void VoucherEntry::left(int row, const QString& field)
 
 void VoucherEntry::showTotals()
 {
-    (void)m_form.showFailure(m_voucher.showTotals());
+    (void)m_form.showFailure(m_voucher.showTotals());  // shown
     // Only the total boxes: this runs while the grid changes its cell.
     refreshBoxes({QStringLiteral("txttpricea"), QStringLiteral("txttpriceb")});
 }
@@ -100,7 +100,7 @@ void VoucherEntry::summaryEntered()
 {
     if (!editing())
         return;
-    (void)m_form.showFailure(m_voucher.summaryEntered());
+    (void)m_form.showFailure(m_voucher.summaryEntered());  // shown
     refreshBoxes({QStringLiteral("txtmemo")});
 }
 

@@ -45,9 +45,9 @@ int voucherPrint(reporting::ReportTable& rows, const QString& printForm, int fir
     for (int n = lines; n % pageLines != 0; ++n) {
         const int r = rows.appendRow();
         for (const auto& [c, v] : kept)
-            (void)rows.set(r, c, v);
+            (void)rows.set(r, c, v);  // fits
         if (n == lines && memo >= 0)
-            (void)rows.set(r, memo, voucherFillMarker());
+            (void)rows.set(r, memo, voucherFillMarker());  // fits
     }
     return pages;
 }

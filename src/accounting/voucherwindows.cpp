@@ -272,7 +272,7 @@ VoucherPrintWindow::VoucherPrintWindow(framework::FormEnv& env, VoucherBook book
     // The journal voucher print has no adjustment of its own.
     if (book != VoucherBook::Cash)
         m_bar->prgsetbtn()->hide();
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };  // shown
 }
 
 QString VoucherPrintWindow::accno() const { return m_accno->text(); }

@@ -302,7 +302,7 @@ Status runYearEnd(core::Globals& g, Store& st, const YearEndOptions& o, const Ye
         ~CacheBack()
         {
             if (before)
-                (void)st.run(QStringLiteral("PRAGMA ga.cache_size = %1").arg(before->toLongLong()));
+                (void)st.run(QStringLiteral("PRAGMA ga.cache_size = %1").arg(before->toLongLong()));  // best-effort
         }
     } cacheBack{st, cacheBefore};
 
@@ -427,8 +427,8 @@ Status runYearEnd(core::Globals& g, Store& st, const YearEndOptions& o, const Ye
     if (auto s = tx.commit(); !s)
         return s;
     (void)core::insertlog(g, kCaption, QString(), QStringLiteral("結轉開帳"), QStringLiteral("OK"),
-                          QStringLiteral("%1-%2").arg(iso(plan.from), to));
-    (void)next("結轉開帳作業完成", "Carry-forward finished");
+                          QStringLiteral("%1-%2").arg(iso(plan.from), to));  // logged
+    (void)next("結轉開帳作業完成", "Carry-forward finished");  // unused
     return Status::ok();
 }
 

@@ -78,7 +78,7 @@ QPushButton* AddonDocumentForm::addButton(const QString& name, const QString& ca
 void AddonDocumentForm::enableOpeners(bool typedNumbers)
 {
     if (m_number)
-        m_number->setEnabled(pcondflag == 1 && typedNumbers);
+        m_number->setEnabled(pcondflag == framework::ScreenMode::Adding && typedNumbers);
     enableRegisteredOpeners(m_buttons, m_opens);
     if (m_pointer)
         m_pointer->browbtn()->setOn(env().registry && env().registry->contains(m_browseList));

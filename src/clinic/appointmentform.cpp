@@ -48,7 +48,7 @@ AppointmentForm::AppointmentForm(framework::FormEnv& env)
     top->addWidget(pick);
     auto* query = new QPushButton(QStringLiteral("查詢"), this);
     query->setObjectName(QStringLiteral("cmdquery"));
-    connect(query, &QPushButton::clicked, this, [this] { (void)queryClick(); });
+    connect(query, &QPushButton::clicked, this, [this] { (void)queryClick(); });  // shown
     top->addWidget(query);
     top->addStretch();
     layout->addLayout(top);
@@ -113,7 +113,7 @@ void AppointmentForm::confirmClick()
     const AppointmentRow row = at >= 0 && at < m_rows.size() ? m_rows[at] : AppointmentRow{};
     if (env().registry)
         (void)env().registry->openModal(env(), QStringLiteral("ctmreg"),
-                                        {2, 2, pctmno, QStringLiteral("1"), row.regdate, row.salesno, row.hrno});
+                                        {2, 2, pctmno, QStringLiteral("1"), row.regdate, row.salesno, row.hrno});  // unused
     release();
 }
 

@@ -365,7 +365,7 @@ void CounterForm::searchClick()
     m_panel->details = panelDetails();
     auto s = m_panel->search();
     if (!s) {
-        (void)showFailure(s.status());
+        (void)showFailure(s.status());  // shown
         return;
     }
     switch (s->outcome) {
@@ -379,7 +379,7 @@ void CounterForm::searchClick()
         const QString number = masters::chooseCustomer(*this, m_panel->matches());
         --m_paused;
         if (auto c = m_panel->choose(number); !c) {
-            (void)showFailure(c);
+            (void)showFailure(c);  // shown
             return;
         }
         break;
@@ -395,7 +395,7 @@ void CounterForm::quickAddClick()
     m_panel->details = panelDetails();
     auto m = m_panel->quickAdd();
     if (!m) {
-        (void)showFailure(m.status());
+        (void)showFailure(m.status());  // shown
         return;
     }
     m_ctmno->setText(m_panel->details.ctmno);
@@ -411,14 +411,14 @@ void CounterForm::birthDateClick()
         m_birth->setText(g().dateText(d.toDate()));
 }
 
-void CounterForm::registerClick() { (void)openPaused(QStringLiteral("ctmreg"), {2, 2, m_ctmno->text(), QStringLiteral("1")}); }
+void CounterForm::registerClick() { (void)openPaused(QStringLiteral("ctmreg"), {2, 2, m_ctmno->text(), QStringLiteral("1")}); }  // unused
 
-void CounterForm::appointmentClick() { (void)openPaused(QStringLiteral("prectmreg"), {2, 2, m_ctmno->text()}); }
+void CounterForm::appointmentClick() { (void)openPaused(QStringLiteral("prectmreg"), {2, 2, m_ctmno->text()}); }  // unused
 
 void CounterForm::newVisitClick()
 {
     const PatientDetails d = panelDetails();
-    (void)openPaused(QStringLiteral("visias"), {2, 2, d.ctmno, QString(), QStringLiteral("1"), d.ctmname, d.birthdate, d.sex, d.tel1});
+    (void)openPaused(QStringLiteral("visias"), {2, 2, d.ctmno, QString(), QStringLiteral("1"), d.ctmname, d.birthdate, d.sex, d.tel1});  // unused
 }
 
 void CounterForm::appointmentsClick()
@@ -428,7 +428,7 @@ void CounterForm::appointmentsClick()
         core::msgbox(g(), list->empty);
         return;
     }
-    (void)openPaused(QStringLiteral("ctmreghis"), {m_ctmno->text()});
+    (void)openPaused(QStringLiteral("ctmreghis"), {m_ctmno->text()});  // unused
 }
 
 void CounterForm::visitsClick()
@@ -438,10 +438,10 @@ void CounterForm::visitsClick()
         core::msgbox(g(), list->empty);
         return;
     }
-    (void)openPaused(QStringLiteral("ctmhis"), {m_ctmno->text()});
+    (void)openPaused(QStringLiteral("ctmhis"), {m_ctmno->text()});  // unused
 }
 
-void CounterForm::printClick() { (void)openPaused(QStringLiteral("pdayctmreg"), {17, 7, 1}); }
+void CounterForm::printClick() { (void)openPaused(QStringLiteral("pdayctmreg"), {17, 7, 1}); }  // unused
 
 void CounterForm::doctorPickClick()
 {
@@ -454,7 +454,7 @@ void CounterForm::doctorPickClick()
 void CounterForm::openVisit(const CounterRow& row)
 {
     (void)openPaused(QStringLiteral("visias"), {2, 2, row.ctmno, row.tradeno, QStringLiteral("1"), QString(), 0, QString(), QString(),
-                                                m_doctor->text()});
+                                                m_doctor->text()});  // unused
     // The tick has done its work: clear it on the row of that registration.
     for (int i = 0; i < m_model->rowCount(); ++i)
         if (const CounterRow r = m_model->row(i); r.rowid == row.rowid && r.chkmk)

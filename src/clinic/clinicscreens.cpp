@@ -7,9 +7,11 @@
 #include "clinic/histories.h"
 #include "clinic/icdform.h"
 #include "clinic/templateform.h"
+#include "clinic/templates.h"
 #include "clinic/unreferencedforms.h"
 #include "clinic/listpicker.h"
 #include "clinic/printforms.h"
+#include "clinic/registration.h"
 #include "clinic/registrationform.h"
 #include "clinic/rgtimeform.h"
 #include "clinic/timeplanform.h"
@@ -96,6 +98,12 @@ framework::BrowseListDesign registrationBrowseDesign()
 }
 
 } // namespace
+
+void registerNumberingKinds()
+{
+    for (const core::NumberingKind* k : {&kRegistrationNumbering, &kVisitNumbering, &kTemplateNumbering})
+        core::registerNumberingKind(*k);
+}
 
 void registerScreens(framework::ScreenRegistry& registry)
 {

@@ -70,7 +70,7 @@ void MonthGrid::takeYear(int year)
 {
     if (year == 0)
         return;
-    (void)step((year - m_shown.year()) * 12);
+    (void)step((year - m_shown.year()) * 12);  // unused
 }
 
 QStringList MonthGrid::weekdayCaptions()

@@ -33,7 +33,7 @@ RegistrationPrintForm::RegistrationPrintForm(framework::FormEnv& env)
     form->addRow(QStringLiteral("掛號單號"), m_number);
     layout->addLayout(form);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };  // shown
 }
 
 void RegistrationPrintForm::afterStart(const QVariantList& args)
@@ -116,7 +116,7 @@ PeriodPrintForm::PeriodPrintForm(framework::FormEnv& env) : StdForms(env, QStrin
     field(QStringLiteral("txtregtype"))->installEventFilter(this);
     layout->addLayout(form);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };  // shown
 }
 
 QLineEdit* PeriodPrintForm::field(const QString& name) const { return findChild<QLineEdit*>(name); }

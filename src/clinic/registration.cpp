@@ -171,7 +171,7 @@ QString sequencePeriod(const QDate& date, bool rocYears)
 
 bool RegistrationBook::typedNumbers() const
 {
-    return core::numberingMode(m_g, *core::numberingKind(QStringLiteral("ctmreg"))) == u'1';
+    return core::numberingMode(m_g, kRegistrationNumbering) == u'1';
 }
 
 bool RegistrationBook::typedSequence() const
@@ -183,7 +183,7 @@ Result<QString> RegistrationBook::previewNumber() const
 {
     if (typedNumbers())
         return QString();
-    return core::nextDocumentNumber(m_st, m_g, *core::numberingKind(QStringLiteral("ctmreg")), core::CounterUse::Preview, {});
+    return core::nextDocumentNumber(m_st, m_g, kRegistrationNumbering, core::CounterUse::Preview, {});
 }
 
 Result<int> RegistrationBook::previewSequence(const QDate& regdate) const
@@ -232,7 +232,7 @@ Status RegistrationBook::prepare(Registration& r, bool adding)
     if (auto s = checkAmounts(r); !s)
         return s;
     if (r.tradeno.trimmed().isEmpty() && adding && !typedNumbers() && !r.numberTaken) {
-        auto n = core::nextDocumentNumber(m_st, m_g, *core::numberingKind(QStringLiteral("ctmreg")), core::CounterUse::Take, {});
+        auto n = core::nextDocumentNumber(m_st, m_g, kRegistrationNumbering, core::CounterUse::Take, {});
         if (!n)
             return refused(u'W' + n.message());
         r.tradeno = *n;

@@ -21,6 +21,7 @@
 //   - every save and delete writes its change-log entry.
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "store/decimal.h"
 #include "store/result.h"
 #include "store/viewdef.h"
@@ -36,6 +37,12 @@ class Store;
 }
 
 namespace vn::clinic {
+
+// How registrations are numbered.
+inline constexpr core::NumberingKind kRegistrationNumbering{
+    .name = "ctmreg", .modeString = '5', .modePos = core::m5_274_ctmregmode, .letterString = '5', .letterPos = core::m5_275_ctmregletter,
+    .checked = true, .counterTable = "rg.rgseqno", .counterField = "regseqno", .documentTable = "rg.ctmreg", .numberField = "tradeno",
+    .datedTable = nullptr};
 
 struct Registration {
     QString tradeno, ctmno, idtype, regtype, salesno, helthno;

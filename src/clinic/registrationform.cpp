@@ -142,9 +142,9 @@ RegistrationForm::RegistrationForm(framework::FormEnv& env) : StdForms(env, QStr
     layout->setToolbar(m_cmd, m_pointer);
     // Save and delete go through the screen, for the change log after them.
     disconnect(m_cmd->savebtn(), &QPushButton::clicked, nullptr, nullptr);
-    connect(m_cmd->savebtn(), &QPushButton::clicked, this, [this] { (void)saveClick(); });
+    connect(m_cmd->savebtn(), &QPushButton::clicked, this, [this] { (void)saveClick(); });  // shown
     disconnect(m_cmd->delbtn(), &QPushButton::clicked, nullptr, nullptr);
-    connect(m_cmd->delbtn(), &QPushButton::clicked, this, [this] { (void)delClick(); });
+    connect(m_cmd->delbtn(), &QPushButton::clicked, this, [this] { (void)delClick(); });  // shown
 
     QWidget* body = layout->body();
     for (const EntryField& e : kEntries) {
@@ -529,7 +529,7 @@ void RegistrationForm::prnClick()
 {
     if (!hasRight(6) || !env().registry || !env().registry->contains(QStringLiteral("pctmreg")))
         return;
-    (void)env().registry->openModal(env(), QStringLiteral("pctmreg"), {entry().tradeno});
+    (void)env().registry->openModal(env(), QStringLiteral("pctmreg"), {entry().tradeno});  // unused
 }
 
 void RegistrationForm::browseClick()

@@ -38,7 +38,8 @@ store::DocumentKind templateKind(const core::Globals& g)
         k.lineSets.append({QLatin1String(p.view), QStringLiteral("tradeno")});
     k.heldTables = {QStringLiteral("rg.illsample")};
     k.refuseChangedElsewhere = true;
-    k.numbering = trade::documentNumbering(g, "cgsample", QStringLiteral("datadate"));
+    k.numbering = trade::documentNumbering(g, kTemplateNumbering, QStringLiteral("datadate"));
+    k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;
 }
 
@@ -62,7 +63,7 @@ Cursor& TemplateRecord::lines(VisitPage page) const { return *m_set->lines(int(p
 
 bool TemplateRecord::typedNumbers() const
 {
-    return core::numberingMode(m_g, *core::numberingKind(QStringLiteral("cgsample"))) != u'0';
+    return core::numberingMode(m_g, kTemplateNumbering) != u'0';
 }
 
 Status TemplateRecord::newDefaults() { return header().setValue(QStringLiteral("datadate"), m_g._xtoday); }

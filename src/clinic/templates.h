@@ -13,6 +13,12 @@
 
 namespace vn::clinic {
 
+// How case templates are numbered.
+inline constexpr core::NumberingKind kTemplateNumbering{
+    .name = "cgsample", .modeString = '5', .modePos = core::m5_278_cgsamplemode, .letterString = '5',
+    .letterPos = core::m5_279_cgsampleletter, .checked = true, .counterTable = "rg.rgseqno", .counterField = "illseqno",
+    .documentTable = "rg.illsample", .numberField = "tradeno", .datedTable = nullptr};
+
 store::DocumentKind templateKind(const core::Globals& g);
 
 class TemplateRecord {

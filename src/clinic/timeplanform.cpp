@@ -45,7 +45,7 @@ StartTimeForm::StartTimeForm(framework::FormEnv& env)
     ok->setObjectName(QStringLiteral("cmdok"));
     auto* no = new QPushButton(QStringLiteral("取消"), this);
     no->setObjectName(QStringLiteral("cmdcancel"));
-    connect(ok, &QPushButton::clicked, this, [this] { (void)okClick(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)okClick(); });  // shown
     connect(no, &QPushButton::clicked, this, &StartTimeForm::cancelClick);
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -181,12 +181,12 @@ TimePlanForm::TimePlanForm(framework::FormEnv& env)
     layout->addWidget(m_grid, 1);
     auto* bar = new QHBoxLayout;
     struct Cmd { const char* name; const char* caption; std::function<void()> click; };
-    for (const Cmd& c : {Cmd{"newbtn", "新增", [this] { (void)newClick(); }}, Cmd{"seabtn", "查詢", [this] { seaClick(); }},
-                         Cmd{"editbtn", "修改", [this] { (void)editClick(); }}, Cmd{"delbtn", "刪除", [this] { (void)delClick(); }},
-                         Cmd{"savebtn", "存檔", [this] { (void)saveClick(); }}, Cmd{"abortbtn", "還原", [this] { abortClick(); }},
-                         Cmd{"cmdbuild", "建立時段", [this] { buildClick(); }}, Cmd{"topbtn", "首筆", [this] { (void)move(0); }},
-                         Cmd{"backbtn", "上筆", [this] { (void)move(-1); }}, Cmd{"nextbtn", "下筆", [this] { (void)move(1); }},
-                         Cmd{"endbtn", "末筆", [this] { (void)move(2); }}, Cmd{"browbtn", "瀏覽", [this] { browseClick(); }},
+    for (const Cmd& c : {Cmd{"newbtn", "新增", [this] { (void)newClick(); }}, Cmd{"seabtn", "查詢", [this] { seaClick(); }},  // shown
+                         Cmd{"editbtn", "修改", [this] { (void)editClick(); }}, Cmd{"delbtn", "刪除", [this] { (void)delClick(); }},  // shown
+                         Cmd{"savebtn", "存檔", [this] { (void)saveClick(); }}, Cmd{"abortbtn", "還原", [this] { abortClick(); }},  // shown
+                         Cmd{"cmdbuild", "建立時段", [this] { buildClick(); }}, Cmd{"topbtn", "首筆", [this] { (void)move(0); }},  // shown
+                         Cmd{"backbtn", "上筆", [this] { (void)move(-1); }}, Cmd{"nextbtn", "下筆", [this] { (void)move(1); }},  // shown
+                         Cmd{"endbtn", "末筆", [this] { (void)move(2); }}, Cmd{"browbtn", "瀏覽", [this] { browseClick(); }},  // shown
                          Cmd{"closebtn", "離開", [this] { release(); }}}) {
         auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
         b->setObjectName(QLatin1String(c.name));
@@ -315,7 +315,7 @@ bool TimePlanForm::delClick()
     if (core::msgbox(g(), store::uiText(g().english(), "N是否確定刪除?", "NAre you sure you deleted?")) != core::Answer::Yes)
         return false;
     if (const store::Status s = deletePlan(env().store, m_numbers.value(m_at)); !s) {
-        (void)showFailure(s);
+        (void)showFailure(s);  // shown
         return false;
     }
     m_numbers.removeAt(m_at);
@@ -372,7 +372,7 @@ void TimePlanForm::seaClick()
         return;
     // A cancelled match list answers blanks: the first plan.
     if (cTimeno.trimmed().isEmpty() || !gotoPlan(cTimeno))
-        (void)move(0);
+        (void)move(0);  // shown
 }
 
 void TimePlanForm::browseClick()
@@ -382,7 +382,7 @@ void TimePlanForm::browseClick()
     // cTimeno: blank unless a plan was picked; a plan gone meanwhile gives the first one.
     const QString number = framework::openBrowseList(*this, QStringLiteral("looktstimebrs"), framework::BrowseList::sortable(planBrowseSet()));
     if (!number.trimmed().isEmpty())
-        (void)gotoPlan(number);
+        (void)gotoPlan(number);  // shown
 }
 
 } // namespace vn::clinic

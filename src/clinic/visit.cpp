@@ -116,7 +116,8 @@ store::DocumentKind visitKind(const core::Globals& g)
     // registration; the registration and the attachments are written too.
     k.heldTables = {QStringLiteral("rg.visias"), QStringLiteral("rg.ctmreg"), QStringLiteral("rg.vxattach")};
     k.refuseChangedElsewhere = true;
-    k.numbering = trade::documentNumbering(g, "visias", QStringLiteral("datadate"));
+    k.numbering = trade::documentNumbering(g, kVisitNumbering, QStringLiteral("datadate"));
+    k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;
 }
 
@@ -220,7 +221,7 @@ void VisitRecord::undo()
 
 bool VisitRecord::typedNumbers() const
 {
-    return core::numberingMode(m_g, *core::numberingKind(QStringLiteral("visias"))) != u'0';
+    return core::numberingMode(m_g, kVisitNumbering) != u'0';
 }
 
 Status VisitRecord::startNew(const QString& time)

@@ -29,6 +29,7 @@
 // named by its checked kind, so the desktop shows it and never runs it.
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "store/decimal.h"
 #include "store/documentset.h"
 #include "store/result.h"
@@ -67,6 +68,12 @@ std::optional<QDate> visitCutoff(const core::Globals& g);
 bool visitClosed(const core::Globals& g, const QDate& visitDate);
 // The refusal of a closed visit.
 QString closedMessage();
+
+// How visit records are numbered.
+inline constexpr core::NumberingKind kVisitNumbering{
+    .name = "visias", .modeString = '5', .modePos = core::m5_276_visiasmode, .letterString = '5', .letterPos = core::m5_277_visiasletter,
+    .checked = true, .counterTable = "rg.rgseqno", .counterField = "visseqno", .documentTable = "rg.visias", .numberField = "tradeno",
+    .datedTable = nullptr};
 
 // The visit record kind: `visias_v` with `vitemm_v`, `vitemh_v`, `vitem_v`.
 store::DocumentKind visitKind(const core::Globals& g);

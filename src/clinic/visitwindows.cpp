@@ -266,7 +266,7 @@ public:
         form->addRow(QStringLiteral("看診單號"), m_number);
         layout->addLayout(form);
         layout->addWidget(m_bar);
-        m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };
+        m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };  // shown
     }
     Status run(int mode, int frompage, int topage, const QString& exportprg)
     {

@@ -1,6 +1,5 @@
 #include "core/numberingkinds.h"
 
-#include "core/settingpositions.h"
 #include "store/catalog.h"
 #include "store/dialect.h"
 #include "store/store.h"
@@ -14,32 +13,15 @@ namespace vn::core {
 
 namespace {
 
-// The kinds of core's own and the areas' other documents; the trade
-// documents' kinds are declared with their document kinds and join at start.
-const NumberingKind kKinds[] = {
-    {"svevent", '5', m5_49_sveventmode, '5', m5_50_sveventletter, true, "cr.crseqno", "sveventno", "cr.svevent", "tradeno", "cr.sveseqno"},
-    {"wkmsg", '5', m5_97_wkmsgmode, '5', m5_98_wkmsgletter, true, "cr.crseqno", "wkmsgno", "cr.wkmsg", "tradeno", "cr.crwkseqno"},
-    {"visias", '5', m5_276_visiasmode, '5', m5_277_visiasletter, true, "rg.rgseqno", "visseqno", "rg.visias", "tradeno", nullptr},
-    {"cash", '5', m5_156_cashmode, '5', m5_157_cashletter, true, "ga.seqno", "casseqno", "oi.cash", "tradeno", nullptr},
-    {"ctm", '2', m2_361_ctmmode, '2', m2_362_ctmletter, false, "st.stseqno", "ctmseqno", "st.ctm", "ctmno", nullptr},
-    {"course", '2', m2_365_coursemode, '2', m2_366_courseletter, true, "st.stseqno", "coseqno", "oi.course", "cono", nullptr},
-    {"cosalc", '2', m2_367_cosalcmode, '2', m2_368_cosalcletter, true, "st.stseqno", "cosalcseqno", "oi.cosalc", "salcno", "oi.coseqno", 0, true},
-    {"cooutp", '2', m2_363_cooutpmode, '2', m2_364_cooutpletter, true, "st.stseqno", "cooutpseqno", "oi.cooutp", "tradeno", "oi.cooutpseqno"},
-    {"preout", '5', m5_149_preoutmode, '5', m5_150_preoutletter, true, "st.stseqno", "preoutseqno", "st.preout", "cashino", "st.preoutseqno"},
-    {"scbook", '5', m5_153_scbookmode, '5', m5_154_scbookletter, true, "st.stseqno", "scbookseqno", "oi.scbook", "tradeno", nullptr},
-    {"ctmreg", '5', m5_274_ctmregmode, '5', m5_275_ctmregletter, true, "rg.rgseqno", "regseqno", "rg.ctmreg", "tradeno", nullptr},
-    {"cgsample", '5', m5_278_cgsamplemode, '5', m5_279_cgsampleletter, true, "rg.rgseqno", "illseqno", "rg.illsample", "tradeno", nullptr},
-};
-
 QString mark(const Globals& g, char string, int pos)
 {
     return string == ' ' ? g.getmark(pos, 1) : g.getNmark(QString(QLatin1Char(string)), pos, 1);
 }
 
-// The kinds the areas added at start, in the order they came.
+// Core's own kind, then those the areas added at start, in the order they came.
 std::vector<const NumberingKind*>& registered()
 {
-    static std::vector<const NumberingKind*> kinds;
+    static std::vector<const NumberingKind*> kinds{&kCustomerNumbering};
     return kinds;
 }
 
@@ -53,9 +35,6 @@ void registerNumberingKind(const NumberingKind& kind)
 
 const NumberingKind* numberingKind(const QString& name)
 {
-    for (const auto& k : kKinds)
-        if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0)
-            return &k;
     for (const NumberingKind* k : registered())
         if (name.compare(QLatin1String(k->name), Qt::CaseInsensitive) == 0)
             return k;
@@ -127,8 +106,7 @@ bool holdsKindNumbers(store::Store& st, const QString& table, const QString& fie
         return k.documentTable && k.numberField && qualified.compare(QLatin1String(k.documentTable), Qt::CaseInsensitive) == 0
                && field.trimmed().compare(QLatin1String(k.numberField), Qt::CaseInsensitive) == 0;
     };
-    return std::any_of(std::begin(kKinds), std::end(kKinds), holds)
-           || std::any_of(registered().begin(), registered().end(), [&](const NumberingKind* k) { return holds(*k); });
+    return std::any_of(registered().begin(), registered().end(), [&](const NumberingKind* k) { return holds(*k); });
 }
 
 store::Result<std::optional<QString>> codeOnFile(store::Store& st, const QString& table, const QString& field, const QString& code)

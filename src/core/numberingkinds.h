@@ -11,13 +11,17 @@
 //
 // A kind without a dated counter numbers modes "2" and "3" as "0".
 //
-// Kinds that an area declares with its documents (the trade kinds, in
-// trade/documentkinds.h) join the table at start through
+// Each kind is one constant row declared by its area with the document it
+// numbers (the trade kinds in trade/documentkinds.h, a booking's in
+// addons/bookings/bookings.h); the areas' rows join the table at start through
 // registerNumberingKind, so each kind is declared once and found by name
-// here (the settings' counter screens look kinds up by name).
+// here (the settings' counter screens look kinds up by name). The
+// customer's kind is core's own: every lookup of a code checks it, in
+// screens of areas below the customers'.
 
 #include "core/globals.h"
 #include "core/numbering.h"
+#include "core/settingpositions.h"
 #include "store/result.h"
 
 #include <QDate>
@@ -50,6 +54,11 @@ struct NumberingKind {
     // character above "3" reads as "3".
     bool threeDigitYear = false;
 };
+
+// Customers' codes: unchecked serials after the letter of 2:362; no dated modes.
+inline constexpr NumberingKind kCustomerNumbering{
+    .name = "ctm", .modeString = '2', .modePos = m2_361_ctmmode, .letterString = '2', .letterPos = m2_362_ctmletter, .checked = false,
+    .counterTable = "st.stseqno", .counterField = "ctmseqno", .documentTable = "st.ctm", .numberField = "ctmno", .datedTable = nullptr};
 
 // The kind of that name (letter case aside), or nullptr.
 const NumberingKind* numberingKind(const QString& name);

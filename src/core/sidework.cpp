@@ -28,9 +28,9 @@ void leaveProcessor(int processor)
     // Setting the mask moves the thread at once; the second call only widens
     // what the scheduler may choose later.
     if (sched_setaffinity(0, sizeof elsewhere, &elsewhere) == 0)
-        (void)sched_setaffinity(0, sizeof allowed, &allowed);
+        (void)sched_setaffinity(0, sizeof allowed, &allowed);  // best-effort
 #else
-    (void)processor;
+    (void)processor;  // unused
 #endif
 }
 

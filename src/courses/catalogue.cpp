@@ -105,10 +105,7 @@ Result<QString> nextCourseCode(store::Store& st, const core::Globals& g, bool ta
 {
     if (!serialCourseCodes(g))
         return QString();
-    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("course"));
-    if (!kind)
-        return Status::fail(QStringLiteral("no numbering kind course"));
-    return core::nextDocumentNumber(st, g, *kind, take ? core::CounterUse::Take : core::CounterUse::Preview, g._xtoday);
+    return core::nextDocumentNumber(st, g, kCourseNumbering, take ? core::CounterUse::Take : core::CounterUse::Preview, g._xtoday);
 }
 
 Status refuseCourseStoredMeanwhile(store::Store& st, const QString& cono)

@@ -10,6 +10,7 @@
 // it is given; the query windows' name criterion matches as plain text.
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "reporting/reportdata.h"
 #include "store/decimal.h"
 #include "store/result.h"
@@ -50,6 +51,11 @@ bool bonusInPercent(const core::Globals& g);
 // "S 療程代號或貨品代號無法為空白,故不可存檔" when either is blank (the
 // screen puts the industry word in).
 std::optional<QString> courseSaveRefusal(const QString& cono, const QString& goodno);
+// How course codes are numbered.
+inline constexpr core::NumberingKind kCourseNumbering{
+    .name = "course", .modeString = '2', .modePos = core::m2_365_coursemode, .letterString = '2', .letterPos = core::m2_366_courseletter,
+    .checked = true, .counterTable = "st.stseqno", .counterField = "coseqno", .documentTable = "oi.course", .numberField = "cono",
+    .datedTable = nullptr};
 // Serial course codes (2:365 "0"): the code field is then disabled.
 bool serialCourseCodes(const core::Globals& g);
 // The next serial code: previewed (nothing taken) or taken. Codes already

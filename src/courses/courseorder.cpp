@@ -61,8 +61,9 @@ store::DocumentKind courseOrderKind(const core::Globals& g)
     k.heldTables = {QStringLiteral("oi.cositem2"), QStringLiteral("oi.coscpay"), QStringLiteral("st.outp"),
                     QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")};
     // The order's number and its sales document's.
-    k.heldTables << core::counterTables(*core::numberingKind(QStringLiteral("cosalc"))) << core::counterTables(trade::kSaleKind.numbering);
-    k.numbering = trade::documentNumbering(g, "cosalc", QStringLiteral("datadate"));
+    k.heldTables << core::counterTables(kCourseOrderNumbering) << core::counterTables(trade::kSaleKind.numbering);
+    k.numbering = trade::documentNumbering(g, kCourseOrderNumbering, QStringLiteral("datadate"));
+    k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;
 }
 
@@ -293,7 +294,7 @@ Result<QString> CourseOrder::paymentRefusal()
 
 Status CourseOrder::dateLeft()
 {
-    return previewCourseNumber(*m_set, m_g, *core::numberingKind(QStringLiteral("cosalc")), QStringLiteral("salcno"),
+    return previewCourseNumber(*m_set, m_g, kCourseOrderNumbering, QStringLiteral("salcno"),
                                store::uiText(m_g.english(), "X 下單日期未輸入", "X The order date is not entered"));
 }
 

@@ -72,8 +72,15 @@ inline constexpr int m360_nextdate = 360;
 inline constexpr const char* kStandardPriceType = "標準售價";
 QStringList priceTypeNames(const core::Globals& g);
 
+// How course orders are numbered; their month numbers carry three digits
+// of the year.
+inline constexpr core::NumberingKind kCourseOrderNumbering{
+    .name = "cosalc", .modeString = '2', .modePos = core::m2_367_cosalcmode, .letterString = '2', .letterPos = core::m2_368_cosalcletter,
+    .checked = true, .counterTable = "st.stseqno", .counterField = "cosalcseqno", .documentTable = "oi.cosalc", .numberField = "salcno",
+    .datedTable = "oi.coseqno", .threeDigitYear = true};
+
 // The course order as a document kind: header `cosalc_v`, lines `cositem_v`,
-// numbered by the kind "cosalc". The effects run the balance rows, the
+// numbered by kCourseOrderNumbering. The effects run the balance rows, the
 // instalments and the sales document (CourseOrder installs them).
 store::DocumentKind courseOrderKind(const core::Globals& g);
 

@@ -6,6 +6,8 @@
 #include "courses/cooutpform.h"
 #include "courses/cosalcform.h"
 #include "courses/counterform.h"
+#include "courses/courseorder.h"
+#include "courses/courseservice.h"
 #include "courses/courseform.h"
 #include "courses/coursereports.h"
 #include "courses/instalmentreportforms.h"
@@ -71,6 +73,12 @@ masters::CopyPromptSpec packageCopyPrompt(const core::Globals& g)
 }
 
 } // namespace
+
+void registerNumberingKinds()
+{
+    for (const core::NumberingKind* k : {&kCourseNumbering, &kCourseOrderNumbering, &kCourseServiceNumbering})
+        core::registerNumberingKind(*k);
+}
 
 void registerScreens(framework::ScreenRegistry& registry)
 {

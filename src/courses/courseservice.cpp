@@ -56,8 +56,9 @@ store::DocumentKind courseServiceKind(const core::Globals& g)
     k.lineSets = {{QStringLiteral("coopitem_v"), QStringLiteral("tradeno")}, {QStringLiteral("coopitemg_v"), QStringLiteral("tradeno")}};
     k.heldTables = {QStringLiteral("oi.cositem2"), QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")};
     // The record's number and its sales document's.
-    k.heldTables << core::counterTables(*core::numberingKind(QStringLiteral("cooutp"))) << core::counterTables(trade::kSaleKind.numbering);
-    k.numbering = trade::documentNumbering(g, "cooutp", QStringLiteral("datadate"));
+    k.heldTables << core::counterTables(kCourseServiceNumbering) << core::counterTables(trade::kSaleKind.numbering);
+    k.numbering = trade::documentNumbering(g, kCourseServiceNumbering, QStringLiteral("datadate"));
+    k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;
 }
 
@@ -104,7 +105,7 @@ Status CourseService::newDefaults()
 
 Status CourseService::dateLeft()
 {
-    return previewCourseNumber(*m_set, m_g, *core::numberingKind(QStringLiteral("cooutp")), QStringLiteral("tradeno"),
+    return previewCourseNumber(*m_set, m_g, kCourseServiceNumbering, QStringLiteral("tradeno"),
                                store::uiText(m_g.english(), "X　服務日期未輸入", "X The service date is not entered"));
 }
 
@@ -631,8 +632,7 @@ Result<QString> CourseService::save()
 {
     const bool english = m_g.english();
     if (header().state() == RowState::Appended) {
-        const core::NumberingKind* kind = core::numberingKind(QStringLiteral("cooutp"));
-        if (core::numberingMode(m_g, *kind) == u'1' && textOf(header().value(QStringLiteral("tradeno"))).isEmpty())
+        if (core::numberingMode(m_g, kCourseServiceNumbering) == u'1' && textOf(header().value(QStringLiteral("tradeno"))).isEmpty())
             return Result<QString>::fail(store::uiText(english, "S 服務單號無法為空白,故不可存檔", "S The service number is blank; nothing is saved"));
         if (Status s = dateLeft(); !s)
             return s;

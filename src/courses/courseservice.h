@@ -51,8 +51,14 @@ inline constexpr int m354_expchksvc = 354;
 // Main setting 361: "1" the save fetches every line's staff bonuses anew.
 inline constexpr int m361_rebonus = 361;
 
+// How service records are numbered.
+inline constexpr core::NumberingKind kCourseServiceNumbering{
+    .name = "cooutp", .modeString = '2', .modePos = core::m2_363_cooutpmode, .letterString = '2', .letterPos = core::m2_364_cooutpletter,
+    .checked = true, .counterTable = "st.stseqno", .counterField = "cooutpseqno", .documentTable = "oi.cooutp", .numberField = "tradeno",
+    .datedTable = "oi.cooutpseqno"};
+
 // The service record as a document kind: header `cooutp_v`, service lines
-// `coopitem_v` and materials `coopitemg_v`, numbered by the kind "cooutp".
+// `coopitem_v` and materials `coopitemg_v`, numbered by kCourseServiceNumbering.
 store::DocumentKind courseServiceKind(const core::Globals& g);
 
 class CourseService {

@@ -103,7 +103,7 @@ EntryEdit::EntryEdit(EntryKind kind, const QString& name, QWidget* parent) : QLi
         // A number shown with thousands commas is stored without them.
         m_binding.write(this, f && isNumberField(*f) ? QString(t).remove(u',') : t);
     });
-    connect(this, &QLineEdit::editingFinished, this, [this] { (void)commitTypedDate(*this); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { (void)commitTypedDate(*this); });  // shown
 }
 
 QString fieldCaption(const QWidget* field)

@@ -378,7 +378,7 @@ Result<ImportOutcome> importCustomers(const core::Globals& g, store::Store& st, 
                                .arg(outcome.rows).arg(outcome.added).arg(outcome.replaced).arg(outcome.skipped);
     // The log never fails the import that has been stored.
     (void)core::insertlog(g, QStringLiteral("ctmin"), QString(), QStringLiteral("匯入"), QStringLiteral("OK"), {}, {},
-                          QStringLiteral("DBF"), counts);
+                          QStringLiteral("DBF"), counts);  // logged
     return outcome;
 }
 

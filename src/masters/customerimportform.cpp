@@ -71,7 +71,7 @@ CustomerImportForm::CustomerImportForm(framework::FormEnv& env)
             row.name->setReadOnly(true);
             show(1, *acceptSlotField(false, QStringLiteral("ctmno")));
         } else {
-            connect(row.name, &QLineEdit::editingFinished, this, [this, i] { (void)acceptSlot(i + 1); });
+            connect(row.name, &QLineEdit::editingFinished, this, [this, i] { (void)acceptSlot(i + 1); });  // shown
         }
     }
     auto* fileRow = new QHBoxLayout;

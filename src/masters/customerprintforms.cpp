@@ -79,7 +79,7 @@ CustomerPrintForm::CustomerPrintForm(framework::FormEnv& env, const QString& nam
     layout->addWidget(m_bar);
     m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
         // Failures have been shown by the output routines.
-        (void)run(mode, from, to, prg);
+        (void)run(mode, from, to, prg);  // shown
     };
     selectionTick = [this](store::CancelFlag& flag) { showProgress(flag); };
 }
@@ -225,7 +225,7 @@ PCtmForm::PCtmForm(framework::FormEnv& env) : CustomerPrintForm(env, QStringLite
                       {QStringLiteral("一 般"), QStringLiteral("地 址"), QStringLiteral("就 診")});
     m_panel = new framework::PChoiceP(*this, QStringLiteral("pchoice_p1"), this);
     fields()->addRow(m_panel);
-    m_panel->goprn = [this](int device) { (void)runOlder(device); };
+    m_panel->goprn = [this](int device) { (void)runOlder(device); };  // shown
 }
 
 CustomerListRange PCtmForm::selection() const

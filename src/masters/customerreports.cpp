@@ -285,11 +285,11 @@ ReportTable labelRows(const QList<LabelCandidate>& rows, int sortChoice)
             const int r = table.appendRow();
             // The values come from stored customers or the review list's
             // boxes, which hold no more than the fields do.
-            (void)table.set(r, no, c.ctmno);
-            (void)table.set(r, name, c.ctmname);
-            (void)table.set(r, att, c.attention);
-            (void)table.set(r, addr, c.address);
-            (void)table.set(r, zip, c.areano);
+            (void)table.set(r, no, c.ctmno);  // fits
+            (void)table.set(r, name, c.ctmname);  // fits
+            (void)table.set(r, att, c.attention);  // fits
+            (void)table.set(r, addr, c.address);  // fits
+            (void)table.set(r, zip, c.areano);  // fits
         }
     }
     return table;
@@ -382,13 +382,13 @@ ReportTable familyTreeChains(const ReportTable& rows)
             if (Status s = out.appendRow(rows.row(r)); !s)
                 continue;
             at = out.rowCount() - 1;
-            (void)out.set(at, rem, QString());
+            (void)out.set(at, rem, QString());  // fits
         }
         const QString n = rows.value(r, name).toString().trimmed();
         if (n.isEmpty())
             continue;
         const QString chain = out.value(at, rem).toString();
-        (void)out.set(at, rem, chain.isEmpty() ? n : chain + u'-' + n);   // a memo takes any length
+        (void)out.set(at, rem, chain.isEmpty() ? n : chain + u'-' + n);    // fits: a memo takes any length
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "core/cp950.h"
 #include "core/numbering.h"
+#include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "core/words.h"
 #include "masters/references.h"
@@ -33,13 +34,14 @@ const QStringList& protectedCustomerFields()
     return fields;
 }
 
-bool automaticNumbers(const core::Globals& g) { return g.get2mark(core::m2_361_ctmmode, 1) == u"0"; }
+bool automaticNumbers(const core::Globals& g) { return g.get2mark(core::kCustomerNumbering.modePos, 1) == u"0"; }
 
 store::Result<QString> nextCustomerNumber(store::Store& st, const core::Globals& g, store::NumberStep step, const QString& number)
 {
     const core::CounterUse use = step;
-    return core::getbno(st, QStringLiteral("st.stseqno"), QStringLiteral("ctmseqno"), g.get2mark(core::m2_362_ctmletter, 1).trimmed(),
-                        use, number, QStringLiteral("st.ctm"), QStringLiteral("ctmno"));
+    const core::NumberingKind& k = core::kCustomerNumbering;
+    return core::getbno(st, QLatin1String(k.counterTable), QLatin1String(k.counterField), g.get2mark(k.letterPos, 1).trimmed(), use, number,
+                        QLatin1String(k.documentTable), QLatin1String(k.numberField));
 }
 
 store::Status giveLineKeys(store::Store& st, const QString& number, const QString& table, const QString& counter)
@@ -132,6 +134,7 @@ store::DocumentKind customerKind(const core::Globals& g, std::function<bool()> d
             return QString();
         return nextCustomerNumber(st, *globals, step, number);
     };
+    kind.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return kind;
 }
 

@@ -379,7 +379,7 @@ reporting::ReportTable barcodeLabelTable(const QList<BarcodeLabel>& rows, const 
         for (int k = 0; k < r.nw; ++k)
             (void)table.appendRow({r.gbarcode.trimmed(), r.goodname.trimmed(),
                                    labelPriceText(r.listprice, s.priceWidth, s.priceDecimals), r.goodno.trimmed(),
-                                   QVariant::fromValue(Decimal(r.nw))});
+                                   QVariant::fromValue(Decimal(r.nw))});  // fits
     return table;
 }
 

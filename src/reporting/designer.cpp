@@ -402,7 +402,7 @@ ScriptEditor::ScriptEditor(const QString& path, bool english, QWidget* parent)
         m_status->setText(st ? uiText(m_english, "已存檔", "Saved") : st.message());
     });
     // check() shows its outcome on the editor's status line.
-    connect(checkButton, &QPushButton::clicked, this, [this] { (void)check(); });
+    connect(checkButton, &QPushButton::clicked, this, [this] { (void)check(); });  // shown
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);

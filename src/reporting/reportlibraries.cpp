@@ -9,7 +9,7 @@ VN_C_LIBRARY(xlsxwriterLibrary, XlsxwriterApi, VN_XLSXWRITER_SONAME, VN_XLSXWRIT
 QString xlsxwriterProblem(bool english)
 {
     QString problem;
-    (void)xlsxwriterLibrary().open(english, &problem);
+    (void)xlsxwriterLibrary().open(english, &problem);  // unused
     return problem;
 }
 

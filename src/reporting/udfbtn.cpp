@@ -12,7 +12,7 @@ UdfBtn::UdfBtn(framework::StdForms& form, const QString& name, QWidget* parent)
 {
     setObjectName(name);
     // run() shows its own failure; the click has nothing more to do with it.
-    connect(this, &QPushButton::clicked, this, [this] { (void)run(); });
+    connect(this, &QPushButton::clicked, this, [this] { (void)run(); });  // shown
 }
 
 QString UdfBtn::scriptName() const { return objectName() + QStringLiteral("_click"); }

@@ -57,11 +57,11 @@ VersView::VersView(framework::FormEnv& env, const SettingsHooks* hooks) : StdFor
     auto* web = findChild<QLabel*>(QStringLiteral("web"));
     web->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf16(kMakerWeb)));
     web->setToolTip(QStringLiteral("點此可連結禾澄ERP全球資訊網"));
-    connect(web, &QLabel::linkActivated, this, [this] { (void)openWeb(); });
+    connect(web, &QLabel::linkActivated, this, [this] { (void)openWeb(); });  // shown
     auto* mail = findChild<QLabel*>(QStringLiteral("mail"));
     mail->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf16(kMakerMail)));
     mail->setToolTip(QStringLiteral("點此可以email連絡禾澄"));
-    connect(mail, &QLabel::linkActivated, this, [this] { (void)openMail(); });
+    connect(mail, &QLabel::linkActivated, this, [this] { (void)openMail(); });  // shown
     auto* close = new framework::SCmdBtn(QStringLiteral("command1"), this, QString());
     close->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnclose2.bmp")));
     auto* adjustButton = new framework::SCmdBtn(QStringLiteral("adjbtn"), this, QStringLiteral("調整"));

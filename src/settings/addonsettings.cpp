@@ -45,7 +45,7 @@ Status saveAddonSettings(core::Globals& g, const PositionTable& table, const For
         g._xsysmark4 = before4;
         g._xsysmark5 = before5;
         // Best effort: the password as it was before this save.
-        (void)core::saveMailPassword(smsSecretKey(account), oldPassword.value_or(QString()), g.english());
+        (void)core::saveMailPassword(smsSecretKey(account), oldPassword.value_or(QString()), g.english());  // best-effort
         return saved;
     }
     return Status::ok();

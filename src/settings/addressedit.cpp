@@ -173,7 +173,7 @@ AddrEdit::AddrEdit(framework::FormEnv& env) : StdForms(env, QStringLiteral("addr
                            static_cast<QPushButton*>(import), static_cast<QPushButton*>(convert)})
         grid->addWidget(b, row, col++);
     connect(load, &QPushButton::clicked, this, &AddrEdit::loadLevel);
-    connect(m_save, &QPushButton::clicked, this, [this] { (void)save(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { (void)save(); });  // shown
     connect(quit, &QPushButton::clicked, this, [this] { release(); });
     connect(import, &QPushButton::clicked, this, &AddrEdit::importTree);
     connect(convert, &QPushButton::clicked, this, &AddrEdit::convertFile);
@@ -297,7 +297,7 @@ void AddrEdit::importTree()
 void AddrEdit::convertFile()
 {
     if (env().registry)
-        (void)env().registry->openModal(env(), QStringLiteral("addrtran2"));
+        (void)env().registry->openModal(env(), QStringLiteral("addrtran2"));  // unused
 }
 
 QList<AddressEditRow> AddrEdit::rows() const

@@ -36,7 +36,7 @@ AddrTran::AddrTran(framework::FormEnv& env, AddressFileAction action)
     grid->addWidget(act, 2, 1);
     grid->addWidget(close, 2, 2);
     connect(browseButton, &QPushButton::clicked, this, &AddrTran::browse);
-    connect(act, &QPushButton::clicked, this, [this] { (void)run(); });
+    connect(act, &QPushButton::clicked, this, [this] { (void)run(); });  // shown
     connect(close, &QPushButton::clicked, this, [this] { release(); });
 }
 

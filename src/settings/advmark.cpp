@@ -61,7 +61,7 @@ AdvMark::AdvMark(framework::FormEnv& env, const SettingsHooks* hooks)
     buttons->addWidget(ok);
     buttons->addWidget(quitButton);
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(quitButton, &QPushButton::clicked, this, &AdvMark::quit);
 }
 
@@ -75,7 +75,7 @@ void AdvMark::load()
     showLoaded();
     auto* sms = new framework::SCmdBtn(QStringLiteral("smsquery"), this, QStringLiteral("簡訊餘額查詢"));
     addButton(findChild<QWidget*>(QStringLiteral("page3")), sms);
-    connect(sms, &QPushButton::clicked, this, [this] { (void)queryBalance(); });
+    connect(sms, &QPushButton::clicked, this, [this] { (void)queryBalance(); });  // shown
     const struct {
         const char* script;
         const char* rateLine;
@@ -139,7 +139,7 @@ QString AdvMark::queryBalance()
 {
     if (g().getNmark(QStringLiteral("5"), 52, 1) != u"0")
         return {};
-    (void)core::msgbox(g(), QStringLiteral("C網頁讀取中...."));
+    (void)core::msgbox(g(), QStringLiteral("C網頁讀取中...."));  // unused
     const QString message = balanceQuery ? balanceQuery(g()) : QStringLiteral("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
     if (!message.isEmpty())
         core::msgbox(g(), message);

@@ -24,8 +24,8 @@ AutoNdx::AutoNdx(framework::FormEnv& env) : StdForms(env, QStringLiteral("autond
     m_sample = new QPushButton(QStringLiteral("載入範例"), this);
     m_sample->setObjectName(QStringLiteral("command1"));
     layout->addWidget(m_sample, 1, 1);
-    connect(m_sample, &QPushButton::clicked, this, [this] { (void)sampleLoad(); });
-    connect(picture, &QPushButton::clicked, this, [this] { (void)salesNumberCheck(); });
+    connect(m_sample, &QPushButton::clicked, this, [this] { (void)sampleLoad(); });  // shown
+    connect(picture, &QPushButton::clicked, this, [this] { (void)salesNumberCheck(); });  // shown
     endProgram = [] { QApplication::exit(0); };
 
     // A typed "@" command runs in the database of the table it names (the

@@ -51,7 +51,7 @@ CopyDialog::CopyDialog(framework::FormEnv& env, CopyDirection direction)
     close->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnquit.bmp")));
     grid->addWidget(ok, row, 1);
     grid->addWidget(close, row, 2);
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(close, &QPushButton::clicked, this, [this] { release(); });
 }
 

@@ -66,7 +66,7 @@ SetTitle::SetTitle(framework::FormEnv& env) : StdForms(env, QStringLiteral("sett
     auto* no = new framework::SCmdBtn(QStringLiteral("command2"), this, QStringLiteral("放棄"));
     grid->addWidget(ok, int(fields.size()), 0);
     grid->addWidget(no, int(fields.size()), 1);
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(no, &QPushButton::clicked, this, &SetTitle::cancel);
 }
 

@@ -202,8 +202,8 @@ ChgTradeNo::ChgTradeNo(framework::FormEnv& env) : StdForms(env, QStringLiteral("
     close->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnclose2.bmp")));
     grid->addWidget(ok, 8, 1);
     grid->addWidget(close, 8, 2);
-    connect(find, &QPushButton::clicked, this, [this] { (void)search(); });
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(find, &QPushButton::clicked, this, [this] { (void)search(); });  // shown
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(close, &QPushButton::clicked, this, [this] { release(); });
 }
 

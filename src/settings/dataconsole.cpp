@@ -379,7 +379,7 @@ ConsoleOutcome DataConsole::maintain(const QString& rawText)
         const QString name = db.spelled.toLower();
         for (const QString& spelled : db.tables) {
             if (text == u"DEMO")
-                (void)m_io.ask(QStringLiteral("Y範例資料產生"));
+                (void)m_io.ask(QStringLiteral("Y範例資料產生"));  // unused
             const store::TableDef* t = m_st.catalog().table(name + u'.' + spelled);
             if (t && t->database == name) {
                 if (!onlyTable.isEmpty() && onlyTable == spelled && m_io.runCommand)

@@ -37,7 +37,7 @@ bool PositionForm::buildForm(const QString& industryWord)
             m_loaded.insert(row.name, number ? *number : QString());
         }
         if (auto* box = findChild<QLineEdit*>(row.name))
-            connect(box, &QLineEdit::editingFinished, this, [this, name = row.name] { (void)counterLeft(name); });
+            connect(box, &QLineEdit::editingFinished, this, [this, name = row.name] { (void)counterLeft(name); });  // shown
     }
     return true;
 }

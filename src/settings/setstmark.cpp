@@ -94,7 +94,7 @@ SetStMark::SetStMark(FormEnv& env, const SettingsHooks* hooks)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(cancel, &QPushButton::clicked, this, &SetStMark::quit);
 }
 

@@ -16,7 +16,7 @@ QChar stringName(char c) { return c == 'm' ? QChar(u' ') : QChar(QLatin1Char(c))
 void logStep(const core::Globals& g, const QString& command)
 {
     // The change log never fails its caller; a lost line does not stop a save.
-    (void)core::insertlog(g, QString::fromUtf16(kSystemSettingsCaption), QString(), command, QString());
+    (void)core::insertlog(g, QString::fromUtf16(kSystemSettingsCaption), QString(), command, QString());  // logged
 }
 
 } // namespace

@@ -243,7 +243,7 @@ void CallerPoll::click()
     const QString number = m_number.trimmed();
     if (number.isEmpty())
         return;
-    (void)answer(lookUp(number), number, true);
+    (void)answer(lookUp(number), number, true);  // unused
 }
 
 } // namespace vn::shell

@@ -85,10 +85,10 @@ bool openRegisteredScreen(framework::FormEnv& env, const QString& form, const QV
     }
     if (modal) {
         bool started = false;
-        (void)env.registry->openModal(env, form, args, &started);
+        (void)env.registry->openModal(env, form, args, &started);  // unused
         return started;
     }
-    (void)env.registry->open(env, form, args);
+    (void)env.registry->open(env, form, args);  // unused
     return true;
 }
 
@@ -201,16 +201,16 @@ HotspotOutcome activateHotspot(const Hotspot& h, framework::FormEnv& env, const 
             g.cTtype.clear(), g.cTno.clear(), g.cTname.clear(), g.cEmail.clear();
         else if (screen == u"addmsg2")
             args = {QString()};   // no mobile number yet
-        (void)env.registry->open(env, screen, args);
+        (void)env.registry->open(env, screen, args);  // unused
         return HotspotOutcome::Opened;
     }
     // With passwords off a screen opens without a pair, except where the
     // data says it passes its pair always (the sales documents).
     const bool passwordsOn = g.getmark(core::m40_password, 1) == u"1";
     if ((passwordsOn || h.pairAlways) && h.pad > 0 && h.bar > 0)
-        (void)env.registry->openFromMenu(env, screen, h.pad, h.bar);
+        (void)env.registry->openFromMenu(env, screen, h.pad, h.bar);  // unused
     else
-        (void)env.registry->open(env, screen, {});
+        (void)env.registry->open(env, screen, {});  // unused
     return HotspotOutcome::Opened;
 }
 

@@ -307,7 +307,7 @@ void DesktopForm::buildControls()
     m_logo->setIconSize(m_logo->size());
     m_logo->setCursor(Qt::PointingHandCursor);
     connect(m_logo, &QToolButton::clicked, this, [this] {
-        (void)openVendorPage(g(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
+        (void)openVendorPage(g(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });  // shown
     });
 
     // Han captions are laid out without shaping; Latin ones keep it.
@@ -341,7 +341,7 @@ void DesktopForm::buildControls()
             b->installEventFilter(this);
             m_highlights.insert(b, light);
         }
-        connect(b, &QPushButton::clicked, this, [this, h] { (void)activateHotspot(h, env(), m_rights, m_actions); });
+        connect(b, &QPushButton::clicked, this, [this, h] { (void)activateHotspot(h, env(), m_rights, m_actions); });  // unused
     }
 
     auto label = [this](const QString& name, const QString& text, const QRect& at) {
@@ -391,7 +391,7 @@ void DesktopForm::buildControls()
         b->setGeometry(cells(at.x(), at.y(), at.width(), at.height()));
         b->hide();
         m_userButtons.append(b);
-        connect(b, &QPushButton::clicked, this, [this, i] { (void)runUserButton(*this, commands(), i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { (void)runUserButton(*this, commands(), i); });  // shown
     }
 
     auto* adjust = new QToolButton(this);
@@ -406,7 +406,7 @@ void DesktopForm::buildControls()
         (void)adjustDesktopScript(g(), [this](const QString& path) {
             reporting::ScriptEditor editor(path, g().english(), this);
             editor.exec();
-        });
+        });  // shown
     });
 
     m_timer = new QTimer(this);

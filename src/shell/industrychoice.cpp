@@ -75,7 +75,7 @@ IndustryChoice::IndustryChoice(framework::FormEnv& env) : StdForms(env, kName)
         QPushButton* b = hotspot(this, QString::fromLatin1(spots[i].name), QString::fromUtf8(spots[i].text),
                                  QRect(50 + i * 190, 150, 160, 140));
         const QString value = QString::fromLatin1(spots[i].value);
-        connect(b, &QPushButton::clicked, this, [this, value] { (void)choose(value); });
+        connect(b, &QPushButton::clicked, this, [this, value] { (void)choose(value); });  // shown
     }
     auto* exit = new QPushButton(this);
     exit->setObjectName(QStringLiteral("image2"));
@@ -103,7 +103,7 @@ bool IndustryChoice::choose(const QString& industry)
 void IndustryChoice::exitClicked()
 {
     if (core::msgbox(g(), QStringLiteral("Y未選擇軟體版本,系統預設「療程管理」")) == core::Answer::Yes)
-        (void)choose(QStringLiteral("0"));
+        (void)choose(QStringLiteral("0"));  // shown
     else
         release();
 }

@@ -51,7 +51,7 @@ void fillMenuWhenShown(QMenu* menu, const QList<MenuItem>& all, const QString& p
                 } else {
                     action = menu->addAction(item.prompt);
                     QObject::connect(action, &QAction::triggered, menu, [ctx, item] {
-                        (void)chooseItem(item, ctx->variant, *ctx->env, ctx->rights, ctx->actions);
+                        (void)chooseItem(item, ctx->variant, *ctx->env, ctx->rights, ctx->actions);  // unused
                     });
                 }
                 bound->append({action, item});

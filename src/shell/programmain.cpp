@@ -58,7 +58,7 @@ int programMain(const QStringList& arguments, ProgramMainHooks hooks)
         }};
         registerDesktops(p.registry, &callerId);
         const auto outcome = openWorkspace(p.window, p.env, globalsRights(g), actions,
-                                           [&p](const QString& desktop) { (void)openDesktop(p.env, desktop); });
+                                           [&p](const QString& desktop) { (void)openDesktop(p.env, desktop); });  // unused
         restart = outcome == WorkspaceOutcome::Restart;
         return outcome == WorkspaceOutcome::Running;
     };

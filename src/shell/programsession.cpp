@@ -26,6 +26,9 @@ void ProgramSession::compose()
 {
     // The numbered kinds the areas declare with their documents.
     trade::registerNumberingKinds();
+    courses::registerNumberingKinds();
+    clinic::registerNumberingKinds();
+    addons::registerNumberingKinds();
     desktop = std::make_unique<Desktop>(globals);
     reports = std::make_unique<reporting::ReportSession>(globals, *desktop);
     desktop->setReports(reports.get());

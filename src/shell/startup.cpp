@@ -167,7 +167,7 @@ public:
             m_worker = core::threadBeside([] {
                 if (const std::shared_future<void>& read = fontConfiguration(); read.valid())
                     read.wait();
-                (void)QFontDatabase::families();
+                (void)QFontDatabase::families();  // best-effort
                 makePoolThreads();
             });
     }
@@ -191,7 +191,7 @@ void startFontConfiguration()
     std::call_once(once, [] {
         fontConfiguration() = core::runBeside([] {
                                   if (const FontconfigApi* fc = fontconfigLibrary().open(false))
-                                      (void)fc->FcInit();
+                                      (void)fc->FcInit();  // best-effort
                               }).share();
     });
 }
@@ -219,8 +219,8 @@ StartResult runProgram(const QString& home, StartupHooks hooks)
     // The menu variant and the function table the workspace reads, read on
     // a worker beside the main window being made.
     const std::future<void> tablesAhead = core::runBeside([choice = menuChoice(g)] {
-        (void)menuVariantFor(choice);
-        (void)functionTable();
+        (void)menuVariantFor(choice);  // best-effort
+        (void)functionTable();  // best-effort
     });
     useSessionLocale(g.english());
     if (!loadQtTranslation(g.english()))

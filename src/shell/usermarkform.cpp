@@ -342,7 +342,7 @@ void UserMarkForm::browseUsers()
     }
     auto found = u->locate(QStringLiteral("logno"), cLogno.trimmed());
     if (!found || !*found || u->value(QStringLiteral("logno")).toString().trimmed() != cLogno.trimmed())
-        (void)u->first();
+        (void)u->first();  // best-effort
     m_fpointer->requeryDetails();
     refreshForm();
 }

@@ -1521,7 +1521,7 @@ void Store::gatherOutgrownStatistics()
 bool Store::tableExists(const QString& db, const QString& table)
 {
     // The file is named by a value the statement's text does not show.
-    (void)attachDatabase(db);
+    (void)attachDatabase(db);  // follows
     auto r = scalar(m_dialect->tableExistsSql(), {{QStringLiteral("db"), db.toLower()}, {QStringLiteral("table"), table.toLower()}});
     return r && r->isValid();
 }
@@ -1578,13 +1578,13 @@ Result<QStringList> Store::tableNames(const QString& db)
 
 QStringList Store::columnNames(const QString& db, const QString& table)
 {
-    (void)attachDatabase(db);
+    (void)attachDatabase(db);  // follows
     return column0(exec(m_dialect->listColumnsSql(), {{QStringLiteral("db"), db.toLower()}, {QStringLiteral("table"), table.toLower()}}));
 }
 
 QStringList Store::indexNames(const QString& db, const QString& table)
 {
-    (void)attachDatabase(db);
+    (void)attachDatabase(db);  // follows
     return column0(exec(m_dialect->listIndexesSql(), {{QStringLiteral("db"), db.toLower()}, {QStringLiteral("table"), table.toLower()}}));
 }
 

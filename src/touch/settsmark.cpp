@@ -26,7 +26,7 @@ SetTsMark::SetTsMark(framework::FormEnv& env)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(cancel, &QPushButton::clicked, this, &SetTsMark::quit);
 }
 

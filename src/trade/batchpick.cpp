@@ -252,11 +252,11 @@ void BatchPickForm::readGrid()
 {
     for (int r = 0; r < m_work.rowCount() && r < m_grid->rowCount(); ++r) {
         if (QTableWidgetItem* t = m_grid->item(r, Tick))
-            (void)m_work.set(r, u"chktype", QVariant::fromValue(Decimal(t->checkState() == Qt::Checked ? 1 : 0)));
+            (void)m_work.set(r, u"chktype", QVariant::fromValue(Decimal(t->checkState() == Qt::Checked ? 1 : 0)));  // best-effort
         // A quantity that is no number, or too wide for the column, leaves the row's quantity as it was.
         if (QTableWidgetItem* q = m_grid->item(r, Quantity))
             if (auto d = Decimal::parse(q->text().trimmed()))
-                (void)m_work.set(r, u"tradeqty", QVariant::fromValue(*d));
+                (void)m_work.set(r, u"tradeqty", QVariant::fromValue(*d));  // best-effort
     }
 }
 

@@ -275,6 +275,7 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
     k.effectsKeepLines = true;   // stock, credit and the header's balance only
     k.refuseStoredAnew = true;
     k.numbering = documentNumbering(g, r.of->numbering, QLatin1String(r.of->dateField));
+    k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;
 }
 
@@ -312,18 +313,6 @@ DocumentNumbering documentNumbering(const core::Globals& g, const core::Numberin
     };
 }
 
-DocumentNumbering documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField)
-{
-    // A kind the numbering does not know is a setup error the save reports.
-    const core::NumberingKind* numbered = core::numberingKind(QLatin1String(numbering));
-    if (numbered)
-        return documentNumbering(g, *numbered, dateField);
-    const QString name = QLatin1String(numbering);
-    return [name](Store& st, store::NumberStep, const QString&, const store::Cursor&) -> Result<QString> {
-        return badRule(st.english(), name);
-    };
-}
-
 void registerNumberingKinds()
 {
     for (const TradeKind* k : kTradeKinds)
@@ -338,6 +327,7 @@ store::DocumentKind plainKind(const core::Globals& g, const TradeKind& kind)
     k.lineSets = {{QLatin1String(kind.lineView), QLatin1String(kind.numberField)}};
     k.refuseStoredAnew = true;
     k.numbering = documentNumbering(g, kind.numbering, QLatin1String(kind.dateField));
+    k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;
 }
 

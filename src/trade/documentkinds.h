@@ -191,11 +191,10 @@ store::Result<const store::FieldDef*> ruleField(const store::Store& store, const
 store::Status setFitting(store::Store& store, const char* table, const store::FieldDef& field, const QString& value, const QString& where,
                          const QVariantMap& params, const QString& alsoSet = {}, int* changed = nullptr);
 
-// The numbering of a document kind: the numbered kind `numbering`
-// ("outp", "cashin"), dated by the header's field `dateField`. The form by
-// name answers a setup error at save when no kind has that name.
+// The numbering of a document kind: the numbered kind `numbering` (a
+// constant row such as kSaleKind.numbering), dated by the header's field
+// `dateField`.
 using DocumentNumbering = std::function<store::Result<QString>(store::Store&, store::NumberStep, const QString&, const store::Cursor&)>;
 DocumentNumbering documentNumbering(const core::Globals& g, const core::NumberingKind& numbering, const QString& dateField);
-DocumentNumbering documentNumbering(const core::Globals& g, const char* numbering, const QString& dateField);
 
 } // namespace vn::trade

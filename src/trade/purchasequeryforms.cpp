@@ -38,7 +38,7 @@ ChoicePrepoForm::ChoicePrepoForm(framework::FormEnv& env) : StdForms(env, QStrin
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, [this] { (void)ok(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { (void)ok(); });  // shown
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 }
 

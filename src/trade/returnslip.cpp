@@ -170,7 +170,7 @@ Status ReturnSlipForm::run(int mode, int frompage, int topage, const QString& ex
     job.variables = slip->variables;
     job.nTotpage = -1;
     // The output routine has shown its own failures.
-    (void)reporting::xReport2(*env().reports, job, mode, slip->layout, frompage, topage, exportprg);
+    (void)reporting::xReport2(*env().reports, job, mode, slip->layout, frompage, topage, exportprg);  // shown
     return Status::ok();
 }
 

@@ -619,6 +619,7 @@ store::DocumentKind settlementDocument(const core::Globals& g, const SettlementK
         return run->alongside(st);
     };
     d.numbering = documentNumbering(g, kind.of->numbering, QLatin1String(kind.of->dateField));
+    d.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return d;
 }
 

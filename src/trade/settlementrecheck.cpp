@@ -190,7 +190,7 @@ RecheckOutcome recheckSettlements(store::Store& st, const core::Globals& g, cons
     // The ranges and counts go to the entry's memo: the note's field is short.
     (void)core::insertlog(g, store::uiText(english, recheck.captionZh, recheck.captionEn), out.status ? QString() : out.code(),
                           QStringLiteral("SAVEBTN"), out.status ? QStringLiteral("1") : QStringLiteral("0"), QString(), QString(),
-                          QStringLiteral("DBF"), detail);
+                          QStringLiteral("DBF"), detail);  // logged
     return out;
 }
 

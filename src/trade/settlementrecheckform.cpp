@@ -104,7 +104,7 @@ SettlementRecheckForm::SettlementRecheckForm(framework::FormEnv& env, const Rech
                          store::uiText(g().english(), "確定", "OK"));
     QPushButton* close = pictureButton(this, QStringLiteral("exitbtn"), env.picturesDir() + QStringLiteral("/vnexit.bmp"),
                                        store::uiText(g().english(), "離開", "Exit"));
-    connect(m_ok, &QPushButton::clicked, this, [this] { (void)run(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { (void)run(); });  // shown
     connect(close, &QPushButton::clicked, this, [this] { release(); });
     buttons->addWidget(m_ok);
     buttons->addWidget(close);

@@ -45,7 +45,7 @@ ReportTable copiedInto(const QList<FieldDef>& fields, const ReportTable& from)
         const int row = to.appendRow();
         for (int c = 0; c < fields.size(); ++c)
             if (source[c] >= 0)
-                (void)to.set(row, c, from.value(r, source[c]));
+                (void)to.set(row, c, from.value(r, source[c]));  // fits
     }
     return to;
 }
@@ -62,7 +62,7 @@ void sortByLineNumber(ReportTable& rows)
                      [&](int a, int b) { return decimalOf(rows.value(a, lineNo)) < decimalOf(rows.value(b, lineNo)); });
     ReportTable sorted(rows.fields());
     for (int i : order)
-        (void)sorted.appendRow(rows.row(i));
+        (void)sorted.appendRow(rows.row(i));  // fits
     rows = std::move(sorted);
 }
 
@@ -138,7 +138,7 @@ Result<ReportTable> storedLinesTable(store::Store& st, const QString& lineTable,
             const bool isExtra = std::any_of(extra.begin(), extra.end(),
                                              [&](const FieldDef& f) { return f.name.compare(fields[c].name, Qt::CaseInsensitive) == 0; });
             if (!isExtra)
-                (void)widened.set(row, fields[c].name, rows->value(r, c));
+                (void)widened.set(row, fields[c].name, rows->value(r, c));  // fits
         }
     }
     return widened;
@@ -151,7 +151,7 @@ void clearColumn(ReportTable& rows, const QString& column)
         return;
     const QVariant empty = rows.fields()[c].emptyValue();
     for (int r = 0; r < rows.rowCount(); ++r)
-        (void)rows.set(r, c, empty);
+        (void)rows.set(r, c, empty);  // fits
 }
 
 void fillToPage(ReportTable& rows, int pageSize)
@@ -159,7 +159,7 @@ void fillToPage(ReportTable& rows, int pageSize)
     if (pageSize <= 0 || rows.rowCount() % pageSize == 0)
         return;
     const int marker = rows.appendRow();
-    (void)rows.set(marker, u"goodno", fillerMarker());
+    (void)rows.set(marker, u"goodno", fillerMarker());  // fits
     while (rows.rowCount() % pageSize != 0)
         rows.appendRow();
 }
@@ -170,7 +170,7 @@ void renumberLines(ReportTable& rows)
     if (c < 0)
         return;
     for (int r = 0; r < rows.rowCount(); ++r)
-        (void)rows.set(r, c, QVariant::fromValue(Decimal(r + 1)));
+        (void)rows.set(r, c, QVariant::fromValue(Decimal(r + 1)));  // fits
 }
 
 Result<ReportTable> joinGoods(store::Store& st, const ReportTable& rows, const QStringList& goodsFields)
@@ -240,7 +240,7 @@ Result<ReportTable> joinGoods(store::Store& st, const ReportTable& rows, const Q
         if (it == byCode.cend())
             continue;
         for (int c = 0; c < added.size(); ++c)
-            (void)joined.set(r, first + c, it->at(c));
+            (void)joined.set(r, first + c, it->at(c));  // fits
     }
     return joined;
 }

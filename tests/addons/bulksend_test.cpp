@@ -333,6 +333,18 @@ protected:
         w.list()->enterGrid();
         return w.list()->grid1()->model()->setData(cell(w, row, 7), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
+    // A run of "again" to C001 and C004 of smsgctm, stopped before its first message.
+    void pauseARun()
+    {
+        QList<BulkRow> rows(2);
+        rows[0] = {QStringLiteral("C001"), {}, {}, {}, {}, QStringLiteral("0911"), true, {}};
+        rows[1] = {QStringLiteral("C004"), {}, {}, {}, {}, QStringLiteral("0944"), true, {}};
+        RunHooks stop;
+        stop.cancelled = [] { return true; };
+        auto paused = startBulkRun(store(), g, *bulkDesign("smsgctm"), rows, {}, QStringLiteral("again"), stop);
+        ASSERT_TRUE(paused);
+        EXPECT_EQ(paused->counts.pending, 2);
+    }
     static bool ticked(BulkWindow& w, int row) { return cell(w, row, 7).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
     static QString shown(BulkWindow& w, int row, int column) { return cell(w, row, column).data().toString().trimmed(); }
     // Types into an editable cell and leaves it, as the user does.
@@ -440,19 +452,41 @@ TEST_P(BulkWindows, TheWindowSearchesTicksLooksUpSendsAndOffersAnUnfinishedRun)
     EXPECT_FALSE(shown(*w, 0, 8).isEmpty());
 
     // An unfinished run of the window is offered when it opens.
-    QList<BulkRow> rows(2);
-    rows[0] = {QStringLiteral("C001"), {}, {}, {}, {}, QStringLiteral("0911"), true, {}};
-    rows[1] = {QStringLiteral("C004"), {}, {}, {}, {}, QStringLiteral("0944"), true, {}};
-    RunHooks stop;
-    stop.cancelled = [] { return true; };
-    auto paused = startBulkRun(store(), g, *bulkDesign("smsgctm"), rows, {}, QStringLiteral("again"), stop);
-    ASSERT_TRUE(paused);
-    EXPECT_EQ(paused->counts.pending, 2);
+    ASSERT_NO_FATAL_FAILURE(pauseARun());
     sms.clear();
     msgs.clear();
     msgs.answer(6);
     auto reopened = open(QStringLiteral("smsgctm"));
     EXPECT_EQ(sms, (QStringList{"0911|again", "0944|again"}));
+}
+
+TEST_P(BulkWindows, AnUnfinishedRunWhoseUnknownOnesCannotBeSentAgainSaysSoAndSendsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(pauseARun());
+    // The first one was on its way when the station died.
+    run("UPDATE cr.vxsendrcp SET state = 4 WHERE seq = (SELECT min(seq) FROM cr.vxsendrcp)");
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server) {
+        run("CREATE OR REPLACE FUNCTION cr.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql");
+        run("CREATE TRIGGER vn_forced BEFORE UPDATE ON cr.vxsendrcp FOR EACH ROW WHEN (OLD.state = 4) EXECUTE FUNCTION cr.vn_forced()");
+    } else {
+        run("CREATE TEMP TRIGGER vn_forced BEFORE UPDATE ON cr.vxsendrcp WHEN OLD.state = 4 BEGIN SELECT RAISE(ABORT, 'forced'); END");
+    }
+    sms.clear();
+    msgs.clear();
+    msgs.answer(6);   // go on with the run
+    msgs.answer(6);   // and send the unknown one again
+    auto reopened = open(QStringLiteral("smsgctm"));
+    run(server ? "DROP TRIGGER vn_forced ON cr.vxsendrcp" : "DROP TRIGGER temp.vn_forced");
+    EXPECT_TRUE(sms.isEmpty());
+    ASSERT_EQ(msgs.shown().size(), 3);
+    EXPECT_TRUE(msgs.shown()[2].contains(QStringLiteral("forced"))) << msgs.shown()[2].toStdString();
+    // Nothing changed: the run is offered again as it was.
+    auto open = unfinishedSendJobs(store(), QStringLiteral("smsgctm"));
+    ASSERT_TRUE(open);
+    ASSERT_EQ(open->size(), 1);
+    EXPECT_EQ(open->value(0).counts.unknown, 1);
+    EXPECT_EQ(open->value(0).counts.pending, 1);
 }
 
 TEST_P(BulkWindows, TheWindowKeepsAnsweringWhileTheMailServerIsSlow)

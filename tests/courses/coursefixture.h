@@ -33,6 +33,8 @@ protected:
         BuiltWith::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // As the program does at start: the code lookups know the courses' numbered kinds.
+        courses::registerNumberingKinds();
         core::Globals& g = home.g;
         g._xglname = QStringLiteral("療程");
         g.setmark({}, framework::m113_nocontinue, "1");

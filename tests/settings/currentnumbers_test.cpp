@@ -1,5 +1,6 @@
 // Current numbers typed on the settings screens, on both engines.
 #include "trade/documentkinds.h"
+#include "addons/addonsscreens.h"
 #include "core/globals.h"
 #include "core/numbering.h"
 #include "core/workarea.h"
@@ -27,8 +28,9 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        // The trade kinds join the numbered kinds at start, as the program does.
+        // The areas' kinds join the numbered kinds at start, as the program does.
         trade::registerNumberingKinds();
+        addons::registerNumberingKinds();
         if (IsSkipped())
             return;
         test::createFixtureTable(store(), TableBuilder("st", "stseqno").c("outseqno", 10).c("ctmseqno", 10));

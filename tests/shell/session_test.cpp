@@ -67,8 +67,9 @@ TEST(ProgramSession, OpensRegisteredScreensAndAReportPreviewThroughTheRegistry)
     // Each area registers its own screens' adjustment dialogs.
     for (const char* name : {"scr_ctm", "scr_output", "scr_acc", "scr_funstga", "scr_course", "scr_ctmreg", "scr_pdayos", "scr_hacc"})
         EXPECT_TRUE(session.registry->contains(QString::fromLatin1(name))) << name;
-    // …and the program's numbered kinds include the trade kinds, declared with them.
-    for (const char* name : {"outp", "inp", "cashin", "tran", "course"})
+    // …and the program's numbered kinds include every area's, each declared with its documents.
+    for (const char* name : {"outp", "inp", "cashin", "tran", "ctm", "course", "cosalc", "cooutp", "visias", "ctmreg", "cgsample",
+                             "svevent", "wkmsg", "cash", "preout", "scbook"})
         EXPECT_TRUE(core::numberingKind(QString::fromLatin1(name))) << name;
 
     shell::MainWindow window(session);

@@ -190,7 +190,7 @@ ScbookSearchForm::ScbookSearchForm(framework::FormEnv& env)
 
 void ScbookSearchForm::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_staff->setText(args.value(0).toString().trimmed());
     Q_EMIT m_staff->editingFinished();
     // To the latest booked date on file, so bookings ahead of today show.

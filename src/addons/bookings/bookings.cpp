@@ -23,7 +23,8 @@ store::DocumentKind bookingKind(const core::Globals& g)
     k.headerView = QStringLiteral("scbook_v");
     k.numberField = QStringLiteral("tradeno");
     k.refuseChangedElsewhere = true;
-    k.numbering = trade::documentNumbering(g, "scbook", QStringLiteral("datadate"));
+    k.numbering = trade::documentNumbering(g, kBookingNumbering, QStringLiteral("datadate"));
+    k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;
 }
 
@@ -36,8 +37,7 @@ Status BookingDocument::open() { return m_doc->open(); }
 
 QChar BookingDocument::numberingMode() const
 {
-    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("scbook"));
-    return kind ? core::numberingMode(m_g, *kind) : QChar(u'1');
+    return core::numberingMode(m_g, kBookingNumbering);
 }
 
 Status BookingDocument::newDefaults(const QString& customer)

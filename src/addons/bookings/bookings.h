@@ -7,6 +7,7 @@
 // changed or deleted meanwhile is refused (nothing is overwritten).
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "masters/stockreports.h"
 #include "store/cancel.h"
 #include "store/documentset.h"
@@ -20,6 +21,12 @@ class DataSession;
 }
 
 namespace vn::addons {
+
+// How bookings are numbered.
+inline constexpr core::NumberingKind kBookingNumbering{
+    .name = "scbook", .modeString = '5', .modePos = core::m5_153_scbookmode, .letterString = '5', .letterPos = core::m5_154_scbookletter,
+    .checked = true, .counterTable = "st.stseqno", .counterField = "scbookseqno", .documentTable = "oi.scbook", .numberField = "tradeno",
+    .datedTable = nullptr};
 
 store::DocumentKind bookingKind(const core::Globals& g);
 

@@ -42,7 +42,7 @@ const char* const kWorkTables[] = {"vn_cf_stock", "vn_cf_recv", "vn_cf_pay", "vn
 void dropWorkTables(Store& st)
 {
     for (const char* t : kWorkTables)
-        (void)st.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+        (void)st.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));  // best-effort
 }
 
 // The document kinds a run removes, in the order it writes their tables,
@@ -555,7 +555,7 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
     QStringList statTables;
     for (const PurgedTable& t : tables)
         statTables << QLatin1String(t.table);
-    (void)st.gatherStatistics(statTables);
+    (void)st.gatherStatistics(statTables);  // best-effort
     out.done = true;
     out.salesMade = int(salesNumbers.size());
     out.purchasesMade = int(purchaseNumbers.size());
@@ -567,7 +567,7 @@ CarryOutcome runCarry(core::Globals& g, Store& st, CarryRun run, const QDate& cu
         note << u8("新增 進貨單 %1, 銷貨單 %2").arg(out.purchasesMade).arg(out.salesMade);
     // The counts go in the entry's remark: its note holds only twenty bytes.
     (void)core::insertlog(g, kCaption, QString(), runButton(run), QStringLiteral("OK"), {}, {}, QStringLiteral("DBF"),
-                          note.join(QStringLiteral("; ")));
+                          note.join(QStringLiteral("; ")));  // logged
     out.message = u8("S刪除完畢!請重新進入系統!");
     return out;
 }

@@ -21,8 +21,6 @@ using store::Status;
 
 namespace {
 
-const core::NumberingKind& cashNumbering() { return *core::numberingKind(QStringLiteral("cash")); }
-
 Decimal decimalIn(const QVariant& v) { return v.canConvert<Decimal>() ? v.value<Decimal>() : Decimal(0); }
 
 bool kept(const Cursor& c, int row)
@@ -49,10 +47,10 @@ store::DocumentKind cashBookKind(const core::Globals& g)
     k.refuseChangedElsewhere = true;
     // Only the serial mode numbers; every other mode is typed. A taken
     // number is not handed back: a failed save leaves a gap.
-    auto serial = trade::documentNumbering(g, cashNumbering(), QStringLiteral("datadate"));
+    auto serial = trade::documentNumbering(g, kCashBookNumbering, QStringLiteral("datadate"));
     k.failedNumber = store::DocumentKind::FailedNumber::StaysUsed;
     k.numbering = [&g, serial](store::Store& st, store::NumberStep step, const QString& number, const Cursor& header) -> Result<QString> {
-        if (core::numberingMode(g, cashNumbering()) != u'0')
+        if (core::numberingMode(g, kCashBookNumbering) != u'0')
             return QString();
         return serial(st, step, number, header);
     };
@@ -112,7 +110,7 @@ Status CashBookDocument::open()
 Cursor& CashBookDocument::header() const { return *m_set->header(); }
 Cursor& CashBookDocument::lines() const { return *m_set->lines(0); }
 
-bool CashBookDocument::serialNumbers() const { return core::numberingMode(m_g, cashNumbering()) == u'0'; }
+bool CashBookDocument::serialNumbers() const { return core::numberingMode(m_g, kCashBookNumbering) == u'0'; }
 
 bool CashBookDocument::isNew() const { return header().hasCurrent() && header().state() == RowState::Appended; }
 

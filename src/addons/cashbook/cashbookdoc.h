@@ -22,6 +22,7 @@
 // is stored.
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "store/decimal.h"
 #include "store/documentset.h"
 #include "store/result.h"
@@ -36,6 +37,13 @@ struct DocumentRow;
 }
 
 namespace vn::addons {
+
+// How the book's documents are numbered: the serial mode only, checked
+// against the stored ones; every other mode is typed.
+inline constexpr core::NumberingKind kCashBookNumbering{
+    .name = "cash", .modeString = '5', .modePos = core::m5_156_cashmode, .letterString = '5', .letterPos = core::m5_157_cashletter,
+    .checked = true, .counterTable = "ga.seqno", .counterField = "casseqno", .documentTable = "oi.cash", .numberField = "tradeno",
+    .datedTable = nullptr};
 
 // The document-set kind of the book (header `cash_v`, lines `cashi_v`).
 store::DocumentKind cashBookKind(const core::Globals& g);

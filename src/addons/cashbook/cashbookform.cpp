@@ -401,7 +401,7 @@ bool CashQueryForm::eventFilter(QObject* watched, QEvent* e)
 
 void CashQueryForm::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_from->setText(g().dateText(g()._xtoday));
     m_to->setText(g().dateText(g()._xtoday));
 }
@@ -463,7 +463,7 @@ CostiSelForm::CostiSelForm(framework::FormEnv& env) : StdForms(env, QStringLiter
 
 void CostiSelForm::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     const QVariantList rows = args.value(0).toList();
     m_grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {

@@ -69,7 +69,7 @@ protected:
 private:
     void buildHeader();
     void buildGrid();
-    bool entering() const { return pcondflag == 1 || pcondflag == 3; }
+    bool entering() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
 
     std::unique_ptr<CashBookDocument> m_doc;
     std::unique_ptr<framework::BrowseList> m_browse;

@@ -60,7 +60,7 @@ ChequeCashingForm::ChequeCashingForm(framework::FormEnv& env, const ChequeRegist
     m_grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_grid, 1);
     connect(run, &QPushButton::clicked, this, &ChequeCashingForm::query);
-    connect(m_save, &QPushButton::clicked, this, [this] { (void)save(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { (void)save(); });  // shown
     connect(quit, &QPushButton::clicked, this, [this] { release(); });
     // Only the tick changes.
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

@@ -193,13 +193,13 @@ BulkWindow::BulkWindow(framework::FormEnv& env, const BulkDesign& design) : StdF
     b = commandButton(this, QStringLiteral("searchbtn"), QStringLiteral("查詢資料"));
     connect(b, &QPushButton::clicked, this, [this] {
         if (!m_running)
-            (void)search();
+            (void)search();  // shown
     });
     buttons->addWidget(b);
     b = commandButton(this, QStringLiteral("sendbtn"), design.sendCaption);
     connect(b, &QPushButton::clicked, this, [this] {
         if (!m_running)
-            (void)send();
+            (void)send();  // shown
     });
     buttons->addWidget(b);
     m_exit = commandButton(this, QStringLiteral("exitbtn"), QStringLiteral("結束作業"));
@@ -337,7 +337,7 @@ void BulkWindow::showRows(const QList<BulkRow>& rows)
         }
     }
     if (c->reccount() > 0)
-        (void)c->first();
+        (void)c->first();  // best-effort
     m_list->refreshValue();
 }
 
@@ -364,7 +364,7 @@ void BulkWindow::selectAll()
     showRows(all);
 }
 
-void BulkWindow::deleteRow() { (void)m_list->deleteRow(); }
+void BulkWindow::deleteRow() { (void)m_list->deleteRow(); }  // shown
 
 bool BulkWindow::setCode(int row, const QString& code)
 {
@@ -379,7 +379,7 @@ bool BulkWindow::setCode(int row, const QString& code)
         return true;
     // A refused code stays in no row: the cell, still open, is left blank.
     key->setText(QString());
-    (void)m_list->commitCell();
+    (void)m_list->commitCell();  // best-effort
     return false;
 }
 
@@ -483,16 +483,22 @@ void BulkWindow::offerUnfinished()
         return;
     for (const UnfinishedJob& job : *jobs) {
         const QString head = QStringLiteral("%1 的傳送尚未完成:尚未傳送 %2 筆").arg(job.created).arg(job.counts.pending);
-        if (core::msgbox(g(), QStringLiteral("Y") + head + QStringLiteral(",是否繼續傳送?")) != 6)
+        if (core::msgbox(g(), QStringLiteral("Y") + head + QStringLiteral(",是否繼續傳送?")) != core::Answer::Yes)
             continue;
         if (job.counts.unknown > 0) {
             const QString ask = QStringLiteral("Y有 %1 筆在傳送中斷線,對方可能已經收到。是否再傳送這些筆?").arg(job.counts.unknown);
-            if (core::msgbox(g(), ask) == 6) {
+            if (core::msgbox(g(), ask) == core::Answer::Yes) {
                 QList<int> seqs;
                 if (auto unknown = jobRecipients(env().store, job.jobno, RecipientState::Unknown))
                     for (const RecipientRow& r : *unknown)
                         seqs.append(r.seq);
-                (void)resendUnknown(env().store, job.jobno, seqs);
+                // When the ones chosen to go again cannot be put back, the
+                // user hears why and the run waits for the next opening,
+                // rather than going on without them unseen.
+                if (store::Status s = resendUnknown(env().store, job.jobno, seqs); !s) {
+                    showFailure(s);
+                    continue;
+                }
             }
         }
         runWithProgress([&](const RunHooks& hooks) { return runBulkJob(env().store, g(), m_design, job.jobno, hooks); });

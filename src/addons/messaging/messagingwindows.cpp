@@ -70,13 +70,13 @@ SmsWindow::SmsWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("ad
     m_text = new framework::TextGet(QStringLiteral("smbody"), this);
     m_text->setMinimumHeight(120);
     caption(grid, this, 1, QStringLiteral("簡訊內容"), m_text, Qt::AlignTop);
-    layout->addLayout(sendAndLeave(*this, "sendbtn", QStringLiteral("傳送"), [this] { (void)send(); }));
+    layout->addLayout(sendAndLeave(*this, "sendbtn", QStringLiteral("傳送"), [this] { (void)send(); }));  // shown
     resize(480, 260);
 }
 
 void SmsWindow::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_number->setText(args.value(0).toString().trimmed());
     m_text->clear();
     m_number->setFocus();
@@ -129,13 +129,13 @@ MailWindow::MailWindow(framework::FormEnv& env) : StdForms(env, QStringLiteral("
     attach->addWidget(browse);
     grid->addWidget(new QLabel(QStringLiteral("郵件附件"), this), row, 0);
     grid->addLayout(attach, row, 1);
-    layout->addLayout(sendAndLeave(*this, "mailbtn", QStringLiteral("傳郵件"), [this] { (void)send(); }));
+    layout->addLayout(sendAndLeave(*this, "mailbtn", QStringLiteral("傳郵件"), [this] { (void)send(); }));  // shown
     resize(560, 480);
 }
 
 void MailWindow::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     // The openers pass type, code, name and address; the desktop's hotspot
     // sets the globals' addressee (blank) instead.
     const bool passed = !args.isEmpty();

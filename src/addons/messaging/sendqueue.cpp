@@ -206,7 +206,7 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
                 // Our last hand-over's outcome is still ours to record.
                 tx.rollback();
                 if (unwritten)
-                    (void)write(*unwritten);
+                    (void)write(*unwritten);  // best-effort
                 return store::Status::fail(QStringLiteral("這批傳送已由另一台工作站接手"));
             }
             if (unwritten)
@@ -216,7 +216,7 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
                 return s;
             if (store::Status s = tx.commit(); !s) {
                 if (unwritten)
-                    (void)write(*unwritten);
+                    (void)write(*unwritten);  // best-effort
                 return s;
             }
         }

@@ -134,7 +134,7 @@ void PointMemoForm::afterStart(const QVariantList& args)
 {
     m_row = rowOf(args.value(0));
     const int mode = args.value(1).toInt();
-    setMode(mode == 1 || mode == 3 ? 3 : 2);
+    setMode(mode == framework::ScreenMode::Adding || mode == framework::ScreenMode::Editing ? framework::ScreenMode::Editing : framework::ScreenMode::Browsing);
     m_memo = std::make_unique<PointMemo>(env().store, g(), m_row, mode);
     if (m_memo->editing() && args.size() > 2)
         showFailure(m_memo->open(args.value(2).value<Decimal>(), args.value(3).toString()));
@@ -206,15 +206,15 @@ void CardNoForm::afterStart(const QVariantList& args)
 {
     m_row = rowOf(args.value(0));
     m_callerMode = args.value(1).toInt();
-    setMode(m_callerMode == 1 || m_callerMode == 3 ? 3 : 2);
-    m_edit->setReadOnly(!(m_callerMode == 1 || m_callerMode == 3));
+    setMode(m_callerMode == framework::ScreenMode::Adding || m_callerMode == framework::ScreenMode::Editing ? framework::ScreenMode::Editing : framework::ScreenMode::Browsing);
+    m_edit->setReadOnly(!(m_callerMode == framework::ScreenMode::Adding || m_callerMode == framework::ScreenMode::Editing));
     if (m_row && m_row->hasCurrent())
         m_edit->setText(core::cardNumberTail(m_row->value(QStringLiteral("crdno")).toString()));
 }
 
 bool CardNoForm::ok()
 {
-    if ((m_callerMode == 1 || m_callerMode == 3) && m_row && m_row->hasCurrent())
+    if ((m_callerMode == framework::ScreenMode::Adding || m_callerMode == framework::ScreenMode::Editing) && m_row && m_row->hasCurrent())
         if (!showFailure(m_row->setValue(QStringLiteral("crdno"), core::cardNumberTail(m_edit->text()))))
             return false;
     release();
@@ -239,10 +239,10 @@ AddPointMoneyForm::AddPointMoneyForm(framework::FormEnv& env) : StdForms(env, QS
 void AddPointMoneyForm::afterStart(const QVariantList& args)
 {
     const int mode = args.value(0).toInt();
-    setMode(mode == 1 || mode == 3 ? 3 : 2);
+    setMode(mode == framework::ScreenMode::Adding || mode == framework::ScreenMode::Editing ? framework::ScreenMode::Editing : framework::ScreenMode::Browsing);
     const Decimal amount = args.value(1).value<Decimal>();
     m_edit->setText(amount.toString(trade::documentDecimals(g()).amount));
-    m_edit->setReadOnly(!((mode == 1 || mode == 3) && g().getNmark(QStringLiteral("5"), m5_201_pointlock, 1) == u"1"));
+    m_edit->setReadOnly(!((mode == framework::ScreenMode::Adding || mode == framework::ScreenMode::Editing) && g().getNmark(QStringLiteral("5"), m5_201_pointlock, 1) == u"1"));
     pkeyvalue = QVariant();
 }
 

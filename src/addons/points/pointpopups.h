@@ -41,7 +41,7 @@ using store::Decimal;
 class PointMemo {
 public:
     PointMemo(store::Store& st, const core::Globals& g, store::Cursor* row, int mode);
-    bool editing() const { return m_mode == 1 || m_mode == 3; }
+    bool editing() const { return m_mode == framework::ScreenMode::Adding || m_mode == framework::ScreenMode::Editing; }
     // Whether a field ("adamt", "addpoint", "usepoint", "upamt") takes input now.
     bool editable(const QString& field) const;
     // Opening in add or edit mode with the earning base and the customer.

@@ -41,7 +41,7 @@ RecheckForm::RecheckForm(framework::FormEnv& env, Kind kind)
     m_ok->setObjectName(QStringLiteral("okbtn"));
     auto* close = new QPushButton(QStringLiteral("離開"), this);
     close->setObjectName(QStringLiteral("exitbtn"));
-    connect(m_ok, &QPushButton::clicked, this, [this]() { (void)run(); });
+    connect(m_ok, &QPushButton::clicked, this, [this]() { (void)run(); });  // shown
     connect(close, &QPushButton::clicked, this, [this]() { release(); });
     buttons->addWidget(m_ok);
     buttons->addWidget(close);
@@ -52,7 +52,7 @@ RecheckForm::RecheckForm(framework::FormEnv& env, Kind kind)
 void RecheckForm::afterStart(const QVariantList& args)
 {
     Q_UNUSED(args);
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_range->prefill();
 }
 

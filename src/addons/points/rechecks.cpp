@@ -75,7 +75,7 @@ Result<RecheckResult> rebuild(store::Store& st, const core::Globals& g, const Re
         return s;
     step(3);
     (void)core::insertlog(g, caption, QString(), QStringLiteral("SAVEBTN"), QString(),
-                          QStringLiteral("%1-%2: %3").arg(range.from.trimmed(), range.to.trimmed(), r.changed.join(u',')));
+                          QStringLiteral("%1-%2: %3").arg(range.from.trimmed(), range.to.trimmed(), r.changed.join(u',')));  // logged
     return r;
 }
 

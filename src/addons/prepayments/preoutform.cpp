@@ -5,6 +5,7 @@
 #include "addons/points/pointreportforms.h"
 #include "addons/points/recheckforms.h"
 #include "addons/prepayments/preoutprint.h"
+#include "core/messages.h"
 #include "core/pictures.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
@@ -116,7 +117,7 @@ PreoutForm::PreoutForm(framework::FormEnv& env)
     m_cmdmenu->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
     m_cmdmenu->deleteFailureText = QStringLiteral("S刪除不成功,請重新操作!");
     // Every new receipt asks to go on, whatever main setting 113 says.
-    m_cmdmenu->askContinue = [this]() { return adding() && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == 6; };
+    m_cmdmenu->askContinue = [this]() { return adding() && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes; };
     m_cmdmenu->afterNew = [this]() {
         tell(m_doc->newDefaults());
         showInfo();
@@ -128,7 +129,7 @@ PreoutForm::PreoutForm(framework::FormEnv& env)
     m_cmdmenu->beforeDelete = [this]() {
         if (!tell(m_doc->mayChange()))
             return false;
-        return core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) == 6;
+        return core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) == core::Answer::Yes;
     };
     m_cmdmenu->seekprg = [this]() { query(); };
     m_cmdmenu->printprg = [this]() { print(); };
@@ -244,7 +245,7 @@ bool PreoutForm::dateLeft()
     const Status s = m_doc->dateLeft();
     if (!s) {
         // An empty date under dated numbering: OK goes back to the date, Cancel goes on.
-        if (core::msgbox(g(), s.message()) == 1) {
+        if (core::msgbox(g(), s.message()) == core::Answer::Ok) {
             focusObject(QStringLiteral("datadate"));
             return false;
         }

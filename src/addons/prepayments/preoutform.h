@@ -61,8 +61,8 @@ protected:
 private:
     void buildFields();
     void enableButtons();
-    bool adding() const { return pcondflag == 1; }
-    bool editing() const { return pcondflag == 1 || pcondflag == 3; }
+    bool adding() const { return pcondflag == framework::ScreenMode::Adding; }
+    bool editing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
 
     std::unique_ptr<PrepaymentDocument> m_doc;
     framework::Combo* m_currency = nullptr;

@@ -65,7 +65,7 @@ PpreoutForm::PpreoutForm(framework::FormEnv& env)
 
 void PpreoutForm::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_number->setText(args.value(0).toString().trimmed());
 }
 

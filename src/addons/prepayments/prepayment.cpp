@@ -163,7 +163,8 @@ store::DocumentKind prepaymentKind(const core::Globals& g, std::shared_ptr<Prepa
     k.headerView = QStringLiteral("preout_v");
     k.numberField = QStringLiteral("cashino");
     k.refuseChangedElsewhere = true;
-    k.numbering = trade::documentNumbering(g, "preout", QStringLiteral("datadate"));
+    k.numbering = trade::documentNumbering(g, kPrepaymentNumbering, QStringLiteral("datadate"));
+    k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     k.effects = [&g, run](store::Store& st, const QString& number, int direction) { return prepaymentEffects(st, g, *run, number, direction); };
     return k;
 }
@@ -191,8 +192,7 @@ Cursor& PrepaymentDocument::header() const { return *m_doc->header(); }
 
 QChar PrepaymentDocument::numberingMode() const
 {
-    const core::NumberingKind* kind = core::numberingKind(QStringLiteral("preout"));
-    return kind ? core::numberingMode(m_g, *kind) : QChar(u'1');
+    return core::numberingMode(m_g, kPrepaymentNumbering);
 }
 
 bool PrepaymentDocument::isNew() const { return header().hasCurrent() && header().state() == store::RowState::Appended; }
@@ -324,7 +324,7 @@ Status PrepaymentDocument::remove()
 void PrepaymentDocument::log(const QString& number, const QString& command, const QString& note) const
 {
     // A change log that cannot be written never fails the save it records.
-    (void)core::insertlog(m_g, kCaption, number.trimmed(), command, QString(), note);
+    (void)core::insertlog(m_g, kCaption, number.trimmed(), command, QString(), note);  // logged
 }
 
 } // namespace vn::addons

@@ -19,6 +19,7 @@
 // customer and the amounts.
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "store/decimal.h"
 #include "store/documentset.h"
 #include "store/result.h"
@@ -87,7 +88,13 @@ struct PrepaymentRun {
     std::optional<Stored> takenBack;
 };
 
-// The document-set kind of prepayments: numbering by 5:149/5:150 and the
+// How prepayment receipts are numbered.
+inline constexpr core::NumberingKind kPrepaymentNumbering{
+    .name = "preout", .modeString = '5', .modePos = core::m5_149_preoutmode, .letterString = '5', .letterPos = core::m5_150_preoutletter,
+    .checked = true, .counterTable = "st.stseqno", .counterField = "preoutseqno", .documentTable = "st.preout", .numberField = "cashino",
+    .datedTable = "st.preoutseqno"};
+
+// The document-set kind of prepayments: numbering by kPrepaymentNumbering and the
 // effects above. `g` must outlive it; `run`, when given, is the state of
 // the caller's saves.
 store::DocumentKind prepaymentKind(const core::Globals& g, std::shared_ptr<PrepaymentRun> run = {});

@@ -194,7 +194,7 @@ DeskBoard::DeskBoard(framework::FormEnv& env, const BoardDef& def) : StdForms(en
         buttons->addWidget(b);
         return b;
     };
-    button("querybtn", "查詢資料", [this] { (void)query(); });
+    button("querybtn", "查詢資料", [this] { (void)query(); });  // shown
     if (def.dials)
         button("dialbtn", "撥電話", [this] { dial(); });
     button("adjbtn", "程式調整", [this] { adjust(); });
@@ -218,7 +218,7 @@ store::Status DeskBoard::openData()
 void DeskBoard::load()
 {
     // The board's filters and tick take input for its whole life.
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_today->setText(g().dateText(g()._xtoday));
     m_days->setValue(0);
     m_name->clear();
@@ -229,7 +229,7 @@ void DeskBoard::load()
 void DeskBoard::afterStart(const QVariantList&)
 {
     // After the screen script, which may have changed the colours.
-    (void)query();
+    (void)query();  // shown
 }
 
 BoardFilter DeskBoard::filter() const
@@ -313,13 +313,13 @@ void DeskBoard::tick(int row)
     auto whole = readBoardRow(env().store, m_def.table(), m_rows[row].rid);
     if (!whole || !*whole) {
         core::msgbox(g(), whole ? QStringLiteral("S這筆資料已被其他工作站刪除") : QStringLiteral("W") + whole.message());
-        (void)query();
+        (void)query();  // shown
         return;
     }
     FollowUp follow(m_def.table(), **whole);
     if (env().registry)
         env().registry->openModal(env(), QLatin1String(m_def.editor), {QStringLiteral("EDI"), QVariant::fromValue(&follow)});
-    (void)query();
+    (void)query();  // shown
 }
 
 void DeskBoard::dial()
@@ -555,7 +555,7 @@ FollowUpEditor::FollowUpEditor(framework::FormEnv& env, bool messages)
     buttons->addStretch(1);
     auto* saveButton = new QPushButton(QStringLiteral("存檔"), this);
     saveButton->setObjectName(QStringLiteral("savebtn"));
-    connect(saveButton, &QPushButton::clicked, this, [this] { (void)save(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { (void)save(); });  // shown
     auto* cancelButton = new QPushButton(QStringLiteral("取消"), this);
     cancelButton->setObjectName(QStringLiteral("cancelbtn"));
     connect(cancelButton, &QPushButton::clicked, this, &FollowUpEditor::cancel);
@@ -570,7 +570,7 @@ const QList<EditorField>& FollowUpEditor::fields() const { return m_messages ? k
 void FollowUpEditor::afterStart(const QVariantList& args)
 {
     // Always editing, whatever the argument.
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_saved = false;
     m_follow = args.size() >= 2 ? args.at(1).value<FollowUp*>() : nullptr;
     show();
@@ -677,7 +677,7 @@ void FollowUpEditor::history()
     if (!m_follow)
         return;
     take(QStringLiteral("ctmname"));
-    (void)showHistory(*this, QStringLiteral("name"), m_follow->value(QStringLiteral("ctmname")).toString(), QStringLiteral("S 無此留言記錄"));
+    (void)showHistory(*this, QStringLiteral("name"), m_follow->value(QStringLiteral("ctmname")).toString(), QStringLiteral("S 無此留言記錄"));  // shown
 }
 
 bool FollowUpEditor::save()

@@ -121,9 +121,9 @@ void openMaster(framework::StdForms& form, PartyKind kind, const QString& code)
     const framework::MenuPosition f = masterFunction(kind);
     const QVariantList args{f.pad, f.bar, code};
     if (r->entry(name)->modality == framework::Modality::Modeless)
-        (void)r->open(form.env(), name, args);
+        (void)r->open(form.env(), name, args);  // unused
     else
-        (void)r->openModal(form.env(), name, args);
+        (void)r->openModal(form.env(), name, args);  // unused
 }
 
 // The record picked from a caller search, or nullopt (nothing found: the
@@ -204,16 +204,16 @@ UnknownCallerForm::UnknownCallerForm(framework::FormEnv& env) : StdForms(env, QS
     connect(b, &QPushButton::clicked, this, &UnknownCallerForm::clear);
     buttons->addWidget(b);
     b = button(this, "groupbtn", "加入電話群組");
-    connect(b, &QPushButton::clicked, this, [this] { (void)addToPhoneGroup(); });
+    connect(b, &QPushButton::clicked, this, [this] { (void)addToPhoneGroup(); });  // shown
     buttons->addWidget(b);
     b = button(this, "newctmbtn", "新增客戶");
-    connect(b, &QPushButton::clicked, this, [this] { (void)addNew(PartyKind::Customer); });
+    connect(b, &QPushButton::clicked, this, [this] { (void)addNew(PartyKind::Customer); });  // shown
     buttons->addWidget(b);
     b = button(this, "newsupbtn", "新增廠商");
-    connect(b, &QPushButton::clicked, this, [this] { (void)addNew(PartyKind::Supplier); });
+    connect(b, &QPushButton::clicked, this, [this] { (void)addNew(PartyKind::Supplier); });  // shown
     buttons->addWidget(b);
     b = button(this, "msgbtn", "留言");
-    connect(b, &QPushButton::clicked, this, [this] { (void)leaveMessage(); });
+    connect(b, &QPushButton::clicked, this, [this] { (void)leaveMessage(); });  // shown
     buttons->addWidget(b);
     b = button(this, "exitbtn", "離開");
     connect(b, &QPushButton::clicked, this, &UnknownCallerForm::leave);
@@ -225,7 +225,7 @@ UnknownCallerForm::UnknownCallerForm(framework::FormEnv& env) : StdForms(env, QS
 
 void UnknownCallerForm::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     pstemp = 0;
     m_incoming->setText(args.value(0).toString().trimmed());
     for (QLineEdit* e : {m_code, m_name, m_tel, m_address})
@@ -342,7 +342,7 @@ PhoneCallForm::PhoneCallForm(framework::FormEnv& env) : StdForms(env, QStringLit
     }
     left->addLayout(pad);
     auto* dialButton = button(this, "dialbtn", "撥號");
-    connect(dialButton, &QPushButton::clicked, this, [this] { (void)dial(m_number->text()); });
+    connect(dialButton, &QPushButton::clicked, this, [this] { (void)dial(m_number->text()); });  // shown
     left->addWidget(dialButton);
     auto* criteria = new QGridLayout;
     int row = 0;
@@ -383,7 +383,7 @@ PhoneCallForm::PhoneCallForm(framework::FormEnv& env) : StdForms(env, QStringLit
 
 void PhoneCallForm::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_number->clear();
     for (QLineEdit* e : m_criteria)
         e->clear();
@@ -409,7 +409,7 @@ void PhoneCallForm::addRow(const QString& tel)
     connect(b, &QPushButton::clicked, this, [this, b] {
         for (int i = 0; i < m_list->rowCount(); ++i)
             if (m_list->cellWidget(i, 1) == b && m_list->item(i, 0))
-                (void)dial(m_list->item(i, 0)->text());
+                (void)dial(m_list->item(i, 0)->text());  // shown
     });
     m_list->setCellWidget(r, 1, b);
 }
@@ -499,7 +499,7 @@ void CallOutForm::afterStart(const QVariantList& args)
         m_list->setItem(r, 0, new QTableWidgetItem(n));
         auto* b = new QPushButton(utf("撥號"), m_list);
         b->setObjectName(QStringLiteral("rowdial"));
-        connect(b, &QPushButton::clicked, this, [this, r] { (void)dialRow(r); });
+        connect(b, &QPushButton::clicked, this, [this, r] { (void)dialRow(r); });  // shown
         m_list->setCellWidget(r, 1, b);
     }
 }
@@ -529,7 +529,7 @@ AddMessageForm::AddMessageForm(framework::FormEnv& env) : StdForms(env, QStringL
     m_message = messageFields(*this, grid, row);
     auto* buttons = new QHBoxLayout;
     QPushButton* b = button(this, "msgbtn", "留言");
-    connect(b, &QPushButton::clicked, this, [this] { (void)leaveMessage(); });
+    connect(b, &QPushButton::clicked, this, [this] { (void)leaveMessage(); });  // shown
     buttons->addWidget(b);
     b = button(this, "historybtn", "歷史");
     connect(b, &QPushButton::clicked, this, &AddMessageForm::history);
@@ -549,7 +549,7 @@ AddMessageForm::AddMessageForm(framework::FormEnv& env) : StdForms(env, QStringL
 
 void AddMessageForm::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     const QString type = args.value(0).toString().trimmed();
     m_kind = type == utf("廠商") ? PartyKind::Supplier : PartyKind::Customer;
     m_codeText = args.value(1).toString().trimmed();
@@ -580,7 +580,7 @@ void AddMessageForm::history()
 {
     const bool customer = m_kind == PartyKind::Customer;
     (void)showHistory(*this, customer ? QStringLiteral("ctmno") : QStringLiteral("supno"), m_codeText,
-                      customer ? utf("S 無此客戶留言記錄") : utf("S 無此廠商留言記錄"));
+                      customer ? utf("S 無此客戶留言記錄") : utf("S 無此廠商留言記錄"));  // shown
 }
 
 void AddMessageForm::mail()

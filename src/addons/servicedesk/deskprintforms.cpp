@@ -121,12 +121,12 @@ DeskPeriodPrint::DeskPeriodPrint(framework::FormEnv& env, bool messages)
     }
     layout->addLayout(form);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };  // shown
 }
 
 void DeskPeriodPrint::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     if (m_messages) {
         const auto [first, last] = messageDateRange(env().store);
         framework::setDateOrBlank(m_from, first);
@@ -196,12 +196,12 @@ MessagePrint::MessagePrint(framework::FormEnv& env)
     form->addRow(utf("留言單號"), m_number);
     layout->addLayout(form);
     layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };
+    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)showFailure(run(mode, from, to, prg)); };  // shown
 }
 
 void MessagePrint::afterStart(const QVariantList& args)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     m_number->setText(args.value(0).toString().trimmed());
 }
 

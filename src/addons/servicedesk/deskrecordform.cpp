@@ -3,6 +3,7 @@
 #include "addons/recordfields.h"
 
 #include "core/globals.h"
+#include "core/messages.h"
 #include "core/settingpositions.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
@@ -248,7 +249,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
             if (f.entry == DeskEntry::Date) {
                 box->options.penablecalendar = true;
                 inner = withCalendar(this, box, name, [this, box, name] {
-                    if (pcondflag != 1 && pcondflag != 3)
+                    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
                         return;
                     fieldEntered(name);
                     box->pick();
@@ -256,7 +257,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
                 });
             }
             if (name == u"tradedate")
-                connect(box, &QLineEdit::editingFinished, this, [this] { (void)dateLeft(); });
+                connect(box, &QLineEdit::editingFinished, this, [this] { (void)dateLeft(); });  // shown
             auto* holder = new QWidget(this);
             auto* row = new QHBoxLayout(holder);
             row->setContentsMargins(0, 0, 0, 0);
@@ -290,11 +291,11 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
     if (!def.print)
         m_cmdmenu->prnbtn()->hide();
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
-        if (mode == 2 && m_queryButton)
+        if (mode == framework::ScreenMode::Browsing && m_queryButton)
             m_queryButton->setEnabled(false);
         // The number is typed only while adding under the typed mode.
         if (QWidget* n = m_fields.value(QStringLiteral("tradeno")))
-            n->setEnabled(mode != 1 || deskNumberingMode(g(), m_def.series) == u'1');
+            n->setEnabled(mode != framework::ScreenMode::Adding || deskNumberingMode(g(), m_def.series) == u'1');
     });
     connect(this, &StdForms::refreshed, this, [this] { showStaffNames(); });
 }
@@ -312,7 +313,7 @@ void DeskRecordForm::load()
 void DeskRecordForm::afterStart(const QVariantList& args)
 {
     if (args.size() >= 3 && args.at(2).toString().trimmed().compare(QStringLiteral("ADD"), Qt::CaseInsensitive) == 0) {
-        (void)m_cmdmenu->newClick();
+        (void)m_cmdmenu->newClick();  // shown
         refreshForm();
     }
 }
@@ -353,11 +354,11 @@ void DeskRecordForm::afterNew()
 
 bool DeskRecordForm::dateLeft()
 {
-    if (pcondflag != 1 || !datedMode())
+    if (pcondflag != framework::ScreenMode::Adding || !datedMode())
         return true;
     store::Cursor* r = record();
     if (!r->value(QStringLiteral("tradedate")).toDate().isValid()) {
-        if (core::msgbox(g(), emptyDateMessage(m_def.series)) == 1) {
+        if (core::msgbox(g(), emptyDateMessage(m_def.series)) == core::Answer::Ok) {
             if (QWidget* w = m_fields.value(QStringLiteral("tradedate")))
                 w->setFocus();
             return false;
@@ -375,7 +376,7 @@ bool DeskRecordForm::dateLeft()
 
 void DeskRecordForm::codeLeft(PartyKind kind)
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     store::Cursor* r = record();
     const QString code = r->value(kind == PartyKind::Customer ? QStringLiteral("ctmno") : QStringLiteral("supno")).toString();
@@ -405,7 +406,7 @@ void DeskRecordForm::showStaffNames()
 
 void DeskRecordForm::customerQuery()
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     const QVariant r = env().registry && env().registry->contains(QStringLiteral("ctmsfmt"))
                            ? env().registry->openModal(env(), QStringLiteral("ctmsfmt"))
@@ -421,7 +422,7 @@ void DeskRecordForm::customerQuery()
 
 void DeskRecordForm::closedTicked(bool on)
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     store::Cursor* r = record();
     const bool messages = m_def.series == DeskSeries::Message;
@@ -435,7 +436,7 @@ void DeskRecordForm::closedTicked(bool on)
 
 void DeskRecordForm::fieldEntered(const QString& name)
 {
-    if (pcondflag != 1 && pcondflag != 3)
+    if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
         return;
     store::Cursor* r = record();
     QVariantMap row;
@@ -483,7 +484,7 @@ void DeskRecordForm::print()
         return;
     // The print window works with this form's rights: it is reached only
     // through this print button.
-    (void)env().registry->openModal(env(), QLatin1String(m_def.print), {record()->value(QStringLiteral("tradeno")).toString()});
+    (void)env().registry->openModal(env(), QLatin1String(m_def.print), {record()->value(QStringLiteral("tradeno")).toString()});  // unused
 }
 
 QString DeskRecordForm::nameShown(const QString& staffField) const

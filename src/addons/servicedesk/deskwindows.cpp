@@ -119,7 +119,7 @@ DeskQueryForm::DeskQueryForm(framework::FormEnv& env, DeskSeries series) : StdFo
     QPushButton* cancelButton = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     ok->setObjectName(QStringLiteral("okbtn"));
     cancelButton->setObjectName(QStringLiteral("cancelbtn"));
-    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });
+    connect(ok, &QPushButton::clicked, this, [this] { (void)confirm(); });  // shown
     connect(cancelButton, &QPushButton::clicked, this, &DeskQueryForm::cancel);
     layout->addWidget(buttons);
 }
@@ -128,7 +128,7 @@ QLineEdit* DeskQueryForm::key(int index) const { return m_keys.value(index); }
 
 void DeskQueryForm::afterStart(const QVariantList&)
 {
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
     pkeyvalue = QString();
     for (QLineEdit* k : m_keys)
         k->clear();

@@ -20,13 +20,9 @@ using store::Status;
 
 namespace {
 
-const char* kindName(DeskSeries series) { return series == DeskSeries::Message ? "svevent" : "wkmsg"; }
-
 const core::NumberingKind& numberingOf(DeskSeries series)
 {
-    const core::NumberingKind* k = core::numberingKind(QLatin1String(kindName(series)));
-    Q_ASSERT(k);
-    return *k;
+    return series == DeskSeries::Message ? kMessageNumbering : kTodoNumbering;
 }
 
 QString deskText(const char* text) { return QString::fromUtf8(text); }

@@ -17,6 +17,7 @@
 // stations, so the table keeps a plain index.
 
 #include "core/globals.h"
+#include "core/numberingkinds.h"
 #include "store/documentset.h"
 #include "store/result.h"
 
@@ -35,6 +36,17 @@ namespace vn::addons {
 // ---- numbering -----------------------------------------------------------------
 
 enum class DeskSeries { Message, Todo };
+
+// How each series numbers its records (the settings' counter screens find
+// them by name once registerNumberingKinds has run).
+inline constexpr core::NumberingKind kMessageNumbering{
+    .name = "svevent", .modeString = '5', .modePos = core::m5_49_sveventmode, .letterString = '5', .letterPos = core::m5_50_sveventletter,
+    .checked = true, .counterTable = "cr.crseqno", .counterField = "sveventno", .documentTable = "cr.svevent", .numberField = "tradeno",
+    .datedTable = "cr.sveseqno"};
+inline constexpr core::NumberingKind kTodoNumbering{
+    .name = "wkmsg", .modeString = '5', .modePos = core::m5_97_wkmsgmode, .letterString = '5', .letterPos = core::m5_98_wkmsgletter,
+    .checked = true, .counterTable = "cr.crseqno", .counterField = "wkmsgno", .documentTable = "cr.wkmsg", .numberField = "tradeno",
+    .datedTable = "cr.crwkseqno"};
 
 // The message "X　服務日期未輸入" or "X　建檔日期未輸入" (kind letter first).
 QString emptyDateMessage(DeskSeries series);

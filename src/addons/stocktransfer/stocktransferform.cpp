@@ -79,12 +79,12 @@ TransferForm::TransferForm(framework::FormEnv& env)
             number->setEnabled(g().getNmark(QStringLiteral("5"), core::m5_209_tranmode, 1) != u"0");
     };
     m_cmdmenu->askContinue = [this]() {
-        if (pcondflag != 1)
+        if (pcondflag != framework::ScreenMode::Adding)
             return false;
-        return core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == 6;
+        return core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes;
     };
     m_cmdmenu->beforeDelete = [this]() {
-        if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == 6)
+        if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == core::Answer::Yes)
             return true;
         m_doc->document().deleteDeclined();
         return false;
@@ -316,7 +316,7 @@ void TransferForm::fillFromStock()
 {
     if (!entering())
         return;
-    tell(m_doc->fillFromStock([this]() { return core::msgbox(g(), QStringLiteral("Y代入空白倉資料")) == 6; }));
+    tell(m_doc->fillFromStock([this]() { return core::msgbox(g(), QStringLiteral("Y代入空白倉資料")) == core::Answer::Yes; }));
     refreshForm();
 }
 

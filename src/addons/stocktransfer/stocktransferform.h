@@ -78,7 +78,7 @@ private:
     void buildHelpers();
     // The change log's entry of a toolbar action without an outcome.
     void logAction(const QString& button) const;
-    bool entering() const { return pcondflag == 1 || pcondflag == 3; }
+    bool entering() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
 
     std::unique_ptr<TransferDocument> m_doc;
     std::unique_ptr<framework::BrowseList> m_browse;

@@ -165,7 +165,7 @@ void TransferPrintForm::afterStart(const QVariantList& args)
     // Opened under the transfer form's function, the number follows its pad and bar.
     const QVariant number = args.size() >= 3 ? args.value(2) : args.value(0);
     m_number->setText(number.toString().left(10));
-    setMode(3);
+    setMode(framework::ScreenMode::Editing);
 }
 
 Status TransferPrintForm::print(int mode, int frompage, int topage, const QString& exportprg)

@@ -442,10 +442,10 @@ void showOnDisplays(const PoleRule& rule, const TouchSettings& ts, const Display
     case Output::Nothing:
         return;
     case Output::Text:
-        (void)sendToPole(pole, polePort, textSegments(c.layout, c.width, line));
+        (void)sendToPole(pole, polePort, textSegments(c.layout, c.width, line));  // best-effort
         return;
     case Output::PriceTotal:
-        (void)sendToPole(pole, polePort, priceTotalSegments(c.priceTotal, c.width, line, rule.sendsAsBuilt));
+        (void)sendToPole(pole, polePort, priceTotalSegments(c.priceTotal, c.width, line, rule.sendsAsBuilt));  // best-effort
         return;
     case Output::EightDigit:
         break;
@@ -453,16 +453,16 @@ void showOnDisplays(const PoleRule& rule, const TouchSettings& ts, const Display
     const QString total = numberText(line.total, 14, line.amountDecimals).trimmed();
     switch (c.eight) {
     case EightValue::Price:
-        (void)sendToEightDigit(eight, numberText(line.unitPrice, 14, line.priceDecimals).trimmed(), false);
+        (void)sendToEightDigit(eight, numberText(line.unitPrice, 14, line.priceDecimals).trimmed(), false);  // best-effort
         break;
     case EightValue::LineAmount:
-        (void)sendToEightDigit(eight, numberText(line.lineAmount(), 7, line.amountDecimals).trimmed(), false);
+        (void)sendToEightDigit(eight, numberText(line.lineAmount(), 7, line.amountDecimals).trimmed(), false);  // best-effort
         break;
     case EightValue::Total:
-        (void)sendToEightDigit(eight, total, true);
+        (void)sendToEightDigit(eight, total, true);  // best-effort
         break;
     case EightValue::Quantity:
-        (void)sendToEightDigit(eight, quantityText, true);
+        (void)sendToEightDigit(eight, quantityText, true);  // best-effort
         break;
     case EightValue::Nothing:
         break;

@@ -41,7 +41,7 @@ void DeviceOutputs::pole(const PoleShow& show)
     const QList<QByteArray> segments = show.priceTotal ? priceTotalSegments(show.kind, show.width, line, show.asBuilt)
                                                        : textSegments(show.layout, show.width, line);
     // A port that cannot be opened skips the display for this touch.
-    (void)sendToPole(m_pole, show.port, segments);
+    (void)sendToPole(m_pole, show.port, segments);  // best-effort
 }
 
 bool DeviceOutputs::poleReady(int port)
@@ -51,7 +51,7 @@ bool DeviceOutputs::poleReady(int port)
 
 void DeviceOutputs::digits(const QString& value, int indicator)
 {
-    (void)sendToEightDigit(m_eight, value, indicator == 2);
+    (void)sendToEightDigit(m_eight, value, indicator == 2);  // best-effort
 }
 
 void DeviceOutputs::summary(const ScreenSummary& s)
@@ -65,19 +65,19 @@ void DeviceOutputs::summary(const ScreenSummary& s)
     out.tamount = s.tamount;
     if (s.withCustomer)
         out.customer = SecondScreenCustomer{s.ctmno, s.vipno, s.mobtel, s.ctmname, s.attention, s.photopath, s.enddate, s.prepay};
-    (void)m_screen->writeSummary(out);
+    (void)m_screen->writeSummary(out);  // best-effort
 }
 
 void DeviceOutputs::appendRow(const ScreenRow& row, const QStringList& fields)
 {
     if (m_screen)
-        (void)m_screen->append(stored(row), fields);
+        (void)m_screen->append(stored(row), fields);  // best-effort
 }
 
 void DeviceOutputs::refreshRow(const ScreenRow& row, const QStringList& fields)
 {
     if (m_screen)
-        (void)m_screen->refreshByKey(stored(row), fields);
+        (void)m_screen->refreshByKey(stored(row), fields);  // best-effort
 }
 
 void DeviceOutputs::synchronise(const QList<ScreenRow>& rows, const QStringList& fields)
@@ -88,7 +88,7 @@ void DeviceOutputs::synchronise(const QList<ScreenRow>& rows, const QStringList&
     out.reserve(rows.size());
     for (const ScreenRow& r : rows)
         out.append(stored(r));
-    (void)m_screen->synchronise(out, fields);
+    (void)m_screen->synchronise(out, fields);  // best-effort
 }
 
 WeighResult DeviceScale::weigh(const WeighAsk& ask)

@@ -200,7 +200,7 @@ double SerialScaleReader::readGrams(SerialDevice& scale, int port)
             return 0;
     }
     if (!m_request.isEmpty())
-        (void)scale.send(m_request);
+        (void)scale.send(m_request);  // follows
     const QByteArray reply = scale.receive(m_wait);
     if (!wasOpen)
         scale.close();

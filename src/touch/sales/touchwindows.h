@@ -59,7 +59,7 @@ public:
     // A message of any kind ("S…", "Y…") with finger-sized buttons; the answer code.
     int message(const QString& text);
 
-    void tell(const QString& message) override { (void)this->message(message); }
+    void tell(const QString& message) override { (void)this->message(message); }  // unused
     AddOnAnswer getitemg(const AddOnOffer& offer) override;
     QString lookpgood(const QList<UnitRow>& units, const QString& code) override;
     void bomadd(int key) override;

@@ -774,7 +774,7 @@ void TsSales::build()
     connect(settings, &QPushButton::clicked, this, [this] {
         if (!env().registry)
             return;
-        (void)env().registry->openModal(env(), QStringLiteral("settsmark"), {kTouchSettingsFunction.pad, kTouchSettingsFunction.bar});
+        (void)env().registry->openModal(env(), QStringLiteral("settsmark"), {kTouchSettingsFunction.pad, kTouchSettingsFunction.bar});  // unused
         showHost();
     });
     settings->setEnabled(env().registry && env().registry->contains(QStringLiteral("settsmark")));
@@ -1020,7 +1020,7 @@ void TsSales::build()
     });
     connect(tables, &QPushButton::clicked, this, [this] {
         if (!SalesDesk::hooks().tables && env().registry) {
-            (void)openTouchWindow(env(), QStringLiteral("tsplan"), {kTablePlanFunction.pad, kTablePlanFunction.bar});
+            (void)openTouchWindow(env(), QStringLiteral("tsplan"), {kTablePlanFunction.pad, kTablePlanFunction.bar});  // unused
             return;
         }
         m_desk->tables();

@@ -47,7 +47,7 @@ int TableWindows::peopleadd()
     return windows.peopleadd();
 }
 
-void TableWindows::tell(const QString& message) { (void)this->message(message); }
+void TableWindows::tell(const QString& message) { (void)this->message(message); }  // unused
 
 bool TableWindows::ask(const QString& question) { return message(question) == core::Answer::Yes; }
 

@@ -522,14 +522,14 @@ bool TablePlan::orderTouch(PlanTile& t)
         people = m_dialogs.peopleadd();
         if (people <= 0) {
             if (taken)
-                (void)release(pkno);
+                (void)release(pkno);  // best-effort
             afterOrder(pkno);
             return true;
         }
     }
     if (!hooks.openOrder) {
         if (taken)
-            (void)release(pkno);
+            (void)release(pkno);  // best-effort
         tell(text("S 無法開啟點餐畫面", "S The order screen cannot be opened"));
         afterOrder(pkno);
         return true;
@@ -817,7 +817,7 @@ void TablePlan::splitTouch(PlanTile& t)
         }
         if (Status s = undoSplit(*r); !s)
             return refuse(s.message());
-        (void)refresh();
+        (void)refresh();  // best-effort
         tell(text("S桌位併桌已取消完成!", "SThe split is undone!"));
         restartTimer();
         return;
@@ -833,7 +833,7 @@ void TablePlan::splitTouch(PlanTile& t)
     if (Status s = split(*r, *rows); !s)
         tell(s.message());
     else {
-        (void)refresh();
+        (void)refresh();  // best-effort
         tell(u'W' + r->tableno + QStringLiteral("拆桌作業完成!"));
     }
     restartTimer();
@@ -1439,7 +1439,7 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         if (people <= 0) {
             if (taken)
                 (void)m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '' WHERE areano = :a AND %1 = :me").arg(op, st),
-                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});
+                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});  // best-effort
             restartTimer();
             return true;
         }
@@ -1454,7 +1454,7 @@ bool TablePlan::areaOrderTouch(PlanTile& t)
         hooks.openOrder(o, [this, area, k, taken, op, st, table, people] {
             if (taken)
                 (void)m_st.run(QStringLiteral("UPDATE oi.tstablea SET %1 = '', %2 = '' WHERE areano = :a AND %1 = :me").arg(op, st),
-                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});
+                               {{QStringLiteral("a"), area}, {QStringLiteral("me"), m_settings.station}});  // best-effort
             paddmode = false;
             // The screen has closed: its reads end the touch the same way.
             const ChannelReads after = channel();

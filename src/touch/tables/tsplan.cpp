@@ -231,7 +231,7 @@ void TsPlan::load()
     m_plan->hooks.countOrder = [this](TouchHost& host) { return countAsSold(g(), env().store, host); };
     m_plan->hooks.openOrder = [this](const OrderOpening& o, const std::function<void()>& closed) { openOrder(o, closed); };
     const QString home = g().home;
-    m_plan->hooks.startViewer = [ts, home] { (void)startSecondScreenViewer(ts, home); };
+    m_plan->hooks.startViewer = [ts, home] { (void)startSecondScreenViewer(ts, home); };  // best-effort
     build();
     const QStringList areas = m_plan->areas();
     tell(m_plan->showArea(areas.isEmpty() ? QString() : areas.first()));
@@ -259,7 +259,7 @@ void TsPlan::openOrder(const OrderOpening& o, const std::function<void()>& close
     store::Store& st = env().store;
     tell(takeUpOrder(st, sales->desk().host(), o.tableno));
     if (!sales->desk().host().fgetkey2.isEmpty())
-        (void)sales->desk().setCustomer(sales->desk().host().fgetkey2);
+        (void)sales->desk().setCustomer(sales->desk().host().fgetkey2);  // shown
     sales->desk().recount();
     sales->showHost();
     const QString table = o.tableno;
@@ -448,7 +448,7 @@ void TsPlan::showPlan()
             w = new TableTile(m_tablectn, *m_plan, t.ppkno);
             const int pkno = t.ppkno;
             connect(w, &QAbstractButton::clicked, this, [this, pkno] {
-                (void)m_plan->touch(pkno);
+                (void)m_plan->touch(pkno);  // shown
                 showPlan();
             });
             connect(w, &TableTile::placed, this, [this, pkno](const QRect& g) {
