@@ -19,6 +19,9 @@ namespace vn::touch {
 
 namespace msg {
 inline const QString noChannel = QStringLiteral("S 無法建立通道,請重新進入系統");
+// The menu goods button words its first two reads (the goods' marks and the
+// category's tastes) the other way round.
+inline const QString channelNotMade = QStringLiteral("S 通道無法建立,請重新進入系統");
 } // namespace msg
 
 class ChannelReads {

@@ -345,6 +345,31 @@ TEST_P(KindsLayoutScreen, APromotionReadTheStoreRefusesEndsTheTouchWithItsMessag
     EXPECT_EQ(s->desk().host().getkey[6], amount);
 }
 
+TEST_P(KindsLayoutScreen, AMenuGoodsReadTheStoreRefusesEndsTheTouchBeforeAnyLine)
+{
+    auto s = openSales();
+    ASSERT_TRUE(s);
+    QStringList told;
+    s->windows().run = [&](QDialog& d) {
+        if (auto* m = d.findChild<QLabel*>(QStringLiteral("message")))
+            told << m->text();
+        d.accept();
+    };
+    const TouchOrder& order = s->desk().host().order;
+    const QString amount = s->desk().host().getkey[6];
+    ASSERT_TRUE(store().run(QStringLiteral("ALTER TABLE oi.tsmmg RENAME TO tsmmg_gone")));
+    tap(rowButton(*s, "goodctn", "gbtn2"));
+    ASSERT_TRUE(store().run(QStringLiteral("ALTER TABLE oi.tsmmg_gone RENAME TO tsmmg")));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].trimmed(), QStringLiteral("通道無法建立,請重新進入系統"));
+    EXPECT_TRUE(order.lines.isEmpty());
+    EXPECT_EQ(s->desk().host().getkey[6], amount);
+    // With the table back the same button orders again.
+    tap(rowButton(*s, "goodctn", "gbtn2"));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(order.lines.size(), 1);
+}
+
 TEST_P(KindsLayoutScreen, AMenuItemWithSizesAndTastesIsOrderedThroughItsWindow)
 {
     // The first goods has two sizes and its tastes: its touch opens the size-and-taste window.

@@ -7,8 +7,10 @@
 #include "menufixture.h"
 
 #include "core/globals.h"
+#include "touch/channelreads.h"
 #include "touch/devices/secondscreen.h"
 #include "touch/sales/salesdesk.h"
+#include "touch/tiles/storecatalog.h"
 
 using namespace vn;
 using namespace vn::touch;
@@ -437,6 +439,76 @@ TEST_P(MenuGoodsTest, TheSalesDeskOrdersAMenuGoodsFromTheStore)
     EXPECT_EQ(o.lines[0].cost, D("35"));         // the menu goods' cost
     EXPECT_EQ(o.lines[0].tsgno, 7);
     EXPECT_TRUE(desk.touching().isEmpty());
+}
+
+TEST_P(MenuGoodsTest, AReadTheStoreRefusesEndsTheTouchWithItsMessage)
+{
+    // The goods and the customer come from the store too, so that each read can be refused.
+    StoreCatalog cat(store());
+    f.host.catalog = &cat;
+    add("st.goods", {{"goodno", "G1"}, {"goodname", QStringLiteral("麵")}, {"listprice", dec("100")}});
+    add("st.ctm", {{"ctmno", "C1"}, {"discrate", dec("90")}});
+    add("oi.tsmmg", {{"tsmno", "M1"}, {"kpkno", 1}, {"pkno", 1}, {"goodno", "G1"}, {"goodname2", QStringLiteral("麵")}});
+    add("oi.tsmmg", {{"tsmno", "M1"}, {"kpkno", 1}, {"pkno", 2}, {"goodno", "G1"}, {"goodname2", QStringLiteral("套餐")},
+                     {"pakmark", 1}, {"pakqty", 1}});
+    setMeal(1, 2, "MAIN", {{QStringLiteral("排骨"), "P1"}});
+    f.marks.set('8', 317, "1");
+    f.host.fgetkey2 = "C1";
+    secondScreenRowsOn();
+    OptionChoice pack;
+    pack.lcPmemo = u',' + optionKey("MAIN", 1) + rightAligned(1, 5);
+    auto prepare = [&] {
+        order() = TouchOrder{};
+        windows.opened.clear();
+        windows.packages = {pack};
+        f.dialogs.told.clear();
+        f.outputs.calls.clear();
+        f.host.getkey[6] = "12";
+        f.host.stextbox[1].clear();
+        f.host.gridRefreshes = 0;
+    };
+
+    // All tables there: the plain goods is ordered at the customer's 90%.
+    prepare();
+    touch(button(1, 1, "G1", QStringLiteral("麵")));
+    EXPECT_TRUE(f.dialogs.told.isEmpty());
+    ASSERT_EQ(order().lines.size(), 1);
+    EXPECT_EQ(line(0).saleprice, D("90"));
+
+    struct Case {
+        const char* table;
+        int pkno;                  // 1 the plain goods, 2 the set meal
+        const QString& message;
+        QStringList opened;
+        int lines;                 // the main line stays once it was written
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"tsmmg", 1, msg::channelNotMade, {}, 0},          // the goods' marks
+             {"tsmmk", 1, msg::channelNotMade, {}, 0},          // the category's tastes
+             {"tsgoods", 1, msg::noChannel, {}, 0},             // the goods
+             {"tsmmgp", 2, msg::noChannel, {"tsbomadd2"}, 0},   // the set meal's groups
+             {"tststgi", 2, msg::noChannel, {"tsbomadd2"}, 0},  // and their items
+             {"tsctm", 1, msg::noChannel, {}, 1},               // the customer's discount
+         }) {
+        SCOPED_TRACE(c.table);
+        prepare();
+        ASSERT_TRUE(store().run(QStringLiteral("ALTER TABLE oi.%1 RENAME TO %1_gone").arg(QLatin1String(c.table))));
+        touch(button(1, c.pkno, "G1", c.pkno == 1 ? QStringLiteral("麵") : QStringLiteral("套餐")));
+        ASSERT_TRUE(store().run(QStringLiteral("ALTER TABLE oi.%1_gone RENAME TO %1").arg(QLatin1String(c.table))));
+        EXPECT_EQ(f.dialogs.told, QStringList{c.message});
+        EXPECT_EQ(windows.opened, c.opened);
+        ASSERT_EQ(order().lines.size(), c.lines);
+        EXPECT_EQ(order().header.iMaxno, c.lines);
+        EXPECT_EQ(order().header.bmaxno, c.lines);
+        if (c.lines) {
+            EXPECT_EQ(line(0).saleprice, D("100"));   // not discounted
+        }
+        EXPECT_TRUE(f.outputs.calls.isEmpty());        // no second-screen row, no display
+        EXPECT_EQ(f.host.getkey[6], "12");             // nothing counted or shown
+        EXPECT_EQ(f.host.stextbox[1], QString());
+        EXPECT_EQ(f.host.gridRefreshes, 0);
+        EXPECT_EQ(keypad, 0);
+    }
 }
 
 VN_INSTANTIATE_ENGINES(MenuGoodsTest);

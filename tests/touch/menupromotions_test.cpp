@@ -448,10 +448,25 @@ TEST_P(MenuPromotionsTest, ARefusedReadEndsTheTouchWithItsMessage)
     rule("promotion1", 1, {{"day3", 1}, {"promdis", dec("50")}});   // a Wednesday rule reads the holidays
     f.dialogs.addOn.lnRet_ok = 1;
     companions.take = {{0, 0}};
+    // The offered goods of a quantity offer reached is read from the table
+    // the touch read its own marks from: only that read is refused here.
+    struct OfferedRefused : StoreMenuReads {
+        using StoreMenuReads::StoreMenuReads;
+        mutable int failed = 0;
+        std::optional<MenuGoodsRow> menuGoodsOf(const QString& tsmno, int pkno) const override
+        {
+            if (tsmno.trimmed() == QStringLiteral("M2")) {
+                ++failed;
+                return std::nullopt;
+            }
+            return StoreMenuReads::menuGoodsOf(tsmno, pkno);
+        }
+        int failedReads() const override { return StoreMenuReads::failedReads() + failed; }
+    } offeredRefused(store());
     // Each case drops one more table; none reads a table an earlier case dropped.
     struct Case { const char* table; int setting; };
     for (const Case& c : std::initializer_list<Case>{
-             {"tsmmg", 364},          // the offered goods of a quantity offer reached
+             {"", 364},               // the offered goods of a quantity offer reached
              {"promotion2", 364},
              {"promotion5", 366},
              {"promotion4", 365},
@@ -460,7 +475,10 @@ TEST_P(MenuPromotionsTest, ARefusedReadEndsTheTouchWithItsMessage)
              {"promotion3", 362},
          }) {
         SCOPED_TRACE(c.table);
-        ASSERT_TRUE(store().run(QStringLiteral("DROP TABLE oi.%1").arg(QLatin1String(c.table))));
+        if (*c.table) {
+            ASSERT_TRUE(store().run(QStringLiteral("DROP TABLE oi.%1").arg(QLatin1String(c.table))));
+        }
+        f.host.menuReads = *c.table ? static_cast<const MenuReads*>(reads.get()) : &offeredRefused;
         order() = TouchOrder{};
         for (int kind = 362; kind <= 366; ++kind)
             f.marks.set('8', kind, kind == c.setting ? "1" : "0");

@@ -1,5 +1,6 @@
 #include "touch/tiles/menugoodsbutton.h"
 
+#include "touch/channelreads.h"
 #include "touch/devices/customerdisplay.h"
 #include "touch/devices/secondscreen.h"
 #include "touch/devices/touchoutputs.h"
@@ -58,7 +59,14 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
     const QString tsmno = menuKey(b.ptsmenuno);
     const int kpkno = b.ptskno, gpkno = b.ptsgno;
 
-    const std::optional<MenuGoodsRow> menu = reads.menuGoods(tsmno, kpkno, gpkno);
+    // A read the store refuses is not a missing row: the touch tells the
+    // channel's message and ends where it stands.
+    const ChannelReads read{[&](const QString& m) { host.dialogs->tell(m); },
+                            [&] { return reads.failedReads() + host.catalog->failedReads(); }};
+
+    const std::optional<MenuGoodsRow> menu = read([&] { return reads.menuGoods(tsmno, kpkno, gpkno); }, msg::channelNotMade);
+    if (read.refused())
+        return;
     const MenuGoodsRow m = menu.value_or(MenuGoodsRow{});
     if (m.stopmark == 1) {
         host.dialogs->tell(kMenuGoodsStopped);
@@ -66,14 +74,21 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
     }
     int tstqty = m.tstqty;
     QString tasteSource = QStringLiteral("0");
-    if (tstqty == 0)
-        if (const std::optional<int> kindTastes = reads.categoryTastes(tsmno, kpkno)) {
+    if (tstqty == 0) {
+        const std::optional<int> kindTastes = read([&] { return reads.categoryTastes(tsmno, kpkno); }, msg::channelNotMade);
+        if (read.refused())
+            return;
+        if (kindTastes) {
             tstqty = *kindTastes;
             tasteSource = QStringLiteral("1");
         }
+    }
 
     Decimal cost(0), price = b.pprice;
-    if (const std::optional<TouchGoods> g = goodno.isEmpty() ? std::nullopt : host.catalog->goodsByCode(goodno)) {
+    const std::optional<TouchGoods> g = goodno.isEmpty() ? std::nullopt : read([&] { return host.catalog->goodsByCode(goodno); });
+    if (read.refused())
+        return;
+    if (g) {
         cost = marks.is({' ', 328}, u'0') ? g->scost : g->cost;
         if (!(price > Decimal(0)))
             price = g->listprice[0];
@@ -108,23 +123,26 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
         choice.lcPmemon = package.lcPmemon;
         choice.lnPaddprice = package.lnPaddprice;
         choice.lRet = choice.lRet || package.lRet;
-        if (!choice.lcPmemo.trimmed().isEmpty())
-            for (const SetMealItem& item : reads.setMealItems(tsmno, kpkno, gpkno)) {
-                const QString key = optionKey(item.gtstno, item.pkno);
-                if (!memo::holds(choice.lcPmemo, key))
-                    continue;
-                const int qty = memo::packageQty(choice.lcPmemo, key);
-                TouchLine l;
-                l.goodname2 = u'-' + item.pkgoodname.trimmed();
-                l.goodno = item.goodno;
-                l.tradeqty = l.tradeqty2 = Decimal(qty == 0 ? 1 : qty);
-                l.okind = words.attach;
-                l.pmemo = key;
-                l.tsmno = tsmno;
-                l.tskno = kpkno;
-                l.tsgno = gpkno;
-                items.append(l);
-            }
+        const QList<SetMealItem> listed =
+            choice.lcPmemo.trimmed().isEmpty() ? QList<SetMealItem>{} : read([&] { return reads.setMealItems(tsmno, kpkno, gpkno); });
+        if (read.refused())
+            return;
+        for (const SetMealItem& item : listed) {
+            const QString key = optionKey(item.gtstno, item.pkno);
+            if (!memo::holds(choice.lcPmemo, key))
+                continue;
+            const int qty = memo::packageQty(choice.lcPmemo, key);
+            TouchLine l;
+            l.goodname2 = u'-' + item.pkgoodname.trimmed();
+            l.goodno = item.goodno;
+            l.tradeqty = l.tradeqty2 = Decimal(qty == 0 ? 1 : qty);
+            l.okind = words.attach;
+            l.pmemo = key;
+            l.tsmno = tsmno;
+            l.tskno = kpkno;
+            l.tsgno = gpkno;
+            items.append(l);
+        }
     }
     const bool hasDetails = m.sizeqty != 0 || tstqty != 0 || m.pakmark != 0;
     if (choice.lcSmemo.trimmed().isEmpty() && choice.lcOmemo.trimmed().isEmpty() && choice.lcPmemo.trimmed().isEmpty()
@@ -163,11 +181,18 @@ void orderMenuGoods(TouchHost& host, const RowButton& b)
     main.tsgno = gpkno;
     main.notdis = notdis;
     main.nosmark = m.nosmark;
-    if (marks.is({'8', 317}) && notdis == 0)
-        if (const std::optional<TouchCustomer> c = host.catalog->customer(host.fgetkey2.trimmed()))
-            if (!c->discrate.isZero())
-                main.saleprice = (main.saleprice * c->discrate * Decimal(1, 2)).rounded(host.cPridec);
     const int mainKey = order.lines[order.appendKeyed(main)].pkno;
+    // The customer is read once the main line is in the order: a refused
+    // read leaves that line there at its undiscounted price.
+    if (marks.is({'8', 317}) && notdis == 0) {
+        const std::optional<TouchCustomer> c = read([&] { return host.catalog->customer(host.fgetkey2.trimmed()); });
+        if (read.refused())
+            return;
+        if (c && !c->discrate.isZero()) {
+            TouchLine& l = *order.byKey(mainKey);
+            l.saleprice = (l.saleprice * c->discrate * Decimal(1, 2)).rounded(host.cPridec);
+        }
+    }
 
     const SecondScreenRule* screen = secondScreenRule(QString::fromLatin1(kClass));
     MenuTouch touch;

@@ -20,7 +20,11 @@ inline const QString kMenuGoodsStopped = QStringLiteral("S 此商品已停售");
 void refreshMenuGoodsButton(const TouchMarks& marks, int priceDecimals, RowButton& button);
 
 // A touch on the button. Needs the host's marks, catalog, outputs, dialogs
-// and menu reads; a button without a name does nothing.
+// and menu reads; a button without a name does nothing. A read the store
+// refuses ends the touch with its message ("S 通道無法建立,請重新進入系統"
+// for the goods' marks and the category's tastes, "S 無法建立通道,請重新進入系統"
+// for the rest); only the customer's read comes after the main line is in
+// the order, and that line stays.
 void orderMenuGoods(TouchHost& host, const RowButton& button);
 
 } // namespace vn::touch
