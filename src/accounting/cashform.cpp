@@ -78,7 +78,7 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     cmdmenu->pmainfield = QStringLiteral("accno");
     cmdmenu->potom = true;
     cmdmenu->pviewdbf = true;
-    cmdmenu->document = &document;
+    cmdmenu->bind(document);
     cmdmenu->afterNew = [this] {
         (void)showFailure(voucher.newDefaults());
         refreshForm();

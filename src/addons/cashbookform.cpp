@@ -140,7 +140,7 @@ CashForm::CashForm(framework::FormEnv& env)
     m_cmdmenu->pmainfield = QStringLiteral("tradeno");
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
-    m_cmdmenu->document = &m_doc->set();
+    m_cmdmenu->bind(m_doc->set());
     m_cmdmenu->saveDocument = [this]() { return m_doc->save(); };
     m_cmdmenu->removeDocument = [this]() { return m_doc->remove(); };
     m_cmdmenu->afterNew = [this]() {

@@ -150,7 +150,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
     m_cmdmenu->pitemtables = {};
     m_cmdmenu->pmainfield = QStringLiteral("tradeno");
     m_cmdmenu->pviewdbf = true;
-    m_cmdmenu->document = &m_document;
+    m_cmdmenu->bind(m_document);
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = view;
     m_pointer->pmainkey = QStringLiteral("tradeno");

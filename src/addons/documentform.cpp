@@ -35,7 +35,7 @@ void AddonDocumentForm::buildToolbar(const QString& view, const QString& mainFie
     m_cmdmenu->ptablename = view;
     m_cmdmenu->pitemtables = {};
     m_cmdmenu->pmainfield = mainField;
-    m_cmdmenu->document = &set;
+    m_cmdmenu->bind(set);
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = view;
     m_pointer->pmainkey = mainField;

@@ -104,7 +104,7 @@ PreoutForm::PreoutForm(framework::FormEnv& env)
 {
     buildToolbar(kHeader, QStringLiteral("cashino"), m_doc->set(), QStringLiteral("lookpreoutbrs"), [this]() { browse(); });
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_doc->set();
+    m_cmdmenu->bind(m_doc->set());
     m_cmdmenu->saveDocument = [this]() -> store::Result<QString> {
         QString warning;
         auto saved = m_doc->save(&warning);

@@ -65,7 +65,7 @@ TransferForm::TransferForm(framework::FormEnv& env)
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_doc->document().set();
+    m_cmdmenu->bind(m_doc->document().set());
     m_cmdmenu->saveDocument = [this]() { return m_doc->document().save(); };
     m_cmdmenu->saveFailureText = uiText(g().english(), "S存檔不成功,請重存!", "SThe save failed; please save again!");
     m_cmdmenu->deleteFailureText = m_cmdmenu->saveFailureText;

@@ -153,7 +153,7 @@ TemplateForm::TemplateForm(framework::FormEnv& env)
     m_cmd->pitemtables = {QStringLiteral("isitemm_v"), QStringLiteral("isitemh_v"), QStringLiteral("isitem_v")};
     m_cmd->pmainfield = QStringLiteral("tradeno");
     m_cmd->potom = true;
-    m_cmd->document = &m_record->set();
+    m_cmd->bind(m_record->set());
     m_cmd->saveDocument = [this]() { return m_record->save(); };
     m_cmd->removeDocument = [this]() { return m_record->remove(); };
     m_cmd->afterNew = [this]() {

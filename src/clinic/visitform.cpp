@@ -108,7 +108,7 @@ VisitForm::VisitForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("vi
     m_cmd->pmainfield = QStringLiteral("tradeno");
     m_cmd->potom = true;
     m_cmd->pviewdbf = true;
-    m_cmd->document = &m_record->set();
+    m_cmd->bind(m_record->set());
     m_cmd->saveDocument = [this]() { return m_record->save(); };
     m_cmd->removeDocument = [this]() { return m_record->remove(); };
     m_cmd->afterNew = [this]() {

@@ -151,7 +151,7 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
     m_cmd->potom = true;
     m_cmd->pviewdbf = true;
     m_cmd->pdelask = false;
-    m_cmd->document = &m_service->set();
+    m_cmd->bind(m_service->set());
     m_cmd->saveDocument = [this]() { return m_service->save(); };
     m_cmd->removeDocument = [this]() { return m_service->remove(); };
     m_cmd->saveFailureText = QStringLiteral("S存檔不成功,請重存!");

@@ -122,7 +122,7 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     m_cmd->potom = true;
     m_cmd->pviewdbf = true;
     m_cmd->pdelask = false;
-    m_cmd->document = &m_order->set();
+    m_cmd->bind(m_order->set());
     m_cmd->saveDocument = [this]() -> store::Result<QString> {
         // A save that made the order's sales document (main 340 "0") tells
         // its number, as the conversion button does: the earlier form

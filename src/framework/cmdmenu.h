@@ -13,20 +13,25 @@
 // each checks the user's right again, so a hidden button is also refused
 // when its handler is called some other way.
 //
-// Screens extend the handlers through the hooks below: afterNew sets the new
-// record's number and defaults, beforeEdit may refuse, beforeSave may refuse
-// (with its own message), inSave writes what belongs to the same
-// transaction (balances by increments), seekprg and printprg are the search
-// and print actions.
+// A document screen binds its engine once (bind()): add, edit, delete, save
+// and undo then run the engine's steps (store::DocumentEngine), its
+// refusals told to the user. Screens extend the handlers through the hooks
+// below with what is the screen's own: afterNew moves the focus, beforeEdit
+// and beforeDelete ask (after the engine allowed it), beforeSave may refuse
+// (with its own message); on a screen without an engine, inSave writes what
+// belongs to the same transaction (balances by increments); seekprg and
+// printprg are the search and print actions.
 
 #include "framework/rightbutton.h"
 #include "store/cursor.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace vn::store {
 class Store;
@@ -68,11 +73,15 @@ public:
     bool potom = false;
     bool pviewdbf = false;
     bool pdelask = true;
-    // A document screen's header and lines held as one document: add starts
-    // it with its previewed number, save takes its number and replaces every
-    // stored line and moves what the kind moves, delete takes that back.
-    // Null for every other screen.
-    store::DocumentSet* document = nullptr;
+    // A document screen's engine: add starts a new document through it, edit
+    // and delete ask it first (a refusal is told and nothing changes), save
+    // and delete are its own, undo drops its pending changes. The screen
+    // keeps the engine alive as long as the toolbar. A bare document set is
+    // bound as a plain engine.
+    void bind(store::DocumentEngine& engine);
+    void bind(store::DocumentSet& set);
+    // The bound engine's document set; null on a screen without one.
+    store::DocumentSet* document() const { return m_engine ? &m_engine->set() : nullptr; }
 
     // ---- hooks ---------------------------------------------------------------
     std::function<void()> seekprg;
@@ -169,6 +178,8 @@ private:
     bool runHook(RightButton* b, const std::function<void()>& hook);
 
     StdForms& m_form;
+    store::DocumentEngine* m_engine = nullptr;
+    std::unique_ptr<store::PlainDocument> m_plain;   // the engine of a bare document set
     std::array<RightButton*, 9> m_buttons{};
     QString m_lastCode;
 };

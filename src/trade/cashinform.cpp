@@ -88,7 +88,7 @@ CashinForm::CashinForm(framework::FormEnv& env)
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_doc->set();
+    m_cmdmenu->bind(m_doc->set());
     m_cmdmenu->saveDocument = [this]() {
         return m_doc->save([this]() {
             return core::msgbox(g(), uiText(g().english(), "Y 沖帳總計不等於實際沖帳總額,是否繼續存檔",

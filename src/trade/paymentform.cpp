@@ -83,7 +83,7 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_payment->document();
+    m_cmdmenu->bind(m_payment->document());
     m_cmdmenu->saveDocument = [this]() { return m_payment->save(); };
     // The settlement's own delete takes the stored payment back.
     m_cmdmenu->beforeDelete = [this]() {

@@ -416,7 +416,7 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_doc->set();
+    m_cmdmenu->bind(m_doc->set());
     m_cmdmenu->saveDocument = [this]() { return m_doc->save(); };
     m_cmdmenu->afterNew = [this]() { tell(m_doc->newDefaults()); };
     m_cmdmenu->beforeEdit = [this]() { return tell(m_doc->mayEdit()); };
