@@ -320,7 +320,7 @@ void CmdMenu::showClick()
         return;
     if (beforeAdjust)
         beforeAdjust();
-    openAdjustment(m_form, openAdjust, cAdjPrgname);
+    openAdjustment(m_form, {}, cAdjPrgname);
 }
 
 // ---- save, delete, undo ------------------------------------------------------------------
@@ -362,7 +362,7 @@ bool CmdMenu::saveClick()
     if (m_engine || saveDocument) {
         // The engine's or the screen's own transaction: its number, header,
         // every line and its effects.
-        auto saved = saveDocument ? saveDocument() : m_engine->save();
+        auto saved = m_engine ? m_engine->save() : saveDocument();
         if (!saved && m_engine && m_engine->set().lastWriteCommitted())
             reread = saved.status();
         else if (!saved)
@@ -379,11 +379,6 @@ bool CmdMenu::saveClick()
             why = store::Status::ok();
             firstKind.reset();
             const bool allRows = h->buffering() == store::Buffering::Table;
-            if (beforeWrites)
-                if (store::Status s = beforeWrites(st); !s) {
-                    note(s, -1);
-                    return why;
-                }
             // Header and lines: the last save wins row by row. A single
             // cursor: a row another station changed is a conflict.
             note(h->tableupdate(allRows, potom), 0);
@@ -479,7 +474,7 @@ bool CmdMenu::delClick()
         m_form.session().select(ptablename);
         if (m_engine) {
             // The document stands on the one that followed it afterwards.
-            why = removeDocument ? removeDocument() : m_engine->remove();
+            why = m_engine->remove();
         } else {
             store::Transaction tx(st);
             why = tx.status();

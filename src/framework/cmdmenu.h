@@ -90,13 +90,10 @@ public:
     std::function<bool()> beforeEdit;     // false refuses the edit
     std::function<void()> afterEdit;
     std::function<bool()> beforeSave;     // false refuses the save
-    // A screen's own save (checks, number, the writes in its transaction,
-    // its log) in place of the document set's save, or on a screen without
-    // a document set in place of the writes of its cursors.
+    // On a screen without an engine, its own save (checks, number, the
+    // writes in its transaction) in place of the writes of its cursors.
     std::function<store::Result<QString>()> saveDocument;
     std::function<bool()> beforeDelete;   // false refuses the delete (asked before the mode changes)
-    // A document screen's own delete of its document in place of the document set's remove.
-    std::function<store::Status()> removeDocument;
     // The question after a save that went through, in place of the
     // framework's: true goes on (a new record after adding, the edit again
     // after editing).
@@ -106,18 +103,12 @@ public:
     // still shows under them.
     QString saveFailureText;
     QString deleteFailureText;
-    // Inside the save's transaction, before the header and lines are
-    // written: checks that must see what is stored under the write lock
-    // (a typed number another station stored meanwhile); a failure
-    // writes nothing.
-    std::function<store::Status(store::Store&)> beforeWrites;
-    std::function<store::Status(store::Store&)> inSave;     // inside the save's transaction
-    std::function<store::Status(store::Store&)> inDelete;   // inside the delete's transaction
+    // Without an engine: inside the save's and the delete's transaction.
+    std::function<store::Status(store::Store&)> inSave;
+    std::function<store::Status(store::Store&)> inDelete;
     std::function<void()> afterClose;
     // Before the adjustment dialog opens (a screen's own change-log entry).
     std::function<void()> beforeAdjust;
-    // The adjustment dialog: opened by name; false when no such dialog opens.
-    std::function<bool(const QString& name)> openAdjust;
     // cAdjPrgname: the name the general adjustment dialog was given.
     QString cAdjPrgname;
 
