@@ -83,16 +83,13 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     cmdmenu->pmainfield = QStringLiteral("accno");
     cmdmenu->potom = true;
     cmdmenu->pviewdbf = true;
-    cmdmenu->document = &document;
+    cmdmenu->bind(voucher);
     cmdmenu->afterNew = [this] {
-        (void)showFailure(voucher.newDefaults());  // shown
         refreshForm();
         if (voucher.options().numbering.counted())
             holdForVoucherDate(*this, lines, cmdmenu, true);
     };
     cmdmenu->beforeSave = [this] { return prepareSave(); };
-    cmdmenu->saveDocument = [this] { return voucher.save(); };
-    cmdmenu->removeDocument = [this] { return voucher.remove(); };
     cmdmenu->printprg = [this] { printVoucher(); };
     cmdmenu->seekprg = [this] { (void)entry->searchClick(); };  // shown
     voucherSaveTexts(*this, *cmdmenu);

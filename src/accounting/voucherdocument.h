@@ -26,6 +26,7 @@
 // journal's, and refuses a model changed elsewhere the same way.
 
 #include "accounting/journalvoucher.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 
@@ -51,24 +52,24 @@ store::DocumentKind entryModelKind();
 // not marked deleted, each knowing its row.
 QList<VoucherLine> bufferLines(const store::Cursor& lines);
 
-class VoucherDocument {
+class VoucherDocument final : public store::DocumentEngine {
 public:
     enum class Kind { Journal, Cash, Model };
 
     VoucherDocument(core::Globals& g, store::DataSession& session, Kind kind);
-    ~VoucherDocument();
+    ~VoucherDocument() override;
     VoucherDocument(const VoucherDocument&) = delete;
     VoucherDocument& operator=(const VoucherDocument&) = delete;
 
     Kind kind() const { return m_kind; }
-    store::DocumentSet& set() { return *m_set; }
+    store::DocumentSet& set() override { return *m_set; }
     store::Cursor* header() const { return m_set->header(); }
     store::Cursor* lines() const { return m_set->lines(); }
     const VoucherOptions& options() const { return m_options; }
     // The settings read again (a screen's load after the settings changed).
     void readOptions();
 
-    store::Status open();
+    store::Status open() override;
     // Refreshes the vouchers and stands on the one numbered `number` (the
     // first when it is gone). Refused while an entry is pending.
     store::Status goTo(const QString& number);
@@ -76,7 +77,7 @@ public:
     // ---- a new voucher ------------------------------------------------------
     // A blank voucher with its defaults. A model whose number cannot be
     // previewed (the 99 are used) is refused before it starts.
-    store::Status startNew();
+    store::Status startNew() override;
     // The defaults on a blank voucher the document set has started: the
     // voucher and entry dates the working date, a cash voucher's cash
     // account by 3:300, and the number previewed under counted numbering.
@@ -129,15 +130,15 @@ public:
     store::Status prepare();
     // prepare(), then the voucher stored; answers its number. On failure the
     // entry stays.
-    store::Result<QString> save();
+    store::Result<QString> save() override;
     // Why the current voucher may not be deleted (a cash voucher posted it,
     // or a transfer batch wrote it); ok when it may.
-    store::Status mayDelete();
+    store::Status mayDelete() override;
     // Deletes the current voucher, header and lines (a cash voucher with
     // the journal voucher it posted), in one transaction.
-    store::Status remove();
+    store::Status remove() override;
     // Drops the entry.
-    void undo();
+    void undo() override;
 
     bool isNew() const;
 

@@ -24,18 +24,18 @@ AddonDocumentForm::AddonDocumentForm(framework::FormEnv& env, const QString& nam
     connect(this, &StdForms::refreshed, this, [this]() { showInfo(); });
 }
 
-void AddonDocumentForm::buildToolbar(const QString& view, const QString& mainField, store::DocumentSet& set, const QString& browseList,
+void AddonDocumentForm::buildToolbar(const QString& view, const QString& mainField, store::DocumentEngine& engine, const QString& browseList,
                                      std::function<void()> browse)
 {
     m_view = view;
     m_mainField = mainField;
     m_browseList = browseList;
-    m_set = &set;
+    m_set = &engine.set();
     m_cmdmenu = new framework::CmdMenu(*this, this);
     m_cmdmenu->ptablename = view;
     m_cmdmenu->pitemtables = {};
     m_cmdmenu->pmainfield = mainField;
-    m_cmdmenu->document = &set;
+    m_cmdmenu->bind(engine);
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = view;
     m_pointer->pmainkey = mainField;

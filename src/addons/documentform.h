@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace vn::store {
+class DocumentEngine;
 class DocumentSet;
 struct ViewDef;
 }
@@ -41,9 +42,9 @@ public:
     virtual void showInfo() = 0;
 
 protected:
-    // The toolbar over `view` keyed by `mainField`, saving through `set`;
+    // The toolbar over `view` keyed by `mainField`, bound to `engine`;
     // the navigator's browse button opens `browseList`. Called once, first.
-    void buildToolbar(const QString& view, const QString& mainField, store::DocumentSet& set, const QString& browseList,
+    void buildToolbar(const QString& view, const QString& mainField, store::DocumentEngine& engine, const QString& browseList,
                       std::function<void()> browse);
     // A code field bound to the view with the picker `picker` over
     // `table`.`key`; leaving it refreshes the read-only fields. The main

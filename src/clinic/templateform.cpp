@@ -153,11 +153,8 @@ TemplateForm::TemplateForm(framework::FormEnv& env)
     m_cmd->pitemtables = {QStringLiteral("isitemm_v"), QStringLiteral("isitemh_v"), QStringLiteral("isitem_v")};
     m_cmd->pmainfield = QStringLiteral("tradeno");
     m_cmd->potom = true;
-    m_cmd->document = &m_record->set();
-    m_cmd->saveDocument = [this]() { return m_record->save(); };
-    m_cmd->removeDocument = [this]() { return m_record->remove(); };
+    m_cmd->bind(*m_record);
     m_cmd->afterNew = [this]() {
-        tell(m_record->newDefaults());
         const bool typed = m_record->typedNumbers();
         if (auto* key = findChild<framework::FGetKey*>(QStringLiteral("tradeno")))
             key->text1()->setEnabled(typed);

@@ -66,6 +66,13 @@ bool TemplateRecord::typedNumbers() const
     return core::numberingMode(m_g, kTemplateNumbering) != u'0';
 }
 
+Status TemplateRecord::startNew()
+{
+    if (Status s = m_set->appendNew(); !s)
+        return s;
+    return newDefaults();
+}
+
 Status TemplateRecord::newDefaults() { return header().setValue(QStringLiteral("datadate"), m_g._xtoday); }
 
 Status TemplateRecord::lineEntered(VisitPage page, int row)

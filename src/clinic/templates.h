@@ -21,26 +21,28 @@ inline constexpr core::NumberingKind kTemplateNumbering{
 
 store::DocumentKind templateKind(const core::Globals& g);
 
-class TemplateRecord {
+class TemplateRecord final : public store::DocumentEngine {
 public:
     TemplateRecord(core::Globals& g, store::DataSession& session);
-    ~TemplateRecord();
+    ~TemplateRecord() override;
     TemplateRecord(const TemplateRecord&) = delete;
     TemplateRecord& operator=(const TemplateRecord&) = delete;
 
-    store::Status open();
-    store::DocumentSet& set() { return *m_set; }
+    store::Status open() override;
+    store::DocumentSet& set() override { return *m_set; }
     store::Cursor& header() const;
     store::Cursor& lines(VisitPage page) const;
     bool typedNumbers() const;
 
-    // A new template dated the working date (the set has just added it).
+    // A new template dated the working date; newDefaults dates a row the
+    // set has just added.
+    store::Status startNew() override;
     store::Status newDefaults();
     store::Status lineEntered(VisitPage page, int row);
     // The doctor's name (blank when not on file).
     QString doctorName() const;
-    store::Result<QString> save();
-    store::Status remove();
+    store::Result<QString> save() override;
+    store::Status remove() override;
     store::Status goTo(const QString& number);
 
 private:

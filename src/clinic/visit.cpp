@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QSaveFile>
+#include <QTime>
 
 namespace vn::clinic {
 
@@ -223,6 +224,8 @@ bool VisitRecord::typedNumbers() const
 {
     return core::numberingMode(m_g, kVisitNumbering) != u'0';
 }
+
+Status VisitRecord::startNew() { return startNew(QTime::currentTime().toString(QStringLiteral("HH:mm"))); }
 
 Status VisitRecord::startNew(const QString& time)
 {

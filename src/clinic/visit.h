@@ -31,6 +31,7 @@
 #include "core/globals.h"
 #include "core/numberingkinds.h"
 #include "store/decimal.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 
@@ -106,15 +107,15 @@ store::Result<QString> storedAttachmentCopy(store::Store& st, const core::Global
 store::Result<QString> attachmentCopy(const core::Globals& g, std::unique_ptr<QTemporaryDir>& temp, int row, const QString& name,
                                       const QByteArray& bytes);
 
-class VisitRecord {
+class VisitRecord final : public store::DocumentEngine {
 public:
     VisitRecord(core::Globals& g, store::DataSession& session);
-    ~VisitRecord();
+    ~VisitRecord() override;
     VisitRecord(const VisitRecord&) = delete;
     VisitRecord& operator=(const VisitRecord&) = delete;
 
-    store::Status open();
-    store::DocumentSet& set() { return *m_set; }
+    store::Status open() override;
+    store::DocumentSet& set() override { return *m_set; }
     store::Cursor& header() const;
     store::Cursor& lines(VisitPage page) const;
     bool hasPending() const;
@@ -122,7 +123,9 @@ public:
     // Whether visit numbers are typed (5:276 other than "0").
     bool typedNumbers() const;
     // A new visit: the previewed number, sex 1, the working date and `time`
-    // (hh:mm). newDefaults fills a row the document set has just added.
+    // (hh:mm; the time of day when not given). newDefaults fills a row the
+    // document set has just added.
+    store::Status startNew() override;
     store::Status startNew(const QString& time);
     store::Status newDefaults(const QString& time);
     // A new visit's patient and registration: from the counter's ticked
@@ -153,16 +156,19 @@ public:
     // Whether the current visit may be edited or deleted: refused with the
     // closing message when the closing rule holds it.
     store::Status mayChange() const;
+    store::Status mayEdit() override { return mayChange(); }
+    store::Status mayDelete() override { return mayChange(); }
     // Edit mode begins (after mayChange).
     void beginEdit() { m_editing = true; }
 
     // Stores the current visit and answers its number; see the header
     // comment for what one save writes. `adding`: a new visit.
-    store::Result<QString> save();
+    store::Result<QString> save() override;
     // Deletes the stored visit with its lines and attachments, refused by
     // the closing rule.
-    store::Status remove();
-    void undo();
+    store::Status remove() override;
+    // Drops the entry and the attachments chosen with it.
+    void undo() override;
 
     // Line keys: a line entered without a key, or holding one that another
     // line of its page holds (a copied line), takes the page's counter + 1.

@@ -108,11 +108,8 @@ VisitForm::VisitForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("vi
     m_cmd->pmainfield = QStringLiteral("tradeno");
     m_cmd->potom = true;
     m_cmd->pviewdbf = true;
-    m_cmd->document = &m_record->set();
-    m_cmd->saveDocument = [this]() { return m_record->save(); };
-    m_cmd->removeDocument = [this]() { return m_record->remove(); };
+    m_cmd->bind(*m_record);
     m_cmd->afterNew = [this]() {
-        tell(m_record->newDefaults(time()));
         const bool typed = m_record->typedNumbers();
         if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("tradeno"))))
             key->text1()->setEnabled(typed);
@@ -120,14 +117,10 @@ VisitForm::VisitForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("vi
         focusObject(typed ? QStringLiteral("form1.tradeno.text1") : QStringLiteral("form1.ctmno.text1"));
     };
     m_cmd->beforeEdit = [this]() {
-        if (!tell(m_record->mayChange()))
-            return false;
         m_record->beginEdit();
         return true;
     };
     m_cmd->beforeDelete = [this]() {
-        if (!tell(m_record->mayChange()))
-            return false;
         return core::msgbox(g(), QStringLiteral("Y是否確定刪除?")) == 6;
     };
     m_cmd->pdelask = false;
@@ -147,12 +140,6 @@ VisitForm::VisitForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("vi
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     layout->setFooter(help);
     connect(this, &StdForms::refreshed, this, &VisitForm::showNames);
-    // Undo drops the chosen attachments with the rest of the entry.
-    disconnect(m_cmd->abortbtn(), &QPushButton::clicked, nullptr, nullptr);
-    connect(m_cmd->abortbtn(), &QPushButton::clicked, this, [this]() {
-        m_record->undo();
-        m_cmd->abortClick();
-    });
 }
 
 VisitForm::~VisitForm() = default;
@@ -162,11 +149,6 @@ Status VisitForm::openData() { return m_record->open(); }
 void VisitForm::load()
 {
     enableRegisteredOpeners(m_buttons, m_opens);
-}
-
-QString VisitForm::time() const
-{
-    return QTime::currentTime().toString(QStringLiteral("HH:mm"));
 }
 
 void VisitForm::afterStart(const QVariantList& args)

@@ -82,7 +82,6 @@ private:
     bool editing() const { return pcondflag == 1 || pcondflag == 3; }
     void showNames();
     void goToAnswer(const QString& number);
-    QString time() const;
     QVariant openWindow(const QString& name, const QVariantList& args = {});
 
     std::unique_ptr<VisitRecord> m_record;

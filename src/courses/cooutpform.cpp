@@ -151,9 +151,7 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
     m_cmd->potom = true;
     m_cmd->pviewdbf = true;
     m_cmd->pdelask = false;
-    m_cmd->document = &m_service->set();
-    m_cmd->saveDocument = [this]() { return m_service->save(); };
-    m_cmd->removeDocument = [this]() { return m_service->remove(); };
+    m_cmd->bind(*m_service);
     m_cmd->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
     m_cmd->deleteFailureText = QStringLiteral("S刪除不成功,請重新刪除!");
     // A new record asks to go on whatever main setting 113 says; an edit
@@ -162,7 +160,6 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
         return pcondflag == framework::ScreenMode::Adding && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes;
     };
     m_cmd->afterNew = [this]() {
-        tell(m_service->newDefaults());
         const bool typed = g().get2mark(core::m2_363_cooutpmode, 1) == u"1";
         if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("tradeno"))))
             key->text1()->setEnabled(typed);
@@ -170,8 +167,6 @@ CooutpForm::CooutpForm(framework::FormEnv& env)
         focusObject(typed ? QStringLiteral("form1.tradeno.text1") : QStringLiteral("form1.datadate.text1"));
     };
     m_cmd->beforeDelete = [this]() {
-        if (!tell(m_service->mayDelete()))
-            return false;
         return core::msgbox(g(), QStringLiteral("Y 是否確定刪除")) == 6;
     };
     m_cmd->seekprg = [this]() { query(); };

@@ -122,37 +122,28 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     m_cmd->potom = true;
     m_cmd->pviewdbf = true;
     m_cmd->pdelask = false;
-    m_cmd->document = &m_order->set();
-    m_cmd->saveDocument = [this]() -> store::Result<QString> {
-        // A save that made the order's sales document (main 340 "0") tells
-        // its number, as the conversion button does: the earlier form
-        // before it asks to go on, this one after.
-        const QString before = m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("tradeno"))) : QString();
-        auto saved = m_order->save();
-        const QString after = saved && m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("tradeno"))) : QString();
-        m_madeSale.clear();
-        if (!after.isEmpty() && after != before) {
-            const QString made = QStringLiteral("S 存檔完成,成功 銷貨單號為:") + after;
-            if (earlier())
-                core::msgbox(g(), made);
-            else
-                m_madeSale = made;
-        }
-        return saved;
+    m_cmd->bind(*m_order);
+    m_cmd->beforeSave = [this]() {
+        m_saleBefore = m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("tradeno"))) : QString();
+        return true;
     };
-    m_cmd->removeDocument = [this]() { return m_order->remove(); };
     m_cmd->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
     m_cmd->deleteFailureText = QStringLiteral("S刪除不成功,請重新刪除!");
     // Only a new order asks to go on, whatever main setting 113 says; an
-    // edit returns to browsing.
+    // edit returns to browsing. A save that made the order's sales document
+    // (main 340 "0") tells its number, as the conversion button does: the
+    // earlier form before it asks to go on, this one after.
     m_cmd->askContinue = [this]() {
+        const QString after = m_order->header().hasCurrent() ? cut(m_order->header().value(QStringLiteral("tradeno"))) : QString();
+        const QString made = !after.isEmpty() && after != m_saleBefore ? QStringLiteral("S 存檔完成,成功 銷貨單號為:") + after : QString();
+        if (earlier() && !made.isEmpty())
+            core::msgbox(g(), made);
         const bool goOn = pcondflag == framework::ScreenMode::Adding && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes;
-        if (!m_madeSale.isEmpty())
-            core::msgbox(g(), std::exchange(m_madeSale, QString()));
+        if (!earlier() && !made.isEmpty())
+            core::msgbox(g(), made);
         return goOn;
     };
     m_cmd->afterNew = [this]() {
-        tell(m_order->newDefaults());
         // A typed number (2:367 "1") takes the focus; a previewed one is not typed.
         const bool typed = g().get2mark(367, 1) == u"1";
         if (auto* key = qobject_cast<framework::FGetKey*>(field(QStringLiteral("salcno"))))
@@ -163,8 +154,6 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
     // A posted sales document: the edit goes on, but what reaches the
     // document will not be saved; the user hears it before typing.
     m_cmd->beforeEdit = [this]() {
-        if (!tell(m_order->mayEdit()))
-            return false;
         auto notice = m_order->editNotice();
         if (!tell(notice.status()))
             return false;
@@ -173,8 +162,6 @@ CosalcForm::CosalcForm(framework::FormEnv& env, OrderForm form)
         return true;
     };
     m_cmd->beforeDelete = [this]() {
-        if (!tell(m_order->mayDelete()))
-            return false;
         return core::msgbox(g(), earlier() ? QStringLiteral("Y是否確定刪除?") : QStringLiteral("Y 是否確定刪除")) == core::Answer::Yes;
     };
     m_cmd->seekprg = [this]() { query(); };

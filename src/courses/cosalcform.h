@@ -108,8 +108,9 @@ private:
     QStringList m_gridFields;
     QHash<QString, QLabel*> m_shown;   // ctmname, tel1, fax1, salesname
     int m_lastRow = 0, m_lastColumn = 0;
-    // What the save's sales document tells, held for after the question.
-    QString m_madeSale;
+    // The order's sales document as the save began: one the save made is
+    // told after it.
+    QString m_saleBefore;
 };
 
 // The browse set of `lookcosalcbrs`: every order field with the customer's

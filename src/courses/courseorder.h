@@ -36,6 +36,7 @@
 #include "core/globals.h"
 #include "core/numberingkinds.h"
 #include "store/decimal.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 #include "trade/madesale.h"
@@ -129,16 +130,16 @@ store::Status refusedSettledDocument(store::Store& st, bool english, const QStri
 // `salcno` only (no `tradenosc`).
 enum class OrderForm { Current, Earlier };
 
-class CourseOrder {
+class CourseOrder final : public store::DocumentEngine {
 public:
     CourseOrder(core::Globals& g, store::DataSession& session, OrderForm form = OrderForm::Current);
     OrderForm form() const { return m_form; }
-    ~CourseOrder();
+    ~CourseOrder() override;
     CourseOrder(const CourseOrder&) = delete;
     CourseOrder& operator=(const CourseOrder&) = delete;
 
-    store::Status open();
-    store::DocumentSet& set() { return *m_set; }
+    store::Status open() override;
+    store::DocumentSet& set() override { return *m_set; }
     store::Cursor& header() const;
     store::Cursor& lines() const;
     store::Cursor& rows() const;          // the balance rows of every line of the order
@@ -147,7 +148,7 @@ public:
 
     // A blank order dated today with the previewed number (blank while the
     // numbering needs a date that is not entered).
-    store::Status startNew();
+    store::Status startNew() override;
     // The defaults of a blank order the document set has just added: the
     // date, the previewed number, the home currency (main 335, else "NTD")
     // at rate 1, the tax type by main 279, the price type "標準售價" and the
@@ -277,7 +278,7 @@ public:
     // (its course and quantity) and the text name + "X" + quantity + unit;
     // a line with rows keeps them and its text. On failure nothing is stored and
     // the entry stays.
-    store::Result<QString> save();
+    store::Result<QString> save() override;
     // "銷貨": makes the sales document of the stored order shown, dated
     // today, numbered as sales documents are, with the link, stock and
     // credit in one transaction; answers its number. Refused, storing
@@ -292,13 +293,13 @@ public:
     store::Result<QString> editNotice();
     // Whether the stored order may be edited: the earlier form refuses while
     // its document exists ("S 請先刪除銷貨單" N "才可修改此單據").
-    store::Status mayEdit();
+    store::Status mayEdit() override;
     // Whether the stored order may be deleted, read from the store: the
     // same refusals the delete makes again inside its transaction.
-    store::Status mayDelete();
+    store::Status mayDelete() override;
     // Deletes the stored order with its rows, instalments and sales document.
-    store::Status remove();
-    void undo();
+    store::Status remove() override;
+    void undo() override;
 
     // A step of the caller's, run inside every save's transaction after the
     // order's own writes.

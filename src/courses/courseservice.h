@@ -28,6 +28,7 @@
 #include "courses/courseorder.h"
 #include "courses/courseledger.h"
 #include "store/decimal.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 
@@ -61,15 +62,15 @@ inline constexpr core::NumberingKind kCourseServiceNumbering{
 // `coopitem_v` and materials `coopitemg_v`, numbered by kCourseServiceNumbering.
 store::DocumentKind courseServiceKind(const core::Globals& g);
 
-class CourseService {
+class CourseService final : public store::DocumentEngine {
 public:
     CourseService(core::Globals& g, store::DataSession& session);
-    ~CourseService();
+    ~CourseService() override;
     CourseService(const CourseService&) = delete;
     CourseService& operator=(const CourseService&) = delete;
 
-    store::Status open();
-    store::DocumentSet& set() { return *m_set; }
+    store::Status open() override;
+    store::DocumentSet& set() override { return *m_set; }
     store::Cursor& header() const;
     store::Cursor& lines() const;       // the service lines
     store::Cursor& materials() const;   // the goods used up
@@ -78,7 +79,7 @@ public:
     // A blank record: today's date and time, the tax type by main 279, the
     // home currency at rate 1, "標準售價", the department of main 343, and
     // the previewed number.
-    store::Status startNew();
+    store::Status startNew() override;
     // The defaults of a blank record the document set has just added.
     store::Status newDefaults();
     // Leaving the date while adding: under dated numbering an empty date is
@@ -142,16 +143,16 @@ public:
     // Stores the record, its balances and its document in one transaction
     // and answers its number. On failure nothing is stored and the entry
     // stays in its mode.
-    store::Result<QString> save();
+    store::Result<QString> save() override;
     // "轉銷貨單": the stored record's sales document, numbered by main 241
     // and 284 from the service date, with the link, stock and credit in one
     // transaction; answers its number.
     store::Result<QString> convert();
     // Whether the stored record may be deleted: its document is neither
     // posted nor settled.
-    store::Status mayDelete();
-    store::Status remove();
-    void undo();
+    store::Status mayDelete() override;
+    store::Status remove() override;
+    void undo() override;
 
 private:
     store::Status effects(store::Store& st, const QString& number, int direction);

@@ -159,7 +159,19 @@ QList<store::Cursor*> CmdMenu::details() const
 
 QString CmdMenu::mainField() const
 {
-    return document ? document->kind().numberField : pmainfield;
+    return m_engine ? m_engine->set().kind().numberField : pmainfield;
+}
+
+void CmdMenu::bind(store::DocumentEngine& engine)
+{
+    m_plain.reset();
+    m_engine = &engine;
+}
+
+void CmdMenu::bind(store::DocumentSet& set)
+{
+    m_plain = std::make_unique<store::PlainDocument>(set);
+    m_engine = m_plain.get();
 }
 
 // Every detail cursor is queried again; the first failure is answered.
@@ -191,13 +203,17 @@ bool CmdMenu::newClick()
     m_form.pupdmode = true;
     m_form.pnowpos = h->recno();
     m_form.session().select(ptablename);
-    // A document starts with its previewed number and no lines.
-    if (store::Status s = document ? document->appendNew() : h->appendBlank(); !s) {
-        showFailure(m_form, store::uiText(m_form.g().english(), "W無法新增", "WCannot add"), s);
-        return false;
+    // A document starts with its previewed number, its defaults and no
+    // lines; one whose defaults could not all be filled still stands.
+    if (store::Status s = m_engine ? m_engine->startNew() : h->appendBlank(); !s) {
+        if (!m_engine || !h->hasCurrent() || h->state() != store::RowState::Appended) {
+            showFailure(m_form, store::uiText(m_form.g().english(), "W無法新增", "WCannot add"), s);
+            return false;
+        }
+        m_form.tell(s);
     }
     m_form.setMode(ScreenMode::Adding);
-    if (potom && pviewdbf && !document)
+    if (potom && pviewdbf && !m_engine)
         if (store::Status s = requeryDetails(); !s)
             showFailure(m_form, store::uiText(m_form.g().english(), "W明細無法讀取", "WThe lines cannot be read"), s);
     if (afterNew)
@@ -269,6 +285,8 @@ bool CmdMenu::editClick()
     // The header must have a record to edit.
     if (!h->hasCurrent())
         return false;
+    if (m_engine && !m_form.tell(m_engine->mayEdit()))
+        return false;
     if (beforeEdit && !beforeEdit())
         return false;
     m_form.pnewflag = false;
@@ -302,7 +320,7 @@ void CmdMenu::showClick()
         return;
     if (beforeAdjust)
         beforeAdjust();
-    openAdjustment(m_form, openAdjust, cAdjPrgname);
+    openAdjustment(m_form, {}, cAdjPrgname);
 }
 
 // ---- save, delete, undo ------------------------------------------------------------------
@@ -341,11 +359,11 @@ bool CmdMenu::saveClick()
         }
     };
     store::Status reread;   // a committed save whose list could not be read again
-    if (document || saveDocument) {
-        // The document's or the screen's own transaction: its number, header,
+    if (m_engine || saveDocument) {
+        // The engine's or the screen's own transaction: its number, header,
         // every line and its effects.
-        auto saved = saveDocument ? saveDocument() : document->save();
-        if (!saved && document && document->lastWriteCommitted())
+        auto saved = m_engine ? m_engine->save() : saveDocument();
+        if (!saved && m_engine && m_engine->set().lastWriteCommitted())
             reread = saved.status();
         else if (!saved)
             note(saved.status(), 0);
@@ -361,11 +379,6 @@ bool CmdMenu::saveClick()
             why = store::Status::ok();
             firstKind.reset();
             const bool allRows = h->buffering() == store::Buffering::Table;
-            if (beforeWrites)
-                if (store::Status s = beforeWrites(st); !s) {
-                    note(s, -1);
-                    return why;
-                }
             // Header and lines: the last save wins row by row. A single
             // cursor: a row another station changed is a conflict.
             note(h->tableupdate(allRows, potom), 0);
@@ -395,7 +408,7 @@ bool CmdMenu::saveClick()
                         ? saveFailureText
                         : store::uiText(m_form.g().english(), "S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(") + code + u')',
                     why);
-        if (document && h->state() == store::RowState::Appended && m_form.pcondflag != ScreenMode::Adding) {
+        if (m_engine && h->state() == store::RowState::Appended && m_form.pcondflag != ScreenMode::Adding) {
             m_form.pnewflag = true;
             m_form.setMode(ScreenMode::Adding);
         }
@@ -403,7 +416,7 @@ bool CmdMenu::saveClick()
         m_form.refreshForm();
         return false;
     }
-    if (pviewdbf && potom && !document)
+    if (pviewdbf && potom && !m_engine)
         if (store::Status s = requeryDetails(); !s)
             reread = s;
     bool goOn = false;
@@ -439,6 +452,8 @@ bool CmdMenu::delClick()
     store::Cursor* h = header();
     if (!h)
         return false;
+    if (m_engine && !m_form.tell(m_engine->mayDelete()))
+        return false;
     if (beforeDelete && !beforeDelete())
         return false;
     m_form.setMode(ScreenMode::Deleting);
@@ -457,9 +472,9 @@ bool CmdMenu::delClick()
         store::Store& st = m_form.env().store;
         store::Status why;
         m_form.session().select(ptablename);
-        if (document) {
+        if (m_engine) {
             // The document stands on the one that followed it afterwards.
-            why = removeDocument ? removeDocument() : document->remove();
+            why = m_engine->remove();
         } else {
             store::Transaction tx(st);
             why = tx.status();
@@ -487,7 +502,7 @@ bool CmdMenu::delClick()
             if (!s && after)
                 after = s;
         };
-        if (!why && document && document->lastWriteCommitted()) {
+        if (!why && m_engine && m_engine->set().lastWriteCommitted()) {
             keep(why);
             why = store::Status::ok();
         }
@@ -509,14 +524,14 @@ bool CmdMenu::delClick()
             deleted = true;
             m_form.session().select(ptablename);
             // The row is gone: the pointer stands on the record that followed it.
-            const bool passedEnd = document ? wasLast : h->eof();
+            const bool passedEnd = m_engine ? wasLast : h->eof();
             if (passedEnd) {
-                if (withLines && !document)
+                if (withLines && !m_engine)
                     keep(h->requery());
                 keep(h->last());
                 onoffpor(QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N0"), QStringLiteral("E0"));
             } else {
-                if (withLines && !document) {
+                if (withLines && !m_engine) {
                     const QVariant key = h->value(mainField());
                     keep(h->requery());
                     auto found = h->locate(mainField(), key);
@@ -547,11 +562,15 @@ void CmdMenu::abortClick()
     if (!h)
         return;
     m_form.session().select(ptablename);
-    h->revert(h->buffering() == store::Buffering::Table);
-    if (potom && pviewdbf)
-        for (store::Cursor* c : details())
-            if (c)
-                c->revert(true);
+    if (m_engine) {
+        m_engine->undo();
+    } else {
+        h->revert(h->buffering() == store::Buffering::Table);
+        if (potom && pviewdbf)
+            for (store::Cursor* c : details())
+                if (c)
+                    c->revert(true);
+    }
     m_form.setMode(ScreenMode::Undoing);
     store::Status moved;
     if (m_form.pnewflag)

@@ -13,20 +13,25 @@
 // each checks the user's right again, so a hidden button is also refused
 // when its handler is called some other way.
 //
-// Screens extend the handlers through the hooks below: afterNew sets the new
-// record's number and defaults, beforeEdit may refuse, beforeSave may refuse
-// (with its own message), inSave writes what belongs to the same
-// transaction (balances by increments), seekprg and printprg are the search
-// and print actions.
+// A document screen binds its engine once (bind()): add, edit, delete, save
+// and undo then run the engine's steps (store::DocumentEngine), its
+// refusals told to the user. Screens extend the handlers through the hooks
+// below with what is the screen's own: afterNew moves the focus, beforeEdit
+// and beforeDelete ask (after the engine allowed it), beforeSave may refuse
+// (with its own message); on a screen without an engine, inSave writes what
+// belongs to the same transaction (balances by increments); seekprg and
+// printprg are the search and print actions.
 
 #include "framework/rightbutton.h"
 #include "store/cursor.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace vn::store {
 class Store;
@@ -68,11 +73,15 @@ public:
     bool potom = false;
     bool pviewdbf = false;
     bool pdelask = true;
-    // A document screen's header and lines held as one document: add starts
-    // it with its previewed number, save takes its number and replaces every
-    // stored line and moves what the kind moves, delete takes that back.
-    // Null for every other screen.
-    store::DocumentSet* document = nullptr;
+    // A document screen's engine: add starts a new document through it, edit
+    // and delete ask it first (a refusal is told and nothing changes), save
+    // and delete are its own, undo drops its pending changes. The screen
+    // keeps the engine alive as long as the toolbar. A bare document set is
+    // bound as a plain engine.
+    void bind(store::DocumentEngine& engine);
+    void bind(store::DocumentSet& set);
+    // The bound engine's document set; null on a screen without one.
+    store::DocumentSet* document() const { return m_engine ? &m_engine->set() : nullptr; }
 
     // ---- hooks ---------------------------------------------------------------
     std::function<void()> seekprg;
@@ -81,13 +90,10 @@ public:
     std::function<bool()> beforeEdit;     // false refuses the edit
     std::function<void()> afterEdit;
     std::function<bool()> beforeSave;     // false refuses the save
-    // A screen's own save (checks, number, the writes in its transaction,
-    // its log) in place of the document set's save, or on a screen without
-    // a document set in place of the writes of its cursors.
+    // On a screen without an engine, its own save (checks, number, the
+    // writes in its transaction) in place of the writes of its cursors.
     std::function<store::Result<QString>()> saveDocument;
     std::function<bool()> beforeDelete;   // false refuses the delete (asked before the mode changes)
-    // A document screen's own delete of its document in place of the document set's remove.
-    std::function<store::Status()> removeDocument;
     // The question after a save that went through, in place of the
     // framework's: true goes on (a new record after adding, the edit again
     // after editing).
@@ -97,18 +103,12 @@ public:
     // still shows under them.
     QString saveFailureText;
     QString deleteFailureText;
-    // Inside the save's transaction, before the header and lines are
-    // written: checks that must see what is stored under the write lock
-    // (a typed number another station stored meanwhile); a failure
-    // writes nothing.
-    std::function<store::Status(store::Store&)> beforeWrites;
-    std::function<store::Status(store::Store&)> inSave;     // inside the save's transaction
-    std::function<store::Status(store::Store&)> inDelete;   // inside the delete's transaction
+    // Without an engine: inside the save's and the delete's transaction.
+    std::function<store::Status(store::Store&)> inSave;
+    std::function<store::Status(store::Store&)> inDelete;
     std::function<void()> afterClose;
     // Before the adjustment dialog opens (a screen's own change-log entry).
     std::function<void()> beforeAdjust;
-    // The adjustment dialog: opened by name; false when no such dialog opens.
-    std::function<bool(const QString& name)> openAdjust;
     // cAdjPrgname: the name the general adjustment dialog was given.
     QString cAdjPrgname;
 
@@ -169,6 +169,8 @@ private:
     bool runHook(RightButton* b, const std::function<void()>& hook);
 
     StdForms& m_form;
+    store::DocumentEngine* m_engine = nullptr;
+    std::unique_ptr<store::PlainDocument> m_plain;   // the engine of a bare document set
     std::array<RightButton*, 9> m_buttons{};
     QString m_lastCode;
 };

@@ -174,7 +174,7 @@ CtmForm::CtmForm(framework::FormEnv& env)
     m_cmdmenu->pitemtables = {QStringLiteral("ctmitema_v"), QStringLiteral("ctmitemb_v"), QStringLiteral("ctmitemc_v")};
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
-    m_cmdmenu->document = &m_document;
+    m_cmdmenu->bind(m_document);
     m_fpointer = new framework::FPointer(*this, this);
     m_fpointer->ptablename = QStringLiteral("ctm_v");
     m_fpointer->pmainkey = QStringLiteral("ctmno");

@@ -88,29 +88,22 @@ CashinForm::CashinForm(framework::FormEnv& env)
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_doc->set();
-    m_cmdmenu->saveDocument = [this]() {
-        return m_doc->save([this]() {
-            return core::msgbox(g(), uiText(g().english(), "Y 沖帳總計不等於實際沖帳總額,是否繼續存檔",
-                                            "Y The receipt total differs from the amounts settled; save anyway?"))
-                == 6;
-        });
-    };
-    m_cmdmenu->removeDocument = [this]() { return m_doc->remove(); };
+    m_cmdmenu->bind(*m_doc);
+    m_doc->confirmTotalWith([this]() {
+        return core::msgbox(g(), uiText(g().english(), "Y 沖帳總計不等於實際沖帳總額,是否繼續存檔",
+                                        "Y The receipt total differs from the amounts settled; save anyway?"))
+            == 6;
+    });
     // Only a new receipt asks to go on, with the next new one.
     m_cmdmenu->askContinue = [this]() {
         return adding() && core::msgbox(g(), uiText(g().english(), "Y存檔完成,是否繼續", "YSaved; go on with the next?")) == core::Answer::Yes;
     };
     m_cmdmenu->afterNew = [this]() {
-        tell(m_doc->newDefaults());
         if (m_pages)
             m_pages->setCurrentIndex(0);
         enableButtons();
     };
-    m_cmdmenu->beforeEdit = [this]() { return tell(m_doc->mayChange()); };
     m_cmdmenu->beforeDelete = [this]() {
-        if (!tell(m_doc->mayChange()))
-            return false;
         return core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == core::Answer::Yes;
     };
     m_cmdmenu->seekprg = [this]() { query(); };

@@ -83,16 +83,9 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_payment->document();
-    m_cmdmenu->saveDocument = [this]() { return m_payment->save(); };
     // The settlement's own delete takes the stored payment back.
-    m_cmdmenu->beforeDelete = [this]() {
-        if (core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) != core::Answer::Yes)
-            return false;
-        tell(m_payment->remove());
-        refreshForm();
-        return false;
-    };
+    m_cmdmenu->bind(*m_payment);
+    m_cmdmenu->beforeDelete = [this]() { return core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) == core::Answer::Yes; };
     m_cmdmenu->seekprg = [this]() {
         if (!this->env().registry)
             return;

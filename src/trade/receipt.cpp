@@ -191,6 +191,13 @@ QString ReceiptDocument::noDateText(bool english)
     return uiText(english, "X沖帳日期尚未輸入", "XThe settlement date has not been entered");
 }
 
+Status ReceiptDocument::startNew()
+{
+    if (Status s = set().appendNew(); !s)
+        return s;
+    return newDefaults();
+}
+
 Status ReceiptDocument::newDefaults()
 {
     const QString currency = m_g.getmark(m335_currency, 3).trimmed();

@@ -100,24 +100,26 @@ store::Result<QString> writeDocumentReceipt(core::Globals& g, store::Store& st, 
 
 // ---- the form's document ------------------------------------------------------------
 
-class ReceiptDocument {
+class ReceiptDocument final : public store::DocumentEngine {
 public:
     ReceiptDocument(core::Globals& g, store::DataSession& session);
-    ~ReceiptDocument();
+    ~ReceiptDocument() override;
     ReceiptDocument(const ReceiptDocument&) = delete;
     ReceiptDocument& operator=(const ReceiptDocument&) = delete;
 
-    store::Status open();
+    store::Status open() override;
     Settlement& settlement() { return *m_settlement; }
-    store::DocumentSet& set() { return m_settlement->document(); }
+    store::DocumentSet& set() override { return m_settlement->document(); }
     store::Cursor& header() const;
     store::Cursor& documents() const;     // cashtra_v
     store::Cursor& returns() const;       // cashtrb_v
     store::Cursor& instalments() const;   // cashtrd_v
     int amountDecimals() const { return m_amountDecimals; }
 
-    // A new receipt's defaults: the date, the currency of main setting 335
-    // ("NTD" when blank) at rate 1, the department of main setting 343.
+    // A new receipt with its defaults: the date, the currency of main
+    // setting 335 ("NTD" when blank) at rate 1, the department of main
+    // setting 343.
+    store::Status startNew() override;
     store::Status newDefaults();
     // The date accepted while adding under dated numbering: the previewed
     // number. An empty date fails with `noDateText()`.
@@ -158,17 +160,24 @@ public:
 
     // Posted receipts cannot be changed or deleted.
     store::Status mayChange() const;
+    store::Status mayEdit() override { return mayChange(); }
+    store::Status mayDelete() override { return mayChange(); }
 
     // The save: the blank number, `outplist`, the total question (answered
     // by `confirmTotal`; false stops), the customer test, then the
     // settlement engine. Nothing is stored when any step stops.
     store::Result<QString> save(const std::function<bool()>& confirmTotal);
-    store::Status remove();
+    // The same, the total question answered by the one given here (none:
+    // the save stops there).
+    void confirmTotalWith(std::function<bool()> confirmTotal) { m_confirmTotal = std::move(confirmTotal); }
+    store::Result<QString> save() override { return save(m_confirmTotal); }
+    store::Status remove() override;
 
 private:
     core::Globals& m_g;
     store::DataSession& m_session;
     std::unique_ptr<Settlement> m_settlement;
+    std::function<bool()> m_confirmTotal;
     int m_amountDecimals = 0;
 };
 

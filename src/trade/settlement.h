@@ -41,6 +41,7 @@
 // field, `paybank`, `outplace` and `datadate`.
 
 #include "core/globals.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "trade/documentkinds.h"
 
@@ -91,22 +92,23 @@ struct SettlementRun;
 // One screen's settlement: its document set and the save and delete that
 // keep the settled documents, returns, instalments, cheques and partner in
 // step. `g` must outlive it.
-class Settlement {
+class Settlement final : public store::DocumentEngine {
 public:
     Settlement(store::DataSession& session, const core::Globals& g, const SettlementKind& kind);
-    ~Settlement();
+    ~Settlement() override;
     Settlement(const Settlement&) = delete;
     Settlement& operator=(const Settlement&) = delete;
 
-    store::Status open();
+    store::Status open() override;
     store::DocumentSet& document() { return *m_doc; }
+    store::DocumentSet& set() override { return *m_doc; }
     const SettlementKind& kind() const { return m_kind; }
 
     // Drops the rows that settle nothing (no number, no amount, a return not
     // ticked, an instalment without order or amount), then stores the
     // settlement as the document set saves, answering its number. A failed
     // save stores nothing and keeps the entry.
-    store::Result<QString> save();
+    store::Result<QString> save() override;
     // A write of the caller's that the next save runs in its own
     // transaction, after the settlement's effects: it fails the save with
     // its failure, and is dropped once that save is over.
@@ -118,7 +120,7 @@ public:
     // failure of `write` fails the save; it is dropped once that save is over.
     void saveFirst(std::function<store::Result<QString>(store::Store&)> write);
     // Deletes the current settlement and takes its effects back.
-    store::Status remove();
+    store::Status remove() override;
 
 private:
     store::Status partnerOfDocuments();

@@ -1246,7 +1246,7 @@ Status TradeDocument::refusedPosted() const
                                       : QStringLiteral("S 此單據已轉傳票 %1,不可修改或刪除").arg(voucher));
 }
 
-Status TradeDocument::mayEdit() const
+Status TradeDocument::mayEdit()
 {
     if (Status s = refusedCourseMade(false); !s)
         return s;
@@ -1255,7 +1255,7 @@ Status TradeDocument::mayEdit() const
     return refusedByStored();
 }
 
-Status TradeDocument::mayDelete() const
+Status TradeDocument::mayDelete()
 {
     if (Status s = refusedCourseMade(true); !s)
         return s;

@@ -26,6 +26,7 @@
 
 #include "core/globals.h"
 #include "store/decimal.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 #include "trade/documentkinds.h"
@@ -105,16 +106,16 @@ store::DocumentKind quotation(const core::Globals& g);
 // The purchase requisition as a document kind (no balances move; numbered "prepo").
 store::DocumentKind requisition(const core::Globals& g);
 
-class TradeDocument {
+class TradeDocument final : public store::DocumentEngine {
 public:
     TradeDocument(core::Globals& g, store::DataSession& session, const TradeVariant& variant);
-    ~TradeDocument();
+    ~TradeDocument() override;
     TradeDocument(const TradeDocument&) = delete;
     TradeDocument& operator=(const TradeDocument&) = delete;
 
-    store::Status open();
+    store::Status open() override;
     const TradeVariant& variant() const { return m_variant; }
-    store::DocumentSet& set() { return *m_set; }
+    store::DocumentSet& set() override { return *m_set; }
     store::Cursor& header() const { return *m_set->header(); }
     store::Cursor& lines() const { return *m_set->lines(); }
     const Decimals& decimals() const { return m_decimals; }
@@ -124,7 +125,7 @@ public:
     // ---- new document and header rules --------------------------------------
     // A blank document with its defaults (date, tax type, currency and rate,
     // department) and the previewed number where the numbering shows one.
-    store::Status startNew();
+    store::Status startNew() override;
     // The defaults alone, on a blank document the document set has started.
     store::Status newDefaults();
     // Leaving the date while adding: the preview of dated numbering; an
@@ -318,18 +319,18 @@ public:
     // ---- commands ---------------------------------------------------------------
     // Refusals when an edit or delete starts: a document a course record
     // made, a posted one; deleting, a settled one.
-    store::Status mayEdit() const;
-    store::Status mayDelete() const;
+    store::Status mayEdit() override;
+    store::Status mayDelete() override;
     // Cleans, totals and stores the document (see the class comment).
     // Answers the stored number; on failure the entry stays.
-    store::Result<QString> save();
+    store::Result<QString> save() override;
     // Deletes the current document and takes its effects back; the change
     // log gets "START", then "COMMIT" or "REVERT", with the number.
-    store::Status remove();
+    store::Status remove() override;
     // The change log of a delete the user declined: "START", then "ABORT".
     void deleteDeclined() const;
     // Drops the entry.
-    void undo();
+    void undo() override;
 
     // The lines as the save would store them: cleaned and renumbered.
     store::Status cleanLines();

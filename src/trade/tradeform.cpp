@@ -416,13 +416,8 @@ TradeForm::TradeForm(framework::FormEnv& env, const TradeVariant& variant)
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_doc->set();
-    m_cmdmenu->saveDocument = [this]() { return m_doc->save(); };
-    m_cmdmenu->afterNew = [this]() { tell(m_doc->newDefaults()); };
-    m_cmdmenu->beforeEdit = [this]() { return tell(m_doc->mayEdit()); };
+    m_cmdmenu->bind(*m_doc);
     m_cmdmenu->beforeDelete = [this]() {
-        if (!tell(m_doc->mayDelete()))
-            return false;
         if (core::msgbox(g(), uiText(g().english(), "Y確定刪除本筆資料", "YDelete this record?")) == core::Answer::Yes)
             return true;
         m_doc->deleteDeclined();

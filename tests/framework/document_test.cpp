@@ -1,5 +1,6 @@
 // A document screen whose toolbar saves and deletes through the document
-// protocol: every stored line replaced, stock and credit moved by what is stored.
+// protocol: every stored line replaced, stock and credit moved by what is
+// stored; and the toolbar driving a bound engine, its refusals honoured.
 #include "framework/cmdmenu.h"
 #include "framework/formenv.h"
 #include "framework/stdforms.h"
@@ -18,10 +19,45 @@ using namespace vn;
 
 namespace {
 
+// An engine over the sale's document set whose every rule can be switched
+// to a refusal; it counts the steps the toolbar asks of it.
+class EngineDouble : public store::DocumentEngine {
+public:
+    explicit EngineDouble(store::DocumentSet& set) : m_set(set) {}
+    store::DocumentSet& set() override { return m_set; }
+    store::Status startNew() override
+    {
+        if (refuseStart)
+            return store::Status::fail(QStringLiteral("W不能開始"));
+        if (store::Status s = m_set.appendNew(); !s)
+            return s;
+        return failDefault ? store::Status::fail(QStringLiteral("W預設值無法讀取")) : m_set.header()->setValue("ctmno", "C001");
+    }
+    store::Status mayEdit() override { return refuseEdit ? store::Status::fail(QStringLiteral("S已過帳,不可修改")) : store::Status::ok(); }
+    store::Status mayDelete() override { return refuseDelete ? store::Status::fail(QStringLiteral("S已過帳,不可刪除")) : store::Status::ok(); }
+    store::Result<QString> save() override
+    {
+        if (refuseSave)
+            return store::Status::fail(QStringLiteral("S數量不可為零"));
+        return m_set.save();
+    }
+    void undo() override
+    {
+        ++undone;
+        m_set.undo();
+    }
+
+    bool refuseStart = false, failDefault = false, refuseEdit = false, refuseDelete = false, refuseSave = false;
+    int undone = 0;
+
+private:
+    store::DocumentSet& m_set;
+};
+
 class SalesScreen : public framework::StdForms {
 public:
-    explicit SalesScreen(framework::FormEnv& env)
-        : StdForms(env, QStringLiteral("output")), document(session(), trade::sale(env.g))
+    explicit SalesScreen(framework::FormEnv& env, bool withEngine = false)
+        : StdForms(env, QStringLiteral("output")), document(session(), trade::sale(env.g)), engine(document)
     {
         auto* layout = new QVBoxLayout(this);
         cmdmenu = new framework::CmdMenu(*this, this);
@@ -29,10 +65,14 @@ public:
         cmdmenu->pitemtables = {QStringLiteral("opitem_v")};
         cmdmenu->potom = true;
         cmdmenu->pviewdbf = true;
-        cmdmenu->document = &document;
+        if (withEngine)
+            cmdmenu->bind(engine);
+        else
+            cmdmenu->bind(document);
         layout->addWidget(cmdmenu);
     }
     store::DocumentSet document;
+    EngineDouble engine;
     framework::CmdMenu* cmdmenu;
 
 protected:
@@ -97,6 +137,82 @@ TEST_P(DocumentToolbar, SaveAndDeleteMoveStockAndCreditThroughTheDocument)
     EXPECT_EQ(one("SELECT count(*) FROM st.opitem").toInt(), 0);
     EXPECT_EQ(store::Decimal::fromDouble(one("SELECT quantity FROM st.goods").toDouble(), 4), store::Decimal(10));
     EXPECT_EQ(store::Decimal::fromDouble(one("SELECT usecredit FROM st.ctm").toDouble(), 2), store::Decimal(0));
+}
+
+TEST_P(DocumentToolbar, ABoundEngineDecidesWhatTheButtonsMayDo)
+{
+    ASSERT_TRUE(schema::_indexst(store(), {}));
+    store().catalog().addDatabase(schema::stDefinition());
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C001', '王小明')"));
+    test::MessageScript messages;
+    core::Globals g;
+    g.padMarks();
+    g.setmark("", core::m284_outpletter, "S");
+    test::RecordingDesktop desktop;
+    framework::FormEnv env(g, store(), desktop);
+    SalesScreen screen(env, true);
+    ASSERT_TRUE(screen.start());
+    framework::CmdMenu& menu = *screen.cmdmenu;
+    EngineDouble& engine = screen.engine;
+    store::Cursor* h = screen.document.header();
+    const auto stored = [&] { return one("SELECT count(*) FROM st.outp").toInt(); };
+    bool asked = false;
+    menu.beforeDelete = [&] { asked = true; return true; };
+
+    // New runs the engine's start with its defaults; one that cannot start
+    // leaves the screen browsing, one whose default failed stands to be
+    // filled in by hand.
+    engine.refuseStart = true;
+    EXPECT_FALSE(menu.newClick());
+    EXPECT_EQ(screen.pcondflag, framework::ScreenMode::Browsing);
+    EXPECT_TRUE(messages.shown().last().contains("不能開始")) << messages.shown().last().toStdString();
+    engine.refuseStart = false;
+    engine.failDefault = true;
+    ASSERT_TRUE(menu.newClick());
+    EXPECT_EQ(screen.pcondflag, framework::ScreenMode::Adding);
+    EXPECT_EQ(messages.shown().last(), "W預設值無法讀取");
+    EXPECT_EQ(h->value("tradeno").toString(), "S00001");
+    menu.abortClick();
+    EXPECT_EQ(engine.undone, 1);
+    EXPECT_EQ(screen.pcondflag, framework::ScreenMode::Browsing);
+    engine.failDefault = false;
+    ASSERT_TRUE(menu.newClick());
+    EXPECT_EQ(h->value("ctmno").toString().trimmed(), "C001");
+
+    // A refused save stores nothing and keeps the entry, still adding.
+    engine.refuseSave = true;
+    EXPECT_FALSE(menu.saveClick());
+    EXPECT_TRUE(messages.shown().last().contains("數量不可為零")) << messages.shown().last().toStdString();
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(screen.pcondflag, framework::ScreenMode::Adding);
+    EXPECT_EQ(h->value("ctmno").toString().trimmed(), "C001");
+    engine.refuseSave = false;
+    messages.answer(7);   // "save done, go on?" — no
+    ASSERT_TRUE(menu.saveClick()) << messages.shown().join(" | ").toStdString();
+    EXPECT_EQ(stored(), 1);
+
+    // Edit and delete ask the engine first: a refusal is told, the mode
+    // stays, and the screen's own question is never asked.
+    engine.refuseEdit = true;
+    EXPECT_FALSE(menu.editClick());
+    EXPECT_EQ(messages.shown().last(), "S已過帳,不可修改");
+    EXPECT_EQ(screen.pcondflag, framework::ScreenMode::Browsing);
+    engine.refuseEdit = false;
+    ASSERT_TRUE(menu.editClick());
+    EXPECT_EQ(screen.pcondflag, framework::ScreenMode::Editing);
+    menu.abortClick();
+    EXPECT_EQ(engine.undone, 2);
+
+    engine.refuseDelete = true;
+    EXPECT_FALSE(menu.delClick());
+    EXPECT_EQ(messages.shown().last(), "S已過帳,不可刪除");
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(stored(), 1);
+    engine.refuseDelete = false;
+    messages.answer(6);
+    ASSERT_TRUE(menu.delClick());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(stored(), 0);
 }
 
 VN_INSTANTIATE_ENGINES(DocumentToolbar);

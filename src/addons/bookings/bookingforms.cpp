@@ -55,10 +55,8 @@ const Field kFields[] = {
 ScbookForm::ScbookForm(framework::FormEnv& env)
     : AddonDocumentForm(env, QStringLiteral("scbook"), QStringLiteral("預約單建立管理系統")), m_doc(std::make_unique<BookingDocument>(env.g, session()))
 {
-    buildToolbar(kView, QStringLiteral("tradeno"), m_doc->set(), QStringLiteral("lookscbookbrs"), [this]() { browse(); });
-    m_cmdmenu->saveDocument = [this]() { return m_doc->save(); };
+    buildToolbar(kView, QStringLiteral("tradeno"), *m_doc, QStringLiteral("lookscbookbrs"), [this]() { browse(); });
     m_cmdmenu->afterNew = [this]() {
-        tell(m_doc->newDefaults());
         enableButtons();
         refreshForm();
         focusObject(m_doc->numberingMode() == u'1' ? QStringLiteral("tradeno") : QStringLiteral("ctmno"));

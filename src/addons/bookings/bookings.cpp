@@ -40,6 +40,13 @@ QChar BookingDocument::numberingMode() const
     return core::numberingMode(m_g, kBookingNumbering);
 }
 
+Status BookingDocument::startNew()
+{
+    if (Status s = m_doc->appendNew(); !s)
+        return s;
+    return newDefaults();
+}
+
 Status BookingDocument::newDefaults(const QString& customer)
 {
     QVariantMap values{{QStringLiteral("datadate"), m_g._xtoday}};

@@ -10,6 +10,7 @@
 #include "core/numberingkinds.h"
 #include "masters/stockreports.h"
 #include "store/cancel.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/viewdef.h"
 
@@ -30,17 +31,18 @@ inline constexpr core::NumberingKind kBookingNumbering{
 
 store::DocumentKind bookingKind(const core::Globals& g);
 
-class BookingDocument {
+class BookingDocument final : public store::DocumentEngine {
 public:
     BookingDocument(core::Globals& g, store::DataSession& session);
-    store::Status open();
-    store::DocumentSet& set() { return *m_doc; }
+    store::Status open() override;
+    store::DocumentSet& set() override { return *m_doc; }
     store::Cursor& header() const { return *m_doc->header(); }
     QChar numberingMode() const;
-    // A new booking appended by the toolbar: the creation date, and the
-    // customer given (unchecked).
+    // A new booking dated today; newDefaults fills a booking the set has
+    // just appended: the creation date, and the customer given (unchecked).
+    store::Status startNew() override;
     store::Status newDefaults(const QString& customer = {});
-    store::Result<QString> save();
+    store::Result<QString> save() override;
 
 private:
     core::Globals& m_g;

@@ -114,6 +114,13 @@ bool CashBookDocument::serialNumbers() const { return core::numberingMode(m_g, k
 
 bool CashBookDocument::isNew() const { return header().hasCurrent() && header().state() == RowState::Appended; }
 
+Status CashBookDocument::startNew()
+{
+    if (Status s = m_set->appendNew(); !s)
+        return s;
+    return newDefaults();
+}
+
 Status CashBookDocument::newDefaults() { return header().setValue(QStringLiteral("datadate"), m_g._xtoday); }
 
 Status CashBookDocument::dateEntered()

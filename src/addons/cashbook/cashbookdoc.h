@@ -24,6 +24,7 @@
 #include "core/globals.h"
 #include "core/numberingkinds.h"
 #include "store/decimal.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 
@@ -59,22 +60,24 @@ store::Status restampCashTotals(store::Store& st, const QString& number);
 // is one row with empty line values. By number, then line.
 store::Result<QList<trade::DocumentRow>> cashQueryRows(store::Store& st, const QDate& from, const QDate& to);
 
-class CashBookDocument {
+class CashBookDocument final : public store::DocumentEngine {
 public:
     CashBookDocument(core::Globals& g, store::DataSession& session);
-    ~CashBookDocument();
+    ~CashBookDocument() override;
     CashBookDocument(const CashBookDocument&) = delete;
     CashBookDocument& operator=(const CashBookDocument&) = delete;
 
-    store::Status open();
-    store::DocumentSet& set() { return *m_set; }
+    store::Status open() override;
+    store::DocumentSet& set() override { return *m_set; }
     store::Cursor& header() const;
     store::Cursor& lines() const;
     // 5:156 "0": the number is the system's, previewed and never typed.
     bool serialNumbers() const;
     bool isNew() const;
 
-    // A new document (the set has just appended it): the working date.
+    // A new document dated the working date; newDefaults dates one the set
+    // has just appended.
+    store::Status startNew() override;
     store::Status newDefaults();
     // The date field got the focus while adding or editing: an empty date
     // becomes the working date.
@@ -98,8 +101,8 @@ public:
 
     // Clean-up, stamping and totals, then the set's save. Answers the
     // number stored.
-    store::Result<QString> save();
-    store::Status remove();
+    store::Result<QString> save() override;
+    store::Status remove() override;
     store::Status goTo(const QString& number);
 
 private:

@@ -140,11 +140,8 @@ CashForm::CashForm(framework::FormEnv& env)
     m_cmdmenu->pmainfield = QStringLiteral("tradeno");
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
-    m_cmdmenu->document = &m_doc->set();
-    m_cmdmenu->saveDocument = [this]() { return m_doc->save(); };
-    m_cmdmenu->removeDocument = [this]() { return m_doc->remove(); };
+    m_cmdmenu->bind(*m_doc);
     m_cmdmenu->afterNew = [this]() {
-        tell(m_doc->newDefaults());
         // A serial number is shown, never typed: it is taken at the save.
         if (auto* number = findChild<framework::FGetKey*>(QStringLiteral("tradeno")))
             number->setEnabled(!m_doc->serialNumbers());

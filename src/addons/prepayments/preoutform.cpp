@@ -103,32 +103,24 @@ store::ViewDef prepaymentBrowseSet()
 PreoutForm::PreoutForm(framework::FormEnv& env)
     : AddonDocumentForm(env, QStringLiteral("preout"), QStringLiteral("預收款管理系統")), m_doc(std::make_unique<PrepaymentDocument>(env.g, session()))
 {
-    buildToolbar(kHeader, QStringLiteral("cashino"), m_doc->set(), QStringLiteral("lookpreoutbrs"), [this]() { browse(); });
+    buildToolbar(kHeader, QStringLiteral("cashino"), *m_doc, QStringLiteral("lookpreoutbrs"), [this]() { browse(); });
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_doc->set();
-    m_cmdmenu->saveDocument = [this]() -> store::Result<QString> {
-        QString warning;
-        auto saved = m_doc->save(&warning);
-        if (saved && !warning.isEmpty())
-            core::msgbox(g(), warning);
-        return saved;
-    };
-    m_cmdmenu->removeDocument = [this]() { return m_doc->remove(); };
     m_cmdmenu->saveFailureText = QStringLiteral("S存檔不成功,請重存!");
     m_cmdmenu->deleteFailureText = QStringLiteral("S刪除不成功,請重新操作!");
-    // Every new receipt asks to go on, whatever main setting 113 says.
-    m_cmdmenu->askContinue = [this]() { return adding() && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes; };
+    // A points shortage the save allowed is told first; every new receipt
+    // asks to go on, whatever main setting 113 says.
+    m_cmdmenu->askContinue = [this]() {
+        if (!m_doc->lastWarning().isEmpty())
+            core::msgbox(g(), m_doc->lastWarning());
+        return adding() && core::msgbox(g(), QStringLiteral("Y存檔完成,是否繼續")) == core::Answer::Yes;
+    };
     m_cmdmenu->afterNew = [this]() {
-        tell(m_doc->newDefaults());
         showInfo();
         enableButtons();
         refreshForm();
         focusObject(m_doc->numberingMode() == u'1' ? QStringLiteral("cashino") : QStringLiteral("datadate"));
     };
-    m_cmdmenu->beforeEdit = [this]() { return tell(m_doc->mayChange()); };
     m_cmdmenu->beforeDelete = [this]() {
-        if (!tell(m_doc->mayChange()))
-            return false;
         return core::msgbox(g(), QStringLiteral("Y確定刪除本筆資料")) == core::Answer::Yes;
     };
     m_cmdmenu->seekprg = [this]() { query(); };

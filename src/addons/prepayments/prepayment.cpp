@@ -276,6 +276,12 @@ Status PrepaymentDocument::mayChange() const
     return Status::ok();
 }
 
+Result<QString> PrepaymentDocument::save()
+{
+    m_warning.clear();
+    return save(&m_warning);
+}
+
 Result<QString> PrepaymentDocument::save(QString* warning)
 {
     Cursor& h = header();

@@ -21,6 +21,7 @@
 #include "core/globals.h"
 #include "core/numberingkinds.h"
 #include "store/decimal.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 #include "store/result.h"
 
@@ -102,15 +103,15 @@ store::DocumentKind prepaymentKind(const core::Globals& g, std::shared_ptr<Prepa
 // The text of the empty date under dated numbering ("X　收款日期未輸入").
 QString noPrepaymentDateText(bool english);
 
-class PrepaymentDocument {
+class PrepaymentDocument final : public store::DocumentEngine {
 public:
     PrepaymentDocument(core::Globals& g, store::DataSession& session);
-    ~PrepaymentDocument();
+    ~PrepaymentDocument() override;
     PrepaymentDocument(const PrepaymentDocument&) = delete;
     PrepaymentDocument& operator=(const PrepaymentDocument&) = delete;
 
-    store::Status open();
-    store::DocumentSet& set() { return *m_doc; }
+    store::Status open() override;
+    store::DocumentSet& set() override { return *m_doc; }
     store::Cursor& header() const;
     int amountDecimals() const { return m_amountDecimals; }
     // The numbering mode of 5:149: '0' serial, '1' typed, '2' daily, '3' monthly.
@@ -119,7 +120,8 @@ public:
 
     // A new receipt: the working date, rate 1, blank currency; the serial
     // number previewed. A customer given is put in unchecked.
-    store::Status startNew(const QString& customer = {});
+    store::Status startNew() override { return startNew(QString()); }
+    store::Status startNew(const QString& customer);
     // The same on a new receipt already appended (the toolbar's add).
     store::Status newDefaults(const QString& customer = {});
     // The date confirmed while adding under dated numbering: the previewed
@@ -134,17 +136,23 @@ public:
     store::Status chequeChanged();
     // Refused for a stamped receipt (checked again inside the transaction).
     store::Status mayChange() const;
+    store::Status mayEdit() override { return mayChange(); }
+    store::Status mayDelete() override { return mayChange(); }
 
     // The save: the blank number, then the document set's save with the
     // effects. Answers the number stored; `warning` receives a points
     // shortage allowed by main setting 358.
-    store::Result<QString> save(QString* warning = nullptr);
-    store::Status remove();
+    store::Result<QString> save(QString* warning);
+    // The same, the warning kept for lastWarning() (empty when none).
+    store::Result<QString> save() override;
+    QString lastWarning() const { return m_warning; }
+    store::Status remove() override;
 
 private:
     void log(const QString& number, const QString& command, const QString& note) const;
     core::Globals& m_g;
     store::DataSession& m_session;
+    QString m_warning;   // of the last save
     std::shared_ptr<PrepaymentRun> m_run;
     std::unique_ptr<store::DocumentSet> m_doc;
     int m_amountDecimals = 0;

@@ -138,6 +138,14 @@ framework::LookupSpec lookupOf(DeskEntry e, const DeskFormDef& def)
 store::ViewDef messageBrowseSet() { return browseSet("svevent_brs", schema::MakeTable_SVEVENT(), "salesno"); }
 store::ViewDef todoBrowseSet() { return browseSet("wkmsg_brs", schema::MakeTable_WKMSG(), "salesno"); }
 
+store::Result<QString> DeskRecordForm::LoggedRecord::save()
+{
+    auto saved = m_set.save();
+    if (saved)
+        m_form.writeLog(*saved, QStringLiteral("savebtn"));
+    return saved;
+}
+
 DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
     : StdForms(env, QLatin1String(def.name)), m_def(def),
       m_document(session(), def.series == DeskSeries::Message ? messageKind(env.g) : todoKind(env.g))
@@ -151,7 +159,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
     m_cmdmenu->pitemtables = {};
     m_cmdmenu->pmainfield = QStringLiteral("tradeno");
     m_cmdmenu->pviewdbf = true;
-    m_cmdmenu->document = &m_document;
+    m_cmdmenu->bind(m_record);
     m_pointer = new framework::FPointer(*this, this);
     m_pointer->ptablename = view;
     m_pointer->pmainkey = QStringLiteral("tradeno");
@@ -278,13 +286,6 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
     m_cmdmenu->afterEdit = [this] {
         if (m_queryButton)
             m_queryButton->setEnabled(true);
-    };
-    // The save of the record, then its change-log entry.
-    m_cmdmenu->saveDocument = [this]() -> store::Result<QString> {
-        auto saved = m_document.save();
-        if (saved)
-            writeLog(*saved, QStringLiteral("savebtn"));
-        return saved;
     };
     m_cmdmenu->seekprg = [this] { search(); };
     m_cmdmenu->printprg = [this] { print(); };

@@ -8,6 +8,7 @@
 
 #include "addons/servicedesk/servicedesk.h"
 #include "framework/stdforms.h"
+#include "store/documentengine.h"
 #include "store/documentset.h"
 
 #include <QHash>
@@ -96,8 +97,22 @@ private:
     bool datedMode() const;
     void showFailure(const store::Status& s);
 
+    // The record as the plain set stores it, a save then written to the
+    // form's change log.
+    class LoggedRecord final : public store::DocumentEngine {
+    public:
+        LoggedRecord(store::DocumentSet& set, const framework::StdForms& form) : m_set(set), m_form(form) {}
+        store::DocumentSet& set() override { return m_set; }
+        store::Result<QString> save() override;
+
+    private:
+        store::DocumentSet& m_set;
+        const framework::StdForms& m_form;
+    };
+
     const DeskFormDef& m_def;
     store::DocumentSet m_document;
+    LoggedRecord m_record{m_document, *this};
     framework::CmdMenu* m_cmdmenu = nullptr;
     framework::FPointer* m_pointer = nullptr;
     QPushButton* m_queryButton = nullptr;

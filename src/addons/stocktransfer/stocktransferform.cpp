@@ -65,13 +65,11 @@ TransferForm::TransferForm(framework::FormEnv& env)
     m_cmdmenu->potom = true;
     m_cmdmenu->pviewdbf = true;
     m_cmdmenu->pdelask = false;
-    m_cmdmenu->document = &m_doc->document().set();
-    m_cmdmenu->saveDocument = [this]() { return m_doc->document().save(); };
+    m_cmdmenu->bind(m_doc->document());
     m_cmdmenu->saveFailureText = uiText(g().english(), "S存檔不成功,請重存!", "SThe save failed; please save again!");
     m_cmdmenu->deleteFailureText = m_cmdmenu->saveFailureText;
     m_cmdmenu->afterNew = [this]() {
         logAction(QStringLiteral("NEWBTN"));
-        tell(m_doc->document().newDefaults());
         if (m_panelWarehouse)
             m_panelWarehouse->setCurrentIndex(-1);
         // A serial number is shown, not typed: it is taken at the save.
@@ -89,7 +87,6 @@ TransferForm::TransferForm(framework::FormEnv& env)
         m_doc->document().deleteDeclined();
         return false;
     };
-    m_cmdmenu->removeDocument = [this]() { return m_doc->document().remove(); };
     m_cmdmenu->afterEdit = [this]() { logAction(QStringLiteral("EDITBTN")); };
     m_cmdmenu->beforeAdjust = [this]() { logAction(QStringLiteral("SHOWBTN")); };
     m_cmdmenu->seekprg = [this]() {
