@@ -20,7 +20,7 @@
 // empty date included.
 
 #include "framework/registry.h"
-#include "framework/stdforms.h"
+#include "reporting/reportform.h"
 #include "reporting/rowsource.h"
 #include "store/result.h"
 
@@ -43,7 +43,6 @@ class FGetKey;
 class OpKey;
 class PChoiceW;
 class PChoiceX;
-class PrtSeter;
 }
 
 namespace vn::courses {
@@ -136,16 +135,15 @@ std::shared_ptr<const reporting::RowSource> watchedRows(std::shared_ptr<const re
 
 // The course report window: one class for every row of the table, built
 // from its row (ranges with their pickers and prefills, the course code,
-// the content text, the status option, the order number) over the print
-// bar. Each output button runs the engine from scratch and hands its rows
+// the content text, the status option, the order number) as the rows of a
+// report window (reporting/reportform.h). Each output button runs the engine from scratch and hands its rows
 // to the report output, counting the pages under a progress window that
 // can cancel the run before anything is printed. It reads and never writes.
-class CourseReportWindow : public framework::StdForms {
+class CourseReportWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     CourseReportWindow(framework::FormEnv& env, const CourseReportKind& kind);
     const CourseReportKind& kind() const { return m_kind; }
-    framework::PrtSeter* prtseter() const { return m_bar; }
 
     CourseReportSelection selection() const;
     // The print bar's run: 1 when the report went to the output, 0 after
@@ -167,12 +165,12 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     store::Status toReportOutput(CourseReportRun& run, int mode, int frompage, int topage, const QString& exportprg);
 
     const CourseReportKind& m_kind;
-    framework::PrtSeter* m_bar;
 };
 
 void registerCourseReports(framework::ScreenRegistry& registry);
