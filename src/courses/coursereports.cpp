@@ -65,7 +65,7 @@ public:
     QList<FieldDef> fields(const store::TableDef& t) const
     {
         QList<FieldDef> out = t.fields;
-        for (const CourseReportColumn& e : m_kind.extra)
+        for (const trade::reports::ExtraColumn& e : m_kind.extra)
             out.append(FieldDef::of(lit(e.name), e.notation));
         return out;
     }
@@ -90,7 +90,7 @@ public:
     }
 
     // A member's column over the joins; a partner row that is missing gives the empty value.
-    static QString extra(const CourseReportColumn& e)
+    static QString extra(const trade::reports::ExtraColumn& e)
     {
         const FieldDef f = FieldDef::of(lit(e.name), e.notation);
         const QString empty = f.type == store::FieldType::C ? QStringLiteral("''") : f.type == store::FieldType::D ? QStringLiteral("''")
@@ -102,7 +102,7 @@ public:
     {
         const QString a = lit(alias);
         return QString::fromUtf8(m_kind.staffColumn).startsWith(a) ||
-               std::any_of(m_kind.extra.begin(), m_kind.extra.end(), [&](const CourseReportColumn& e) { return e.expr && lit(e.expr).startsWith(a); });
+               std::any_of(m_kind.extra.begin(), m_kind.extra.end(), [&](const trade::reports::ExtraColumn& e) { return e.expr && lit(e.expr).startsWith(a); });
     }
 
     // The joins of the masters over the base alias `b`: the first record of a code.

@@ -23,6 +23,7 @@
 #include "reporting/reportform.h"
 #include "reporting/rowsource.h"
 #include "store/result.h"
+#include "trade/reports/kinds.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -54,19 +55,10 @@ enum class CourseReportShape {
     Slots,    // one row per service line and staff slot with a bonus (slot 1 always)
 };
 
-// A column after the line table's: its name, type and SQL over the aliases
-// h (order header), c (customer), o (course), s (slot-1 staff), l (the
-// balance row's order line); totaprice (expr nullptr) is the line amount.
-struct CourseReportColumn {
-    const char* name;
-    const char* notation;
-    const char* expr;
-};
-
 struct CourseReportKind {
     const char* name;                  // the form-set name: "pcosalci"
     const char* caption;               // 療程 stands for the industry word
-    const char* serviceCaption;        // the caption when main setting 339 is "2"; nullptr: the same
+    const char* serviceCaption = nullptr;  // the caption when main setting 339 is "2"; nullptr: the same
     framework::MenuPosition function;
     const char* table;                 // the line table: "cositem", "cositem2", "coopitem"
     const char* dateCaption;           // "下單日期 從"
@@ -79,7 +71,10 @@ struct CourseReportKind {
     bool allNote = false;              // "(空白表示全部)"
     bool status = false;               // "狀況": 1 已結, 2 未結, 3 全部
     bool orderNumber = false;          // "訂單單號": the service lines of one course order
-    std::vector<CourseReportColumn> extra = {};
+    // Columns after the line table's, their SQL over the aliases h (order
+    // header), c (customer), o (course), s (slot-1 staff), l (the balance
+    // row's order line); totaprice (expr nullptr) is the line amount.
+    std::vector<trade::reports::ExtraColumn> extra = {};
     std::vector<const char*> amountFactors = {};   // totaprice = the product of these line columns
     // Detail and slots: the order keys over the line columns. Totals: the group key.
     std::vector<const char*> order = {};
