@@ -12,6 +12,10 @@ using trade::reports::ExtraColumn;
 const std::vector<ExtraColumn> kOrderLineNames{
     {"coname", "C(100)", "o.coname"}, {"unit", "C(4)", "o.unit"}, {"hsalesno", "C(10)", "h.salesno"}, {"ctmname", "C(50)", "c.ctmname"}};
 
+// The service totals' columns: the first line's names and the summed amount.
+const std::vector<ExtraColumn> kServiceTotalNames{
+    {"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"salesname", "C(10)", "s.salesname"}, {"totaprice", "N(13,4)", nullptr}};
+
 std::vector<ExtraColumn> joined(std::vector<ExtraColumn> first, const std::vector<ExtraColumn>& then)
 {
     first.insert(first.end(), then.begin(), then.end());
@@ -103,8 +107,7 @@ std::vector<CourseReportKind> makeKinds()
                  .staffCaption = "服務人員 從",
                  .staffColumn = "i.ssalesno",
                  .shape = Shape::Totals,
-                 .extra = {{"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"salesname", "C(10)", "s.salesname"},
-                           {"totaprice", "N(13,4)", nullptr}},
+                 .extra = kServiceTotalNames,
                  .amountFactors = {"tradeqty", "aprice"},
                  .order = {"cono"},
                  .sums = {"tradeqty", "totaprice"},
@@ -135,8 +138,7 @@ std::vector<CourseReportKind> makeKinds()
                  .staffCaption = "服務人員 從",
                  .staffColumn = "i.ssalesno",
                  .shape = Shape::Totals,
-                 .extra = {{"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"salesname", "C(10)", "s.salesname"},
-                           {"totaprice", "N(13,4)", nullptr}},
+                 .extra = kServiceTotalNames,
                  .amountFactors = {"tradeqty", "aprice"},
                  .order = {"ssalesno"},
                  .sums = {"tradeqty", "totaprice"},

@@ -11,6 +11,7 @@
 #include "courses/instalmentreportforms.h"
 #include "courses/paymentforms.h"
 #include "courses/coursewindows.h"
+#include "courses/servicereports.h"
 #include "courses/servicewindows.h"
 #include "framework/cmdmenu2.h"
 #include "framework/registry.h"
@@ -91,6 +92,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerCourseServiceScreens(registry);
     registerServiceWindows(registry);
     registerCourseReports(registry);
+    registerServiceReports(registry);
     registerCounter(registry);
 }
 

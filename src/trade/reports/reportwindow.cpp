@@ -656,7 +656,12 @@ reporting::ReportTable EnvelopeReview::rows() const
 void registerTradeReports(framework::ScreenRegistry& registry)
 {
     registerListEndSteps();
-    for (const ReportKind& k : reportKinds()) {
+    registerReportWindows(registry, reportKinds());
+}
+
+void registerReportWindows(framework::ScreenRegistry& registry, const std::vector<ReportKind>& kinds)
+{
+    for (const ReportKind& k : kinds) {
         const ReportKind* kind = &k;
         registry.add(
             QString::fromUtf8(k.name), [kind](framework::FormEnv& env) { return std::make_unique<ReportWindow>(env, *kind); }, k.function,

@@ -123,5 +123,7 @@ private:
 
 // Every window of the kinds table, by form name with its function.
 void registerTradeReports(framework::ScreenRegistry& registry);
+// The windows of rows declared elsewhere (`kinds` lives as long as the registry).
+void registerReportWindows(framework::ScreenRegistry& registry, const std::vector<ReportKind>& kinds);
 
 } // namespace vn::trade::reports
