@@ -85,7 +85,7 @@ Data& data()
 }
 
 // The statement through the C API: bound by name, every column read.
-void runRaw(const masters::StockReport& r)
+void runRaw(const reporting::PreparedReport& r)
 {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(data().raw, r.sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)

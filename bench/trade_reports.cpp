@@ -40,6 +40,7 @@
 
 #include "core/globals.h"
 #include "core/settingpositions.h"
+#include "courses/servicereports.h"
 #include "schema/oi.h"
 #include "reporting/reportsession.h"
 #include "reporting/xreport.h"
@@ -291,7 +292,16 @@ Data& data()
     return d;
 }
 
-const trade::reports::ReportKind& kind(const char* name) { return *trade::reports::reportKind(QString::fromLatin1(name)); }
+// The row of a window: the trade table's, or a course-service report's.
+const trade::reports::ReportKind* rowOf(const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (const trade::reports::ReportKind* k = trade::reports::reportKind(n))
+        return k;
+    return courses::serviceReportKind(n);
+}
+
+const trade::reports::ReportKind& kind(const char* name) { return *rowOf(name); }
 
 trade::reports::Selection tenYears()
 {
@@ -1063,7 +1073,7 @@ void explainStatements(const std::function<void()>& work)
 
 void namedRun(benchmark::State& state, const NamedRun& r, store::Store& st, core::Globals& g)
 {
-    const trade::reports::ReportKind& k = *trade::reports::reportKind(QString::fromLatin1(r.kind));
+    const trade::reports::ReportKind& k = kind(r.kind);
     trade::reports::Selection s = everything(r.year, st.engine() == store::Engine::SQLite ? u'~' : u'Z');
     s.option = r.option;
     s.check = r.check;
@@ -1171,7 +1181,7 @@ void namedFloor(benchmark::State& state, const NamedRun& r, const FloorRows& rea
 void registerNamedRuns()
 {
     for (const NamedRun& r : kNamedRuns) {
-        if (!trade::reports::reportKind(QString::fromLatin1(r.kind)))
+        if (!rowOf(r.kind))
             continue;
         const std::string name = std::string("BM_") + r.name;
         benchmark::RegisterBenchmark(name.c_str(), [&r](benchmark::State& st) { namedRun(st, r, *data().store, data().g); })

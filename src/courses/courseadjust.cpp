@@ -24,12 +24,14 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     // The course service record and its print window.
     t.push_back(screenOnly("scr_cooutp", "調整視窗"));
     t.push_back(reportWindow("scr_pcooutp", fixed("rpcooutp")));
-    // The course reports: the order detail with or without subtotals, and one layout each for the other seven.
+    // The course reports: the order detail with or without subtotals, and one
+    // layout each for the other seven and the three course-service reports.
     t.push_back(reportWindow("scr_pcosalci", [](const AdjustState& st) {
         return AdjustTarget{st.checked ? QStringLiteral("rpcosalci1") : QStringLiteral("rpcosalci2")};
     }));
     t.back().checkCaption = QStringLiteral("含小計");
-    for (const char* n : {"pcosalcdue", "pcosalcctm", "pdaycosi", "pdaycop", "pdaycoopi", "pbonusi", "pdaybonus"}) {
+    for (const char* n : {"pcosalcdue", "pcosalcctm", "pdaycosi", "pdaycop", "pdaycoopi", "pbonusi", "pdaybonus", "psbonusi", "ptotsb",
+                          "pdayexpcop"}) {
         const QByteArray host(n);
         t.push_back(reportWindow(QByteArray("scr_" + host).constData(), fixed(QByteArray("r" + host).constData())));
     }

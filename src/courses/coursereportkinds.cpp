@@ -6,93 +6,144 @@ namespace vn::courses {
 namespace {
 
 using Shape = CourseReportShape;
+using trade::reports::ExtraColumn;
 
 // The course order lines' own reports share these columns after the line's.
-const std::vector<CourseReportColumn> kOrderLineNames{
+const std::vector<ExtraColumn> kOrderLineNames{
     {"coname", "C(100)", "o.coname"}, {"unit", "C(4)", "o.unit"}, {"hsalesno", "C(10)", "h.salesno"}, {"ctmname", "C(50)", "c.ctmname"}};
+
+// The service totals' columns: the first line's names and the summed amount.
+const std::vector<ExtraColumn> kServiceTotalNames{
+    {"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"salesname", "C(10)", "s.salesname"}, {"totaprice", "N(13,4)", nullptr}};
+
+std::vector<ExtraColumn> joined(std::vector<ExtraColumn> first, const std::vector<ExtraColumn>& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
 
 std::vector<CourseReportKind> makeKinds()
 {
     std::vector<CourseReportKind> k;
-    {
-        CourseReportKind r{"pcosalci", "期間療程訂購明細表", nullptr, {1, 5}, "cositem", "下單日期 從", "datadate", "業務代號 從", "h.salesno"};
-        r.singleCourse = true;
-        r.content = true;
-        r.extra = kOrderLineNames;
-        r.extra.push_back({"tax", "N(14,4)", "h.tax"});
-        r.extra.push_back({"amount", "N(14,4)", "h.amount"});
-        r.extra.push_back({"tamount", "N(14,4)", "h.tamount"});
-        r.order = {"salcno", "line_no"};
-        r.layouts = {"rpcosalci1", "rpcosalci2"};
-        k.push_back(r);
-    }
-    {
-        CourseReportKind r{"pcosalcdue", "客戶訂購到期明細表", nullptr, {1, 8}, "cositem", "有效期限 從", "shipdate", "業務代號 從", "h.salesno"};
-        r.content = true;
-        r.allNote = true;
-        r.extra = kOrderLineNames;
-        r.order = {"salcno", "line_no"};
-        r.layouts = {"rpcosalcdue"};
-        k.push_back(r);
-    }
-    {
-        CourseReportKind r{"pcosalcctm", "客戶療程餘額明細報表", nullptr, {1, 7}, "cositem2", "下單日期 從", "datadate", "業務代號 從", "h.salesno"};
-        r.status = true;
-        r.extra = {{"shipdate", "D", "l.shipdate"}};
-        r.extra.insert(r.extra.end(), kOrderLineNames.begin(), kOrderLineNames.end());
-        r.order = {"salcno", "pkno", "cono"};
-        r.layouts = {"rpcosalcctm"};
-        k.push_back(r);
-    }
-    {
-        CourseReportKind r{"pdaycosi", "療程訂購總計報表", nullptr, {10, 6}, "cositem", "下單期間 從", "datadate", "業務代號 從", "i.salesno", Shape::Totals};
-        r.extra = {{"coname", "C(100)", "o.coname"}, {"totaprice", "N(13,4)", nullptr}};
-        r.amountFactors = {"tradeqty", "saleprice"};
-        r.order = {"cono"};
-        r.sums = {"tradeqty", "totaprice"};
-        r.layouts = {"rpdaycosi"};
-        r.emptyMessage = true;
-        k.push_back(r);
-    }
-    {
-        CourseReportKind r{"pdaycop", "期間療程服務明細表", "期間服務消費明細表", {1, 6}, "coopitem", "服務日期 從", "datadate", "服務人員 從", "i.ssalesno"};
-        r.orderNumber = true;
-        r.extra = {{"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"ssalesname", "C(10)", "s.salesname"}};
-        r.order = {"datadate"};
-        r.layouts = {"rpdaycop"};
-        k.push_back(r);
-    }
-    {
-        CourseReportKind r{"pdaycoopi", "療程服務總計報表", "服務消費總計報表", {10, 7}, "coopitem", "服務期間 從", "datadate", "服務人員 從", "i.ssalesno", Shape::Totals};
-        r.extra = {{"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"salesname", "C(10)", "s.salesname"},
-                   {"totaprice", "N(13,4)", nullptr}};
-        r.amountFactors = {"tradeqty", "aprice"};
-        r.order = {"cono"};
-        r.sums = {"tradeqty", "totaprice"};
-        r.layouts = {"rpdaycoopi"};
-        r.emptyMessage = true;
-        k.push_back(r);
-    }
-    {
-        CourseReportKind r{"pbonusi", "服務獎金明細表", nullptr, {9, 3}, "coopitem", "服務期間 從", "datadate", "服務人員 從", "i.ssalesno", Shape::Slots};
-        r.extra = {{"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"totaprice", "N(13,4)", nullptr}};
-        r.amountFactors = {"tradeqty", "aprice"};
-        r.order = {"datadate", "cono"};
-        r.layouts = {"rpbonusi"};
-        r.emptyMessage = true;
-        k.push_back(r);
-    }
-    {
-        CourseReportKind r{"pdaybonus", "服務獎金統計表", nullptr, {9, 4}, "coopitem", "服務期間 從", "datadate", "服務人員 從", "i.ssalesno", Shape::Totals};
-        r.extra = {{"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"salesname", "C(10)", "s.salesname"},
-                   {"totaprice", "N(13,4)", nullptr}};
-        r.amountFactors = {"tradeqty", "aprice"};
-        r.order = {"ssalesno"};
-        r.sums = {"tradeqty", "totaprice"};
-        r.layouts = {"rpdaybonus"};
-        r.emptyMessage = true;
-        k.push_back(r);
-    }
+    // Order lines of a period; a single course given prints without subtotals.
+    k.push_back({.name = "pcosalci",
+                 .caption = "期間療程訂購明細表",
+                 .function = {1, 5},
+                 .table = "cositem",
+                 .dateCaption = "下單日期 從",
+                 .dateColumn = "datadate",
+                 .staffCaption = "業務代號 從",
+                 .staffColumn = "h.salesno",
+                 .singleCourse = true,
+                 .content = true,
+                 .extra = joined(kOrderLineNames, {{"tax", "N(14,4)", "h.tax"}, {"amount", "N(14,4)", "h.amount"}, {"tamount", "N(14,4)", "h.tamount"}}),
+                 .order = {"salcno", "line_no"},
+                 .layouts = {"rpcosalci1", "rpcosalci2"}});
+    // Order lines by their expiry date.
+    k.push_back({.name = "pcosalcdue",
+                 .caption = "客戶訂購到期明細表",
+                 .function = {1, 8},
+                 .table = "cositem",
+                 .dateCaption = "有效期限 從",
+                 .dateColumn = "shipdate",
+                 .staffCaption = "業務代號 從",
+                 .staffColumn = "h.salesno",
+                 .content = true,
+                 .allNote = true,
+                 .extra = kOrderLineNames,
+                 .order = {"salcno", "line_no"},
+                 .layouts = {"rpcosalcdue"}});
+    // Balance rows with their order line's expiry date, by status.
+    k.push_back({.name = "pcosalcctm",
+                 .caption = "客戶療程餘額明細報表",
+                 .function = {1, 7},
+                 .table = "cositem2",
+                 .dateCaption = "下單日期 從",
+                 .dateColumn = "datadate",
+                 .staffCaption = "業務代號 從",
+                 .staffColumn = "h.salesno",
+                 .status = true,
+                 .extra = joined({{"shipdate", "D", "l.shipdate"}}, kOrderLineNames),
+                 .order = {"salcno", "pkno", "cono"},
+                 .layouts = {"rpcosalcctm"}});
+    // Order totals per course.
+    k.push_back({.name = "pdaycosi",
+                 .caption = "療程訂購總計報表",
+                 .function = {10, 6},
+                 .table = "cositem",
+                 .dateCaption = "下單期間 從",
+                 .dateColumn = "datadate",
+                 .staffCaption = "業務代號 從",
+                 .staffColumn = "i.salesno",
+                 .shape = Shape::Totals,
+                 .extra = {{"coname", "C(100)", "o.coname"}, {"totaprice", "N(13,4)", nullptr}},
+                 .amountFactors = {"tradeqty", "saleprice"},
+                 .order = {"cono"},
+                 .sums = {"tradeqty", "totaprice"},
+                 .layouts = {"rpdaycosi"},
+                 .emptyMessage = true});
+    // Service lines of a period, of one course order when given.
+    k.push_back({.name = "pdaycop",
+                 .caption = "期間療程服務明細表",
+                 .serviceCaption = "期間服務消費明細表",
+                 .function = {1, 6},
+                 .table = "coopitem",
+                 .dateCaption = "服務日期 從",
+                 .dateColumn = "datadate",
+                 .staffCaption = "服務人員 從",
+                 .staffColumn = "i.ssalesno",
+                 .orderNumber = true,
+                 .extra = {{"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"ssalesname", "C(10)", "s.salesname"}},
+                 .order = {"datadate"},
+                 .layouts = {"rpdaycop"}});
+    // Service totals per course.
+    k.push_back({.name = "pdaycoopi",
+                 .caption = "療程服務總計報表",
+                 .serviceCaption = "服務消費總計報表",
+                 .function = {10, 7},
+                 .table = "coopitem",
+                 .dateCaption = "服務期間 從",
+                 .dateColumn = "datadate",
+                 .staffCaption = "服務人員 從",
+                 .staffColumn = "i.ssalesno",
+                 .shape = Shape::Totals,
+                 .extra = kServiceTotalNames,
+                 .amountFactors = {"tradeqty", "aprice"},
+                 .order = {"cono"},
+                 .sums = {"tradeqty", "totaprice"},
+                 .layouts = {"rpdaycoopi"},
+                 .emptyMessage = true});
+    // The staff's service bonuses, one row per slot with a bonus.
+    k.push_back({.name = "pbonusi",
+                 .caption = "服務獎金明細表",
+                 .function = {9, 3},
+                 .table = "coopitem",
+                 .dateCaption = "服務期間 從",
+                 .dateColumn = "datadate",
+                 .staffCaption = "服務人員 從",
+                 .staffColumn = "i.ssalesno",
+                 .shape = Shape::Slots,
+                 .extra = {{"ctmname", "C(50)", "c.ctmname"}, {"coname", "C(100)", "o.coname"}, {"totaprice", "N(13,4)", nullptr}},
+                 .amountFactors = {"tradeqty", "aprice"},
+                 .order = {"datadate", "cono"},
+                 .layouts = {"rpbonusi"},
+                 .emptyMessage = true});
+    // The slot-1 staff's service bonuses per staff member.
+    k.push_back({.name = "pdaybonus",
+                 .caption = "服務獎金統計表",
+                 .function = {9, 4},
+                 .table = "coopitem",
+                 .dateCaption = "服務期間 從",
+                 .dateColumn = "datadate",
+                 .staffCaption = "服務人員 從",
+                 .staffColumn = "i.ssalesno",
+                 .shape = Shape::Totals,
+                 .extra = kServiceTotalNames,
+                 .amountFactors = {"tradeqty", "aprice"},
+                 .order = {"ssalesno"},
+                 .sums = {"tradeqty", "totaprice"},
+                 .layouts = {"rpdaybonus"},
+                 .emptyMessage = true});
     return k;
 }
 

@@ -19,10 +19,8 @@
 #include "store/store.h"
 #include "store/texts.h"
 
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace vn::courses {
@@ -67,7 +65,7 @@ public:
     QList<FieldDef> fields(const store::TableDef& t) const
     {
         QList<FieldDef> out = t.fields;
-        for (const CourseReportColumn& e : m_kind.extra)
+        for (const trade::reports::ExtraColumn& e : m_kind.extra)
             out.append(FieldDef::of(lit(e.name), e.notation));
         return out;
     }
@@ -92,7 +90,7 @@ public:
     }
 
     // A member's column over the joins; a partner row that is missing gives the empty value.
-    static QString extra(const CourseReportColumn& e)
+    static QString extra(const trade::reports::ExtraColumn& e)
     {
         const FieldDef f = FieldDef::of(lit(e.name), e.notation);
         const QString empty = f.type == store::FieldType::C ? QStringLiteral("''") : f.type == store::FieldType::D ? QStringLiteral("''")
@@ -104,7 +102,7 @@ public:
     {
         const QString a = lit(alias);
         return QString::fromUtf8(m_kind.staffColumn).startsWith(a) ||
-               std::any_of(m_kind.extra.begin(), m_kind.extra.end(), [&](const CourseReportColumn& e) { return e.expr && lit(e.expr).startsWith(a); });
+               std::any_of(m_kind.extra.begin(), m_kind.extra.end(), [&](const trade::reports::ExtraColumn& e) { return e.expr && lit(e.expr).startsWith(a); });
     }
 
     // The joins of the masters over the base alias `b`: the first record of a code.
@@ -464,42 +462,37 @@ framework::PChoiceW* codeRange(QWidget* parent, const QString& name, const QStri
 } // namespace
 
 CourseReportWindow::CourseReportWindow(framework::FormEnv& env, const CourseReportKind& kind)
-    : StdForms(env, lit(kind.name)), m_kind(kind), m_bar(new framework::PrtSeter(*this, this))
+    : ReportForm(env, lit(kind.name), lit(kind.caption)), m_kind(kind)
 {
-    setWindowTitle(lit(kind.caption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
     dates = new framework::PChoiceX(QStringLiteral("pchoice_x1"), this);
     dates->slabel1()->setText(lit(kind.dateCaption));
-    form->addRow(dates);
+    addRow(dates);
     customers = codeRange(this, QStringLiteral("pchoice_w1"), QStringLiteral("客戶代號 從"), {});
-    form->addRow(customers);
+    addRow(customers);
     staff = codeRange(this, QStringLiteral("pchoice_w2"), lit(kind.staffCaption), staffLookup);
-    form->addRow(staff);
+    addRow(staff);
     if (kind.singleCourse) {
         course = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("療程代號"));
         setCourseLookup(course->rule());
         course->text1()->setMaxLength(20);
-        form->addRow(course);
+        addRow(course);
         // A course given prints without subtotals: the layout follows the field.
     } else {
         courses = codeRange(this, QStringLiteral("pchoice_w3"), QStringLiteral("療程代號 從"), [](framework::LookupSpec& r) { setCourseLookup(r); });
-        form->addRow(courses);
+        addRow(courses);
     }
     if (kind.content) {
         content = new QLineEdit(this);
         content->setObjectName(QStringLiteral("rem"));
         content->setMaxLength(150);
-        form->addRow(QStringLiteral("療程內容"), content);
+        addRow(QStringLiteral("療程內容"), content);
     }
     if (kind.status) {
         status = new framework::OpKey(QStringLiteral("opkey1"), this, 0, Qt::Horizontal);
         for (const char* c : {"已結", "未結", "全部"})
             status->addOption(lit(c));
         status->setValue(1);
-        form->addRow(QStringLiteral("狀況"), status);
+        addRow(QStringLiteral("狀況"), status);
     }
     if (kind.orderNumber) {
         order = new framework::FGetKey(QStringLiteral("fgetkey2"), this, QStringLiteral("訂單單號"));
@@ -508,27 +501,26 @@ CourseReportWindow::CourseReportWindow(framework::FormEnv& env, const CourseRepo
         order->rule().pshowkey = QStringLiteral("salcno");
         order->rule().pshoworder = QStringLiteral("cosalcn");
         order->text1()->setMaxLength(10);
-        form->addRow(order);
+        addRow(order);
     }
     if (kind.allNote) {
         auto* note = new QLabel(QStringLiteral("(空白表示全部)"), this);
         note->setObjectName(QStringLiteral("slabel_note"));
-        form->addRow(note);
+        addRow(note);
     }
-    layout->addWidget(m_bar);
     output = [this](CourseReportRun& r, int mode, int from, int to, const QString& prg) { return toReportOutput(r, mode, from, to, prg); };
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        auto done = run(mode, from, to, prg);
-        if (!done && !done.message().isEmpty())
-            core::msgbox(g(), done.message());
-    };
+}
+
+void CourseReportWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    auto done = run(mode, frompage, topage, exportprg);
+    if (!done && !done.message().isEmpty())
+        core::msgbox(g(), done.message());
 }
 
 void CourseReportWindow::afterStart(const QVariantList& args)
 {
-    Q_UNUSED(args);
-    // The fields take input: the window runs in edit mode.
-    setMode(framework::ScreenMode::Editing);
+    ReportForm::afterStart(args);
     for (framework::PChoiceW* r : {customers, staff, courses})
         if (r)
             r->prefill();

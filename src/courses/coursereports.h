@@ -20,9 +20,10 @@
 // empty date included.
 
 #include "framework/registry.h"
-#include "framework/stdforms.h"
+#include "reporting/reportform.h"
 #include "reporting/rowsource.h"
 #include "store/result.h"
+#include "trade/reports/kinds.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -43,7 +44,6 @@ class FGetKey;
 class OpKey;
 class PChoiceW;
 class PChoiceX;
-class PrtSeter;
 }
 
 namespace vn::courses {
@@ -55,19 +55,10 @@ enum class CourseReportShape {
     Slots,    // one row per service line and staff slot with a bonus (slot 1 always)
 };
 
-// A column after the line table's: its name, type and SQL over the aliases
-// h (order header), c (customer), o (course), s (slot-1 staff), l (the
-// balance row's order line); totaprice (expr nullptr) is the line amount.
-struct CourseReportColumn {
-    const char* name;
-    const char* notation;
-    const char* expr;
-};
-
 struct CourseReportKind {
     const char* name;                  // the form-set name: "pcosalci"
     const char* caption;               // 療程 stands for the industry word
-    const char* serviceCaption;        // the caption when main setting 339 is "2"; nullptr: the same
+    const char* serviceCaption = nullptr;  // the caption when main setting 339 is "2"; nullptr: the same
     framework::MenuPosition function;
     const char* table;                 // the line table: "cositem", "cositem2", "coopitem"
     const char* dateCaption;           // "下單日期 從"
@@ -80,7 +71,10 @@ struct CourseReportKind {
     bool allNote = false;              // "(空白表示全部)"
     bool status = false;               // "狀況": 1 已結, 2 未結, 3 全部
     bool orderNumber = false;          // "訂單單號": the service lines of one course order
-    std::vector<CourseReportColumn> extra = {};
+    // Columns after the line table's, their SQL over the aliases h (order
+    // header), c (customer), o (course), s (slot-1 staff), l (the balance
+    // row's order line); totaprice (expr nullptr) is the line amount.
+    std::vector<trade::reports::ExtraColumn> extra = {};
     std::vector<const char*> amountFactors = {};   // totaprice = the product of these line columns
     // Detail and slots: the order keys over the line columns. Totals: the group key.
     std::vector<const char*> order = {};
@@ -136,16 +130,15 @@ std::shared_ptr<const reporting::RowSource> watchedRows(std::shared_ptr<const re
 
 // The course report window: one class for every row of the table, built
 // from its row (ranges with their pickers and prefills, the course code,
-// the content text, the status option, the order number) over the print
-// bar. Each output button runs the engine from scratch and hands its rows
+// the content text, the status option, the order number) as the rows of a
+// report window (reporting/reportform.h). Each output button runs the engine from scratch and hands its rows
 // to the report output, counting the pages under a progress window that
 // can cancel the run before anything is printed. It reads and never writes.
-class CourseReportWindow : public framework::StdForms {
+class CourseReportWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     CourseReportWindow(framework::FormEnv& env, const CourseReportKind& kind);
     const CourseReportKind& kind() const { return m_kind; }
-    framework::PrtSeter* prtseter() const { return m_bar; }
 
     CourseReportSelection selection() const;
     // The print bar's run: 1 when the report went to the output, 0 after
@@ -167,12 +160,12 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     store::Status toReportOutput(CourseReportRun& run, int mode, int frompage, int topage, const QString& exportprg);
 
     const CourseReportKind& m_kind;
-    framework::PrtSeter* m_bar;
 };
 
 void registerCourseReports(framework::ScreenRegistry& registry);

@@ -13,6 +13,7 @@
 #include "courses/instalmentreportforms.h"
 #include "courses/paymentforms.h"
 #include "courses/coursewindows.h"
+#include "courses/servicereports.h"
 #include "courses/servicewindows.h"
 #include "framework/cmdmenu2.h"
 #include "framework/registry.h"
@@ -99,6 +100,7 @@ void registerScreens(framework::ScreenRegistry& registry)
     registerCourseServiceScreens(registry);
     registerServiceWindows(registry);
     registerCourseReports(registry);
+    registerServiceReports(registry);
     registerCounter(registry);
 }
 

@@ -257,7 +257,7 @@ void CobomSfmt::cancel()
 // ---- pcourse ------------------------------------------------------------------------------
 
 PcourseForm::PcourseForm(framework::FormEnv& env)
-    : StockReportWindow(env, QStringLiteral("pcourse"), QStringLiteral("療程基本資料列印"))
+    : PreparedReportForm(env, QStringLiteral("pcourse"), QStringLiteral("療程基本資料列印"))
 {
     range = new framework::PChoiceW(QStringLiteral("pchoice_w1"), this);
     range->slabel1()->setText(QStringLiteral("療程代號 從"));
@@ -286,7 +286,7 @@ void PcourseForm::afterStart(const QVariantList& args)
 {
     puserright = framework::printWindowRights(puserright);
     fillKinds(env().store, kind);
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     range->prefill();
     setWindowTitle(industryCaption(g(), QStringLiteral("療程基本資料列印")));
     range->slabel1()->setText(industryCaption(g(), QStringLiteral("療程代號 從")));
@@ -295,12 +295,12 @@ void PcourseForm::afterStart(const QVariantList& args)
             l->setText(industryCaption(g(), QStringLiteral("療程類別")));
 }
 
-store::Result<masters::StockReport> PcourseForm::build()
+store::Result<reporting::PreparedReport> PcourseForm::build()
 {
     auto list = courseList(env().store, g(), range->xbeginno()->text(), range->xendno()->text(), kind->currentText());
     if (!list)
         return list.status();
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(list->rows);
     r.variables = list->variables;
     r.layout = QStringLiteral("rpcourse");
@@ -309,7 +309,7 @@ store::Result<masters::StockReport> PcourseForm::build()
 
 // ---- pcobom -------------------------------------------------------------------------------------
 
-PcobomForm::PcobomForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pcobom"), QStringLiteral("套裝療程資料列印"))
+PcobomForm::PcobomForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pcobom"), QStringLiteral("套裝療程資料列印"))
 {
     code = new QLineEdit(this);
     code->setObjectName(QStringLiteral("bcono"));
@@ -320,17 +320,17 @@ PcobomForm::PcobomForm(framework::FormEnv& env) : StockReportWindow(env, QString
 void PcobomForm::afterStart(const QVariantList& args)
 {
     puserright = framework::printWindowRights(puserright);
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     code->setText(args.value(0).toString());
     setWindowTitle(industryCaption(g(), QStringLiteral("套裝療程資料列印")));
 }
 
-store::Result<masters::StockReport> PcobomForm::build()
+store::Result<reporting::PreparedReport> PcobomForm::build()
 {
     auto list = packageList(env().store, g(), code->text());
     if (!list)
         return list.status();
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(list->rows);
     r.variables = list->variables;
     r.layout = QStringLiteral("rpcobom");
@@ -341,7 +341,7 @@ store::Result<masters::StockReport> PcobomForm::build()
 
 // ---- pcosalc -----------------------------------------------------------------------------------
 
-PcosalcForm::PcosalcForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pcosalc"), QStringLiteral("療程訂單資料列印"))
+PcosalcForm::PcosalcForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pcosalc"), QStringLiteral("療程訂單資料列印"))
 {
     number = new QLineEdit(this);
     number->setObjectName(QStringLiteral("salcno"));
@@ -355,20 +355,20 @@ PcosalcForm::PcosalcForm(framework::FormEnv& env) : StockReportWindow(env, QStri
 void PcosalcForm::afterStart(const QVariantList& args)
 {
     puserright = framework::printWindowRights(puserright);
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     number->setText(args.value(0).toString().trimmed());
     details->setChecked(false);
     setWindowTitle(industryCaption(g(), QStringLiteral("療程訂單資料列印")));
     details->setText(industryCaption(g(), QStringLiteral("療程訂購明細")));
 }
 
-store::Result<masters::StockReport> PcosalcForm::build()
+store::Result<reporting::PreparedReport> PcosalcForm::build()
 {
     const bool services = details->isChecked();
     auto print = orderPrint(env().store, g(), number->text(), services);
     if (!print)
         return print.status();
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(print->rows);
     r.variables = print->variables;
     r.layout = services ? QStringLiteral("rpcosalc2") : QStringLiteral("rpcosalc");

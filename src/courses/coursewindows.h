@@ -6,7 +6,7 @@
 // which have their opener's print and adjust rights. Captions follow the
 // industry word.
 
-#include "masters/stockreportforms.h"
+#include "reporting/reportform.h"
 
 #include <array>
 
@@ -66,11 +66,11 @@ private:
     QLineEdit* m_name;
 };
 
-class PcourseForm : public masters::StockReportWindow {
+class PcourseForm : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     explicit PcourseForm(framework::FormEnv& env);
-    store::Result<masters::StockReport> build() override;
+    store::Result<reporting::PreparedReport> build() override;
     framework::PChoiceW* range;
     QComboBox* kind;
     QLineEdit* kindName;
@@ -80,11 +80,11 @@ protected:
     void afterStart(const QVariantList& args) override;
 };
 
-class PcobomForm : public masters::StockReportWindow {
+class PcobomForm : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     explicit PcobomForm(framework::FormEnv& env);
-    store::Result<masters::StockReport> build() override;
+    store::Result<reporting::PreparedReport> build() override;
     QLineEdit* code;
 
 protected:
@@ -95,11 +95,11 @@ protected:
 // read only; ticking 療程 + "訂購明細" prints its services (`rpcosalc2`)
 // instead of its lines (`rpcosalc`). It has the order form's print and
 // adjust rights.
-class PcosalcForm : public masters::StockReportWindow {
+class PcosalcForm : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     explicit PcosalcForm(framework::FormEnv& env);
-    store::Result<masters::StockReport> build() override;
+    store::Result<reporting::PreparedReport> build() override;
     QLineEdit* number;
     QCheckBox* details;
 

@@ -61,9 +61,9 @@ framework::BrowseListDesign serviceBrowseDesign(const core::Globals& g)
 
 // ---- pcooutp ---------------------------------------------------------------------------
 
-Result<masters::StockReport> servicePrint(store::Store& st, const core::Globals& g, const QString& tradeno)
+Result<reporting::PreparedReport> servicePrint(store::Store& st, const core::Globals& g, const QString& tradeno)
 {
-    masters::StockReport out;
+    reporting::PreparedReport out;
     out.layout = QStringLiteral("rpcooutp");
     out.emptyMessage = store::uiText(g.english(), "S 無資料可列印", "SNo data to print");
     out.variables = decimalsVariables(g);
@@ -125,7 +125,7 @@ Result<masters::StockReport> servicePrint(store::Store& st, const core::Globals&
     return out;
 }
 
-PcooutpForm::PcooutpForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pcooutp"), QStringLiteral("療程服務資料列印"))
+PcooutpForm::PcooutpForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pcooutp"), QStringLiteral("療程服務資料列印"))
 {
     number = new QLineEdit(this);
     number->setObjectName(QStringLiteral("tradeno"));
@@ -136,12 +136,12 @@ PcooutpForm::PcooutpForm(framework::FormEnv& env) : StockReportWindow(env, QStri
 void PcooutpForm::afterStart(const QVariantList& args)
 {
     puserright = framework::printWindowRights(puserright);
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     number->setText(args.value(0).toString().trimmed());
     setWindowTitle(serviceCaption(g(), QStringLiteral("資料列印")));
 }
 
-Result<masters::StockReport> PcooutpForm::build() { return servicePrint(env().store, g(), number->text()); }
+Result<reporting::PreparedReport> PcooutpForm::build() { return servicePrint(env().store, g(), number->text()); }
 
 // ---- registration -------------------------------------------------------------------------
 

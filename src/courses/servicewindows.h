@@ -9,7 +9,7 @@
 
 #include "courses/catalogue.h"
 #include "framework/browselist.h"
-#include "masters/stockreportforms.h"
+#include "reporting/reportform.h"
 
 class QLineEdit;
 
@@ -36,13 +36,13 @@ framework::BrowseListDesign serviceBrowseDesign(const core::Globals& g);
 // (`shipqty2`) quantities of the balance row it draws on, and the header's
 // values for `rpcooutp`. A blank number prints nothing ("S 無資料可列印");
 // a number not on file prints its empty form.
-store::Result<masters::StockReport> servicePrint(store::Store& st, const core::Globals& g, const QString& tradeno);
+store::Result<reporting::PreparedReport> servicePrint(store::Store& st, const core::Globals& g, const QString& tradeno);
 
-class PcooutpForm : public masters::StockReportWindow {
+class PcooutpForm : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     explicit PcooutpForm(framework::FormEnv& env);
-    store::Result<masters::StockReport> build() override;
+    store::Result<reporting::PreparedReport> build() override;
     QLineEdit* number;
 
 protected:

@@ -50,7 +50,7 @@ QString range(const QString& column, const CodeRange& r, QVariantMap& params)
 
 } // namespace
 
-store::Result<StockReport> goodsListReport(store::Store& st, const core::Globals& g, const GoodsListOptions& o)
+store::Result<reporting::PreparedReport> goodsListReport(store::Store& st, const core::Globals& g, const GoodsListOptions& o)
 {
     if (o.type < 1 || o.type > 7)
         return store::Status::fail(store::uiText(g.english(), "W報表類型錯誤", "WNo such report type"));
@@ -69,7 +69,7 @@ store::Result<StockReport> goodsListReport(store::Store& st, const core::Globals
     auto rows = selectReportTable(st, sql + QStringLiteral(" ORDER BY goodno"), params, columns->second);
     if (!rows)
         return rows.status();
-    StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*rows);
     r.variables = {{QStringLiteral("cQtydec"), g.getmark(m250_qtydec, 1)}, {QStringLiteral("cPridec"), g.getmark(m251_pridec, 1)},
                    {QStringLiteral("cAmodec"), g.getmark(m252_amodec, 1)}, {QStringLiteral("cPtype"), QString::fromUtf8(type.title)}};
@@ -78,7 +78,7 @@ store::Result<StockReport> goodsListReport(store::Store& st, const core::Globals
     return r;
 }
 
-store::Result<StockReport> supplierListReport(store::Store& st, const core::Globals&, const SupplierListOptions& o)
+store::Result<reporting::PreparedReport> supplierListReport(store::Store& st, const core::Globals&, const SupplierListOptions& o)
 {
     auto columns = allColumns(st, "st.sup");
     if (!columns)
@@ -92,7 +92,7 @@ store::Result<StockReport> supplierListReport(store::Store& st, const core::Glob
     auto rows = selectReportTable(st, sql + QStringLiteral(" ORDER BY supno"), params, columns->second);
     if (!rows)
         return rows.status();
-    StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*rows);
     r.layout = o.layout == 2 ? QStringLiteral("rpsup1") : o.layout == 3 ? QStringLiteral("rpsup2") : QStringLiteral("rpsup");
     // An empty selection is printed as it is.

@@ -23,13 +23,13 @@ struct GoodsListOptions {
     QString kind;
     int type = 1;
 };
-store::Result<StockReport> goodsListReport(store::Store& st, const core::Globals& g, const GoodsListOptions& o);
+store::Result<reporting::PreparedReport> goodsListReport(store::Store& st, const core::Globals& g, const GoodsListOptions& o);
 
 struct SupplierListOptions {
     CodeRange suppliers;
     QString address;     // the company address contains it
     int layout = 1;      // 1 一般, 2 地址, 3 E-mail
 };
-store::Result<StockReport> supplierListReport(store::Store& st, const core::Globals& g, const SupplierListOptions& o);
+store::Result<reporting::PreparedReport> supplierListReport(store::Store& st, const core::Globals& g, const SupplierListOptions& o);
 
 } // namespace vn::masters

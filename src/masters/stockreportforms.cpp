@@ -8,17 +8,14 @@
 #include "core/costvisibility.h"
 #include "masters/goodssettings.h"
 #include "masters/masterlists.h"
-#include "reporting/xreport.h"
 #include "store/store.h"
 #include "store/texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace vn::masters {
 
@@ -46,109 +43,63 @@ void setGoodsLookup(framework::BGetKey* key, int which)
     key->pdispvalue = which;
 }
 
-StockReportWindow::StockReportWindow(framework::FormEnv& env, const QString& name, const QString& caption)
-    : StdForms(env, name), m_bar(new framework::PrtSeter(*this, this)), m_form(new QFormLayout)
+framework::PChoiceW* goodsRange(reporting::ReportForm& w, const QString& caption)
 {
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_form);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        // Failures of the output itself have been shown by it.
-        [[maybe_unused]] const store::Status printed = print(mode, from, to, prg);
-    };
-}
-
-void StockReportWindow::afterStart(const QVariantList& args)
-{
-    Q_UNUSED(args);
-    // The fields are usable: the window runs in edit mode.
-    setMode(framework::ScreenMode::Editing);
-    for (framework::PChoiceW* r : m_ranges)
-        r->prefill();
-}
-
-framework::PChoiceW* StockReportWindow::goodsRange(const QString& caption)
-{
-    auto* range = new framework::PChoiceW(QStringLiteral("pchoice_w%1").arg(m_ranges.size() + 1), this);
-    range->slabel1()->setText(caption);
+    auto* range = w.addRange(caption);
     setGoodsLookup(range->xbeginno(), 1);
     setGoodsLookup(range->xendno(), 2);
-    m_ranges.append(range);
-    m_form->addRow(range);
     return range;
 }
 
-framework::OpKey* StockReportWindow::unitKinds()
+framework::OpKey* unitKinds(reporting::ReportForm& w)
 {
-    auto* key = options(this, QStringLiteral("opkey_unit"), {QStringLiteral("大單位"), QStringLiteral("中單位"), QStringLiteral("單 位")}, 3);
-    addRow(QStringLiteral("單位種類"), key);
+    auto* key = options(&w, QStringLiteral("opkey_unit"), {QStringLiteral("大單位"), QStringLiteral("中單位"), QStringLiteral("單 位")}, 3);
+    w.addRow(QStringLiteral("單位種類"), key);
     return key;
 }
 
-QComboBox* StockReportWindow::kinds()
+QComboBox* goodsKinds(reporting::ReportForm& w)
 {
-    auto* box = new QComboBox(this);
+    auto* box = new QComboBox(&w);
     box->setObjectName(QStringLiteral("kindno"));
     box->addItem(QString());
-    if (auto q = env().store.exec(QStringLiteral("SELECT kindno FROM st.gkind ORDER BY _rid")))
+    if (auto q = w.env().store.exec(QStringLiteral("SELECT kindno FROM st.gkind ORDER BY _rid")))
         while (q->next())
             box->addItem(q->value(0).toString());
-    addRow(QStringLiteral("貨品類別"), box);
+    w.addRow(QStringLiteral("貨品類別"), box);
     return box;
 }
 
-CodeRange StockReportWindow::rangeOf(const framework::PChoiceW* range)
+CodeRange rangeOf(const framework::PChoiceW* range)
 {
     return {range->xbeginno()->text(), range->xendno()->text()};
 }
 
-void StockReportWindow::addRow(const QString& caption, QWidget* field)
+PdgtotForm::PdgtotForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pdgtot"), QStringLiteral("庫存總值明細表"))
 {
-    m_form->addRow(caption, field);
-}
-
-store::Status StockReportWindow::print(int mode, int frompage, int topage, const QString& exportprg)
-{
-    auto report = build();
-    if (!report) {
-        core::msgbox(g(), report.message());
-        return report.status();
-    }
-    if (report->rows.rowCount() == 0 && !report->emptyMessage.isEmpty() && !report->selected) {
-        core::msgbox(g(), report->emptyMessage);
-        return store::Status::ok();
-    }
-    return reporting::printPrepared(env().reports, g().english(), {&report->rows, {}, report->variables, {}}, mode,
-                                    report->layout, frompage, topage, exportprg);
-}
-
-PdgtotForm::PdgtotForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pdgtot"), QStringLiteral("庫存總值明細表"))
-{
-    range = goodsRange(QStringLiteral("貨品代號 從"));
+    range = goodsRange(*this, QStringLiteral("貨品代號 從"));
     zero = options(this, QStringLiteral("opkey1"), {QStringLiteral("是"), QStringLiteral("否")}, 1);
     addRow(QStringLiteral("庫存為零列印"), zero);
     format = options(this, QStringLiteral("opkey2"), {QStringLiteral("貨品名稱"), QStringLiteral("貨品名稱+規格")}, 1);
     addRow(QStringLiteral("列印格式"), format);
 }
 
-store::Result<StockReport> PdgtotForm::build()
+store::Result<reporting::PreparedReport> PdgtotForm::build()
 {
     return stockValueReport(env().store, g(), {rangeOf(range), zero->value() != 2, format->value() == 2 ? 2 : 1});
 }
 
 PgsaftqtyForm::PgsaftqtyForm(framework::FormEnv& env)
-    : StockReportWindow(env, QStringLiteral("pgsaftqty"), QStringLiteral("貨品安全庫存明細表列印"))
+    : PreparedReportForm(env, QStringLiteral("pgsaftqty"), QStringLiteral("貨品安全庫存明細表列印"))
 {
-    range = goodsRange(QStringLiteral("貨品代號 從"));
+    range = goodsRange(*this, QStringLiteral("貨品代號 從"));
     shortfall = new QLineEdit(QStringLiteral("0"), this);
     shortfall->setObjectName(QStringLiteral("nqty"));
     shortfall->setToolTip(QStringLiteral("(0表庫存數小於安全庫存數所有貨品)"));
     addRow(QStringLiteral("過慮條件:庫存數小於安全存量數"), shortfall);
 }
 
-store::Result<StockReport> PgsaftqtyForm::build()
+store::Result<reporting::PreparedReport> PgsaftqtyForm::build()
 {
     const auto n = store::Decimal::parse(shortfall->text().trimmed().isEmpty() ? QStringLiteral("0") : shortfall->text().trimmed());
     if (!n)
@@ -156,28 +107,28 @@ store::Result<StockReport> PgsaftqtyForm::build()
     return safetyStockReport(env().store, g(), {rangeOf(range), *n});
 }
 
-PgqtyForm::PgqtyForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pgqty"), QStringLiteral("貨品庫存報表列印"))
+PgqtyForm::PgqtyForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pgqty"), QStringLiteral("貨品庫存報表列印"))
 {
-    range = goodsRange(QStringLiteral("貨品代號 從"));
-    kind = kinds();
-    unit = unitKinds();
+    range = goodsRange(*this, QStringLiteral("貨品代號 從"));
+    kind = goodsKinds(*this);
+    unit = unitKinds(*this);
     zero = options(this, QStringLiteral("opkey2"), {QStringLiteral("是"), QStringLiteral("否")}, 1);
     addRow(QStringLiteral("庫存為零是否列印"), zero);
     stopped = options(this, QStringLiteral("opkey3"), {QStringLiteral("是"), QStringLiteral("否")}, 1);
     addRow(QStringLiteral("停產是否列印"), stopped);
 }
 
-store::Result<StockReport> PgqtyForm::build()
+store::Result<reporting::PreparedReport> PgqtyForm::build()
 {
     return stockListReport(env().store, g(),
                            {rangeOf(range), kind->currentText(), UnitKind(unit->value() < 1 ? 3 : unit->value()), zero->value() != 2,
                             stopped->value() != 2});
 }
 
-PdgqtyForm::PdgqtyForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pdgqty"), QStringLiteral("貨品分倉庫存列印"))
+PdgqtyForm::PdgqtyForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pdgqty"), QStringLiteral("貨品分倉庫存列印"))
 {
-    goods = goodsRange(QStringLiteral("貨品代號 從"));
-    warehouses = goodsRange(QStringLiteral("庫別代號 從"));
+    goods = goodsRange(*this, QStringLiteral("貨品代號 從"));
+    warehouses = goodsRange(*this, QStringLiteral("庫別代號 從"));
     for (auto [key, which] : {std::pair{warehouses->xbeginno(), 1}, std::pair{warehouses->xendno(), 2}}) {
         key->rule.pshowform = QStringLiteral("seekstock");
         key->rule.pshowselect = QStringLiteral("stock");
@@ -185,10 +136,10 @@ PdgqtyForm::PdgqtyForm(framework::FormEnv& env) : StockReportWindow(env, QString
         key->rule.pshoworder = QStringLiteral("stockn");
         key->pdispvalue = which;
     }
-    unit = unitKinds();
+    unit = unitKinds(*this);
     method = options(this, QStringLiteral("opkey2"), {QStringLiteral("庫存為零不印"), QStringLiteral("停產不印")}, 2);
     addRow(QStringLiteral("列印方式"), method);
-    kind = kinds();
+    kind = goodsKinds(*this);
     weights = new QCheckBox(QStringLiteral("列印重量"), this);
     noSubtotals = new QCheckBox(QStringLiteral("不印小計"), this);
     recompute = new QCheckBox(QStringLiteral("重新計算庫存量"), this);
@@ -209,7 +160,7 @@ PdgqtyForm::PdgqtyForm(framework::FormEnv& env) : StockReportWindow(env, QString
     until->setVisible(daily);
 }
 
-store::Result<StockReport> PdgqtyForm::build()
+store::Result<reporting::PreparedReport> PdgqtyForm::build()
 {
     WarehouseStockOptions o;
     o.goods = rangeOf(goods);
@@ -226,7 +177,7 @@ store::Result<StockReport> PdgqtyForm::build()
     return warehouseStockReport(env().store, g(), o);
 }
 
-PgioForm::PgioForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pgio"), QStringLiteral("貨品進出狀況列印"))
+PgioForm::PgioForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pgio"), QStringLiteral("貨品進出狀況列印"))
 {
     goodno = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("貨品代號"));
     goodno->rule().pshowform = QStringLiteral("seekgood");
@@ -259,7 +210,7 @@ PgioForm::PgioForm(framework::FormEnv& env) : StockReportWindow(env, QStringLite
     addRow(QStringLiteral("庫        別"), warehouse);
 }
 
-store::Result<StockReport> PgioForm::build()
+store::Result<reporting::PreparedReport> PgioForm::build()
 {
     return goodsMovementReport(env().store, g(),
                                {goodno->text1()->text(), typedDate(g(), period->xbeginno()->text()),
@@ -267,7 +218,7 @@ store::Result<StockReport> PgioForm::build()
 }
 
 PmonthgForm::PmonthgForm(framework::FormEnv& env)
-    : StockReportWindow(env, QStringLiteral("pmonthg"), QStringLiteral("貨品存貨進銷存明細表"))
+    : PreparedReportForm(env, QStringLiteral("pmonthg"), QStringLiteral("貨品存貨進銷存明細表"))
 {
     period = new framework::PChoiceX(QStringLiteral("pchoice_x1"), this);
     period->slabel1()->setText(QStringLiteral("本期期間 從"));
@@ -275,13 +226,13 @@ PmonthgForm::PmonthgForm(framework::FormEnv& env)
     period->xbeginno()->setText(g().dateText(from));
     period->xendno()->setText(g().dateText(to));
     addRow(QString(), period);
-    range = goodsRange(QStringLiteral("貨品代號 從"));
+    range = goodsRange(*this, QStringLiteral("貨品代號 從"));
     zeroes = options(this, QStringLiteral("opkey1"),
                      {QStringLiteral("顯示"), QStringLiteral("全部為零不顯示"), QStringLiteral(" 本期結存為零不顯示")}, 1);
     addRow(QStringLiteral("結存為零"), zeroes);
 }
 
-store::Result<StockReport> PmonthgForm::build()
+store::Result<reporting::PreparedReport> PmonthgForm::build()
 {
     const QDate from = typedDate(g(), period->xbeginno()->text());
     const QDate to = typedDate(g(), period->xendno()->text());
@@ -290,10 +241,10 @@ store::Result<StockReport> PmonthgForm::build()
     return periodStockReport(env().store, g(), {rangeOf(range), from, to, zeroes->value() < 1 ? 1 : zeroes->value()});
 }
 
-PgoodsForm::PgoodsForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pgoods"), QStringLiteral("貨品基本資料列印"))
+PgoodsForm::PgoodsForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pgoods"), QStringLiteral("貨品基本資料列印"))
 {
-    range = goodsRange(QStringLiteral("貨品代號 從"));
-    kind = kinds();
+    range = goodsRange(*this, QStringLiteral("貨品代號 從"));
+    kind = goodsKinds(*this);
     QStringList captions;
     for (const GoodsListType& t : goodsListTypes())
         captions << QString::fromUtf8(t.caption);
@@ -305,14 +256,14 @@ PgoodsForm::PgoodsForm(framework::FormEnv& env) : StockReportWindow(env, QString
     addRow(QStringLiteral("報 表 類 型"), type);
 }
 
-store::Result<StockReport> PgoodsForm::build()
+store::Result<reporting::PreparedReport> PgoodsForm::build()
 {
     return goodsListReport(env().store, g(), {rangeOf(range), kind->currentText(), type->value() < 1 ? 1 : type->value()});
 }
 
-PsupForm::PsupForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("psup"), QStringLiteral("廠商基本資料列印"))
+PsupForm::PsupForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("psup"), QStringLiteral("廠商基本資料列印"))
 {
-    range = goodsRange(QStringLiteral("廠商代號 從"));
+    range = goodsRange(*this, QStringLiteral("廠商代號 從"));
     for (auto [key, which] : {std::pair{range->xbeginno(), 1}, std::pair{range->xendno(), 2}}) {
         key->rule.pshowform = QStringLiteral("seeksup");
         key->rule.pshowselect = QStringLiteral("sup");
@@ -327,7 +278,7 @@ PsupForm::PsupForm(framework::FormEnv& env) : StockReportWindow(env, QStringLite
     addRow(QStringLiteral("列印方式"), layout);
 }
 
-store::Result<StockReport> PsupForm::build()
+store::Result<reporting::PreparedReport> PsupForm::build()
 {
     return supplierListReport(env().store, g(), {rangeOf(range), address->text(), layout->value() < 1 ? 1 : layout->value()});
 }

@@ -157,7 +157,7 @@ Result<reporting::ReportTable> selectReportTable(store::Store& st, const QString
     return table;
 }
 
-Result<StockReport> stockValueReport(store::Store& st, const core::Globals& g, const StockValueOptions& o)
+Result<reporting::PreparedReport> stockValueReport(store::Store& st, const core::Globals& g, const StockValueOptions& o)
 {
     QList<FieldDef> fields;
     for (const char* f : {"goodname", "unit", "quantity", "cost", "goodno", "gsize", "scost"}) {
@@ -177,7 +177,7 @@ Result<StockReport> stockValueReport(store::Store& st, const core::Globals& g, c
     auto rows = selectReportTable(st, sql, params, fields);
     if (!rows)
         return rows.status();
-    StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*rows);
     r.variables = decimalsVariables(g);
     r.variables.insert(QStringLiteral("cCosdec"), g.getmark(m252_amodec, 1));
@@ -186,7 +186,7 @@ Result<StockReport> stockValueReport(store::Store& st, const core::Globals& g, c
     return r;
 }
 
-Result<StockReport> safetyStockReport(store::Store& st, const core::Globals& g, const SafetyStockOptions& o)
+Result<reporting::PreparedReport> safetyStockReport(store::Store& st, const core::Globals& g, const SafetyStockOptions& o)
 {
     QList<FieldDef> fields;
     for (const char* f : {"goodno", "goodname", "gsize", "quantity", "safeqty"}) {
@@ -205,7 +205,7 @@ Result<StockReport> safetyStockReport(store::Store& st, const core::Globals& g, 
     auto rows = selectReportTable(st, sql, params, fields);
     if (!rows)
         return rows.status();
-    StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*rows);
     r.variables = decimalsVariables(g);
     r.variables.insert(QStringLiteral("cQtypic"), quantityPicture(g));
@@ -214,7 +214,7 @@ Result<StockReport> safetyStockReport(store::Store& st, const core::Globals& g, 
     return r;
 }
 
-Result<StockReport> stockListReport(store::Store& st, const core::Globals& g, const StockListOptions& o)
+Result<reporting::PreparedReport> stockListReport(store::Store& st, const core::Globals& g, const StockListOptions& o)
 {
     auto goods = tableOf(st, "st.goods");
     if (!goods)
@@ -255,7 +255,7 @@ Result<StockReport> stockListReport(store::Store& st, const core::Globals& g, co
     auto all = selectReportTable(st, sql, params, read);
     if (!all)
         return all.status();
-    StockReport r;
+    reporting::PreparedReport r;
     r.rows = reporting::ReportTable(fields);
     Decimal totcost(0), totprice(0);
     const int qty = all->column(u"quantity");
@@ -290,7 +290,7 @@ QString warehouseLayout(const WarehouseStockOptions& o)
     return o.noSubtotals ? QStringLiteral("rpdgqty2") : QStringLiteral("rpdgqty");
 }
 
-Result<reporting::ReportTable> storedWarehouseStock(store::Store& st, const WarehouseStockOptions& o, StockReport& r)
+Result<reporting::ReportTable> storedWarehouseStock(store::Store& st, const WarehouseStockOptions& o, reporting::PreparedReport& r)
 {
     QList<FieldDef> fields;
     for (auto [table, field] : {std::pair{"st.dgoods", "stno"}, {"st.dgoods", "goodno"}, {"st.dgoods", "quantity"},
@@ -323,7 +323,7 @@ Result<reporting::ReportTable> storedWarehouseStock(store::Store& st, const Ware
     return selectReportTable(st, sql, params, fields);
 }
 
-Result<reporting::ReportTable> recomputedWarehouseStock(store::Store& st, const WarehouseStockOptions& o, StockReport& r)
+Result<reporting::ReportTable> recomputedWarehouseStock(store::Store& st, const WarehouseStockOptions& o, reporting::PreparedReport& r)
 {
     const auto text = [](const char* name, int width) { return FieldDef{QLatin1String(name), store::FieldType::C, width, 0}; };
     const auto number = [](const char* name, int width, int decimals) {
@@ -388,11 +388,11 @@ Result<reporting::ReportTable> recomputedWarehouseStock(store::Store& st, const 
 
 } // namespace
 
-Result<StockReport> warehouseStockReport(store::Store& st, const core::Globals& g, const WarehouseStockOptions& o)
+Result<reporting::PreparedReport> warehouseStockReport(store::Store& st, const core::Globals& g, const WarehouseStockOptions& o)
 {
     // The recomputation belongs to the daily stock add-on.
     const bool recompute = o.recompute && g.getNmark(QStringLiteral("5"), m5_99_dailystock, 1) != u"0";
-    StockReport r;
+    reporting::PreparedReport r;
     auto rows = recompute ? recomputedWarehouseStock(st, o, r) : storedWarehouseStock(st, o, r);
     if (!rows)
         return rows.status();
@@ -404,7 +404,7 @@ Result<StockReport> warehouseStockReport(store::Store& st, const core::Globals& 
     return r;
 }
 
-Result<StockReport> goodsMovementReport(store::Store& st, const core::Globals& g, const GoodsMovementOptions& o)
+Result<reporting::PreparedReport> goodsMovementReport(store::Store& st, const core::Globals& g, const GoodsMovementOptions& o)
 {
     if (o.goodno.trimmed().isEmpty())
         return Status::fail(store::uiText(g.english(), "W貨品代號未輸入!", "WNo goods code entered!"));
@@ -500,7 +500,7 @@ Result<StockReport> goodsMovementReport(store::Store& st, const core::Globals& g
     auto rows = selectReportTable(st, withSql, params, fields);
     if (!rows)
         return rows.status();
-    StockReport r;
+    reporting::PreparedReport r;
     r.sql = withSql;
     r.params = params;
     r.rows = std::move(*rows);
@@ -518,7 +518,7 @@ Result<StockReport> goodsMovementReport(store::Store& st, const core::Globals& g
     return r;
 }
 
-Result<StockReport> periodStockReport(store::Store& st, const core::Globals& g, const PeriodStockOptions& o)
+Result<reporting::PreparedReport> periodStockReport(store::Store& st, const core::Globals& g, const PeriodStockOptions& o)
 {
     const auto number = [](const char* name) { return FieldDef{QLatin1String(name), store::FieldType::N, 14, 4}; };
     const QList<FieldDef> fields{FieldDef{QStringLiteral("goodno"), store::FieldType::C, 20, 0},
@@ -548,7 +548,7 @@ Result<StockReport> periodStockReport(store::Store& st, const core::Globals& g, 
     auto rows = selectReportTable(st, sql, params, fields);
     if (!rows)
         return rows.status();
-    StockReport r;
+    reporting::PreparedReport r;
     r.sql = sql;
     r.params = params;
     r.rows = std::move(*rows);

@@ -33,22 +33,6 @@ class Store;
 
 namespace vn::masters {
 
-struct StockReport {
-    reporting::ReportTable rows;
-    QVariantMap variables;
-    QString layout;
-    // The message when there is nothing to print; empty where an empty
-    // report is printed as it is.
-    QString emptyMessage;
-    // pgqty: whether the range (and kind) held goods before the print
-    // options dropped rows (an emptied selection still prints).
-    bool selected = false;
-    // The statement that read the rows, with its values (for measuring it
-    // against the same statement run elsewhere).
-    QString sql;
-    QVariantMap params;
-};
-
 // A code range; a blank end is open on that side.
 struct CodeRange {
     QString from;
@@ -67,13 +51,13 @@ struct StockValueOptions {
     bool printZero = true;      // "庫存為零列印" 是
     int format = 1;             // 1 name, 2 name and gsize
 };
-store::Result<StockReport> stockValueReport(store::Store& st, const core::Globals& g, const StockValueOptions& o);
+store::Result<reporting::PreparedReport> stockValueReport(store::Store& st, const core::Globals& g, const StockValueOptions& o);
 
 struct SafetyStockOptions {
     CodeRange goods;
     store::Decimal shortfall;   // safety stock less stock at least this
 };
-store::Result<StockReport> safetyStockReport(store::Store& st, const core::Globals& g, const SafetyStockOptions& o);
+store::Result<reporting::PreparedReport> safetyStockReport(store::Store& st, const core::Globals& g, const SafetyStockOptions& o);
 
 struct StockListOptions {
     CodeRange goods;
@@ -82,7 +66,7 @@ struct StockListOptions {
     bool printZero = true;
     bool printDiscontinued = true;
 };
-store::Result<StockReport> stockListReport(store::Store& st, const core::Globals& g, const StockListOptions& o);
+store::Result<reporting::PreparedReport> stockListReport(store::Store& st, const core::Globals& g, const StockListOptions& o);
 
 struct WarehouseStockOptions {
     CodeRange goods;
@@ -95,7 +79,7 @@ struct WarehouseStockOptions {
     bool recompute = false;         // "重新計算庫存量" (only with the daily stock add-on)
     QDate until;                    // "計算止日"
 };
-store::Result<StockReport> warehouseStockReport(store::Store& st, const core::Globals& g, const WarehouseStockOptions& o);
+store::Result<reporting::PreparedReport> warehouseStockReport(store::Store& st, const core::Globals& g, const WarehouseStockOptions& o);
 
 struct GoodsMovementOptions {
     QString goodno;
@@ -103,7 +87,7 @@ struct GoodsMovementOptions {
     QDate to;
     QString warehouse;          // blank: every warehouse, with the opening line
 };
-store::Result<StockReport> goodsMovementReport(store::Store& st, const core::Globals& g, const GoodsMovementOptions& o);
+store::Result<reporting::PreparedReport> goodsMovementReport(store::Store& st, const core::Globals& g, const GoodsMovementOptions& o);
 
 struct PeriodStockOptions {
     CodeRange goods;
@@ -111,7 +95,7 @@ struct PeriodStockOptions {
     QDate to;
     int zeroes = 1;             // 1 show all, 2 leave out all-zero goods, 3 leave out a closing of 0
 };
-store::Result<StockReport> periodStockReport(store::Store& st, const core::Globals& g, const PeriodStockOptions& o);
+store::Result<reporting::PreparedReport> periodStockReport(store::Store& st, const core::Globals& g, const PeriodStockOptions& o);
 // The period the report offers first: the working date's month when main
 // setting 31 is "0", otherwise today twice.
 std::pair<QDate, QDate> defaultPeriod(const core::Globals& g, const QDate& today);

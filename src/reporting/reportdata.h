@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <vector>
 
 namespace vn::reporting {
@@ -123,6 +124,24 @@ private:
     QList<store::FieldDef> m_fields;
     std::vector<Column> m_columns;
     int m_rowCount = 0;
+};
+
+// A report prepared from a report window's fields (reportform.h): its
+// rows, the layout's variables and the layout.
+struct PreparedReport {
+    ReportTable rows;
+    QVariantMap variables;
+    QString layout;
+    // The message when there is nothing to print; empty where an empty
+    // report is printed as it is.
+    QString emptyMessage;
+    // Whether the selection held rows before the print options dropped
+    // some (an emptied selection still prints).
+    bool selected = false;
+    // The statement that read the rows, with its values (for measuring it
+    // against the same statement run elsewhere).
+    QString sql;
+    QVariantMap params;
 };
 
 // The text a value shows as in lists and exports: dates as YYYY-MM-DD (empty

@@ -6,6 +6,7 @@
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
+#include "masters/stockreportforms.h"
 #include "trade/payablesreports.h"
 #include "trade/traderules.h"
 #include "core/messages.h"
@@ -39,7 +40,7 @@ void supplierRange(framework::PChoiceW* range)
 } // namespace
 
 PayablesSummaryForm::PayablesSummaryForm(framework::FormEnv& env)
-    : StockReportWindow(env, QStringLiteral("ptsupde"), QStringLiteral("廠商應付對帳總表"))
+    : PreparedReportForm(env, QStringLiteral("ptsupde"), QStringLiteral("廠商應付對帳總表"))
 {
     range = new framework::PChoiceW(QStringLiteral("pchoice_w1"), this);
     supplierRange(range);
@@ -51,17 +52,17 @@ PayablesSummaryForm::PayablesSummaryForm(framework::FormEnv& env)
 
 void PayablesSummaryForm::afterStart(const QVariantList& args)
 {
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     range->prefill();
     month->setText(getdebtm(g(), 31, g()._xtoday));
 }
 
-store::Result<masters::StockReport> PayablesSummaryForm::build()
+store::Result<reporting::PreparedReport> PayablesSummaryForm::build()
 {
     auto rows = payablesSummary(env().store, g(), range->xbeginno()->text(), range->xendno()->text(), month->text().trimmed());
     if (!rows)
         return rows.status();
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*rows);
     r.layout = QStringLiteral("rptsupde");
     r.variables = {{QStringLiteral("cAmodec"), g().getmark(m252_amountdec, 1)}, {QStringLiteral("cMonthsec"), month->text().trimmed()}};
@@ -100,7 +101,7 @@ void PayablesStatementForm::afterStart(const QVariantList& args)
     month->setText(getdebtm(g(), 31, g()._xtoday));
 }
 
-store::Result<masters::StockReport> PayablesStatementForm::statement(const QString& supplier)
+store::Result<reporting::PreparedReport> PayablesStatementForm::statement(const QString& supplier)
 {
     store::Store& st = env().store;
     const QString m = month->text().trimmed();
@@ -110,7 +111,7 @@ store::Result<masters::StockReport> PayablesStatementForm::statement(const QStri
     auto figures = supplierFigures(st, g(), supplier, m);
     if (!figures)
         return figures.status();
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*rows);
     r.layout = m_perDocument ? QStringLiteral("rpsupde3") : QStringLiteral("rpsupde");
     QVariantMap v{{QStringLiteral("lcMonthsec"), m},
@@ -173,7 +174,7 @@ store::Result<int> PayablesStatementForm::run(int mode, int frompage, int topage
 }
 
 PeriodPurchaseForm::PeriodPurchaseForm(framework::FormEnv& env, PeriodReport kind)
-    : StockReportWindow(env,
+    : PreparedReportForm(env,
                         kind == PeriodReport::Requisitions ? QStringLiteral("pdayprepo")
                             : kind == PeriodReport::Purchases ? QStringLiteral("pdayia")
                             : kind == PeriodReport::Returns   ? QStringLiteral("pdayib")
@@ -202,7 +203,7 @@ PeriodPurchaseForm::PeriodPurchaseForm(framework::FormEnv& env, PeriodReport kin
     };
     switch (kind) {
     case PeriodReport::Requisitions:
-        goods = goodsRange(QStringLiteral("貨品代號 從"));
+        goods = masters::goodsRange(*this, QStringLiteral("貨品代號 從"));
         supplierRow();
         dates("查詢日期 從", "prepo", "datadate");
         break;
@@ -212,7 +213,7 @@ PeriodPurchaseForm::PeriodPurchaseForm(framework::FormEnv& env, PeriodReport kin
         break;
     case PeriodReport::Returns:
         supplierRow();
-        goods = goodsRange(QStringLiteral("貨品代號 從"));
+        goods = masters::goodsRange(*this, QStringLiteral("貨品代號 從"));
         dates("進退期間 從", "inpback", "tradedate");
         break;
     case PeriodReport::Payments:
@@ -229,13 +230,13 @@ PeriodPurchaseForm::PeriodPurchaseForm(framework::FormEnv& env, PeriodReport kin
 
 void PeriodPurchaseForm::afterStart(const QVariantList& args)
 {
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     if (suppliers)
         suppliers->prefill();
     period->prefill();
 }
 
-store::Result<masters::StockReport> PeriodPurchaseForm::build()
+store::Result<reporting::PreparedReport> PeriodPurchaseForm::build()
 {
     PeriodReportOptions o;
     o.kind = m_kind;

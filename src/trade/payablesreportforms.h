@@ -3,7 +3,7 @@
 // account month (the month of the working date at closing day 31) and the
 // print bar; the rows are payablesSummary's, the layout `rptsupde`.
 
-#include "masters/stockreportforms.h"
+#include "reporting/reportform.h"
 #include "trade/purchasereports.h"
 
 class QLineEdit;
@@ -20,11 +20,11 @@ class ScreenRegistry;
 
 namespace vn::trade {
 
-class PayablesSummaryForm : public masters::StockReportWindow {
+class PayablesSummaryForm : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     explicit PayablesSummaryForm(framework::FormEnv& env);
-    store::Result<masters::StockReport> build() override;
+    store::Result<reporting::PreparedReport> build() override;
     framework::PChoiceW* range;
     QLineEdit* month;
 
@@ -45,7 +45,7 @@ public:
     // The print bar's run: answers how many statements were output.
     store::Result<int> run(int mode, int frompage, int topage, const QString& exportprg);
     // One supplier's statement: its rows and variables.
-    store::Result<masters::StockReport> statement(const QString& supplier);
+    store::Result<reporting::PreparedReport> statement(const QString& supplier);
     framework::PChoiceW* range;
     QLineEdit* month;
     // Asked between suppliers besides the window's cancel (tests).
@@ -62,11 +62,11 @@ private:
 // The period purchase reports `pdayprepo`, `pdayia`, `pdayib` and
 // `pdaysis`: their code and date ranges prefilled from the masters and the
 // documents, the payments' view option, and periodPurchaseReport's rows.
-class PeriodPurchaseForm : public masters::StockReportWindow {
+class PeriodPurchaseForm : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     PeriodPurchaseForm(framework::FormEnv& env, PeriodReport kind);
-    store::Result<masters::StockReport> build() override;
+    store::Result<reporting::PreparedReport> build() override;
     framework::PChoiceX* period = nullptr;
     framework::PChoiceW* suppliers = nullptr;
     framework::PChoiceW* goods = nullptr;

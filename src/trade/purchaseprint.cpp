@@ -44,7 +44,7 @@ const Kind& kindOf(PurchasePrint k) { return kKinds[int(k)]; }
 
 } // namespace
 
-Result<masters::StockReport> purchasePrint(store::Store& st, const core::Globals& g, PurchasePrint kind, const QString& number)
+Result<reporting::PreparedReport> purchasePrint(store::Store& st, const core::Globals& g, PurchasePrint kind, const QString& number)
 {
     const Kind& k = kindOf(kind);
     const QString no = number.left(10).trimmed();
@@ -56,7 +56,7 @@ Result<masters::StockReport> purchasePrint(store::Store& st, const core::Globals
     auto joined = joinGoods(st, *lines);
     if (!joined)
         return joined.status();
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*joined);
     QStringList fields;
     if (kind == PurchasePrint::Requisition)

@@ -24,7 +24,7 @@ namespace vn::trade {
 enum class PurchasePrint { Requisition, Purchase, Return };
 
 // The work table, variables and layout of one document's print.
-store::Result<masters::StockReport> purchasePrint(store::Store& st, const core::Globals& g, PurchasePrint kind, const QString& number);
+store::Result<reporting::PreparedReport> purchasePrint(store::Store& st, const core::Globals& g, PurchasePrint kind, const QString& number);
 
 class PurchasePrintForm : public framework::StdForms {
     Q_OBJECT

@@ -22,13 +22,13 @@ QList<FieldDef> fieldsOf(std::initializer_list<std::pair<const char*, const char
 
 } // namespace
 
-Result<masters::StockReport> periodPurchaseReport(store::Store& st, const core::Globals& g, const PeriodReportOptions& o)
+Result<reporting::PreparedReport> periodPurchaseReport(store::Store& st, const core::Globals& g, const PeriodReportOptions& o)
 {
     QVariantMap params{{QStringLiteral("df"), o.from}, {QStringLiteral("dt"), o.to}, {QStringLiteral("sf"), o.suppliers.from.trimmed()},
                        {QStringLiteral("st"), o.suppliers.to.trimmed()}};
     QString sql;
     QList<FieldDef> fields;
-    masters::StockReport r;
+    reporting::PreparedReport r;
     bool taxOnce = false;
     const QString goodsRange = QStringLiteral(" AND l.goodno >= :gf AND l.goodno <= :gt");
     if (o.kind == PeriodReport::Payments) {

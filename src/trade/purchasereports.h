@@ -26,6 +26,6 @@ struct PeriodReportOptions {
 // The rows, the layout (`rpdayprepo`, `rpdayia`, `rpdayib`, `rpdaysid`,
 // `rpdaysis`, `rpdaysig`, `rpdaysick`) and the decimals as variables; an
 // empty return selection carries the message "s 查無資料".
-store::Result<masters::StockReport> periodPurchaseReport(store::Store& st, const core::Globals& g, const PeriodReportOptions& o);
+store::Result<reporting::PreparedReport> periodPurchaseReport(store::Store& st, const core::Globals& g, const PeriodReportOptions& o);
 
 } // namespace vn::trade

@@ -88,9 +88,6 @@ std::vector<reporting::AdjustDef> adjustDialogs()
     t.push_back(reportWindow("scr_pdayoc2", fixed("rpdayoc2")));
     t.push_back(reportWindow("scr_pinptot", fixed("rpinptot")));
     t.push_back(reportWindow("scr_poutptot", fixed("rpoutptot")));
-    t.push_back(reportWindow("scr_psbonusi", fixed("rpsbonusi")));
-    t.push_back(reportWindow("scr_ptotsb", fixed("rptotsb")));
-    t.push_back(reportWindow("scr_pdayexpcop", fixed("rpdayexpcop")));
     t.push_back(reportWindow("scr_pcashin", fixed("rpcashin")));
     t.push_back(reportWindow("scr_pcashout", fixed("rpcashout")));
     t.push_back(reportWindow("scr_projoutpi", fixed("rprojoutpi")));

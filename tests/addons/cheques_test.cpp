@@ -513,7 +513,7 @@ TEST_P(ChequeTest, EveryChequeLayoutRendersToPdf)
         for (auto [no, cash, outchk] : {std::tuple{"L1", "2024-03-20", 1}, {"L2", "2024-05-16", 2}, {"L3", "2024-12-01", 2}})
             add(QLatin1String(reg->table), {{"checkno", no}, {"cashdate", QLatin1String(cash)}, {"datadate", "2024-03-01"}, {"outchk", outchk},
                                             {"amount", 1050000}, {"accno", "B1"}, {QLatin1String(reg->partyField), reg == &receivedCheques() ? "C1" : "S1"}});
-    QList<masters::StockReport> reports;
+    QList<reporting::PreparedReport> reports;
     ChequePeriod all{QDate(2024, 1, 1), QDate(2024, 12, 31), QString(), QStringLiteral("Z"), ChequeStatusChoice::All};
     for (const auto* reg : {&receivedCheques(), &issuedCheques()}) {
         auto r = chequePeriodReport(store(), m_g, *reg, all);
@@ -535,7 +535,7 @@ TEST_P(ChequeTest, EveryChequeLayoutRendersToPdf)
     QTemporaryDir temporary;
     // VN_REPORT_PDFS keeps the pages to look at.
     const QString dir = qEnvironmentVariableIsSet("VN_REPORT_PDFS") ? qEnvironmentVariable("VN_REPORT_PDFS") : temporary.path();
-    for (const masters::StockReport& r : reports) {
+    for (const reporting::PreparedReport& r : reports) {
         SCOPED_TRACE(r.layout.toStdString());
         auto layout = reporting::loadLayout(QDir(core::resourceDir()).filePath("rpt/" + r.layout + ".vnr"));
         ASSERT_TRUE(layout) << layout.message().toStdString();

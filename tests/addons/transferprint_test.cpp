@@ -121,7 +121,7 @@ TEST_P(TransferPrintTest, LayoutsRenderToPdf)
     auto slip = transferPrint(store(), g, QStringLiteral("T1"), 10);
     auto period = periodTransferReport(store(), g, *periodTransferDefaults(store()));
     ASSERT_TRUE(slip && period);
-    for (const masters::StockReport* r : {&*slip, &*period}) {
+    for (const reporting::PreparedReport* r : {&*slip, &*period}) {
         SCOPED_TRACE(r->layout.toStdString());
         auto layout = reporting::loadLayout(QDir(core::resourceDir()).filePath("rpt/" + r->layout + ".vnr"));
         ASSERT_TRUE(layout) << layout.message().toStdString();

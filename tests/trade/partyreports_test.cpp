@@ -1,6 +1,5 @@
-// The totals per supplier and per customer, the salesperson bonuses on
-// course services, the expected course services and the settlement sheets,
-// on both engines: their engines over small fixtures, their windows opened
+// The totals per supplier and per customer and the settlement sheets, on
+// both engines: their engines over small fixtures, their windows opened
 // from their functions with their rights, their adjust dialogs and their
 // layouts rendered to PDF.
 
@@ -89,12 +88,6 @@ protected:
     {
         add(QStringLiteral("st.") + QLatin1String(table), {{"tradeno", no}, {party, code}, {"tradedate", date}, {"amount", Decimal(amount).toDouble()},
                                                            {"tax", tax}, {"monthsec", month}, {"exrate", Decimal(rate).toDouble()}});
-    }
-    void serviceLine(const char* record, const char* salesno, const char* ctm, const char* cono, QDate date, const char* qty, const char* bonus,
-                     int line = 1)
-    {
-        add("oi.coopitem", {{"tradeno", record}, {"line_no", line}, {"salesno", salesno}, {"ctmno", ctm}, {"cono", cono}, {"datadate", date},
-                            {"tradeqty", Decimal(qty).toDouble()}, {"bonusprice", Decimal(bonus).toDouble()}});
     }
     Selection selection(QDate from = {}, QDate to = kDay)
     {
@@ -276,190 +269,6 @@ TEST_P(PartyReportsTest, CodeBoundsTakeTheCodesInTheirCharactersOrder)
     }
 }
 
-// ---- salesperson bonuses --------------------------------------------------------------
-
-class BonusTest : public PartyReportsTest {
-protected:
-    void SetUp() override
-    {
-        PartyReportsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "客一"}});
-        add("st.sales", {{"salesno", "E1"}, {"salesname", "業一"}});
-        add("oi.course", {{"cono", "COURSE0001A"}, {"coname", "課程甲"}});
-        add("oi.course", {{"cono", "COURSE0001B"}, {"coname", "課程乙"}});
-        serviceLine("T2", "E1", "C1", "COURSE0001B", QDate(2026, 12, 3), "2", "0");          // no bonus: the quantity still counts
-        serviceLine("T1", "E1", "C1", "COURSE0001A", QDate(2026, 12, 1), "3", "33.3333");    // 99.9999 at four decimals
-        serviceLine("T3", "", "C1", "COURSE0001A", QDate(2026, 12, 2), "1", "10");           // no salesperson
-        serviceLine("T4", "E2", "C9", "COURSE0009", QDate(2026, 12, 4), "99999", "99999.9999");   // nobody on file, past eight digits
-        serviceLine("T5", "E1", "C1", "COURSE0001A", QDate(2026, 12, 11), "5", "1");         // after the period
-    }
-};
-
-TEST_P(BonusTest, LinesBySalespersonWithTheirBonusAtFourDecimals)
-{
-    const ReportKind& kind = *reportKind(u"psbonusi");
-    Selection course = selection();
-    course.courses = {QStringLiteral("COURSE0001A"), QStringLiteral("COURSE0001A")};
-    Selection tenth = selection();
-    tenth.courses = {QStringLiteral("COURSE0001"), QStringLiteral("COURSE0001")};
-    Selection staff = selection();
-    staff.staff = {QStringLiteral("E1"), QStringLiteral("E1")};
-    Selection emptyEnd = selection({}, {});
-    struct Case { const char* what; Selection s; QStringList records, bonus; };
-    const Case cases[] = {
-        {"as the window opens", selection(), {"T3", "T1", "T2", "T4"}, {"10.0000", "99.9999", "0.0000", "9999899990.0001"}},
-        {"a course's full code", course, {"T3", "T1"}, {"10.0000", "99.9999"}},
-        {"codes differing after the tenth character", tenth, {}, {}},
-        {"one salesperson", staff, {"T1", "T2"}, {"99.9999", "0.0000"}},
-        {"an empty end date", emptyEnd, {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto run = linesRun(store(), m_g, kind, c.s);
-        ASSERT_TRUE(run) << run.message().toStdString();
-        EXPECT_EQ(column(*run, "tradeno"), c.records);
-        EXPECT_EQ(column(*run, "totaprice", 4), c.bonus);
-    }
-    // The names come with the lines; a code not on file has none.
-    auto run = linesRun(store(), m_g, kind, selection());
-    EXPECT_EQ(column(*run, "salesname"), (QStringList{"", "業一", "業一", ""}));
-    EXPECT_EQ(column(*run, "ctmname"), (QStringList{"客一", "客一", "客一", ""}));
-    EXPECT_EQ(column(*run, "coname"), (QStringList{"課程甲", "課程甲", "課程乙", ""}));
-    EXPECT_EQ(run->variables.value(QStringLiteral("lcGlname")).toString(), QStringLiteral("課程"));
-}
-
-TEST_P(BonusTest, TotalsOneRowPerSalesperson)
-{
-    auto run = totalsRun(store(), m_g, *reportKind(u"ptotsb"), selection());
-    ASSERT_TRUE(run) << run.message().toStdString();
-    EXPECT_EQ(column(*run, "salesno"), (QStringList{"", "E1", "E2"}));
-    EXPECT_EQ(column(*run, "salesname"), (QStringList{"", "業一", ""}));
-    EXPECT_EQ(column(*run, "tradeqty", 3), (QStringList{"1.000", "5.000", "99999.000"}));
-    EXPECT_EQ(column(*run, "totaprice", 4), (QStringList{"10.0000", "99.9999", "9999899990.0001"}));
-    // The other columns are those of the salesperson's first line by date.
-    EXPECT_EQ(column(*run, "tradeno"), (QStringList{"T3", "T1", "T4"}));
-    // The first line is the first of those the ranges take.
-    Selection second = selection();
-    second.courses = {QStringLiteral("COURSE0001B"), QStringLiteral("COURSE0001B")};
-    auto one = totalsRun(store(), m_g, *reportKind(u"ptotsb"), second);
-    ASSERT_TRUE(one) << one.message().toStdString();
-    EXPECT_EQ(column(*one, "salesno"), (QStringList{"E1"}));
-    EXPECT_EQ(column(*one, "tradeno"), (QStringList{"T2"}));
-    EXPECT_EQ(column(*one, "coname"), (QStringList{"課程乙"}));
-    EXPECT_EQ(column(*one, "tradeqty", 3), (QStringList{"2.000"}));
-    Selection none = selection(QDate(2027, 1, 1), QDate(2027, 1, 2));
-    auto empty = totalsRun(store(), m_g, *reportKind(u"ptotsb"), none);
-    ASSERT_TRUE(empty);
-    EXPECT_EQ(empty->table->rowCount(), 0);
-}
-
-// A salesperson's bonus total adds the bonuses as each line rounds its own
-// to four decimals (half away from zero), equal to the lines listed.
-TEST_P(BonusTest, TotalsAddEachLinesRoundedBonus)
-{
-    struct Line { const char* qty; const char* bonus; };
-    struct Case { const char* what; const char* staff; std::vector<Line> lines; const char* total; };
-    const Case cases[] = {
-        {"two halves, each rounded up", "H1", {{"0.5", "0.0001"}, {"0.5", "0.0001"}}, "0.0002"},
-        {"negative halves away from zero", "H2", {{"-0.5", "0.0001"}, {"-1.5", "0.3333"}}, "-0.5001"},
-        {"returns among sales", "H3", {{"1.5", "0.3333"}, {"-0.5", "0.0001"}, {"2.345", "1.1111"}}, "3.1054"},
-        {"past eight integer digits", "H4", {{"99999", "99999.9999"}, {"99999", "99999.9999"}}, "19999799980.0002"},
-        {"no bonus", "H5", {{"3", "0"}}, "0.0000"},
-    };
-    int record = 0;
-    for (const Case& c : cases) {
-        int line = 0;
-        for (const Line& l : c.lines)
-            serviceLine(QByteArray("H").append(QByteArray::number(++record)).constData(), c.staff, "C1", "COURSE0001A", QDate(2026, 12, 5), l.qty,
-                        l.bonus, ++line);
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Selection s = selection();
-        s.staff = {QLatin1String(c.staff), QLatin1String(c.staff)};
-        auto total = totalsRun(store(), m_g, *reportKind(u"ptotsb"), s);
-        ASSERT_TRUE(total) << total.message().toStdString();
-        EXPECT_EQ(column(*total, "totaprice", 4), QStringList{QLatin1String(c.total)});
-        auto lines = linesRun(store(), m_g, *reportKind(u"psbonusi"), s);
-        ASSERT_TRUE(lines) << lines.message().toStdString();
-        Decimal listed(0, 4);
-        for (const QVariantList& r : rowsOf(*lines))
-            listed += r[col(*lines, "totaprice")].value<Decimal>();
-        EXPECT_EQ(listed.toString(4), QLatin1String(c.total));
-    }
-}
-
-// ---- expected course services -------------------------------------------------------
-
-class ExpectedTest : public PartyReportsTest {
-protected:
-    void SetUp() override
-    {
-        PartyReportsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "客一"}});
-        add("oi.course", {{"cono", "CA01"}, {"coname", "課程A"}, {"unit", "次"}});
-        add("oi.cosalc", {{"salcno", "O1"}, {"salesno", "E1"}});
-        add("oi.cosalc", {{"salcno", "O3"}, {"salesno", ""}});
-        add("oi.cositem", {{"salcno", "O1"}, {"pkno", 1}, {"shipdate", QDate(2027, 6, 30)}});
-        balance("O3", 1, "CA01", "C1", QDate(2026, 12, 8), 0, "4", "4");    // used up but open
-        balance("O1", 1, "CA01", "C1", QDate(2026, 12, 5), 1, "10", "2");
-        balance("O1", 2, "CA01", "C1", QDate(), 1, "10", "3");              // no next date
-        balance("O2", 1, "CA01", "C1", QDate(2026, 12, 5), 1, "10", "3");   // its order is gone
-        balance("O1", 3, "CB", "C2", QDate(2026, 12, 6), 1, "1", "0");      // its course is gone
-    }
-    void balance(const char* order, int pkno, const char* cono, const char* ctm, QDate next, int closed, const char* qty, const char* used)
-    {
-        add("oi.cositem2", {{"salcno", order}, {"pkno", pkno}, {"cono", cono}, {"ctmno", ctm}, {"nextdate", next}, {"clsmark", closed},
-                            {"tradeqty", Decimal(qty).toDouble()}, {"shipqty", Decimal(used).toDouble()}, {"salesno", "X"}});
-    }
-};
-
-TEST_P(ExpectedTest, EachOptionAndRange)
-{
-    const ReportKind& kind = *reportKind(u"pdayexpcop");
-    auto with = [&](auto change) {
-        Selection s = selection();
-        change(s);
-        return s;
-    };
-    struct Case { const char* what; Selection s; QStringList orders, keys; };
-    const Case cases[] = {
-        {"closed, as the window opens", selection(), {"O1", "O1", "O1"}, {"1", "2", "3"}},
-        {"open: a used-up balance too", with([](Selection& s) { s.option = 2; }), {"O3"}, {"1"}},
-        {"all", with([](Selection& s) { s.option = 3; }), {"O1", "O1", "O1", "O3"}, {"1", "2", "3", "1"}},
-        {"a begin date leaves out the empty next date", with([](Selection& s) { s.dateFrom = QDate(2026, 12, 1); }), {"O1", "O1"}, {"1", "3"}},
-        {"an end before the begin", with([](Selection& s) { s.dateFrom = QDate(2026, 12, 9); s.dateTo = QDate(2026, 12, 1); }), {}, {}},
-        {"a course code over the shorter text", with([](Selection& s) { s.option = 3; s.course = QStringLiteral("CA"); }), {"O1", "O1", "O3"}, {"1", "2", "1"}},
-        {"a staff range of the order's salesperson",
-         with([](Selection& s) { s.option = 3; s.staff = {QStringLiteral("E1"), QStringLiteral("E1")}; }), {"O1", "O1", "O1"}, {"1", "2", "3"}},
-        {"a blank end customer keeps blank codes only", with([](Selection& s) { s.customers = {QString(), QString()}; }), {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto run = linesRun(store(), m_g, kind, c.s);
-        ASSERT_TRUE(run) << run.message().toStdString();
-        EXPECT_EQ(column(*run, "salcno"), c.orders);
-        EXPECT_EQ(column(*run, "pkno"), c.keys);
-    }
-    // Joined values: the order line's valid-until date, the course's name
-    // and unit (empty when gone), the order's salesperson beside the balance's.
-    auto run = linesRun(store(), m_g, kind, selection());
-    const auto rows = rowsOf(*run);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0][col(*run, "shipdate")].toDate(), QDate(2027, 6, 30));
-    EXPECT_FALSE(rows[1][col(*run, "shipdate")].toDate().isValid());
-    EXPECT_EQ(column(*run, "coname"), (QStringList{"課程A", "課程A", ""}));
-    EXPECT_EQ(column(*run, "unit"), (QStringList{"次", "次", ""}));
-    EXPECT_EQ(column(*run, "salesno_b"), (QStringList{"E1", "E1", "E1"}));
-    EXPECT_EQ(column(*run, "salesno_a"), (QStringList{"X", "X", "X"}));
-    EXPECT_EQ(column(*run, "ctmname"), (QStringList{"客一", "客一", ""}));
-    EXPECT_EQ(run->variables.value(QStringLiteral("lnOpkey")).toInt(), 1);
-}
-
 // ---- settlement sheets ------------------------------------------------------------------
 
 class SheetTest : public PartyReportsTest {
@@ -559,8 +368,7 @@ TEST_P(PartyReportsTest, EachWindowOpensFromItsFunctionWithItsRights)
     useRegistry();
     test::MessageScript messages;
     struct Case { const char* name; int pad, bar; bool modeless; };
-    for (const Case& c : {Case{"pinptot", 10, 2, false}, {"poutptot", 10, 5, false}, {"psbonusi", 9, 5, false}, {"ptotsb", 9, 6, false},
-                          {"pdayexpcop", 1, 10, true}, {"pcashin", 5, 7, false}, {"pcashout", 4, 4, false}}) {
+    for (const Case& c : {Case{"pinptot", 10, 2, false}, {"poutptot", 10, 5, false}, {"pcashin", 5, 7, false}, {"pcashout", 4, 4, false}}) {
         SCOPED_TRACE(c.name);
         const auto* e = m_registry.entry(QLatin1String(c.name));
         ASSERT_NE(e, nullptr);
@@ -618,7 +426,7 @@ TEST_P(PartyReportsTest, TheSettlementPrintTakesTheCallersNumberAndRights)
     }
 }
 
-TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
+TEST_P(PartyReportsTest, WindowsShowTheirPeriod)
 {
     useRegistry();
     test::MessageScript messages;
@@ -645,42 +453,6 @@ TEST_P(PartyReportsTest, WindowsShowTheirPeriodWordAndCourse)
     EXPECT_EQ(messages.shown().back(), QStringLiteral("S 查無資料"));
     EXPECT_EQ(outputs, 0);
     totals->release();
-    // The bonus detail: the course range in the industry's word, up to the
-    // highest course; an empty result is told, not printed.
-    add("oi.course", {{"cono", "CA01"}, {"coname", "課程A"}});
-    ReportWindow* bonus = open("psbonusi", {9, 5});
-    ASSERT_NE(bonus, nullptr);
-    EXPECT_EQ(bonus->courses->slabel1()->text(), QStringLiteral("課程代號 從"));
-    EXPECT_EQ(bonus->courses->xbeginno()->rule.pshowform, QStringLiteral("seekcourse"));
-    EXPECT_FALSE(bonus->selection(2).dateFrom.isValid());
-    EXPECT_EQ(bonus->selection(2).dateTo, kDay);
-    EXPECT_EQ(bonus->selection(2).courses.to.trimmed(), QStringLiteral("CA01"));
-    EXPECT_TRUE(bonus->selection(2).courses.from.trimmed().isEmpty());
-    bonus->output = counted;
-    EXPECT_EQ(*bonus->run(2, 0, 0, QString()), 0);
-    EXPECT_EQ(messages.shown().back(), QStringLiteral("S 查無資料"));
-    serviceLine("T1", "", "", "", kDay, "1", "1");
-    EXPECT_EQ(*bonus->run(2, 0, 0, QString()), 1);
-    EXPECT_EQ(outputs, 1);
-    bonus->release();
-    // The expected services: caption and course label after the screen
-    // script, the course's name beside its code; an empty run still prints.
-    ReportWindow* expected = open("pdayexpcop", {1, 10});
-    ASSERT_NE(expected, nullptr);
-    EXPECT_EQ(expected->windowTitle(), QStringLiteral("期間預計課程明細報表"));
-    EXPECT_EQ(expected->course->label1()->text(), QStringLiteral("課程代號"));
-    EXPECT_EQ(expected->option->value(), 1);
-    expected->course->text1()->setText(QStringLiteral("CA01"));
-    EXPECT_EQ(expected->courseName->text(), QStringLiteral("課程A"));
-    expected->course->text1()->setText(QStringLiteral("CZ"));
-    EXPECT_TRUE(expected->courseName->text().isEmpty());
-    EXPECT_EQ(expected->selection(2).course, QStringLiteral("CZ"));
-    expected->output = counted;
-    auto ran = expected->run(2, 0, 0, QString());
-    ASSERT_TRUE(ran) << ran.message().toStdString();
-    EXPECT_EQ(*ran, 1);
-    EXPECT_EQ(outputs, 2);
-    expected->release();
 }
 
 // The receipt and payment forms' print buttons open their settlement
@@ -753,8 +525,7 @@ TEST_P(PartyReportsTest, AdjustDialogsOpenTheirLayoutsAndScripts)
     Recorder actions;
     struct Case { const char* dialog; const char* host; const char* layout; };
     for (const Case& c : {Case{"scr_pinptot", "pinptot", "rpinptot.vnr"}, {"scr_poutptot", "poutptot", "rpoutptot.vnr"},
-                          {"scr_psbonusi", "psbonusi", "rpsbonusi.vnr"}, {"scr_ptotsb", "ptotsb", "rptotsb.vnr"},
-                          {"scr_pdayexpcop", "pdayexpcop", "rpdayexpcop.vnr"}, {"scr_pcashin", "pcashin", "rpcashin.vnr"},
+                          {"scr_pcashin", "pcashin", "rpcashin.vnr"},
                           {"scr_pcashout", "pcashout", "rpcashout.vnr"}}) {
         SCOPED_TRACE(c.dialog);
         const reporting::AdjustDef* def = reporting::findAdjustDialog(dialogs, QLatin1String(c.dialog));
@@ -816,17 +587,13 @@ TEST_P(PartyReportsTest, EachLayoutRendersItsRunToPdf)
     add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "客一"}});
     doc("inp", "supno", "I1", "V1", kDay, "100", 5);
     doc("outp", "ctmno", "S1", "C1", kDay, "100", 5);
-    serviceLine("T1", "E1", "C1", "CA01", kDay, "2", "3");
-    add("oi.cosalc", {{"salcno", "O1"}, {"salesno", "E1"}});
-    add("oi.cositem2", {{"salcno", "O1"}, {"cono", "CA01"}, {"ctmno", "C1"}, {"nextdate", kDay}, {"clsmark", 1}});
     add("st.cashin", {{"cashino", "R1"}, {"ctmno", "C1"}, {"datadate", kDay}});
     add("st.cashtra", {{"cashino", "R1"}, {"tradeno", "S1"}, {"tpay", 10}});
     add("st.cashout", {{"cashino", "P1"}, {"supno", "V1"}, {"datadate", kDay}});
     add("st.cashotra", {{"cashino", "P1"}, {"tradeno", "I1"}, {"tpay", 10}});
     Selection s = selection();
     struct Case { const char* kind; const char* number; const char* text; };
-    for (const Case& c : {Case{"pinptot", "", "廠商進貨總計報表"}, {"poutptot", "", "期間銷貨總計報表"}, {"psbonusi", "", "業務獎金明細表"},
-                          {"ptotsb", "", "業務獎金統計表"}, {"pdayexpcop", "", "期間預計課程明細報表"}, {"pcashin", "R1", "銷貨資料"},
+    for (const Case& c : {Case{"pinptot", "", "廠商進貨總計報表"}, {"poutptot", "", "期間銷貨總計報表"}, {"pcashin", "R1", "銷貨資料"},
                           {"pcashout", "P1", "進貨資料"}}) {
         SCOPED_TRACE(c.kind);
         const ReportKind& kind = *reportKind(QString::fromLatin1(c.kind));
@@ -854,8 +621,6 @@ TEST_P(PartyReportsTest, EachLayoutRendersItsRunToPdf)
 }
 
 VN_INSTANTIATE_ENGINES(PartyReportsTest);
-VN_INSTANTIATE_ENGINES(BonusTest);
-VN_INSTANTIATE_ENGINES(ExpectedTest);
 VN_INSTANTIATE_ENGINES(SheetTest);
 VN_INSTANTIATE_ENGINES(SettlementCallers);
 

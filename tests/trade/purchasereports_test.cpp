@@ -70,7 +70,7 @@ protected:
         return o;
     }
     // "number/column" of every row.
-    QStringList rows(const masters::StockReport& r, const char* column)
+    QStringList rows(const reporting::PreparedReport& r, const char* column)
     {
         QStringList out;
         const int number = r.rows.column(u"tradeno") >= 0 ? r.rows.column(u"tradeno")

@@ -128,7 +128,7 @@ store::ViewDef bookingBrowseSet()
     return framework::BrowseList::sortable(b.from(from).build());
 }
 
-Result<masters::StockReport> bookingReport(store::Store& st, const core::Globals& g, const BookingReportRange& r, const store::CancelWatch& watch)
+Result<reporting::PreparedReport> bookingReport(store::Store& st, const core::Globals& g, const BookingReportRange& r, const store::CancelWatch& watch)
 {
     QList<store::FieldDef> fields = schema::MakeTable_SCBOOK().fields;
     QStringList columns;
@@ -166,7 +166,7 @@ Result<masters::StockReport> bookingReport(store::Store& st, const core::Globals
     scope.reset();
     if (!rows)
         return rows.status();
-    masters::StockReport out;
+    reporting::PreparedReport out;
     out.rows = std::move(*rows);
     const trade::Decimals d = trade::documentDecimals(g);
     out.variables = {{QStringLiteral("cQtydec"), QString::number(d.quantity)},

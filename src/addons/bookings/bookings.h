@@ -78,7 +78,7 @@ struct BookingReportRange {
     masters::CodeRange customers, staff, courses;
     QDate from, to;   // booked dates; invalid from: no lower limit
 };
-store::Result<masters::StockReport> bookingReport(store::Store& st, const core::Globals& g, const BookingReportRange& r,
+store::Result<reporting::PreparedReport> bookingReport(store::Store& st, const core::Globals& g, const BookingReportRange& r,
                                                   const store::CancelWatch& watch = {});
 
 } // namespace vn::addons

@@ -32,7 +32,7 @@
 
 namespace vn::addons {
 
-using CashReport = masters::StockReport;
+using CashReport = reporting::PreparedReport;
 
 // The print of the stored document `number`: its lines in line order with
 // the item names, and, when their count is not a whole number of pages of

@@ -4,6 +4,7 @@
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
+#include "masters/stockreportforms.h"
 #include "reporting/xreport.h"
 #include "store/store.h"
 
@@ -80,7 +81,7 @@ const PeriodDesign& designOf(CashPeriodWindow::Kind kind)
 
 // ---- pcashfmt ---------------------------------------------------------------------
 
-PcashfmtForm::PcashfmtForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pcashfmt"), QStringLiteral("收支帳款列印"))
+PcashfmtForm::PcashfmtForm(framework::FormEnv& env) : PreparedReportForm(env, QStringLiteral("pcashfmt"), QStringLiteral("收支帳款列印"))
 {
     number = codeField(this, "tradeno", "seekcash", "cash", "tradeno", "cashn", 10);
     number->setEnabled(false);
@@ -92,7 +93,7 @@ void PcashfmtForm::afterStart(const QVariantList& args)
     // Opened by the book form's print button: its print right for the
     // output buttons and its adjust right for the adjust button.
     puserright = framework::printWindowRights(puserright);
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     const QVariant shown = args.size() >= 3 ? args.value(2) : args.value(0);
     number->setText(shown.toString().left(10));
     number->setEnabled(false);
@@ -102,7 +103,7 @@ Result<CashReport> PcashfmtForm::build() { return cashDocumentPrint(env().store,
 
 // ---- pchksign ---------------------------------------------------------------------
 
-PchksignForm::PchksignForm(framework::FormEnv& env) : StockReportWindow(env, QStringLiteral("pchksign"), QStringLiteral("收據列印處理系統"))
+PchksignForm::PchksignForm(framework::FormEnv& env) : ReportForm(env, QStringLiteral("pchksign"), QStringLiteral("收據列印處理系統"))
 {
     number = codeField(this, "tradeno", "seekcash", "cash", "tradeno", "cashn", 10);
     addRow(QStringLiteral("收支單號"), number);
@@ -122,12 +123,12 @@ PchksignForm::PchksignForm(framework::FormEnv& env) : StockReportWindow(env, QSt
                                        {{QStringLiteral("c"), customer->text().trimmed()}});
         customerName->setText(name && name->isValid() ? name->toString().trimmed() : QString());
     });
-    prtseter()->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        [[maybe_unused]] const Status printed = printReceipts(mode, from, to, prg);
-    };
 }
 
-Result<CashReport> PchksignForm::build() { return Status::fail(QStringLiteral("W無此資料")); }
+void PchksignForm::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    [[maybe_unused]] const Status printed = printReceipts(mode, frompage, topage, exportprg);
+}
 
 Status PchksignForm::printReceipts(int mode, int frompage, int topage, const QString& exportprg)
 {
@@ -148,7 +149,7 @@ Status PchksignForm::printReceipts(int mode, int frompage, int topage, const QSt
 // ---- the period windows ----------------------------------------------------------
 
 CashPeriodWindow::CashPeriodWindow(framework::FormEnv& env, Kind kind)
-    : StockReportWindow(env, QLatin1String(designOf(kind).name), QString::fromUtf8(designOf(kind).caption)), m_kind(kind)
+    : PreparedReportForm(env, QLatin1String(designOf(kind).name), QString::fromUtf8(designOf(kind).caption)), m_kind(kind)
 {
     const PeriodDesign& d = designOf(kind);
     dates = new framework::PChoiceX(QStringLiteral("pchoice_x1"), this);
@@ -170,7 +171,7 @@ CashPeriodWindow::CashPeriodWindow(framework::FormEnv& env, Kind kind)
 
 void CashPeriodWindow::afterStart(const QVariantList& args)
 {
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     auto d = cashDefaults(env().store, designOf(m_kind).lineDates);
     if (!showFailure(d.status()))
         return;
@@ -215,7 +216,7 @@ Result<CashReport> CashPeriodWindow::build()
 // ---- pycasho / pycashi -----------------------------------------------------------
 
 MonthlyAnalysisWindow::MonthlyAnalysisWindow(framework::FormEnv& env, bool expense)
-    : StockReportWindow(env, expense ? QStringLiteral("pycasho") : QStringLiteral("pycashi"),
+    : PreparedReportForm(env, expense ? QStringLiteral("pycasho") : QStringLiteral("pycashi"),
                         expense ? QStringLiteral("月支出分析表列印") : QStringLiteral("月收入分析表列印")),
       m_expense(expense)
 {
@@ -232,7 +233,7 @@ MonthlyAnalysisWindow::MonthlyAnalysisWindow(framework::FormEnv& env, bool expen
 
 void MonthlyAnalysisWindow::afterStart(const QVariantList& args)
 {
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     year->setText(QString::number(shownYear(g(), g()._xtoday)));
     auto d = cashDefaults(env().store, true);
     if (!showFailure(d.status()))

@@ -8,6 +8,7 @@
 
 #include "addons/cashbook/cashbook.h"
 #include "masters/stockreportforms.h"
+#include "reporting/reportform.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,7 @@ class ScreenRegistry;
 namespace vn::addons {
 
 // `pcashfmt` ("收支帳款列印"): opened with the book form's number.
-class PcashfmtForm : public masters::StockReportWindow {
+class PcashfmtForm : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     explicit PcashfmtForm(framework::FormEnv& env);
@@ -35,22 +36,23 @@ protected:
 };
 
 // `pchksign` ("收據列印處理系統"): a document and, optionally, a customer.
-class PchksignForm : public masters::StockReportWindow {
+class PchksignForm : public reporting::ReportForm {
     Q_OBJECT
 public:
     explicit PchksignForm(framework::FormEnv& env);
-    // Not used: the receipts print run by run.
-    store::Result<CashReport> build() override;
     // One layout run per receipt line.
     store::Status printReceipts(int mode, int frompage, int topage, const QString& exportprg);
     framework::BGetKey* number;
     framework::BGetKey* customer;
     QLineEdit* customerName;
+
+protected:
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 };
 
 // The period windows: a period, and as each needs an item range, a
 // customer and a goods code.
-class CashPeriodWindow : public masters::StockReportWindow {
+class CashPeriodWindow : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     enum class Kind { Detail, Totals, Journal, Daily, Profit };
@@ -70,7 +72,7 @@ private:
 };
 
 // `pycasho` / `pycashi`: a year of monthly expense or income per item.
-class MonthlyAnalysisWindow : public masters::StockReportWindow {
+class MonthlyAnalysisWindow : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     MonthlyAnalysisWindow(framework::FormEnv& env, bool expense);

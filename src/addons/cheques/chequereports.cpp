@@ -52,7 +52,7 @@ framework::OpKey* options(QWidget* parent, const QString& name, const QStringLis
     return o;
 }
 
-Status printRun(framework::StdForms& form, const masters::StockReport& r, int mode, int frompage, int topage, const QString& exportprg)
+Status printRun(framework::StdForms& form, const reporting::PreparedReport& r, int mode, int frompage, int topage, const QString& exportprg)
 {
     return reporting::printPrepared(form.env().reports, form.g().english(), {&r.rows, {}, r.variables, {}}, mode, r.layout, frompage, topage,
                                     exportprg);
@@ -267,7 +267,7 @@ Status SignOffForm::print(int mode, int frompage, int topage, const QString& exp
         core::msgbox(g(), runs.message());
         return runs.status();
     }
-    for (const masters::StockReport& r : *runs)
+    for (const reporting::PreparedReport& r : *runs)
         if (Status s = printRun(*this, r, mode, frompage, topage, exportprg); !s)
             return s;
     return Status::ok();

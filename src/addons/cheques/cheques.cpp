@@ -166,7 +166,7 @@ void expectedIntoCashdate(reporting::ReportTable& t)
 }
 
 // `capitals`: a further column `capamount`, the amount in capital numerals.
-Result<masters::StockReport> selected(store::Store& st, const ChequeRegister& reg, bool names, const QString& where,
+Result<reporting::PreparedReport> selected(store::Store& st, const ChequeRegister& reg, bool names, const QString& where,
                                       const QVariantMap& params, const QString& order, bool capitals = false)
 {
     ReportColumns c = reportColumns(st, reg, names);
@@ -184,7 +184,7 @@ Result<masters::StockReport> selected(store::Store& st, const ChequeRegister& re
         for (int i = 0; i < rows->rowCount(); ++i)
             rows->setTyped(i, words, core::capprice(rows->value(i, amount).value<Decimal>()));
     }
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*rows);
     r.sql = sql;
     r.params = params;
@@ -453,7 +453,7 @@ Result<ChequePeriod> chequePeriodDefaults(store::Store& st, const ChequeRegister
     return p;
 }
 
-Result<masters::StockReport> chequePeriodReport(store::Store& st, const core::Globals& g, const ChequeRegister& reg, const ChequePeriod& p)
+Result<reporting::PreparedReport> chequePeriodReport(store::Store& st, const core::Globals& g, const ChequeRegister& reg, const ChequePeriod& p)
 {
     const QString date = QStringLiteral("h.") + dateColumn(p.kind);
     const FieldDef* day = fieldOf(st, text(reg.table), QStringLiteral("cashdate"));
@@ -499,7 +499,7 @@ Result<masters::StockReport> chequePeriodReport(store::Store& st, const core::Gl
     return r;
 }
 
-Result<masters::StockReport> chequeAgeingReport(store::Store& st, const core::Globals& g, const QDate& start, ChequeStatusChoice choice)
+Result<reporting::PreparedReport> chequeAgeingReport(store::Store& st, const core::Globals& g, const QDate& start, ChequeStatusChoice choice)
 {
     const ChequeRegister& reg = receivedCheques();
     const FieldDef* day = fieldOf(st, text(reg.table), QStringLiteral("cashdate"));
@@ -525,7 +525,7 @@ Result<masters::StockReport> chequeAgeingReport(store::Store& st, const core::Gl
     return r;
 }
 
-Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Globals& g, const QString& from, const QString& to,
+Result<QList<reporting::PreparedReport>> signOffRuns(store::Store& st, const core::Globals& g, const QString& from, const QString& to,
                                                 SignOffType type)
 {
     const ChequeRegister& reg = issuedCheques();
@@ -538,7 +538,7 @@ Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Gl
         return Status::fail(store::uiText(g.english(), "W無此資料", "WNo such data"));
     QVariantMap base = decimalsOf(g);
     base.insert(QStringLiteral("cBomdec"), g.get2mark(129, 1));
-    QList<masters::StockReport> runs;
+    QList<reporting::PreparedReport> runs;
     if (type != SignOffType::Single) {
         all->variables = base;
         all->layout = type == SignOffType::Two ? QStringLiteral("rpchksign22") : QStringLiteral("rpcheckout");
@@ -578,7 +578,7 @@ Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Gl
         v.insert(QStringLiteral("lnAmount"), t.value(r, col("amount")));
         v.insert(QStringLiteral("lcCapamount"), core::capprice(t.value(r, col("amount")).value<Decimal>()));
         v.insert(QStringLiteral("lcRemark"), t.value(r, col("remark")).toString());
-        masters::StockReport run;
+        reporting::PreparedReport run;
         run.rows = t;   // each run prints over the whole sign-off table from its first row
         run.variables = v;
         run.layout = QStringLiteral("rpchksign21");
@@ -588,7 +588,7 @@ Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Gl
     return runs;
 }
 
-Result<masters::StockReport> chequeFormPrint(store::Store& st, const core::Globals& g, const QString& checkno)
+Result<reporting::PreparedReport> chequeFormPrint(store::Store& st, const core::Globals& g, const QString& checkno)
 {
     auto r = selected(st, issuedCheques(), false, QStringLiteral("h.checkno = :c"), {{QStringLiteral("c"), checkno.left(10).trimmed()}},
                       QStringLiteral("h.%1").arg(store::Dialect::rowIdentity()), true);

@@ -130,23 +130,23 @@ store::Result<ChequePeriod> chequePeriodDefaults(store::Store& st, const ChequeR
 // `pckin` and `pckout`: the cheques of the period with their party and
 // account names (every field of the register first), the expected date in
 // `cashdate` for that date kind; "W無此資料" when none.
-store::Result<masters::StockReport> chequePeriodReport(store::Store& st, const core::Globals& g, const ChequeRegister& reg,
+store::Result<reporting::PreparedReport> chequePeriodReport(store::Store& st, const core::Globals& g, const ChequeRegister& reg,
                                                        const ChequePeriod& p);
 // `pckage`: received cheques due on or after `start`, choice "已兌" (2),
 // "未兌" (1) or "全部" (every status but 3), by cash date then number;
 // "S無此期間資料" when none.
-store::Result<masters::StockReport> chequeAgeingReport(store::Store& st, const core::Globals& g, const QDate& start,
+store::Result<reporting::PreparedReport> chequeAgeingReport(store::Store& st, const core::Globals& g, const QDate& start,
                                                        ChequeStatusChoice choice);
 
 enum class SignOffType { Single, Two, ChequeForm };   // "一般", "2張", "支票套印"
 // `pchksign2`: the issued cheques numbered within the range (both ends), any
 // status; "一般" one run per cheque with its sign-off values, the others one
 // run over them all. "W無此資料" when none.
-store::Result<QList<masters::StockReport>> signOffRuns(store::Store& st, const core::Globals& g, const QString& from, const QString& to,
+store::Result<QList<reporting::PreparedReport>> signOffRuns(store::Store& st, const core::Globals& g, const QString& from, const QString& to,
                                                        SignOffType type);
 // `pcheckout`: the issued cheques numbered `checkno`, on the cheque form
 // `rpcheckout`; an empty table when none (the form prints empty).
-store::Result<masters::StockReport> chequeFormPrint(store::Store& st, const core::Globals& g, const QString& checkno);
+store::Result<reporting::PreparedReport> chequeFormPrint(store::Store& st, const core::Globals& g, const QString& checkno);
 
 // ---- bank accounts ---------------------------------------------------------
 

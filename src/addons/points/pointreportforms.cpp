@@ -37,7 +37,7 @@ QString userFieldCaption(const core::Globals& g, int k)
 
 PrepReportWindow::PrepReportWindow(framework::FormEnv& env, const QString& name, const QString& caption, const QString& rangeCaption,
                                    const QString& periodCaption)
-    : StockReportWindow(env, name, caption), m_customers(new framework::PChoiceW(QStringLiteral("pchoice_w1"), this))
+    : PreparedReportForm(env, name, caption), m_customers(new framework::PChoiceW(QStringLiteral("pchoice_w1"), this))
 {
     m_customers->slabel1()->setText(rangeCaption);
     setCustomerRange(m_customers);
@@ -47,10 +47,12 @@ PrepReportWindow::PrepReportWindow(framework::FormEnv& env, const QString& name,
         m_period->slabel1()->setText(periodCaption);
         addRow(QString(), m_period);
     }
-    prtseter()->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        // Failures have been shown by the output.
-        [[maybe_unused]] const store::Status printed = run(mode, from, to, prg);
-    };
+}
+
+void PrepReportWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    // Failures have been shown by the output.
+    [[maybe_unused]] const store::Status printed = run(mode, frompage, topage, exportprg);
 }
 
 store::Status PrepReportWindow::run(int mode, int frompage, int topage, const QString& exportprg)
@@ -74,7 +76,7 @@ store::Status PrepReportWindow::run(int mode, int frompage, int topage, const QS
 
 void PrepReportWindow::afterStart(const QVariantList& args)
 {
-    StockReportWindow::afterStart(args);
+    PreparedReportForm::afterStart(args);
     m_customers->prefill();
     if (lowerBlank)
         m_customers->xbeginno()->setText(QString());

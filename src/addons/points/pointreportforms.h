@@ -5,6 +5,7 @@
 
 #include "addons/points/pointreports.h"
 #include "masters/stockreportforms.h"
+#include "reporting/reportform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +26,7 @@ namespace vn::addons {
 QString userFieldCaption(const core::Globals& g, int k);
 
 // A report window with a customer range and, when `dates`, a period.
-class PrepReportWindow : public masters::StockReportWindow {
+class PrepReportWindow : public reporting::PreparedReportForm {
     Q_OBJECT
 public:
     PrepReportWindow(framework::FormEnv& env, const QString& name, const QString& caption, const QString& rangeCaption,
@@ -41,6 +42,7 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
     CodeRange customerRange() const;
     PeriodRange periodRange() const;
     // Blank: the range's lower bound starts empty (every code).

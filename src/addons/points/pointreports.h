@@ -20,7 +20,7 @@
 namespace vn::addons {
 
 using masters::CodeRange;
-using Report = masters::StockReport;
+using Report = reporting::PreparedReport;
 
 struct CustomerPointFilter {
     CodeRange customers;

@@ -38,7 +38,7 @@ QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
 } // namespace
 
-Result<masters::StockReport> transferPrint(store::Store& st, const core::Globals& g, const QString& number, int pageLines)
+Result<reporting::PreparedReport> transferPrint(store::Store& st, const core::Globals& g, const QString& number, int pageLines)
 {
     const QString no = number.left(10).trimmed();
     auto lines = trade::storedLinesTable(st, QStringLiteral("st.tritem"), QStringLiteral("tradeno"), no);
@@ -50,7 +50,7 @@ Result<masters::StockReport> transferPrint(store::Store& st, const core::Globals
     auto joined = trade::joinGoods(st, *lines);
     if (!joined)
         return joined.status();
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*joined);
     QVariantMap v;
     auto q = st.exec(QStringLiteral("SELECT h.tradeno, h.tradedate, h.stno, h.istno, h.rem, h.salesno, s.salesname "
@@ -92,7 +92,7 @@ Result<PeriodTransfers> periodTransferDefaults(store::Store& st)
     return p;
 }
 
-Result<masters::StockReport> periodTransferReport(store::Store& st, const core::Globals& g, const PeriodTransfers& p)
+Result<reporting::PreparedReport> periodTransferReport(store::Store& st, const core::Globals& g, const PeriodTransfers& p)
 {
     const store::TableDef* lines = st.catalog().table(QStringLiteral("st.tritem"));
     const store::TableDef* goods = st.catalog().table(QStringLiteral("st.goods"));
@@ -130,7 +130,7 @@ Result<masters::StockReport> periodTransferReport(store::Store& st, const core::
         return rows.status();
     if (rows->rowCount() == 0)
         return Status::fail(store::uiText(g.english(), "W無此資料", "WNo such data"));
-    masters::StockReport r;
+    reporting::PreparedReport r;
     r.rows = std::move(*rows);
     QVariantMap v{{QStringLiteral("cOutfrom"), p.outFrom}, {QStringLiteral("cOutto"), p.outTo}, {QStringLiteral("cInfrom"), p.inFrom},
                   {QStringLiteral("cInto"), p.inTo},       {QStringLiteral("dFrom"), p.from},     {QStringLiteral("dTo"), p.to},

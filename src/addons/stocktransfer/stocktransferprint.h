@@ -25,7 +25,7 @@ class ScreenRegistry;
 namespace vn::addons {
 
 // The print of the stored transfer `number`; "S無資料" when it has no stored lines.
-store::Result<masters::StockReport> transferPrint(store::Store& st, const core::Globals& g, const QString& number, int pageLines);
+store::Result<reporting::PreparedReport> transferPrint(store::Store& st, const core::Globals& g, const QString& number, int pageLines);
 
 struct PeriodTransfers {
     QString outFrom, outTo;       // the out-warehouse range, both ends included
@@ -37,7 +37,7 @@ struct PeriodTransfers {
 // The start values: the lowest and highest warehouse codes and transfer dates.
 store::Result<PeriodTransfers> periodTransferDefaults(store::Store& st);
 // The lines selected; "W無此資料" when none is.
-store::Result<masters::StockReport> periodTransferReport(store::Store& st, const core::Globals& g, const PeriodTransfers& p);
+store::Result<reporting::PreparedReport> periodTransferReport(store::Store& st, const core::Globals& g, const PeriodTransfers& p);
 
 class TransferPrintForm : public framework::StdForms {
     Q_OBJECT

@@ -560,17 +560,6 @@ void projectVariables(QVariantMap& v, const Selection& s)
     v.insert(QStringLiteral("ldEdate"), s.dateTo);
 }
 
-// A run over rows held in memory.
-ReportRun heldRun(ReportTable&& table, const ReportKind& kind, const core::Globals& g, int option = 1)
-{
-    ReportRun run;
-    run.table = std::make_shared<ReportTable>(std::move(table));
-    run.rows = run.table;
-    run.layout = kind.layout(option);
-    run.variables = decimalsVariables(g);
-    return run;
-}
-
 // "expression AS name" for every column of a select list.
 QStringList named(const QStringList& cols, const QList<FieldDef>& fields)
 {
@@ -593,6 +582,17 @@ Decimal percentage(const Decimal& p, const Decimal& b)
 } // namespace
 
 QVariantMap reportDecimals(const core::Globals& g) { return decimalsVariables(g); }
+
+ReportRun heldRun(ReportTable&& table, const ReportKind& kind, const core::Globals& g, int option)
+{
+    ReportRun run;
+    run.table = std::make_shared<ReportTable>(std::move(table));
+    run.rows = run.table;
+    run.layout = kind.layout(option);
+    run.variables = decimalsVariables(g);
+    return run;
+}
+
 
 std::shared_ptr<const RowSource> oncePerDocument(std::shared_ptr<const RowSource> inner, int key, QList<int> zeroed)
 {
@@ -705,10 +705,8 @@ Result<reporting::StoreQuery> linesQuery(const Builder& b, const ReportKind& kin
 
 Result<ReportRun> linesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
-    if (kind.has(Derived::SalesBonus))
-        return salesBonusRun(st, g, kind, s);
-    if (kind.has(Derived::ExpectedServices))
-        return expectedServicesRun(st, g, kind, s);
+    if (kind.run)
+        return kind.run(st, g, kind, s);
     if (kind.returnLineTable)
         return documentsRun(st, g, kind, s);
     Builder b(st, g, kind, s);
@@ -1250,10 +1248,10 @@ Result<ReportRun> pagedTotalsRun(const core::Globals& g, store::Store& st, const
 
 Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s)
 {
+    if (kind.run)
+        return kind.run(st, g, kind, s);
     if (kind.has(Derived::PartyTotals))
         return partyTotalsRun(st, g, kind, s);
-    if (kind.has(Derived::SalesBonus))
-        return salesBonusRun(st, g, kind, s);
     if (kind.has(Derived::SettlementSheet))
         return settlementSheetRun(st, g, kind, s);
     if (kind.has(Derived::FirstPurchase))

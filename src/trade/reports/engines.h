@@ -150,6 +150,10 @@ store::Result<QHash<QString, QString>> namesOf(store::Store& st, const QString& 
 // The decimals texts and number pictures every trade report's layouts format with.
 QVariantMap reportDecimals(const core::Globals& g);
 
+// A run over rows held in memory, with the kind's layout for `option` and
+// the decimals above.
+ReportRun heldRun(reporting::ReportTable&& table, const ReportKind& kind, const core::Globals& g, int option = 1);
+
 // A source that zeroes `zeroed` on every row whose next row carries the same
 // value in `key`, looking one row ahead as the rows are read.
 std::shared_ptr<const reporting::RowSource> oncePerDocument(std::shared_ptr<const reporting::RowSource> inner, int key,

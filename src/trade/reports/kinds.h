@@ -9,13 +9,24 @@
 //   Parties one report per customer of a range (statements).
 
 #include "framework/registry.h"
+#include "store/result.h"
 
 #include <QString>
 #include <QStringView>
 #include <optional>
 #include <vector>
 
+namespace vn::core {
+class Globals;
+}
+namespace vn::store {
+class Store;
+}
+
 namespace vn::trade::reports {
+
+struct ReportRun;
+struct Selection;
 
 enum class Family { Lines, Totals, Parties };
 
@@ -70,8 +81,6 @@ enum class Derived {
     PerSender,        // party runs: one report per delivery person of the documents' lines or headers
     PickingSheet,     // party runs: the picking sheet, goods by 15 customer columns, a block per 15 customers
     PartyTotals,      // one row per party: its documents' and returns' amounts and tax summed as stored (purchases by supplier, sales by customer)
-    SalesBonus,       // course service lines with the salesperson's bonus (tradeqty × bonusprice); totals: one row per salesperson
-    ExpectedServices, // course balances whose next service date lies in the period, with their order's salesperson
     SettlementSheet,  // one receipt or payment as a sheet of eight text columns: the documents it settled, the returns it offset
 };
 
@@ -181,6 +190,9 @@ struct ReportKind {
     bool firstPageApart = false;
     // Columns of costs, 0 for a user without the cost right.
     std::vector<const char*> costColumns = {"cost", "gcost"};
+    // The member's own engine in place of its family's, for the rows another
+    // area declares over its own tables (the course-service reports).
+    store::Result<ReportRun> (*run)(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s) = nullptr;
 
     bool has(Derived d) const;
     QString layout(int option) const;
@@ -190,8 +202,7 @@ const std::vector<ReportKind>& reportKinds();
 // The goods purchase and sales, goods totals, salesperson, delivery and
 // picking windows, appended to the table.
 void appendGoodsKinds(std::vector<ReportKind>& kinds);
-// The rows of the party totals, the staff bonuses on course services, the
-// expected course services and the settlement prints.
+// The rows of the party totals and the settlement prints.
 void appendPartyKinds(std::vector<ReportKind>& kinds);
 // The row of a window, or nullptr.
 const ReportKind* reportKind(QStringView name);

@@ -25,42 +25,6 @@ void appendPartyKinds(std::vector<ReportKind>& k)
                      .orders = {{purchases ? "supno" : "ctmno"}},
                      .layouts = {purchases ? "rpinptot" : "rpoutptot"},
                      .empty = {"S 查無資料", "S No data found"}});
-    // The salesperson's bonus on each course service line, and per salesperson.
-    for (bool totals : {false, true})
-        k.push_back({.name = totals ? "ptotsb" : "psbonusi",
-                     .caption = totals ? "服務獎金統計表" : "業務獎金明細表",
-                     .function = {9, totals ? 6 : 5},
-                     .family = totals ? Family::Totals : Family::Lines,
-                     .ranges = {{RangeKind::Dates, "服務期間 從", "datadate", "coopitem", "datadate", true, true},
-                                {RangeKind::Customers, "客戶代號 從", "ctmno", "coopitem", "datadate", false, false, false, true},
-                                {RangeKind::Staff, "業務人員 從", "salesno", "coopitem", "datadate", false, false, false, true},
-                                {RangeKind::Courses, "療程代號 從", "cono", "coopitem", "datadate", false, false, false, true}},
-                     .lineTable = "coopitem",
-                     .headerTable = "cooutp",
-                     .derived = {Derived::SalesBonus},
-                     .orders = {{"salesno", "datadate", "tradeno", "line_no"}},
-                     .sums = totals ? std::vector<const char*>{"tradeqty", "totaprice"} : std::vector<const char*>{},
-                     .layouts = {totals ? "rptotsb" : "rpsbonusi"},
-                     .empty = {"S 查無資料", "S No data found"}});
-    // The course balances due for a further service in a period.
-    k.push_back({.name = "pdayexpcop",
-                 .caption = "期間預計療程明細表",
-                 .function = {1, 10},
-                 .family = Family::Lines,
-                 .ranges = {{RangeKind::Dates, "服務日期 從", "nextdate", "cositem2", "nextdate", true, true},
-                            {RangeKind::Customers, "客戶代號 從", "ctmno", "cositem2", "nextdate", false, false, false, true},
-                            {RangeKind::Staff, "業務代號 從", "salesno", "cositem2", "nextdate", false, false, false, true}},
-                 .optionCaption = "狀況",
-                 .optionChoices = {"已結", "未結", "全部"},
-                 .modeless = true,
-                 .courseBox = true,
-                 .wordCaption = "期間預計%1明細報表",
-                 .lineTable = "cositem2",
-                 .headerTable = "cosalc",
-                 .headerKey = "salcno",
-                 .derived = {Derived::ExpectedServices},
-                 .orders = {{"salcno", "pkno"}},
-                 .layouts = {"rpdayexpcop"}});
     // One stored receipt or payment: what it settled and what it offset.
     for (bool payment : {false, true})
         k.push_back({.name = payment ? "pcashout" : "pcashin",

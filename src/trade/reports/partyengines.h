@@ -1,11 +1,16 @@
 #pragma once
 // The engines of the party totals (purchases per supplier, sales per
-// customer), the salesperson bonuses on course services, the expected
-// course services and the settlement sheets. Each is one or two set-based
+// customer) and the settlement sheets. Each is one or two set-based
 // statements with bound values; linesRun and totalsRun hand a kind whose
-// row names one of their derived rules to these functions.
+// row names one of their derived rules to these functions. The pieces of
+// their statements serve the engines of rows declared elsewhere too (the
+// course-service reports).
 
 #include "trade/reports/engines.h"
+
+namespace vn::store {
+class Dialect;
+}
 
 namespace vn::trade::reports {
 
@@ -17,19 +22,6 @@ namespace vn::trade::reports {
 // empty when nothing is in range.
 store::Result<ReportRun> partyTotalsRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s);
 
-// The course service lines of the ranges with the customer's, course's and
-// salesperson's names and the bonus `totaprice` = tradeqty × bonusprice at
-// four decimals. A Lines kind streams them by salesperson, date, record and
-// line; a Totals kind gives one row per salesperson with the quantities and
-// bonuses summed, its other columns from its first line.
-store::Result<ReportRun> salesBonusRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s);
-
-// The course balances whose next service date lies in the period, of the
-// customer range, whose course order exists and has its salesperson in the
-// staff range, of the course typed (compared over the shorter text) and of
-// the status option (1 closed, 2 open, 3 all), by course order.
-store::Result<ReportRun> expectedServicesRun(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s);
-
 // One stored receipt (or payment, for a kind over `cashout`) as a sheet of
 // eight text columns: the block of the documents it settled and the block
 // of the returns it offset, each with a heading, titles, its rows in stored
@@ -40,5 +32,20 @@ store::Result<ReportRun> settlementSheetRun(store::Store& st, const core::Global
 // An amount of the settlement sheet: rounded to the amount decimals, then
 // written as a whole number right-aligned in 10 characters.
 QString sheetAmount(const store::Decimal& amount, int amountDecimals);
+
+// ---- statement pieces
+
+// The first record of a master code, joined under `alias`: a doubled code
+// answers its first record, a missing one nothing.
+QString firstOf(const QString& table, const QString& alias, const QString& key, const QString& value);
+
+// A code range: both ends included, each end compared as the whole code cut
+// to `width`, bound as `name` + "f" and "t"; `tested` on the rows a period
+// reads rather than by the code's index (with the store's `dialect`).
+void codeRange(QStringList& w, QVariantMap& p, const QString& column, const Bounds& b, const QString& name, int width = 10,
+               bool tested = false, const store::Dialect* dialect = nullptr);
+
+// The selection's dates as an inclusive range of `column`, bound as "df" and "dt".
+void dateRange(QStringList& w, QVariantMap& p, const QString& column, const Selection& s);
 
 } // namespace vn::trade::reports

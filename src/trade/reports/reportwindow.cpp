@@ -36,17 +36,14 @@ using store::Result;
 using store::Status;
 
 ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
-    : StdForms(env, QString::fromUtf8(kind.name)), m_kind(kind), m_bar(new framework::PrtSeter(*this, this)), m_form(new QFormLayout)
+    : ReportForm(env, QString::fromUtf8(kind.name), QString::fromUtf8(kind.caption)), m_kind(kind)
 {
-    setWindowTitle(QString::fromUtf8(kind.caption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_form);
+    QFormLayout* rows = form();
     if (kind.monthBox) {
         month = new QLineEdit(this);
         month->setObjectName(QStringLiteral("monthsec"));
         month->setMaxLength(10);
-        m_form->addRow(QString::fromUtf8(kind.monthCaption), month);
+        rows->addRow(QString::fromUtf8(kind.monthCaption), month);
     }
     int ranges = 0;
     for (const RangeSpec& r : kind.ranges) {
@@ -54,7 +51,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         if (r.kind == RangeKind::Months) {
             months = new framework::PChoiceX(name, this);
             months->slabel1()->setText(QString::fromUtf8(r.caption));
-            m_form->addRow(months);
+            rows->addRow(months);
             continue;
         }
         if (r.kind == RangeKind::Dates) {
@@ -69,7 +66,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
             }
             m_datesToday = r.today;
             m_emptyBegin = r.emptyBegin;
-            m_form->addRow(dates);
+            rows->addRow(dates);
             continue;
         }
         auto* range = new framework::PChoiceW(name, this);
@@ -123,7 +120,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
          : r.kind == RangeKind::Stocks    ? stocks
          : r.kind == RangeKind::Courses   ? courses
                                           : customers) = range;
-        m_form->addRow(range);
+        rows->addRow(range);
         if (kind.customerQuery && r.kind == RangeKind::Customers)
             for (framework::BGetKey* key : {range->xbeginno(), range->xendno()}) {
                 key->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料,按滑鼠右鍵可查詢客戶資料"));
@@ -162,7 +159,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         courseName->setEnabled(false);
         h->addWidget(course);
         h->addWidget(courseName, 1);
-        m_form->addRow(row);
+        rows->addRow(row);
         connect(course->text1(), &QLineEdit::textChanged, courseName, [this](const QString& code) {
             const QString c = code.trimmed();
             auto v = c.isEmpty() ? store::Result<QVariant>(QVariant())
@@ -175,7 +172,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         number->rule() = framework::lookupRule(QString::fromUtf8(kind.number->picker), QString::fromUtf8(kind.number->table),
                                                QString::fromUtf8(kind.number->key), QString::fromUtf8(kind.number->order));
         number->text1()->setMaxLength(10);
-        m_form->insertRow(0, number);
+        rows->insertRow(0, number);
     }
     if (kind.optionCaption) {
         option = new framework::OpKey(QStringLiteral("opkey1"), this, 0, Qt::Horizontal);
@@ -184,14 +181,14 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         option->setValue(1);
         // The period's kind stands first: it chooses which range is shown.
         if (kind.periodSwitch) {
-            m_form->insertRow(0, QString::fromUtf8(kind.optionCaption), option);
+            rows->insertRow(0, QString::fromUtf8(kind.optionCaption), option);
             for (int n = 1; n <= option->buttonCount(); ++n)
                 connect(option->option(n), &QAbstractButton::toggled, this, [this, n](bool on) {
                     if (on)
                         showPeriod(n);
                 });
         } else {
-            m_form->addRow(QString::fromUtf8(kind.optionCaption), option);
+            rows->addRow(QString::fromUtf8(kind.optionCaption), option);
         }
     }
     if (kind.stockList) {
@@ -201,21 +198,21 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         if (auto q = env.store.exec(QStringLiteral("SELECT stno, stname FROM st.stock ORDER BY stno, _rid")))
             while (q->next())
                 stock->addItem(q->value(0).toString() + QStringLiteral("  ") + q->value(1).toString(), q->value(0).toString());
-        m_form->addRow(QString::fromUtf8(kind.stockCaption), stock);
+        rows->addRow(QString::fromUtf8(kind.stockCaption), stock);
         if (kind.stockNote)
-            m_form->addRow(new QLabel(QString::fromUtf8(kind.stockNote), this));
+            rows->addRow(new QLabel(QString::fromUtf8(kind.stockNote), this));
     }
     if (kind.option2Caption) {
         option2 = new framework::OpKey(QStringLiteral("opkey2"), this, 0, Qt::Horizontal);
         for (const char* c : kind.option2Choices)
             option2->addOption(QString::fromUtf8(c));
         option2->setValue(1);
-        m_form->addRow(QString::fromUtf8(kind.option2Caption), option2);
+        rows->addRow(QString::fromUtf8(kind.option2Caption), option2);
     }
     if (kind.checkCaption) {
         check = new QCheckBox(QString::fromUtf8(kind.checkCaption), this);
         check->setObjectName(QStringLiteral("chkbox1"));
-        m_form->addRow(check);
+        rows->addRow(check);
         // The order by date and number has no subtotals per customer.
         if (option2)
             for (int n = 1; n <= option2->buttonCount(); ++n)
@@ -230,7 +227,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         // A user who may not see costs cannot ask for the cost report.
         if (kind.costCheck && !core::showCosts(env.g))
             check2->setEnabled(false);
-        m_form->addRow(check2);
+        rows->addRow(check2);
     }
     if (kind.staffCode) {
         auto* row = new QWidget(this);
@@ -246,7 +243,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         h->addWidget(salesno);
         h->addWidget(new QLabel(QStringLiteral("業務名稱"), row));
         h->addWidget(salesname, 1);
-        m_form->addRow(QStringLiteral("業務代號"), row);
+        rows->addRow(QStringLiteral("業務代號"), row);
         connect(salesno, &QLineEdit::editingFinished, this, [this] { salesname->setText(staffName(salesno->text())); });
         connect(salesno, &framework::LookupEdit::validated, this, [this](const QString& code) { salesname->setText(staffName(code)); });
     }
@@ -262,7 +259,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(staffList, 1);
         h->addWidget(new QLabel(QStringLiteral("(空白表示全部)"), row));
-        m_form->addRow(QStringLiteral("業務代號"), row);
+        rows->addRow(QStringLiteral("業務代號"), row);
     }
     if (kind.filterCaption) {
         auto* row = new QWidget(this);
@@ -274,7 +271,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         h->addWidget(filter, 1);
         if (kind.filterHint)
             h->addWidget(new QLabel(QString::fromUtf8(kind.filterHint), row));
-        m_form->addRow(QString::fromUtf8(kind.filterCaption), row);
+        rows->addRow(QString::fromUtf8(kind.filterCaption), row);
     }
     if (kind.textCaption && check) {
         // The exclusion of customers by user field 5, offered while the
@@ -295,7 +292,7 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         h->addWidget(caption);
         h->addWidget(text, 1);
         row->hide();
-        m_form->addRow(row);
+        rows->addRow(row);
         connect(check, &QCheckBox::toggled, this, [this, row](bool on) {
             row->setVisible(on && g().getNmark(QStringLiteral("2"), m2_300_cshow5, 1) == QLatin1String("1"));
         });
@@ -307,14 +304,13 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
         if (auto q = env.store.exec(QStringLiteral("SELECT DISTINCT ckindno FROM st.ckind ORDER BY ckindno")))
             while (q->next())
                 ckind->addItem(q->value(0).toString());
-        m_form->addRow(QStringLiteral("客戶類別"), ckind);
+        rows->addRow(QStringLiteral("客戶類別"), ckind);
     }
     if (kind.note) {
         auto* note = new QLabel(QString::fromUtf8(kind.note), this);
         note->setObjectName(QStringLiteral("slabel_note"));
-        m_form->addRow(note);
+        rows->addRow(note);
     }
-    layout->addWidget(m_bar);
     if (kind.has(Derived::Envelopes))
         review = [this](reporting::ReportTable& rows) {
             EnvelopeReview dialog(rows, this);
@@ -324,11 +320,13 @@ ReportWindow::ReportWindow(framework::FormEnv& env, const ReportKind& kind)
             return true;
         };
     output = [this](ReportRun& run, int mode, int from, int to, const QString& prg) { return toReportOutput(run, mode, from, to, prg); };
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        auto done = run(mode, from, to, prg);
-        if (!done && !done.message().isEmpty())
-            core::msgbox(g(), done.message());
-    };
+}
+
+void ReportWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    auto done = run(mode, frompage, topage, exportprg);
+    if (!done && !done.message().isEmpty())
+        core::msgbox(g(), done.message());
 }
 
 QString ReportWindow::staffName(const QString& code) const
@@ -355,7 +353,7 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* e)
         customerQuery(static_cast<QLineEdit*>(watched));
         return true;
     }
-    return StdForms::eventFilter(watched, e);
+    return ReportForm::eventFilter(watched, e);
 }
 
 void ReportWindow::customerQuery(QLineEdit* field)
@@ -379,8 +377,7 @@ QString ReportWindow::customerName(const QString& code) const
 
 void ReportWindow::afterStart(const QVariantList& args)
 {
-    // The fields take input: the window runs in edit mode.
-    setMode(3);
+    ReportForm::afterStart(args);
     // Opened by a form's print button: that form's print and adjust rights.
     if (m_kind.callerRights)
         puserright = framework::printWindowRights(puserright);
@@ -659,7 +656,12 @@ reporting::ReportTable EnvelopeReview::rows() const
 void registerTradeReports(framework::ScreenRegistry& registry)
 {
     registerListEndSteps();
-    for (const ReportKind& k : reportKinds()) {
+    registerReportWindows(registry, reportKinds());
+}
+
+void registerReportWindows(framework::ScreenRegistry& registry, const std::vector<ReportKind>& kinds)
+{
+    for (const ReportKind& k : kinds) {
         const ReportKind* kind = &k;
         registry.add(
             QString::fromUtf8(k.name), [kind](framework::FormEnv& env) { return std::make_unique<ReportWindow>(env, *kind); }, k.function,

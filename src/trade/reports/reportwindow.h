@@ -1,12 +1,13 @@
 #pragma once
 // The trade report window: one class for every window of the kinds table,
 // built from its row (ranges with pickers and prefills, the option group,
-// the customer-kind list, the account month, the note) over the print bar.
+// the customer-kind list, the account month, the note) as the rows of a
+// report window (reporting/reportform.h).
 // Each output button runs the member's family engine from scratch and hands
 // the rows to the report output with the mode, pages and export script as
 // pressed. The window reads and never writes.
 
-#include "framework/stdforms.h"
+#include "reporting/reportform.h"
 #include "store/result.h"
 #include "trade/reports/engines.h"
 
@@ -16,7 +17,6 @@
 class QTableWidget;
 class QCheckBox;
 class QComboBox;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -26,19 +26,17 @@ class FGetKey;
 class OpKey;
 class PChoiceW;
 class PChoiceX;
-class PrtSeter;
 class ScreenRegistry;
 }
 
 namespace vn::trade::reports {
 
-class ReportWindow : public framework::StdForms {
+class ReportWindow : public reporting::ReportForm {
     Q_OBJECT
     Q_PROPERTY(int xpage_line MEMBER xpage_line)
 public:
     ReportWindow(framework::FormEnv& env, const ReportKind& kind);
     const ReportKind& kind() const { return m_kind; }
-    framework::PrtSeter* prtseter() const { return m_bar; }
 
     // The fields as they stand, for a run in `mode`.
     Selection selection(int mode) const;
@@ -88,6 +86,7 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -100,8 +99,6 @@ private:
     store::Status toReportOutput(ReportRun& run, int mode, int frompage, int topage, const QString& exportprg);
 
     const ReportKind& m_kind;
-    framework::PrtSeter* m_bar;
-    QFormLayout* m_form;
     bool m_datesToday = false;
     bool m_emptyBegin = false;
 };
@@ -126,5 +123,7 @@ private:
 
 // Every window of the kinds table, by form name with its function.
 void registerTradeReports(framework::ScreenRegistry& registry);
+// The windows of rows declared elsewhere (`kinds` lives as long as the registry).
+void registerReportWindows(framework::ScreenRegistry& registry, const std::vector<ReportKind>& kinds);
 
 } // namespace vn::trade::reports

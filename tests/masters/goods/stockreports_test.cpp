@@ -21,7 +21,7 @@ namespace vn::test {
 namespace {
 
 using masters::CodeRange;
-using masters::StockReport;
+using reporting::PreparedReport;
 using masters::UnitKind;
 using store::Decimal;
 
@@ -85,7 +85,7 @@ protected:
         auto s = k.effects(store(), QString::fromLatin1(no), +1);
         ASSERT_TRUE(s) << s.message().toStdString();
     }
-    static QStringList column(const StockReport& r, const char* name, int decimals = 3)
+    static QStringList column(const PreparedReport& r, const char* name, int decimals = 3)
     {
         QStringList out;
         for (int i = 0; i < r.rows.rowCount(); ++i)
@@ -93,10 +93,10 @@ protected:
         return out;
     }
     template <class T>
-    StockReport ok(store::Result<T> r)
+    PreparedReport ok(store::Result<T> r)
     {
         EXPECT_TRUE(r) << r.message().toStdString();
-        return r ? std::move(*r) : StockReport{};
+        return r ? std::move(*r) : PreparedReport{};
     }
 };
 
@@ -109,12 +109,12 @@ TEST_P(StockReportTest, StockValueByZeroOptionAndCostBase)
     for (const Case& c : {Case{true, "0", {"G1", "G2", "G3"}, {"3.0000", "3.0000", "3.0000"}},
                           Case{false, "1", {"G2", "G3"}, {"2.0000", "2.0000"}}}) {
         g.setmark(QString(), masters::m328_costbase, QString::fromLatin1(c.base));
-        StockReport r = ok(masters::stockValueReport(store(), g, {{}, c.zero, 1}));
+        PreparedReport r = ok(masters::stockValueReport(store(), g, {{}, c.zero, 1}));
         EXPECT_EQ(column(r, "goodno"), c.codes);
         EXPECT_EQ(column(r, "cost", 4), c.costs);
         EXPECT_EQ(r.layout, "rpdgtot");
     }
-    StockReport none = ok(masters::stockValueReport(store(), g, {{"X1", "X9"}, true, 2}));
+    PreparedReport none = ok(masters::stockValueReport(store(), g, {{"X1", "X9"}, true, 2}));
     EXPECT_EQ(none.rows.rowCount(), 0);
     EXPECT_EQ(none.emptyMessage, QString::fromUtf8("W無資料"));
     EXPECT_EQ(none.layout, "rpdgtot1");
@@ -129,7 +129,7 @@ TEST_P(StockReportTest, SafetyShortfallAtItsBoundary)
     goods("E", "8", "0", "7");
     struct Case { const char* n; QStringList codes; };
     for (const Case& c : {Case{"0", {"A", "B", "C", "D"}}, Case{"5", {"B"}}, Case{"4", {"B", "C"}}}) {
-        StockReport r = ok(masters::safetyStockReport(store(), g, {{}, Decimal(c.n)}));
+        PreparedReport r = ok(masters::safetyStockReport(store(), g, {{}, Decimal(c.n)}));
         EXPECT_EQ(column(r, "goodno"), c.codes) << c.n;
     }
     EXPECT_EQ(ok(masters::safetyStockReport(store(), g, {{"X", "Y"}, Decimal(0)})).rows.rowCount(), 0);
@@ -142,20 +142,20 @@ TEST_P(StockReportTest, StockListConvertsThenDropsAndSumsTheWholeSelection)
     goods("G3", "3", "1", "0", 1, "K");  // discontinued
     addSupplier("S1", QString::fromUtf8("甲廠"));
     run("UPDATE st.goods SET supno = 'S1' WHERE goodno = 'G1'");
-    StockReport all = ok(masters::stockListReport(store(), g, {{}, {}, UnitKind::Large, true, true}));
+    PreparedReport all = ok(masters::stockListReport(store(), g, {{}, {}, UnitKind::Large, true, true}));
     EXPECT_EQ(column(all, "goodno"), (QStringList{"G1", "G2", "G3"}));
     EXPECT_EQ(column(all, "quantity"), (QStringList{"2.000", "0.000", "3.000"}));
     EXPECT_EQ(column(all, "gwunit"), (QStringList{"BOX", "BOX", "BOX"}));
     EXPECT_EQ(column(all, "supname"), (QStringList{QString::fromUtf8("甲廠"), "", ""}));
     EXPECT_EQ(all.variables.value("cUnit").toString(), QString::fromUtf8("大單位"));
 
-    StockReport some = ok(masters::stockListReport(store(), g, {{}, {}, UnitKind::Large, false, false}));
+    PreparedReport some = ok(masters::stockListReport(store(), g, {{}, {}, UnitKind::Large, false, false}));
     EXPECT_EQ(column(some, "goodno"), (QStringList{"G1"}));
     EXPECT_EQ(text(some.variables.value("nTotcost"), 2), "6.00");
     EXPECT_EQ(text(some.variables.value("nTotprice"), 2), "30.00");
 
     // Options that leave nothing still print, an empty range does not.
-    StockReport emptied = ok(masters::stockListReport(store(), g, {{"G2", "G2"}, {}, UnitKind::Large, false, true}));
+    PreparedReport emptied = ok(masters::stockListReport(store(), g, {{"G2", "G2"}, {}, UnitKind::Large, false, true}));
     EXPECT_TRUE(emptied.selected);
     EXPECT_EQ(emptied.rows.rowCount(), 0);
     EXPECT_FALSE(ok(masters::stockListReport(store(), g, {{"X", "Y"}, {}, UnitKind::Stock, true, true})).selected);
@@ -172,7 +172,7 @@ TEST_P(StockReportTest, RecomputedStockCountsEveryKindUpToTheEndDate)
     masters::WarehouseStockOptions o;
     o.recompute = true;
     o.until = QDate(2026, 3, 5);
-    StockReport r = ok(masters::warehouseStockReport(store(), g, o));
+    PreparedReport r = ok(masters::warehouseStockReport(store(), g, o));
     EXPECT_EQ(column(r, "stno"), QStringList{"A"});
     EXPECT_EQ(column(r, "quantity", 3), QStringList{"-3.000"});
     EXPECT_EQ(r.layout, "rpdgqty");
@@ -195,7 +195,7 @@ TEST_P(StockReportTest, ZeroOptionBeforeOrAfterTheConversion)
     EXPECT_EQ(ok(masters::warehouseStockReport(store(), g, o)).rows.rowCount(), 0);
     // Recomputed: the stock of 4 is kept and shown as 0.
     o.recompute = true;
-    StockReport r = ok(masters::warehouseStockReport(store(), g, o));
+    PreparedReport r = ok(masters::warehouseStockReport(store(), g, o));
     EXPECT_EQ(column(r, "quantity", 3), QStringList{"0.000"});
     o.weights = true;
     EXPECT_EQ(ok(masters::warehouseStockReport(store(), g, o)).layout, "rpdgqtyw");
@@ -220,7 +220,7 @@ TEST_P(StockReportTest, RecomputedEqualsStoredStockAfterSavesWithTransfers)
     masters::WarehouseStockOptions o;
     o.recompute = true;
     o.until = QDate(2026, 1, 31);
-    StockReport recomputed = ok(masters::warehouseStockReport(store(), g, o));
+    PreparedReport recomputed = ok(masters::warehouseStockReport(store(), g, o));
     QStringList got;
     for (int i = 0; i < recomputed.rows.rowCount(); ++i)
         got << recomputed.rows.value(i, u"stno").toString() + u'/' + recomputed.rows.value(i, u"goodno").toString() + u'=' +
@@ -248,7 +248,7 @@ TEST_P(StockReportTest, GoodsInAndOutOrderWithinADayAndTheOpeningLine)
     document(Kind::Purchase, "P2", "2026-02-28", "A", {{"G1", "1"}}, "", "2026-03-02");
 
     masters::GoodsMovementOptions o{"G1", QDate(2026, 3, 1), QDate(2026, 3, 31), {}};
-    StockReport r = ok(masters::goodsMovementReport(store(), g, o));
+    PreparedReport r = ok(masters::goodsMovementReport(store(), g, o));
     EXPECT_EQ(column(r, "goodno"), (QStringList{QString::fromUtf8("上期庫存"), QString::fromUtf8(" 進貨"), QString::fromUtf8(" 銷退"),
                                                 QString::fromUtf8("進退"), QString::fromUtf8("銷貨"), QString::fromUtf8(" 進貨")}));
     EXPECT_EQ(column(r, "tradeqty"), (QStringList{"0.000", "10.000", "2.000", "-1.000", "-4.000", "1.000"}));
@@ -260,7 +260,7 @@ TEST_P(StockReportTest, GoodsInAndOutOrderWithinADayAndTheOpeningLine)
 
     // Earlier movement only: the opening line alone, and nothing for one warehouse.
     masters::GoodsMovementOptions later{"G1", QDate(2026, 5, 1), QDate(2026, 5, 31), {}};
-    StockReport opening = ok(masters::goodsMovementReport(store(), g, later));
+    PreparedReport opening = ok(masters::goodsMovementReport(store(), g, later));
     EXPECT_EQ(column(opening, "tradeqty"), QStringList{"8.000"});
     later.warehouse = "A";
     EXPECT_EQ(ok(masters::goodsMovementReport(store(), g, later)).rows.rowCount(), 0);
@@ -288,7 +288,7 @@ TEST_P(StockReportTest, PeriodMovementOpeningSumsAndClosing)
     document(Kind::Purchase, "P9", "2026-04-01", "A", {{"G1", "100"}});
 
     masters::PeriodStockOptions o{{}, QDate(2026, 3, 1), QDate(2026, 3, 31), 1};
-    StockReport r = ok(masters::periodStockReport(store(), g, o));
+    PreparedReport r = ok(masters::periodStockReport(store(), g, o));
     EXPECT_EQ(column(r, "goodno"), (QStringList{"G1", "G2", "G3"}));
     const QStringList g1{r.rows.value(0, u"tradeqty").value<Decimal>().toString(0), r.rows.value(0, u"qty1").value<Decimal>().toString(0),
                          r.rows.value(0, u"qty2").value<Decimal>().toString(0), r.rows.value(0, u"qty3").value<Decimal>().toString(0),
@@ -315,7 +315,7 @@ TEST_P(StockReportTest, LayoutsPrintTheirRows)
     weights.weights = true;
     weights.recompute = true;
     weights.until = QDate(2026, 12, 31);
-    std::vector<StockReport> reports;
+    std::vector<PreparedReport> reports;
     reports.push_back(ok(masters::stockValueReport(store(), g, {{}, true, 1})));
     reports.push_back(ok(masters::stockValueReport(store(), g, {{}, true, 2})));
     reports.push_back(ok(masters::safetyStockReport(store(), g, {{}, Decimal(0)})));
@@ -330,7 +330,7 @@ TEST_P(StockReportTest, LayoutsPrintTheirRows)
     for (int layout = 1; layout <= 3; ++layout)
         reports.push_back(ok(masters::supplierListReport(store(), g, {{}, {}, layout})));
     reporting::ReportSession session(g, desktop);
-    for (StockReport& r : reports) {
+    for (PreparedReport& r : reports) {
         ASSERT_GT(r.rows.rowCount(), 0) << r.layout.toStdString();
         auto layout = reporting::loadLayout(QDir(core::resourceDir()).filePath("rpt/" + r.layout + ".vnr"));
         ASSERT_TRUE(layout) << r.layout.toStdString() << ": " << layout.message().toStdString();
@@ -348,11 +348,11 @@ TEST_P(StockReportTest, GoodsAndSupplierListsByRangeKindTypeAndAddress)
     goods("G1", "1", "0", "0", 0, "K1");
     goods("G2", "1", "0", "0", 0, "K2");
     goods("G3", "1", "0", "0", 0, "K1");
-    StockReport r = ok(masters::goodsListReport(store(), g, {{"G1", "G2"}, "K1", 5}));
+    PreparedReport r = ok(masters::goodsListReport(store(), g, {{"G1", "G2"}, "K1", 5}));
     EXPECT_EQ(column(r, "goodno"), QStringList{"G1"});
     EXPECT_EQ(r.layout, "rpgood4");
     EXPECT_EQ(r.variables.value("cPtype").toString(), QString::fromUtf8("貨品單價表"));
-    StockReport none = ok(masters::goodsListReport(store(), g, {{"G2", "G2"}, "K1", 1}));
+    PreparedReport none = ok(masters::goodsListReport(store(), g, {{"G2", "G2"}, "K1", 1}));
     EXPECT_EQ(none.rows.rowCount(), 0);
     EXPECT_EQ(none.emptyMessage, QString::fromUtf8("W無此資料"));
     // The cost types are withheld from a user who may not see costs.
@@ -365,7 +365,7 @@ TEST_P(StockReportTest, GoodsAndSupplierListsByRangeKindTypeAndAddress)
 
     run("INSERT INTO st.sup (supno, addressc) VALUES ('S1', 'Taipei 1'), ('S2', 'Hsinchu'), ('S3', 'taipei_3')");
     EXPECT_EQ(column(ok(masters::supplierListReport(store(), g, {{"S1", "S1"}, {}, 1})), "supno"), QStringList{"S1"});
-    StockReport addr = ok(masters::supplierListReport(store(), g, {{}, "Taipei", 2}));
+    PreparedReport addr = ok(masters::supplierListReport(store(), g, {{}, "Taipei", 2}));
     EXPECT_EQ(column(addr, "supno"), QStringList{"S1"});
     EXPECT_EQ(addr.layout, "rpsup1");
 }
