@@ -10,6 +10,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fielddisplay.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
@@ -37,37 +38,29 @@ namespace {
 const QString kHeader = QStringLiteral("visias_v");
 constexpr framework::MenuPosition kVisitFunction{17, 5};
 
-enum class Entry { Text, Lookup, Date, Sex, Closed, Shown, Computed };
-
-struct HeaderField {
-    const char* field;
-    const char* caption;
-    Entry entry;
-    const char* picker = nullptr;   // with the picker's table and key
-    const char* table = nullptr;
-    const char* key = nullptr;
-};
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
 // The header as a user reads it.
 const HeaderField kHeaderFields[] = {
-    {"tradeno", "看診單號", Entry::Lookup, "seekvisias", "visias", "tradeno"},
-    {"ctmno", "病歷號碼", Entry::Lookup, "seekctm", "ctm", "ctmno"},
-    {"ctmname", "姓        名", Entry::Text},
-    {"sex", "性        別", Entry::Sex},
-    {"birthdate", "出生日期", Entry::Date},
-    {"age", "年        齡", Entry::Computed},
-    {"tel", "電        話", Entry::Text},
-    {"rtradeno", "掛號單號", Entry::Lookup, "seekctmreg", "ctmreg", "tradeno"},
-    {"regdate", "掛號日期", Entry::Date},
-    {"datadate", "看診日期", Entry::Date},
-    {"tradetime", "看診時間", Entry::Text},
-    {"salesno", "醫師代號", Entry::Lookup, "seeksales1", "sales", "salesno"},
-    {"salesname", "醫師名稱", Entry::Computed},
-    {"clsmk", "結案", Entry::Closed},
-    {"clsdate", "結案日期", Entry::Shown},
-    {"chgdate", "異動日期", Entry::Shown},
-    {"psalesno", "異動人員", Entry::Shown},
-    {"ctradeno", "訂單單號", Entry::Shown},
+    {"tradeno", "看診單號", Lookup, "seekvisias", "visias", "tradeno"},
+    {"ctmno", "病歷號碼", Lookup, "seekctm", "ctm", "ctmno"},
+    {"ctmname", "姓        名", Text},
+    {"sex", "性        別", Sex},
+    {"birthdate", "出生日期", Date},
+    {"age", "年        齡", Computed},
+    {"tel", "電        話", Text},
+    {"rtradeno", "掛號單號", Lookup, "seekctmreg", "ctmreg", "tradeno"},
+    {"regdate", "掛號日期", Date},
+    {"datadate", "看診日期", Date},
+    {"tradetime", "看診時間", Text},
+    {"salesno", "醫師代號", Lookup, "seeksales1", "sales", "salesno"},
+    {"salesname", "醫師名稱", Computed},
+    {"clsmk", "結案", Closed},
+    {"clsdate", "結案日期", Shown},
+    {"chgdate", "異動日期", Shown},
+    {"psalesno", "異動人員", Shown},
+    {"ctradeno", "訂單單號", Shown},
 };
 
 struct PageColumn {
@@ -205,14 +198,13 @@ void VisitForm::buildHeader()
 {
     framework::DocumentLayout& layout = *framework::DocumentLayout::of(*this);
     QWidget* box = layout.body();
-    for (const HeaderField& f : kHeaderFields) {
-        const QString name = QLatin1String(f.field);
-        const QString caption = QString::fromUtf8(f.caption);
+    layout.addFields(kHeaderFields, [&](const HeaderField& f) -> QWidget* {
+        const QString name = f.fieldName();
+        const QString caption = f.captionText();
         QWidget* w = nullptr;
         switch (f.entry) {
-        case Entry::Lookup: {
-            auto* key = courses::headerLookup(box, name, caption, f.picker, f.table, f.key, name == u"tradeno");
-            key->text1()->bind(kHeader, name);
+        case Lookup: {
+            auto* key = framework::lookupField(box, kHeader, f, caption, name == u"tradeno");
             if (name == u"ctmno")
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) {
                     if (editing())
@@ -230,7 +222,7 @@ void VisitForm::buildHeader()
             w = key;
             break;
         }
-        case Entry::Sex: {
+        case Sex: {
             // One row: the caption and the two options, as tall as a field.
             auto* sex = new framework::OpKey(name, box, 2);
             delete sex->layout();
@@ -247,20 +239,19 @@ void VisitForm::buildHeader()
             w = sex;
             break;
         }
-        case Entry::Closed: {
+        case Closed: {
             auto* closed = new framework::ChkBox(name, box, caption);
             closed->bind(kHeader, name);
             w = closed;
             break;
         }
-        case Entry::Computed: {
+        case Computed: {
             w = courses::shownBeside(box, name, caption, 80, m_shown);
             break;
         }
         default: {
-            auto* entry = new framework::GetKey(name, box, caption);
-            entry->text1()->bind(kHeader, name);
-            entry->text1()->setProperty(framework::kNoInput, f.entry == Entry::Shown);
+            auto* entry = framework::entryField(box, kHeader, f, caption);
+            entry->text1()->setProperty(framework::kNoInput, f.entry == Shown);
             if (name == u"datadate" || name == u"birthdate")
                 connect(entry->text1(), &QLineEdit::editingFinished, this, &VisitForm::showNames);
             w = entry;
@@ -268,8 +259,8 @@ void VisitForm::buildHeader()
         }
         }
         m_fields.insert(name, w);
-        layout.addField(w);
-    }
+        return w;
+    });
 }
 
 void VisitForm::buildPages()
