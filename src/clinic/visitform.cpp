@@ -63,19 +63,34 @@ const HeaderField kHeaderFields[] = {
     {"ctradeno", "訂單單號", Shown},
 };
 
-struct PageColumn {
-    const char* field;
-    const char* caption;
-    bool quantity = false;
-    bool shows = false;   // a name looked up by the line's code
+// A page's line columns; a computed one shows a name looked up by the
+// line's code.
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
+const LineColumn kDiagnosisColumns[] = {
+    {"line_no", "項次", Pic::Text, false, true},
+    {"icdno", "ICD", Pic::Text, false, true},
+    {"icdname", "診斷名稱", Pic::Text, true},
+    {"rem", "備註", Pic::Text, false, true},
 };
-
-const PageColumn kDiagnosisColumns[] = {{"line_no", "項次"}, {"icdno", "ICD"}, {"icdname", "診斷名稱", false, true}, {"rem", "備註"}};
-const PageColumn kTreatmentColumns[] = {{"line_no", "項次"}, {"cono", "處置療程NO"}, {"coname", "處置療程名稱", false, true},
-                                        {"tradeqty", "用量", true}, {"position", "部位"}};
-const PageColumn kMedicineColumns[] = {{"line_no", "項次"}, {"goodno", "藥品編號"}, {"goodname", "藥品名稱", false, true},
-                                       {"dose", "用量", true}, {"unit", "單位", false, true}, {"dayqty", "天數"},
-                                       {"takeqty", "頻次"}, {"rem", "用法"}, {"pkno", "序"}};
+const LineColumn kTreatmentColumns[] = {
+    {"line_no", "項次", Pic::Text, false, true},
+    {"cono", "處置療程NO", Pic::Text, false, true},
+    {"coname", "處置療程名稱", Pic::Text, true},
+    {"tradeqty", "用量", Pic::Quantity, false, true},
+    {"position", "部位", Pic::Text, false, true},
+};
+const LineColumn kMedicineColumns[] = {
+    {"line_no", "項次", Pic::Text, false, true},
+    {"goodno", "藥品編號", Pic::Text, false, true},
+    {"goodname", "藥品名稱", Pic::Text, true},
+    {"dose", "用量", Pic::Quantity, false, true},
+    {"unit", "單位", Pic::Text, true},
+    {"dayqty", "天數", Pic::Text, false, true},
+    {"takeqty", "頻次", Pic::Text, false, true},
+    {"rem", "用法", Pic::Text, false, true},
+    {"pkno", "序"},
+};
 
 QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
@@ -271,37 +286,26 @@ void VisitForm::buildPages()
     struct Page {
         VisitPage page;
         const char* caption;
-        const PageColumn* columns;
-        int count;
+        std::span<const LineColumn> columns;
         const char* text;   // the page's memo, or null
         const char* textCaption;
     };
     const Page pages[] = {
-        {VisitPage::Diagnoses, "主診斷(A)", kDiagnosisColumns, int(std::size(kDiagnosisColumns)), "desc1", "CC / HPI"},
-        {VisitPage::Treatments, "處置(P)", kTreatmentColumns, int(std::size(kTreatmentColumns)), "desc2", ""},
-        {VisitPage::Medicines, "藥品(P)", kMedicineColumns, int(std::size(kMedicineColumns)), nullptr, nullptr},
+        {VisitPage::Diagnoses, "主診斷(A)", kDiagnosisColumns, "desc1", "CC / HPI"},
+        {VisitPage::Treatments, "處置(P)", kTreatmentColumns, "desc2", ""},
+        {VisitPage::Medicines, "藥品(P)", kMedicineColumns, nullptr, nullptr},
     };
     for (const Page& p : pages) {
         auto* page = new QWidget(m_pages);
         auto* v = new QVBoxLayout(page);
         auto* grid = new framework::XBrowse(*this, page, QStringLiteral("xbrowse%1").arg(int(p.page) + 1));
         grid->pbrowselect = QLatin1String(pageView(p.page));
-        QString mask;
-        QList<framework::GridColumn> columns;
-        for (int i = 0; i < p.count; ++i) {
-            const PageColumn& c = p.columns[i];
-            const QString name = QLatin1String(c.field);
-            framework::GridColumn col{name, QString::fromUtf8(c.caption)};
-            if (c.quantity)
-                col.picture = pictures.cQtypic;
-            if (c.shows)
-                col.shows = [this, page = p.page, name](int row) -> QVariant { return m_record->lineName(page, row, name); };
-            if (name == QLatin1String(pageCode(p.page)))
+        grid->pbrowmark = framework::editMask(p.columns);
+        QList<framework::GridColumn> columns = framework::gridColumns(
+            p.columns, pictures, [this, page = p.page](int row, const QString& name) -> QVariant { return m_record->lineName(page, row, name); });
+        for (framework::GridColumn& col : columns)
+            if (col.field == QLatin1String(pageCode(p.page)))
                 col.lookup = visitLineLookup(p.page);
-            mask += c.shows || name == u"pkno" ? u'0' : u'1';
-            columns.append(col);
-        }
-        grid->pbrowmark = mask;
         grid->setColumns(columns);
         connect(grid, &framework::XBrowse::afterRowColChange, this, [this, grid, page = p.page](int) {
             if (editing() && grid->pnowrecno > 0)
