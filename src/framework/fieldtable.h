@@ -33,7 +33,7 @@ enum class FieldEntry {
     Text,        // typed
     Lookup,      // a code typed or picked (its picker, table and key)
     Date,        // a date typed or picked from the calendar
-    Amount,      // a typed amount: leaving it recomputes the totals
+    Amount,      // a typed amount (leaving it may recompute the totals)
     Total,       // an amount the document computes: shown, never typed
     Shown,       // a stored value shown, never typed
     Computed,    // a value no field of the document holds (a name, an age)
@@ -82,7 +82,8 @@ struct LineColumn {
     int chars = 0;          // the width in characters; 0: from the picture or the field
     const char* fixedPicture = nullptr;  // a picture of its own, in place of its kind's
     bool hidden = false;    // counts among the columns (its number, the mask) but is not shown
-    // Shown only while the screen's condition of this name holds ("costs");
+    // Shown only while the screen's condition of this name holds ("costs"):
+    // gridColumns makes every column, the screen leaves out the others.
     // nullptr: always.
     const char* when = nullptr;
 };
@@ -98,11 +99,11 @@ QList<GridColumn> gridColumns(std::span<const LineColumn> columns, const core::N
                               const std::function<QVariant(int row, const QString& column)>& shows = {},
                               const std::function<QString(const QString&)>& caption = {});
 
-// A captioned lookup field for a Lookup header field, bound to `alias`:
-// its picker, table and key from the table; `mainKey` for the document's
-// number.
+// A captioned lookup field for a Lookup header field, bound to `alias`
+// (unbound with none): its picker, table and key from the table; `mainKey`
+// for the document's number.
 FGetKey* lookupField(QWidget* parent, const QString& alias, const HeaderField& f, const QString& caption, bool mainKey = false);
-// A captioned entry field bound to `alias`.
+// A captioned entry field bound to `alias` (unbound with none).
 GetKey* entryField(QWidget* parent, const QString& alias, const HeaderField& f, const QString& caption);
 
 } // namespace vn::framework
