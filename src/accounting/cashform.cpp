@@ -4,6 +4,7 @@
 #include "accounting/journalform.h"
 #include "core/globals.h"
 #include "core/messages.h"
+#include "framework/fieldtable.h"
 #include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "core/settingpositions.h"
@@ -35,21 +36,28 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
     auto* headBox = new QWidget(this);
     auto* head = new QFormLayout(headBox);
     head->setContentsMargins(0, 0, 0, 0);
-    struct Field { const char* name; const char* field; const char* caption; };
-    for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
-                           Field{"txtpno", "pno", "憑證張數"}, Field{"txtcaitemno", "caitemno", "現金科目"}, Field{"txtmemo", "memo", "摘要"},
-                           Field{"txttpricea", "tpricea", "總計"}, Field{"txttpriceb", "tpriceb", "總計"}}) {
-        if (QLatin1String(f.field) == u"accno") {
-            head->addRow(QString::fromUtf8(f.caption), voucherNumberField(*this, true));
+    static const framework::HeaderField fields[] = {
+        {.field = "accno", .caption = "傳票編號", .name = "txtaccno"},
+        {.field = "accdate", .caption = "傳票日期", .entry = framework::FieldEntry::Date, .name = "txtaccdate"},
+        {.field = "indate", .caption = "登錄日期", .entry = framework::FieldEntry::Date, .name = "txtindate"},
+        {.field = "pno", .caption = "憑證張數", .name = "txtpno"},
+        {.field = "caitemno", .caption = "現金科目", .entry = framework::FieldEntry::Shown, .name = "txtcaitemno"},
+        {.field = "memo", .caption = "摘要", .name = "txtmemo"},
+        {.field = "tpricea", .caption = "總計", .entry = framework::FieldEntry::Total, .name = "txttpricea"},
+        {.field = "tpriceb", .caption = "總計", .entry = framework::FieldEntry::Total, .name = "txttpriceb"},
+    };
+    for (const framework::HeaderField& f : fields) {
+        if (f.fieldName() == u"accno") {
+            head->addRow(f.captionText(), voucherNumberField(*this, true));
             continue;
         }
-        auto* box = new framework::STextBox(QLatin1String(f.name), this);
-        box->bind(QStringLiteral("cashacc_v"), QLatin1String(f.field));
-        if (QLatin1String(f.field) == u"accdate")
+        auto* box = new framework::STextBox(f.controlName(), this);
+        box->bind(QStringLiteral("cashacc_v"), f.fieldName());
+        if (f.fieldName() == u"accdate")
             connect(box, &QLineEdit::editingFinished, this, &CashVoucherForm::dateEntered);
-        if (QLatin1String(f.field).startsWith(u"tprice") || QLatin1String(f.field) == u"caitemno")
+        if (f.entry == framework::FieldEntry::Total || f.entry == framework::FieldEntry::Shown)
             box->setReadOnly(true);
-        if (QLatin1String(f.field) == u"caitemno") {
+        if (f.fieldName() == u"caitemno") {
             // The cash account is chosen by its button, never typed.
             auto* holder = new QWidget(this);
             auto* row = new QHBoxLayout(holder);
@@ -58,10 +66,10 @@ CashVoucherForm::CashVoucherForm(framework::FormEnv& env)
             cashButton = new QPushButton(QStringLiteral("..."), holder);
             cashButton->setObjectName(QStringLiteral("cashbtn"));
             row->addWidget(cashButton);
-            head->addRow(QString::fromUtf8(f.caption), holder);
+            head->addRow(f.captionText(), holder);
             continue;
         }
-        head->addRow(QString::fromUtf8(f.caption), withCalendar(*this, box));
+        head->addRow(f.captionText(), withCalendar(*this, box));
     }
     regions->addFieldRow(headBox);
     lines = new framework::XBrowse(*this, this);

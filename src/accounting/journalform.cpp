@@ -5,6 +5,7 @@
 #include "accounting/chart.h"
 
 #include "core/globals.h"
+#include "framework/fieldtable.h"
 #include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "framework/cmdmenu.h"
@@ -46,21 +47,27 @@ JournalVoucherForm::JournalVoucherForm(framework::FormEnv& env)
     auto* headBox = new QWidget(this);
     auto* head = new QFormLayout(headBox);
     head->setContentsMargins(0, 0, 0, 0);
-    struct Field { const char* name; const char* field; const char* caption; };
-    for (const Field& f : {Field{"txtaccno", "accno", "傳票編號"}, Field{"txtaccdate", "accdate", "傳票日期"}, Field{"txtindate", "indate", "登錄日期"},
-                           Field{"txtpno", "pno", "憑證張數"}, Field{"txtmemo", "memo", "主要摘要"}, Field{"txttpricea", "tpricea", "總計"},
-                           Field{"txttpriceb", "tpriceb", "總計"}}) {
-        if (QLatin1String(f.field) == u"accno") {
-            head->addRow(QString::fromUtf8(f.caption), voucherNumberField(*this, false));
+    static const framework::HeaderField fields[] = {
+        {.field = "accno", .caption = "傳票編號", .name = "txtaccno"},
+        {.field = "accdate", .caption = "傳票日期", .entry = framework::FieldEntry::Date, .name = "txtaccdate"},
+        {.field = "indate", .caption = "登錄日期", .entry = framework::FieldEntry::Date, .name = "txtindate"},
+        {.field = "pno", .caption = "憑證張數", .name = "txtpno"},
+        {.field = "memo", .caption = "主要摘要", .name = "txtmemo"},
+        {.field = "tpricea", .caption = "總計", .entry = framework::FieldEntry::Total, .name = "txttpricea"},
+        {.field = "tpriceb", .caption = "總計", .entry = framework::FieldEntry::Total, .name = "txttpriceb"},
+    };
+    for (const framework::HeaderField& f : fields) {
+        if (f.fieldName() == u"accno") {
+            head->addRow(f.captionText(), voucherNumberField(*this, false));
             continue;
         }
-        auto* box = new framework::STextBox(QLatin1String(f.name), this);
-        box->bind(QStringLiteral("acc_v"), QLatin1String(f.field));
-        if (QLatin1String(f.field) == u"accdate")
+        auto* box = new framework::STextBox(f.controlName(), this);
+        box->bind(QStringLiteral("acc_v"), f.fieldName());
+        if (f.fieldName() == u"accdate")
             connect(box, &QLineEdit::editingFinished, this, &JournalVoucherForm::dateEntered);
-        if (QLatin1String(f.field).startsWith(u"tprice"))
+        if (f.entry == framework::FieldEntry::Total)
             box->setReadOnly(true);
-        head->addRow(QString::fromUtf8(f.caption), withCalendar(*this, box));
+        head->addRow(f.captionText(), withCalendar(*this, box));
     }
     regions->addFieldRow(headBox);
     lines = new framework::XBrowse(*this, this);

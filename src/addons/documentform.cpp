@@ -4,6 +4,7 @@
 #include "framework/cmdmenu.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
@@ -43,20 +44,14 @@ void AddonDocumentForm::buildToolbar(const QString& view, const QString& mainFie
     m_layout->setToolbar(m_cmdmenu, m_pointer);
 }
 
-framework::FGetKey* AddonDocumentForm::addCodeField(const QString& field, const QString& caption, const QString& picker, const QString& table,
-                                                    const QString& key)
+framework::FGetKey* AddonDocumentForm::codeField(const framework::HeaderField& f, const QString& caption)
 {
-    auto* f = new framework::FGetKey(field, m_layout->body(), caption);
-    f->rule().pshowform = picker;
-    f->rule().pshowselect = table;
-    f->rule().pshowkey = key;
-    f->rule().pmainkey = field == m_mainField;
-    f->text1()->bind(m_view, field);
+    const QString field = f.fieldName();
+    auto* key = framework::lookupField(m_layout->body(), m_view, f, caption, field == m_mainField);
     if (field == m_mainField)
-        m_number = f->text1();
-    connect(f->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { showInfo(); });
-    m_layout->addField(f);
-    return f;
+        m_number = key->text1();
+    connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { showInfo(); });
+    return key;
 }
 
 QLineEdit* AddonDocumentForm::addInfo(const QString& name, const QString& caption)

@@ -6,6 +6,7 @@
 // registered), the browse list's answer, and the opening with a customer.
 // A subclass builds its fields with these calls and keeps its own logic.
 
+#include "framework/fieldtable.h"
 #include "framework/stdforms.h"
 
 #include <QHash>
@@ -46,10 +47,10 @@ protected:
     // the navigator's browse button opens `browseList`. Called once, first.
     void buildToolbar(const QString& view, const QString& mainField, store::DocumentEngine& engine, const QString& browseList,
                       std::function<void()> browse);
-    // A code field bound to the view with the picker `picker` over
-    // `table`.`key`; leaving it refreshes the read-only fields. The main
-    // field is the document number.
-    framework::FGetKey* addCodeField(const QString& field, const QString& caption, const QString& picker, const QString& table, const QString& key);
+    // The code field of a Lookup row bound to the view, with its picker;
+    // leaving it refreshes the read-only fields. The main field is the
+    // document number. The caller places it.
+    framework::FGetKey* codeField(const framework::HeaderField& f, const QString& caption);
     // A read-only field shown beside the one added last.
     QLineEdit* addInfo(const QString& name, const QString& caption);
     // A helper button; `opens` names the screen it opens, or is empty.

@@ -10,6 +10,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fielddisplay.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
@@ -37,52 +38,59 @@ namespace {
 const QString kHeader = QStringLiteral("visias_v");
 constexpr framework::MenuPosition kVisitFunction{17, 5};
 
-enum class Entry { Text, Lookup, Date, Sex, Closed, Shown, Computed };
-
-struct HeaderField {
-    const char* field;
-    const char* caption;
-    Entry entry;
-    const char* picker = nullptr;   // with the picker's table and key
-    const char* table = nullptr;
-    const char* key = nullptr;
-};
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
 // The header as a user reads it.
 const HeaderField kHeaderFields[] = {
-    {"tradeno", "看診單號", Entry::Lookup, "seekvisias", "visias", "tradeno"},
-    {"ctmno", "病歷號碼", Entry::Lookup, "seekctm", "ctm", "ctmno"},
-    {"ctmname", "姓        名", Entry::Text},
-    {"sex", "性        別", Entry::Sex},
-    {"birthdate", "出生日期", Entry::Date},
-    {"age", "年        齡", Entry::Computed},
-    {"tel", "電        話", Entry::Text},
-    {"rtradeno", "掛號單號", Entry::Lookup, "seekctmreg", "ctmreg", "tradeno"},
-    {"regdate", "掛號日期", Entry::Date},
-    {"datadate", "看診日期", Entry::Date},
-    {"tradetime", "看診時間", Entry::Text},
-    {"salesno", "醫師代號", Entry::Lookup, "seeksales1", "sales", "salesno"},
-    {"salesname", "醫師名稱", Entry::Computed},
-    {"clsmk", "結案", Entry::Closed},
-    {"clsdate", "結案日期", Entry::Shown},
-    {"chgdate", "異動日期", Entry::Shown},
-    {"psalesno", "異動人員", Entry::Shown},
-    {"ctradeno", "訂單單號", Entry::Shown},
+    {"tradeno", "看診單號", Lookup, "seekvisias", "visias", "tradeno"},
+    {"ctmno", "病歷號碼", Lookup, "seekctm", "ctm", "ctmno"},
+    {"ctmname", "姓        名", Text},
+    {"sex", "性        別", Sex},
+    {"birthdate", "出生日期", Date},
+    {"age", "年        齡", Computed},
+    {"tel", "電        話", Text},
+    {"rtradeno", "掛號單號", Lookup, "seekctmreg", "ctmreg", "tradeno"},
+    {"regdate", "掛號日期", Date},
+    {"datadate", "看診日期", Date},
+    {"tradetime", "看診時間", Text},
+    {"salesno", "醫師代號", Lookup, "seeksales1", "sales", "salesno"},
+    {"salesname", "醫師名稱", Computed},
+    {"clsmk", "結案", Closed},
+    {"clsdate", "結案日期", Shown},
+    {"chgdate", "異動日期", Shown},
+    {"psalesno", "異動人員", Shown},
+    {"ctradeno", "訂單單號", Shown},
 };
 
-struct PageColumn {
-    const char* field;
-    const char* caption;
-    bool quantity = false;
-    bool shows = false;   // a name looked up by the line's code
+// A page's line columns; a computed one shows a name looked up by the
+// line's code.
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
+const LineColumn kDiagnosisColumns[] = {
+    {"line_no", "項次", Pic::Text, false, true},
+    {"icdno", "ICD", Pic::Text, false, true},
+    {"icdname", "診斷名稱", Pic::Text, true},
+    {"rem", "備註", Pic::Text, false, true},
 };
-
-const PageColumn kDiagnosisColumns[] = {{"line_no", "項次"}, {"icdno", "ICD"}, {"icdname", "診斷名稱", false, true}, {"rem", "備註"}};
-const PageColumn kTreatmentColumns[] = {{"line_no", "項次"}, {"cono", "處置療程NO"}, {"coname", "處置療程名稱", false, true},
-                                        {"tradeqty", "用量", true}, {"position", "部位"}};
-const PageColumn kMedicineColumns[] = {{"line_no", "項次"}, {"goodno", "藥品編號"}, {"goodname", "藥品名稱", false, true},
-                                       {"dose", "用量", true}, {"unit", "單位", false, true}, {"dayqty", "天數"},
-                                       {"takeqty", "頻次"}, {"rem", "用法"}, {"pkno", "序"}};
+const LineColumn kTreatmentColumns[] = {
+    {"line_no", "項次", Pic::Text, false, true},
+    {"cono", "處置療程NO", Pic::Text, false, true},
+    {"coname", "處置療程名稱", Pic::Text, true},
+    {"tradeqty", "用量", Pic::Quantity, false, true},
+    {"position", "部位", Pic::Text, false, true},
+};
+const LineColumn kMedicineColumns[] = {
+    {"line_no", "項次", Pic::Text, false, true},
+    {"goodno", "藥品編號", Pic::Text, false, true},
+    {"goodname", "藥品名稱", Pic::Text, true},
+    {"dose", "用量", Pic::Quantity, false, true},
+    {"unit", "單位", Pic::Text, true},
+    {"dayqty", "天數", Pic::Text, false, true},
+    {"takeqty", "頻次", Pic::Text, false, true},
+    {"rem", "用法", Pic::Text, false, true},
+    {"pkno", "序"},
+};
 
 QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
@@ -187,14 +195,13 @@ void VisitForm::buildHeader()
 {
     framework::DocumentLayout& layout = *framework::DocumentLayout::of(*this);
     QWidget* box = layout.body();
-    for (const HeaderField& f : kHeaderFields) {
-        const QString name = QLatin1String(f.field);
-        const QString caption = QString::fromUtf8(f.caption);
+    layout.addFields(kHeaderFields, [&](const HeaderField& f) -> QWidget* {
+        const QString name = f.fieldName();
+        const QString caption = f.captionText();
         QWidget* w = nullptr;
         switch (f.entry) {
-        case Entry::Lookup: {
-            auto* key = courses::headerLookup(box, name, caption, f.picker, f.table, f.key, name == u"tradeno");
-            key->text1()->bind(kHeader, name);
+        case Lookup: {
+            auto* key = framework::lookupField(box, kHeader, f, caption, name == u"tradeno");
             if (name == u"ctmno")
                 connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) {
                     if (editing())
@@ -212,7 +219,7 @@ void VisitForm::buildHeader()
             w = key;
             break;
         }
-        case Entry::Sex: {
+        case Sex: {
             // One row: the caption and the two options, as tall as a field.
             auto* sex = new framework::OpKey(name, box, 2);
             delete sex->layout();
@@ -229,20 +236,19 @@ void VisitForm::buildHeader()
             w = sex;
             break;
         }
-        case Entry::Closed: {
+        case Closed: {
             auto* closed = new framework::ChkBox(name, box, caption);
             closed->bind(kHeader, name);
             w = closed;
             break;
         }
-        case Entry::Computed: {
+        case Computed: {
             w = courses::shownBeside(box, name, caption, 80, m_shown);
             break;
         }
         default: {
-            auto* entry = new framework::GetKey(name, box, caption);
-            entry->text1()->bind(kHeader, name);
-            entry->text1()->setProperty(framework::kNoInput, f.entry == Entry::Shown);
+            auto* entry = framework::entryField(box, kHeader, f, caption);
+            entry->text1()->setProperty(framework::kNoInput, f.entry == Shown);
             if (name == u"datadate" || name == u"birthdate")
                 connect(entry->text1(), &QLineEdit::editingFinished, this, &VisitForm::showNames);
             w = entry;
@@ -250,8 +256,8 @@ void VisitForm::buildHeader()
         }
         }
         m_fields.insert(name, w);
-        layout.addField(w);
-    }
+        return w;
+    });
 }
 
 void VisitForm::buildPages()
@@ -262,37 +268,26 @@ void VisitForm::buildPages()
     struct Page {
         VisitPage page;
         const char* caption;
-        const PageColumn* columns;
-        int count;
+        std::span<const LineColumn> columns;
         const char* text;   // the page's memo, or null
         const char* textCaption;
     };
     const Page pages[] = {
-        {VisitPage::Diagnoses, "主診斷(A)", kDiagnosisColumns, int(std::size(kDiagnosisColumns)), "desc1", "CC / HPI"},
-        {VisitPage::Treatments, "處置(P)", kTreatmentColumns, int(std::size(kTreatmentColumns)), "desc2", ""},
-        {VisitPage::Medicines, "藥品(P)", kMedicineColumns, int(std::size(kMedicineColumns)), nullptr, nullptr},
+        {VisitPage::Diagnoses, "主診斷(A)", kDiagnosisColumns, "desc1", "CC / HPI"},
+        {VisitPage::Treatments, "處置(P)", kTreatmentColumns, "desc2", ""},
+        {VisitPage::Medicines, "藥品(P)", kMedicineColumns, nullptr, nullptr},
     };
     for (const Page& p : pages) {
         auto* page = new QWidget(m_pages);
         auto* v = new QVBoxLayout(page);
         auto* grid = new framework::XBrowse(*this, page, QStringLiteral("xbrowse%1").arg(int(p.page) + 1));
         grid->pbrowselect = QLatin1String(pageView(p.page));
-        QString mask;
-        QList<framework::GridColumn> columns;
-        for (int i = 0; i < p.count; ++i) {
-            const PageColumn& c = p.columns[i];
-            const QString name = QLatin1String(c.field);
-            framework::GridColumn col{name, QString::fromUtf8(c.caption)};
-            if (c.quantity)
-                col.picture = pictures.cQtypic;
-            if (c.shows)
-                col.shows = [this, page = p.page, name](int row) -> QVariant { return m_record->lineName(page, row, name); };
-            if (name == QLatin1String(pageCode(p.page)))
+        grid->pbrowmark = framework::editMask(p.columns);
+        QList<framework::GridColumn> columns = framework::gridColumns(
+            p.columns, pictures, [this, page = p.page](int row, const QString& name) -> QVariant { return m_record->lineName(page, row, name); });
+        for (framework::GridColumn& col : columns)
+            if (col.field == QLatin1String(pageCode(p.page)))
                 col.lookup = visitLineLookup(p.page);
-            mask += c.shows || name == u"pkno" ? u'0' : u'1';
-            columns.append(col);
-        }
-        grid->pbrowmark = mask;
         grid->setColumns(columns);
         connect(grid, &framework::XBrowse::afterRowColChange, this, [this, grid, page = p.page](int) {
             if (editing() && grid->pnowrecno > 0)

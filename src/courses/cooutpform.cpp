@@ -14,6 +14,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/pickforms.h"
@@ -45,96 +46,73 @@ const QString kHeader = QStringLiteral("cooutp_v");
 const QString kLines = QStringLiteral("coopitem_v");
 const QString kMaterials = QStringLiteral("coopitemg_v");
 
-enum class Entry { Text, Lookup, Date, Shown, PriceType, Currency, TaxKind, Amount };
-enum class Shown { Always, Warehouse, Currency };
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
-struct HeaderField {
-    const char* field;
-    const char* caption;
-    Entry entry;
-    const char* picker = nullptr;
-    const char* table = nullptr;
-    const char* key = nullptr;
-    Shown shown = Shown::Always;
-};
-
+// The record's header: the "warehouse" fields are shown only with 5:155
+// "1", the "currency" ones only with main 278 "1".
 const HeaderField kHeaderFields[] = {
-    {"tradeno", "服務單號", Entry::Lookup, "seekcooutp", "cooutp", "tradeno"},
-    {"datadate", "服務日期", Entry::Date},
-    {"dtime", "服務時間", Entry::Text},
-    {"ctmno", "客戶代號", Entry::Lookup, "seekctm", "ctm", "ctmno"},
-    {"addresss", "服務地址", Entry::Text},
-    {"ssalesno", "服務人代號", Entry::Lookup, "seeksales", "sales", "salesno"},
-    {"salesno", "業務代號", Entry::Lookup, "seeksales", "sales", "salesno"},
-    {"stno", "庫別代號", Entry::Lookup, "seekstock", "stock", "stno", Shown::Warehouse},
-    {"prikno", "價格類別", Entry::PriceType},
-    {"curtype", "幣　　別", Entry::Currency, nullptr, nullptr, nullptr, Shown::Currency},
-    {"exrate", "匯率NT$", Entry::Text, nullptr, nullptr, nullptr, Shown::Currency},
-    {"recpno", "發票號碼", Entry::Text},
-    {"titleno", "公司代號", Entry::Text},
-    {"deptno", "部門代號", Entry::Lookup, "seekdept", "dept", "deptno"},
-    {"caseno", "專案代號", Entry::Lookup, "seekcase", "case", "caseno"},
-    {"otradeno", "銷貨單號", Entry::Shown},
-    {"remark", "備　　註", Entry::Text},
-    {"taxmark", "加值稅別", Entry::TaxKind},
-    {"amount", "金額小計", Entry::Amount},
-    {"tax", "外加稅金", Entry::Amount},
-    {"tamount", "總計金額", Entry::Amount},
+    {"tradeno", "服務單號", Lookup, "seekcooutp", "cooutp", "tradeno"},
+    {"datadate", "服務日期", Date},
+    {"dtime", "服務時間", Text},
+    {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+    {"addresss", "服務地址", Text},
+    {"ssalesno", "服務人代號", Lookup, "seeksales", "sales", "salesno"},
+    {"salesno", "業務代號", Lookup, "seeksales", "sales", "salesno"},
+    {"stno", "庫別代號", Lookup, "seekstock", "stock", "stno", "warehouse"},
+    {"prikno", "價格類別", PriceType},
+    {"curtype", "幣　　別", Currency, {}, {}, {}, "currency"},
+    {"exrate", "匯率NT$", Text, {}, {}, {}, "currency"},
+    {"recpno", "發票號碼", Text},
+    {"titleno", "公司代號", Text},
+    {"deptno", "部門代號", Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Lookup, "seekcase", "case", "caseno"},
+    {"otradeno", "銷貨單號", Shown},
+    {"remark", "備　　註", Text},
+    {"taxmark", "加值稅別", TaxKind},
+    {"amount", "金額小計", Total},
+    {"tax", "外加稅金", Total},
+    {"tamount", "總計金額", Total},
 };
 
-enum Picture : char { Text = 0, Number = 'n', Quantity = 'q', Price = 'p', Amount = 'a' };
-struct LineColumn {
-    const char* field;      // a line field, or the name of a shown value
-    const char* caption;    // 療程 follows the industry word
-    char picture = Text;
-    bool computed = false;
-    bool editable = false;
-};
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
 const LineColumn kLineColumns[] = {
-    {"line_no", "項次", Number, false, true},
-    {"salcno", "訂單單號", Text, false, true},
-    {"scpkno", "訂單序", Number, false, true},
-    {"cono", "療程代號", Text, false, true},
-    {"coname", "療程名稱", Text, true},
-    {"bought", "訂購數量", Quantity, true},
-    {"unit", "單位", Text, true},
-    {"shipped", "累用數量", Quantity, true},
-    {"tradeqty", "本次數量", Quantity, false, true},
-    {"saleprice2", "標準售價", Price, false, true},
-    {"discrate", "折數%", Price, false, true},
-    {"saleprice", "單價", Price, false, true},
-    {"lineamount", "總價", Amount, true},
-    {"aprice", "服務單位獎金", Price, false, true},
-    {"bonusamount", "服務獎金總計", Amount, true},
-    {"bonusprice", "業務單位獎金", Price, false, true},
-    {"salesamount", "業務獎金總計", Amount, true},
-    {"bomrem", "注意事項", Text, false, true},
-    {"nextdate", "下次服務日", Text, false, true},
-    {"clsmark", "指結", Number, false, true},
-    {"rem", "備註", Text, false, true},
-    {"pkno", "序", Number},
+    {"line_no", "項次", Pic::Number, false, true},
+    {"salcno", "訂單單號", Pic::Text, false, true},
+    {"scpkno", "訂單序", Pic::Number, false, true},
+    {"cono", "療程代號", Pic::Text, false, true},
+    {"coname", "療程名稱", Pic::Text, true},
+    {"bought", "訂購數量", Pic::Quantity, true},
+    {"unit", "單位", Pic::Text, true},
+    {"shipped", "累用數量", Pic::Quantity, true},
+    {"tradeqty", "本次數量", Pic::Quantity, false, true},
+    {"saleprice2", "標準售價", Pic::Price, false, true},
+    {"discrate", "折數%", Pic::Price, false, true},
+    {"saleprice", "單價", Pic::Price, false, true},
+    {"lineamount", "總價", Pic::Amount, true},
+    {"aprice", "服務單位獎金", Pic::Price, false, true},
+    {"bonusamount", "服務獎金總計", Pic::Amount, true},
+    {"bonusprice", "業務單位獎金", Pic::Price, false, true},
+    {"salesamount", "業務獎金總計", Pic::Amount, true},
+    {"bomrem", "注意事項", Pic::Text, false, true},
+    {"nextdate", "下次服務日", Pic::Text, false, true},
+    {"clsmark", "指結", Pic::Text, false, true},   // a tick
+    {"rem", "備註", Pic::Text, false, true},
+    {"pkno", "序", Pic::Number},
 };
 const LineColumn kMaterialColumns[] = {
-    {"line_no", "項次", Number, false, true},
-    {"goodno", "貨品代號", Text, false, true},
-    {"goodname", "貨品名稱", Text, true},
-    {"gsize", "規格", Text, true},
-    {"tradeqty", "數量", Quantity, false, true},
-    {"unit", "單位", Text, true},
-    {"rem", "備註", Text, false, true},
-    {"pkno", "序", Number},
+    {"line_no", "項次", Pic::Number, false, true},
+    {"goodno", "貨品代號", Pic::Text, false, true},
+    {"goodname", "貨品名稱", Pic::Text, true},
+    {"gsize", "規格", Pic::Text, true},
+    {"tradeqty", "數量", Pic::Text, false, true},   // as its field's decimals
+    {"unit", "單位", Pic::Text, true},
+    {"rem", "備註", Pic::Text, false, true},
+    {"pkno", "序", Pic::Number},
 };
 
 QString cut(const QVariant& v) { return v.toString().trimmed(); }
-
-template <std::size_t N>
-QString maskOf(const LineColumn (&columns)[N])
-{
-    QString mask;
-    for (const LineColumn& c : columns)
-        mask += c.editable ? u'1' : u'0';
-    return mask;
-}
 
 } // namespace
 
@@ -204,108 +182,108 @@ void CooutpForm::buildHeader()
     const bool currencies = g().getmark(trade::m278_currency, 1) == u"1";
     const bool warehouse = g().getNmark(QStringLiteral("5"), trade::m5_155_warehouse, 1) == u"1";
     const core::NumberPictures pictures = core::numberPictures(g());
-    for (const HeaderField& f : kHeaderFields) {
-        const QString name = QLatin1String(f.field);
-        const QString caption = QString::fromUtf8(f.caption);
-        QWidget* w = nullptr;
-        switch (f.entry) {
-        case Entry::Lookup: {
-            auto* key = headerLookup(box, name, caption, f.picker, f.table, f.key, name == u"tradeno");
-            key->text1()->bind(kHeader, name);
+    layout.addFields(
+        kHeaderFields,
+        [&](const HeaderField& f) -> QWidget* {
+            const QString name = f.fieldName();
+            const QString caption = f.captionText();
+            QWidget* w = nullptr;
+            switch (f.entry) {
+            case Lookup: {
+                auto* key = framework::lookupField(box, kHeader, f, caption, name == u"tradeno");
+                if (name == u"ctmno") {
+                    // The record's own check (member cards, validity) replaces the field's.
+                    key->text1()->checkOnLeave = false;
+                    key->text1()->setMaxLength(30);
+                    key->text1()->installEventFilter(this);
+                }
+                if (name == u"ssalesno" || name == u"stno")
+                    connect(key->text1(), &QLineEdit::textEdited, this, &CooutpForm::showCustomer);
+                w = key;
+                break;
+            }
+            case PriceType:
+            case Currency: {
+                const auto [line, h] = captionRow(box, name, caption);
+                auto* combo = new framework::Combo(name + QStringLiteral("box"), line);
+                if (f.entry == PriceType) {
+                    combo->addItems(priceTypeNames(g()));
+                    connect(combo, &QComboBox::activated, this, [this]() {
+                        if (editing())
+                            tell(m_service->priceTypeChosen());
+                        refreshForm();
+                    });
+                } else if (auto q = env().store.exec(QStringLiteral("SELECT curtype FROM st.currency ORDER BY curtype"))) {
+                    while (q->next())
+                        combo->addItem(cut(q->value(0)));
+                    connect(combo, &QComboBox::activated, this, [this]() {
+                        if (editing())
+                            tell(trade::rateFromCurrency(env().store, m_service->header()));
+                        refreshForm();
+                    });
+                }
+                combo->bind(kHeader, name);
+                h->addWidget(combo, 1);
+                w = line;
+                break;
+            }
+            case TaxKind: {
+                const char* const options[] = {"三聯", "二聯", "免稅"};
+                // Choosing a tax type applies the tax rule to the amount.
+                auto* kind = taxKindRow(box, name, options, this, [this]() {
+                    if (editing())
+                        tell(m_service->recomputeTotals());
+                    refreshForm();
+                });
+                kind->bind(kHeader, name);
+                w = kind;
+                break;
+            }
+            default: {
+                auto* entry = framework::entryField(box, kHeader, f, caption);
+                if (f.entry == Total)
+                    entry->text1()->picture = pictures.cAmopic;
+                if (name == u"exrate")
+                    entry->text1()->picture = QStringLiteral("99999.9999");
+                const bool typed = f.entry == Text || f.entry == Date
+                    || (name == u"tax" && g().get2mark(trade::m2_121_typedtax, 1) != u"0");
+                entry->text1()->setProperty(framework::kNoInput, !typed);
+                w = entry;
+                break;
+            }
+            }
+            m_fields.insert(name, w);
+            return w;
+        },
+        [currencies, warehouse](const QString& when) { return when == u"currency" ? currencies : when == u"warehouse" && warehouse; },
+        [&](const HeaderField& f, QWidget*) {
+            const QString name = f.fieldName();
+            const QList<std::pair<const char*, const char*>> beside =
+                name == u"ctmno"      ? QList<std::pair<const char*, const char*>>{{"ctmname", "客戶名稱"}, {"tel1", "電　　話"}, {"fax1", "傳　　真"}}
+                : name == u"ssalesno" ? QList<std::pair<const char*, const char*>>{{"salesname", "服務人名稱"}}
+                : name == u"stno"     ? QList<std::pair<const char*, const char*>>{{"stname", "庫別名稱"}}
+                                      : QList<std::pair<const char*, const char*>>{};
+            for (const auto& [shownField, shownCaption] : beside) {
+                QWidget* row = shownBeside(box, QLatin1String(shownField), QString::fromUtf8(shownCaption), 100, m_shown);
+                if (name == u"stno")
+                    row->setVisible(warehouse);
+                layout.addField(row);
+            }
             if (name == u"ctmno") {
-                // The record's own check (member cards, validity) replaces the field's.
-                key->text1()->checkOnLeave = false;
-                key->text1()->setMaxLength(30);
-                key->text1()->installEventFilter(this);
+                // The code the customer says, checked against the stored one.
+                const auto [row, h] = captionRow(box, QStringLiteral("password"), QStringLiteral("驗  証  碼"));
+                m_code = new QLineEdit(row);
+                m_code->setObjectName(QStringLiteral("passwordcheck"));
+                m_code->setEchoMode(QLineEdit::Password);
+                m_code->setMaxLength(25);
+                h->addWidget(m_code, 1);
+                m_codeAnswer = new QLabel(row);
+                m_codeAnswer->setObjectName(QStringLiteral("passwordanswer"));
+                h->addWidget(m_codeAnswer);
+                connect(m_code, &QLineEdit::editingFinished, this, [this]() { m_codeAnswer->setText(checkCode(m_code->text())); });
+                layout.addField(row);
             }
-            if (name == u"ssalesno" || name == u"stno")
-                connect(key->text1(), &QLineEdit::textEdited, this, &CooutpForm::showCustomer);
-            w = key;
-            break;
-        }
-        case Entry::PriceType:
-        case Entry::Currency: {
-            const auto [row, h] = captionRow(box, name, caption);
-            auto* combo = new framework::Combo(name + QStringLiteral("box"), row);
-            if (f.entry == Entry::PriceType) {
-                combo->addItems(priceTypeNames(g()));
-                connect(combo, &QComboBox::activated, this, [this]() {
-                    if (editing())
-                        tell(m_service->priceTypeChosen());
-                    refreshForm();
-                });
-            } else if (auto q = env().store.exec(QStringLiteral("SELECT curtype FROM st.currency ORDER BY curtype"))) {
-                while (q->next())
-                    combo->addItem(cut(q->value(0)));
-                connect(combo, &QComboBox::activated, this, [this]() {
-                    if (editing())
-                        tell(trade::rateFromCurrency(env().store, m_service->header()));
-                    refreshForm();
-                });
-            }
-            combo->bind(kHeader, name);
-            h->addWidget(combo, 1);
-            w = row;
-            break;
-        }
-        case Entry::TaxKind: {
-            const char* const options[] = {"三聯", "二聯", "免稅"};
-            // Choosing a tax type applies the tax rule to the amount.
-            auto* kind = taxKindRow(box, name, options, this, [this]() {
-                if (editing())
-                    tell(m_service->recomputeTotals());
-                refreshForm();
-            });
-            kind->bind(kHeader, name);
-            w = kind;
-            break;
-        }
-        default: {
-            auto* entry = new framework::GetKey(name, box, caption);
-            entry->text1()->bind(kHeader, name);
-            if (f.entry == Entry::Amount)
-                entry->text1()->picture = pictures.cAmopic;
-            if (name == u"exrate")
-                entry->text1()->picture = QStringLiteral("99999.9999");
-            const bool typed = f.entry == Entry::Text || f.entry == Entry::Date
-                || (name == u"tax" && g().get2mark(trade::m2_121_typedtax, 1) != u"0");
-            entry->text1()->setProperty(framework::kNoInput, !typed);
-            w = entry;
-            break;
-        }
-        }
-        if (f.shown == Shown::Currency)
-            w->setVisible(currencies);
-        if (f.shown == Shown::Warehouse)
-            w->setVisible(warehouse);
-        m_fields.insert(name, w);
-        layout.addField(w);
-        const QList<std::pair<const char*, const char*>> beside =
-            name == u"ctmno"      ? QList<std::pair<const char*, const char*>>{{"ctmname", "客戶名稱"}, {"tel1", "電　　話"}, {"fax1", "傳　　真"}}
-            : name == u"ssalesno" ? QList<std::pair<const char*, const char*>>{{"salesname", "服務人名稱"}}
-            : name == u"stno"     ? QList<std::pair<const char*, const char*>>{{"stname", "庫別名稱"}}
-                                  : QList<std::pair<const char*, const char*>>{};
-        for (const auto& [shownField, shownCaption] : beside) {
-            QWidget* row = shownBeside(box, QLatin1String(shownField), QString::fromUtf8(shownCaption), 100, m_shown);
-            if (name == u"stno")
-                row->setVisible(warehouse);
-            layout.addField(row);
-        }
-        if (name == u"ctmno") {
-            // The code the customer says, checked against the stored one.
-            const auto [row, h] = captionRow(box, QStringLiteral("password"), QStringLiteral("驗  証  碼"));
-            m_code = new QLineEdit(row);
-            m_code->setObjectName(QStringLiteral("passwordcheck"));
-            m_code->setEchoMode(QLineEdit::Password);
-            m_code->setMaxLength(25);
-            h->addWidget(m_code, 1);
-            m_codeAnswer = new QLabel(row);
-            m_codeAnswer->setObjectName(QStringLiteral("passwordanswer"));
-            h->addWidget(m_codeAnswer);
-            connect(m_code, &QLineEdit::editingFinished, this, [this]() { m_codeAnswer->setText(checkCode(m_code->text())); });
-            layout.addField(row);
-        }
-    }
+        });
     if (auto* date = qobject_cast<framework::GetKey*>(field(QStringLiteral("datadate")))) {
         connect(date->text1(), &QLineEdit::editingFinished, this, [this]() {
             if (pcondflag != 1)
@@ -325,38 +303,34 @@ void CooutpForm::buildPages()
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pageframe1"));
     const core::NumberPictures pictures = core::numberPictures(g());
-    auto pictureOf = [&](char p) {
-        return p == Quantity ? pictures.cQtypic : p == Price ? pictures.cPripic : p == Amount ? pictures.cAmopic : p == Number ? QStringLiteral("99999") : QString();
-    };
     // Service lines.
     m_lines = new framework::XBrowse(*this, m_pages, QStringLiteral("xbrowse1"));
     m_lines->pbrowselect = kLines;
-    m_lines->pbrowmark = maskOf(kLineColumns);
-    QList<framework::GridColumn> columns;
-    for (const LineColumn& c : kLineColumns) {
-        const QString name = QLatin1String(c.field);
+    m_lines->pbrowmark = framework::editMask(kLineColumns);
+    QList<framework::GridColumn> columns = framework::gridColumns(
+        kLineColumns, pictures,
+        [this](int row, const QString& name) -> QVariant {
+            store::Cursor& l = m_service->lines();
+            if (row < 0 || row >= l.reccount())
+                return {};
+            auto at = [&](const char* f) { return trade::decimalOf(l.valueAt(row, l.fieldIndex(QLatin1String(f)))); };
+            if (name == u"lineamount")
+                return QVariant::fromValue(at("tradeqty") * at("saleprice"));
+            if (name == u"bonusamount")
+                return QVariant::fromValue(at("tradeqty") * at("aprice"));
+            if (name == u"salesamount")
+                return QVariant::fromValue(at("tradeqty") * at("bonusprice"));
+            if (name == u"bought" || name == u"shipped") {
+                const auto [bought, used] = m_service->rowQuantities(row + 1);
+                return QVariant::fromValue(name == u"bought" ? bought : used);
+            }
+            const auto [coname, unit] = m_service->courseNameUnit(l.valueAt(row, l.fieldIndex(QStringLiteral("cono"))).toString());
+            return name == u"unit" ? unit : coname;
+        },
+        [this](const QString& caption) { return industryCaption(g(), caption); });
+    for (framework::GridColumn& col : columns) {
+        const QString name = col.field;
         m_lineFields << name;
-        framework::GridColumn col{name, industryCaption(g(), QString::fromUtf8(c.caption))};
-        col.picture = pictureOf(c.picture);
-        if (c.computed)
-            col.shows = [this, name](int row) -> QVariant {
-                store::Cursor& l = m_service->lines();
-                if (row < 0 || row >= l.reccount())
-                    return {};
-                auto at = [&](const char* f) { return trade::decimalOf(l.valueAt(row, l.fieldIndex(QLatin1String(f)))); };
-                if (name == u"lineamount")
-                    return QVariant::fromValue(at("tradeqty") * at("saleprice"));
-                if (name == u"bonusamount")
-                    return QVariant::fromValue(at("tradeqty") * at("aprice"));
-                if (name == u"salesamount")
-                    return QVariant::fromValue(at("tradeqty") * at("bonusprice"));
-                if (name == u"bought" || name == u"shipped") {
-                    const auto [bought, used] = m_service->rowQuantities(row + 1);
-                    return QVariant::fromValue(name == u"bought" ? bought : used);
-                }
-                const auto [coname, unit] = m_service->courseNameUnit(l.valueAt(row, l.fieldIndex(QStringLiteral("cono"))).toString());
-                return name == u"unit" ? unit : coname;
-            };
         if (name == u"cono") {
             framework::LookupSpec course;
             setCourseLookup(course);
@@ -364,11 +338,7 @@ void CooutpForm::buildPages()
         }
         if (name == u"aprice")
             col.tip = QStringLiteral("按右鍵可輸入其他服務人員獎金");
-        if (name == u"clsmark") {
-            col.tick = true;
-            col.picture.clear();
-        }
-        columns.append(col);
+        col.tick = name == u"clsmark";
     }
     m_lines->setRowHeight(28);
     m_lines->setColumns(columns);
@@ -390,23 +360,19 @@ void CooutpForm::buildPages()
     // Materials.
     m_materials = new framework::XBrowse(*this, m_pages, QStringLiteral("xbrowse2"));
     m_materials->pbrowselect = kMaterials;
-    m_materials->pbrowmark = maskOf(kMaterialColumns);
-    QList<framework::GridColumn> goods;
-    for (const LineColumn& c : kMaterialColumns) {
-        const QString name = QLatin1String(c.field);
-        framework::GridColumn col{name, QString::fromUtf8(c.caption)};
-        col.picture = c.picture == Quantity ? QString() : pictureOf(c.picture);
-        if (c.computed)
-            col.shows = [this, name](int row) -> QVariant {
-                store::Cursor& m = m_service->materials();
-                if (row < 0 || row >= m.reccount())
-                    return {};
-                auto q = env().store.exec(QStringLiteral("SELECT goodname, gsize, unit FROM st.goods WHERE goodno = :g"),
-                                          {{QStringLiteral("g"), cut(m.valueAt(row, m.fieldIndex(QStringLiteral("goodno"))))}});
-                if (!q || !q->next())
-                    return {};
-                return cut(q->value(name == u"goodname" ? 0 : name == u"gsize" ? 1 : 2));
-            };
+    m_materials->pbrowmark = framework::editMask(kMaterialColumns);
+    QList<framework::GridColumn> goods = framework::gridColumns(kMaterialColumns, pictures, [this](int row, const QString& name) -> QVariant {
+        store::Cursor& m = m_service->materials();
+        if (row < 0 || row >= m.reccount())
+            return {};
+        auto q = env().store.exec(QStringLiteral("SELECT goodname, gsize, unit FROM st.goods WHERE goodno = :g"),
+                                  {{QStringLiteral("g"), cut(m.valueAt(row, m.fieldIndex(QStringLiteral("goodno"))))}});
+        if (!q || !q->next())
+            return {};
+        return cut(q->value(name == u"goodname" ? 0 : name == u"gsize" ? 1 : 2));
+    });
+    for (framework::GridColumn& col : goods) {
+        const QString name = col.field;
         if (name == u"goodno") {
             framework::LookupSpec lookup;
             lookup.pshowform = QStringLiteral("seekgood");
@@ -414,7 +380,6 @@ void CooutpForm::buildPages()
             lookup.pshowkey = QStringLiteral("goodno");
             col.lookup = lookup;
         }
-        goods.append(col);
     }
     m_materials->setRowHeight(28);
     m_materials->setColumns(goods);

@@ -12,6 +12,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
@@ -43,67 +44,52 @@ namespace {
 const QString kHeader = QStringLiteral("cosalc_v");
 const QString kLines = QStringLiteral("cositem_v");
 
-enum class Entry { Text, Lookup, Date, Shown, PriceType, Currency, TaxKind, Memo, Amount };
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
-struct HeaderField {
-    const char* field;
-    const char* caption;   // 療程 follows the industry word
-    Entry entry;
-    const char* picker = nullptr;   // with the picker's table and key
-    const char* table = nullptr;
-    const char* key = nullptr;
-    bool currencyOnly = false;      // shown only with main 278 "1"
-};
-
-// The order's header as a table: field, caption, what it is.
+// The order's header as a table: field, caption, what it is. 療程 in a
+// caption follows the industry word; the "currency" ones are shown only with
+// main 278 "1".
 const HeaderField kHeaderFields[] = {
-    {"salcno", "訂單單號", Entry::Lookup, "seekcosalc", "cosalc", "salcno"},
-    {"datadate", "下單日期", Entry::Date},
-    {"ctmno", "客戶代號", Entry::Lookup, "seekctm", "ctm", "ctmno"},
-    {"dsalesno", "醫生代號", Entry::Shown},
-    {"tradeno", "銷貨單號", Entry::Shown},
-    {"prikno", "價格類別", Entry::PriceType},
-    {"curtype", "幣        別", Entry::Currency, nullptr, nullptr, nullptr, true},
-    {"exrate", "匯率NT$", Entry::Text, nullptr, nullptr, nullptr, true},
-    {"titleno", "公司代號", Entry::Text, nullptr, nullptr, nullptr, true},
-    {"payment", "付款條件", Entry::Text, nullptr, nullptr, nullptr, true},
-    {"salesno", "業務代號", Entry::Lookup, "seeksales", "sales", "salesno"},
-    {"deptno", "部門代號", Entry::Lookup, "seekdept", "dept", "deptno"},
-    {"caseno", "專案代號", Entry::Lookup, "seekcase", "case", "caseno"},
-    {"amount", "金額小計", Entry::Amount},
-    {"tax", "加  值  稅", Entry::Amount},
-    {"tamount", "金額總計", Entry::Amount},
-    {"taxmark", "", Entry::TaxKind},
-    {"remark", "備       註", Entry::Memo},
+    {"salcno", "訂單單號", Lookup, "seekcosalc", "cosalc", "salcno"},
+    {"datadate", "下單日期", Date},
+    {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+    {"dsalesno", "醫生代號", Shown},
+    {"tradeno", "銷貨單號", Shown},
+    {"prikno", "價格類別", PriceType},
+    {"curtype", "幣        別", Currency, {}, {}, {}, "currency"},
+    {"exrate", "匯率NT$", Text, {}, {}, {}, "currency"},
+    {"titleno", "公司代號", Text, {}, {}, {}, "currency"},
+    {"payment", "付款條件", Text, {}, {}, {}, "currency"},
+    {"salesno", "業務代號", Lookup, "seeksales", "sales", "salesno"},
+    {"deptno", "部門代號", Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Lookup, "seekcase", "case", "caseno"},
+    {"amount", "金額小計", Total},
+    {"tax", "加  值  稅", Total},
+    {"tamount", "金額總計", Total},
+    {"taxmark", "", TaxKind},
+    {.field = "remark", .caption = "備       註", .entry = Memo, .span = 2},
 };
 
-enum Picture : char { Text = 0, Number = 'n', Quantity = 'q', Price = 'p', Amount = 'a' };
-struct LineColumn {
-    const char* field;      // a line field, or the name of a shown value
-    const char* caption;    // 療程 follows the industry word
-    char picture = Text;
-    bool computed = false;
-    int chars = 0;
-};
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
 // The fourteen columns in display order.
 const LineColumn kLineColumns[] = {
-    {"line_no", "項次", Number},
-    {"cono", "療程代號"},
-    {"coname", "療程名稱", Text, true, 12},
-    {"rem", "療程內容", Text, false, 16},
-    {"rowsbtn", "*", Text, true, 4},
-    {"shipdate", "有效期限"},
-    {"tradeqty", "數量", Quantity},
-    {"unit", "單位", Text, true, 4},
-    {"saleprice2", "標準售價", Price},
-    {"discrate", "折數％", Price},
-    {"saleprice", "單價", Price},
-    {"lineamount", "總價", Amount, true},
-    {"rem1", "註記事項", Text, false, 12},
-    {"pkno", "識別序", Number},
+    {"line_no", "項次", Pic::Number, false, true},
+    {"cono", "療程代號", Pic::Text, false, true},
+    {"coname", "療程名稱", Pic::Text, true, false, 12},
+    {"rem", "療程內容", Pic::Text, false, false, 16},
+    {"rowsbtn", "*", Pic::Text, true, false, 4},
+    {"shipdate", "有效期限", Pic::Text, false, true},
+    {"tradeqty", "數量", Pic::Quantity, false, true},
+    {"unit", "單位", Pic::Text, true, false, 4},
+    {"saleprice2", "標準售價", Pic::Price, false, true},
+    {"discrate", "折數％", Pic::Price, false, true},
+    {"saleprice", "單價", Pic::Price, false, true},
+    {"lineamount", "總價", Pic::Amount, true},
+    {"rem1", "註記事項", Pic::Text, false, true, 12},
+    {"pkno", "識別序", Pic::Number},
 };
-// Editable while adding and editing, column by column.
-const char* const kLineMask = "11000110111010";
 
 QString cut(const QVariant& v) { return v.toString().trimmed(); }
 
@@ -200,113 +186,113 @@ void CosalcForm::buildHeader()
     QWidget* box = layout.body();
     const bool currencies = g().getmark(trade::m278_currency, 1) == u"1";
     const core::NumberPictures pictures = core::numberPictures(g());
-    for (HeaderField f : kHeaderFields) {
-        const QString name = QLatin1String(f.field);
-        // The earlier form has no doctor; its department and project are
-        // plain texts shown with the currency fields.
-        if (earlier() && name == u"dsalesno")
-            continue;
-        if (earlier() && (name == u"deptno" || name == u"caseno")) {
-            f.entry = Entry::Text;
-            f.currencyOnly = true;
-        }
-        const QString caption = industryCaption(g(), QString::fromUtf8(f.caption));
-        QWidget* w = nullptr;
-        int span = 1;
-        switch (f.entry) {
-        case Entry::Lookup: {
-            auto* key = headerLookup(box, name, caption, f.picker, f.table, f.key, name == u"salcno");
-            key->text1()->bind(kHeader, name);
-            if (name == u"ctmno" && earlier()) {
-                connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { refreshForm(); });
-            } else if (name == u"ctmno") {
-                // The order's own check (member cards, validity) replaces the field's.
-                key->text1()->checkOnLeave = false;
-                key->text1()->setMaxLength(30);
-                key->text1()->installEventFilter(this);
+    layout.addFields(
+        kHeaderFields,
+        [&](const HeaderField& row) -> QWidget* {
+            HeaderField f = row;
+            const QString name = f.fieldName();
+            // The earlier form has no doctor; its department and project are
+            // plain texts shown with the currency fields.
+            if (earlier() && name == u"dsalesno")
+                return nullptr;
+            const bool plainCurrency = earlier() && (name == u"deptno" || name == u"caseno");
+            if (plainCurrency)
+                f.entry = Text;
+            const QString caption = industryCaption(g(), f.captionText());
+            QWidget* w = nullptr;
+            switch (f.entry) {
+            case Lookup: {
+                auto* key = framework::lookupField(box, kHeader, f, caption, name == u"salcno");
+                if (name == u"ctmno" && earlier()) {
+                    connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { refreshForm(); });
+                } else if (name == u"ctmno") {
+                    // The order's own check (member cards, validity) replaces the field's.
+                    key->text1()->checkOnLeave = false;
+                    key->text1()->setMaxLength(30);
+                    key->text1()->installEventFilter(this);
+                }
+                if (name == u"salesno")
+                    connect(key->text1(), &QLineEdit::textEdited, this, &CosalcForm::showCustomer);
+                w = key;
+                break;
             }
-            if (name == u"salesno")
-                connect(key->text1(), &QLineEdit::textEdited, this, &CosalcForm::showCustomer);
-            w = key;
-            break;
-        }
-        case Entry::PriceType:
-        case Entry::Currency: {
-            const auto [row, h] = captionRow(box, name, caption);
-            auto* combo = new framework::Combo(name + QStringLiteral("box"), row);
-            if (f.entry == Entry::PriceType) {
-                combo->addItems(priceTypeNames(g()));
-            } else if (auto q = env().store.exec(QStringLiteral("SELECT curtype, exrate FROM st.currency ORDER BY curtype"))) {
-                // Each code with its rate; the code is what the order stores.
-                while (q->next())
-                    combo->addItem(cut(q->value(0)) + QStringLiteral("  ") + trade::decimalOf(q->value(1)).toString(4), cut(q->value(0)));
+            case PriceType:
+            case Currency: {
+                const auto [line, h] = captionRow(box, name, caption);
+                auto* combo = new framework::Combo(name + QStringLiteral("box"), line);
+                if (f.entry == PriceType) {
+                    combo->addItems(priceTypeNames(g()));
+                } else if (auto q = env().store.exec(QStringLiteral("SELECT curtype, exrate FROM st.currency ORDER BY curtype"))) {
+                    // Each code with its rate; the code is what the order stores.
+                    while (q->next())
+                        combo->addItem(cut(q->value(0)) + QStringLiteral("  ") + trade::decimalOf(q->value(1)).toString(4), cut(q->value(0)));
+                }
+                combo->bind(kHeader, name);
+                if (f.entry == Currency)
+                    connect(combo, &QComboBox::activated, this, [this]() {
+                        if (editing())
+                            tell(m_order->currencyLeft());
+                        refreshForm();
+                    });
+                h->addWidget(combo, 1);
+                w = line;
+                break;
             }
-            combo->bind(kHeader, name);
-            if (f.entry == Entry::Currency)
-                connect(combo, &QComboBox::activated, this, [this]() {
+            case TaxKind: {
+                const char* const options[] = {"三聯", "二聯", "零稅"};
+                // Choosing a tax type applies the tax rule to the amount.
+                auto* kind = taxKindRow(box, name, options, this, [this]() {
                     if (editing())
-                        tell(m_order->currencyLeft());
+                        tell(m_order->recomputeTotals());
                     refreshForm();
                 });
-            h->addWidget(combo, 1);
-            w = row;
-            break;
-        }
-        case Entry::TaxKind: {
-            const char* const options[] = {"三聯", "二聯", "零稅"};
-            // Choosing a tax type applies the tax rule to the amount.
-            auto* kind = taxKindRow(box, name, options, this, [this]() {
-                if (editing())
-                    tell(m_order->recomputeTotals());
-                refreshForm();
-            });
-            kind->bind(kHeader, name);
-            w = kind;
-            break;
-        }
-        case Entry::Memo: {
-            auto* row = new QWidget(box);
-            row->setObjectName(name);
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QLabel(caption, row), 0, Qt::AlignTop);
-            auto* memo = new framework::TextGet(name + QStringLiteral("box"), row);
-            memo->options.penablephrase = true;
-            memo->setMaximumHeight(48);
-            memo->bind(kHeader, name);
-            h->addWidget(memo, 1);
-            w = row;
-            span = 2;
-            break;
-        }
-        default: {
-            auto* entry = new framework::GetKey(name, box, caption);
-            entry->text1()->bind(kHeader, name);
-            if (f.entry == Entry::Amount)
-                entry->text1()->picture = pictures.cAmopic;
-            // Shown values and totals are never typed; the tax only with 2:121 "1".
-            const bool typed = f.entry == Entry::Text || f.entry == Entry::Date
-                || (name == u"tax" && g().get2mark(trade::m2_121_typedtax, 1) == u"1");
-            entry->text1()->setProperty(framework::kNoInput, !typed);
-            w = entry;
-            break;
-        }
-        }
-        if (f.currencyOnly)
-            w->setVisible(currencies);
-        m_fields.insert(name, w);
-        layout.addField(w, span);
-        // The customer's name, telephone and fax beside the code; the
-        // salesperson's name beside his.
-        const QList<std::pair<const char*, const char*>> beside =
-            name == u"ctmno"      ? QList<std::pair<const char*, const char*>>{{"ctmname", "客戶名稱"}, {"tel1", "電        話"}, {"fax1", "傳        真"}}
-            : name == u"salesno" ? QList<std::pair<const char*, const char*>>{{"salesname", "業務名稱"}}
-                                  : QList<std::pair<const char*, const char*>>{};
-        for (const auto& [shownField, shownCaption] : beside) {
-            QWidget* row = shownBeside(box, QLatin1String(shownField), QString::fromUtf8(shownCaption), 120, m_shown);
-            layout.addField(row);
-        }
-    }
+                kind->bind(kHeader, name);
+                w = kind;
+                break;
+            }
+            case Memo: {
+                auto* line = new QWidget(box);
+                line->setObjectName(name);
+                auto* h = new QHBoxLayout(line);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(new QLabel(caption, line), 0, Qt::AlignTop);
+                auto* memo = new framework::TextGet(name + QStringLiteral("box"), line);
+                memo->options.penablephrase = true;
+                memo->setMaximumHeight(48);
+                memo->bind(kHeader, name);
+                h->addWidget(memo, 1);
+                w = line;
+                break;
+            }
+            default: {
+                auto* entry = framework::entryField(box, kHeader, f, caption);
+                if (f.entry == Total)
+                    entry->text1()->picture = pictures.cAmopic;
+                // Shown values and totals are never typed; the tax only with 2:121 "1".
+                const bool typed = f.entry == Text || f.entry == Date
+                    || (name == u"tax" && g().get2mark(trade::m2_121_typedtax, 1) == u"1");
+                entry->text1()->setProperty(framework::kNoInput, !typed);
+                w = entry;
+                break;
+            }
+            }
+            if (plainCurrency)
+                w->setVisible(currencies);
+            m_fields.insert(name, w);
+            return w;
+        },
+        [currencies](const QString& when) { return when == u"currency" && currencies; },
+        [&](const HeaderField& f, QWidget*) {
+            // The customer's name, telephone and fax beside the code; the
+            // salesperson's name beside his.
+            const QString name = f.fieldName();
+            const QList<std::pair<const char*, const char*>> beside =
+                name == u"ctmno"      ? QList<std::pair<const char*, const char*>>{{"ctmname", "客戶名稱"}, {"tel1", "電        話"}, {"fax1", "傳        真"}}
+                : name == u"salesno" ? QList<std::pair<const char*, const char*>>{{"salesname", "業務名稱"}}
+                                      : QList<std::pair<const char*, const char*>>{};
+            for (const auto& [shownField, shownCaption] : beside)
+                layout.addField(shownBeside(box, QLatin1String(shownField), QString::fromUtf8(shownCaption), 120, m_shown));
+        });
     // Leaving the date while adding previews the number again.
     if (auto* date = qobject_cast<framework::GetKey*>(field(QStringLiteral("datadate")))) {
         connect(date->text1(), &QLineEdit::editingFinished, this, [this]() {
@@ -337,39 +323,30 @@ void CosalcForm::buildGrid()
 {
     m_grid = new framework::XBrowse(*this, this);
     m_grid->pbrowselect = kLines;
-    m_grid->pbrowmark = QLatin1String(kLineMask);
-    const core::NumberPictures pictures = core::numberPictures(g());
-    QList<framework::GridColumn> columns;
-    for (const LineColumn& c : kLineColumns) {
-        const QString name = QLatin1String(c.field);
-        m_gridFields << name;
-        framework::GridColumn col{name, industryCaption(g(), QString::fromUtf8(c.caption))};
-        col.picture = c.picture == Quantity ? pictures.cQtypic
-                      : c.picture == Price  ? pictures.cPripic
-                      : c.picture == Amount ? pictures.cAmopic
-                      : c.picture == Number ? QStringLiteral("99999")
-                                            : QString();
-        col.chars = c.chars;
-        if (c.computed)
-            col.shows = [this, name](int row) -> QVariant {
-                store::Cursor& l = m_order->lines();
-                if (row < 0 || row >= l.reccount())
-                    return {};
-                if (name == u"rowsbtn")
-                    return QStringLiteral("明細");
-                if (name == u"lineamount")
-                    return QVariant::fromValue(trade::decimalOf(l.valueAt(row, l.fieldIndex(QStringLiteral("tradeqty"))))
-                                               * trade::decimalOf(l.valueAt(row, l.fieldIndex(QStringLiteral("saleprice")))));
-                const auto [coname, unit] = m_order->courseNameUnit(l.valueAt(row, l.fieldIndex(QStringLiteral("cono"))).toString());
-                return name == u"unit" ? unit : coname;
-            };
-        if (name == u"cono") {
+    m_grid->pbrowmark = framework::editMask(kLineColumns);
+    QList<framework::GridColumn> columns = framework::gridColumns(
+        kLineColumns, core::numberPictures(g()),
+        [this](int row, const QString& name) -> QVariant {
+            store::Cursor& l = m_order->lines();
+            if (row < 0 || row >= l.reccount())
+                return {};
+            if (name == u"rowsbtn")
+                return QStringLiteral("明細");
+            if (name == u"lineamount")
+                return QVariant::fromValue(trade::decimalOf(l.valueAt(row, l.fieldIndex(QStringLiteral("tradeqty"))))
+                                           * trade::decimalOf(l.valueAt(row, l.fieldIndex(QStringLiteral("saleprice")))));
+            const auto [coname, unit] = m_order->courseNameUnit(l.valueAt(row, l.fieldIndex(QStringLiteral("cono"))).toString());
+            return name == u"unit" ? unit : coname;
+        },
+        [this](const QString& caption) { return industryCaption(g(), caption); });
+    for (framework::GridColumn& col : columns) {
+        m_gridFields << col.field;
+        if (col.field == u"cono") {
             framework::LookupSpec course;
             setCourseLookup(course);
             col.lookup = course;
         }
-        col.enterMovesDown = name == u"pkno";
-        columns.append(col);
+        col.enterMovesDown = col.field == u"pkno";
     }
     m_grid->setRowHeight(28);
     m_grid->setColumns(columns);

@@ -119,17 +119,6 @@ QWidget* shownBeside(QWidget* parent, const QString& field, const QString& capti
     return r.row;
 }
 
-framework::FGetKey* headerLookup(QWidget* parent, const QString& name, const QString& caption, const char* picker, const char* table,
-                                 const char* key, bool mainKey)
-{
-    auto* box = new framework::FGetKey(name, parent, caption);
-    box->rule().pshowform = QLatin1String(picker);
-    box->rule().pshowselect = QLatin1String(table);
-    box->rule().pshowkey = QLatin1String(key);
-    box->rule().pmainkey = mainKey;
-    return box;
-}
-
 framework::OpKey* taxKindRow(QWidget* parent, const QString& name, const char* const (&captions)[3], QObject* context,
                              const std::function<void()>& clicked)
 {

@@ -60,10 +60,6 @@ CaptionRow captionRow(QWidget* parent, const QString& name, const QString& capti
 // A framed label beside a header field, at least `minWidth` wide, in a
 // caption row named `field`; the label goes into `shown` under `field`.
 QWidget* shownBeside(QWidget* parent, const QString& field, const QString& caption, int minWidth, QHash<QString, QLabel*>& shown);
-// The header's lookup field `name` through the picker `picker` over
-// `table` by `key`; `mainKey` when it is the record's number.
-framework::FGetKey* headerLookup(QWidget* parent, const QString& name, const QString& caption, const char* picker, const char* table,
-                                 const char* key, bool mainKey);
 
 // The header's tax kind `name`: its three options in one row, captioned
 // `captions`; a click on one runs `clicked`.

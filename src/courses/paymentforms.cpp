@@ -6,6 +6,7 @@
 #include "courses/cosalcform.h"
 #include "framework/controls.h"
 #include "framework/dateedit.h"
+#include "framework/fieldtable.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "store/cursor.h"
@@ -488,15 +489,21 @@ void CoscpayForm::cellEntered(int row, int column)
 
 namespace {
 
-struct LineColumn {
-    const char* field;
-    const char* caption;
-    bool computed;
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
+const LineColumn kLineColumns[] = {
+    {"line_no", "項次", Pic::Number, false, true, 0, "999"},
+    {"salcno", "訂單單號"},
+    {"pkno", "分期序"},
+    {"orderdate", "訂單日期", Pic::Text, true, false, 10},
+    {"paynum", "期別", Pic::Text, true},
+    {"ppaydate", "預計收款日", Pic::Text, true, false, 10},
+    {"pamount", "金額", Pic::Amount, true},
+    {"open", "目前未沖額", Pic::Amount, true},
+    {"tpay", "沖帳金額", Pic::Amount, false, true},
+    {"recpno", "發票號碼", Pic::Text, false, true},
+    {"prem", "說明", Pic::Text, true, false, 30},
 };
-const LineColumn kLineColumns[] = {{"line_no", "項次", false},     {"salcno", "訂單單號", false},   {"pkno", "分期序", false},
-                                   {"orderdate", "訂單日期", true}, {"paynum", "期別", true},        {"ppaydate", "預計收款日", true},
-                                   {"pamount", "金額", true},      {"open", "目前未沖額", true},    {"tpay", "沖帳金額", false},
-                                   {"recpno", "發票號碼", false},   {"prem", "說明", true}};
 
 } // namespace
 
@@ -538,24 +545,8 @@ void CashtrdForm::afterStart(const QVariantList& args)
     setMode(editing() ? m_mode : framework::ScreenMode::Browsing);
     m_fill->setEnabled(editing());
     const core::NumberPictures pictures = core::numberPictures(g());
-    QList<framework::GridColumn> columns;
-    for (const LineColumn& c : kLineColumns) {
-        const QString name = QLatin1String(c.field);
-        framework::GridColumn col{name, QString::fromUtf8(c.caption)};
-        if (name == u"tpay" || name == u"pamount" || name == u"open")
-            col.picture = pictures.cAmopic;
-        if (name == u"line_no")
-            col.picture = QStringLiteral("999");
-        if (name == u"orderdate" || name == u"ppaydate")
-            col.chars = 10;
-        if (name == u"prem")
-            col.chars = 30;
-        if (c.computed)
-            col.shows = [this, name](int row) { return shown(row, name); };
-        columns.append(col);
-    }
-    m_grid->pbrowmark = QStringLiteral("10000000110");
-    m_grid->setColumns(columns);
+    m_grid->pbrowmark = framework::editMask(kLineColumns);
+    m_grid->setColumns(framework::gridColumns(kLineColumns, core::numberPictures(g()), [this](int row, const QString& name) { return shown(row, name); }));
     m_grid->bindCursor(m_lines);
     lookUp();
 }

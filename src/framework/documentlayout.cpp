@@ -331,6 +331,21 @@ void DocumentLayout::addField(QWidget* field, int span)
     }
 }
 
+void DocumentLayout::addFields(std::span<const HeaderField> fields, const FieldBuild& build, const FieldShows& shows,
+                               const FieldPlaced& placed)
+{
+    for (const HeaderField& f : fields) {
+        QWidget* w = build(f);
+        if (!w)
+            continue;
+        if (f.when)
+            w->setVisible(shows && shows(QLatin1String(f.when)));
+        addField(w, f.span);
+        if (placed)
+            placed(f, w);
+    }
+}
+
 void DocumentLayout::addFieldRow(QWidget* row) { m_header->addWidget(row, m_header->columns()); }
 
 void DocumentLayout::setLines(QWidget* lines)

@@ -14,6 +14,8 @@
 // its content needs and no larger than its room (fitIntoRoom): the lines take
 // what is left, and only content that cannot fit scrolls.
 
+#include "framework/fieldtable.h"
+
 #include <QHash>
 #include <QLayout>
 #include <QObject>
@@ -106,6 +108,15 @@ public:
     void addField(QWidget* field, int span = 1);
     // A header row across every column.
     void addFieldRow(QWidget* row);
+    // The header fields of a field table in their order: `build` makes
+    // each one's control (nullptr leaves the field out), placed as wide as
+    // its span; one shown only `when` a condition holds is hidden unless
+    // `shows` says it holds. `placed` then adds what stands beside it.
+    using FieldBuild = std::function<QWidget*(const HeaderField&)>;
+    using FieldPlaced = std::function<void(const HeaderField&, QWidget*)>;
+    using FieldShows = std::function<bool(const QString& when)>;
+    void addFields(std::span<const HeaderField> fields, const FieldBuild& build, const FieldShows& shows = {},
+                   const FieldPlaced& placed = {});
     // The line grid (or a page frame): it takes the room that is left.
     void setLines(QWidget* lines);
     // A helper button (or a small widget) in the compact rows under the lines.

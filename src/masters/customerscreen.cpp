@@ -158,6 +158,25 @@ public:
     }
 };
 
+// A date field with its calendar button beside it, in a box of `parent`;
+// the button picks only while adding or editing, as the field's own
+// double-click does.
+QWidget* withCalendarButton(QWidget* parent, framework::EntryEdit* e)
+{
+    e->options.penablecalendar = true;
+    auto* box = new QWidget(parent);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(e, 1);
+    auto* b = new QPushButton(QStringLiteral("..."), box);
+    b->setObjectName(QStringLiteral("cale_") + e->objectName());
+    b->setToolTip(QStringLiteral("萬年曆"));
+    framework::fitToCaption(b);
+    h->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, e, &framework::EntryEdit::pick);
+    return box;
+}
+
 } // namespace
 
 CtmForm::CtmForm(framework::FormEnv& env)
@@ -245,16 +264,16 @@ framework::EntryEdit* CtmForm::field(const QString& name) const { return m_field
 QPushButton* CtmForm::command(const QString& name) const { return m_commands.value(name); }
 store::Cursor* CtmForm::visits() const { return session().cursor(kVisits); }
 
-framework::EntryEdit* CtmForm::addEntry(QWidget* page, QFormLayout* form, const char* field, const char* caption)
+framework::EntryEdit* CtmForm::addEntry(QWidget* page, QFormLayout* form, const char* field, const char* caption, Dated dated)
 {
     auto* e = new framework::STextBox(QString::fromLatin1(field), page);
-    form->addRow(QString::fromUtf8(caption), e);
+    form->addRow(QString::fromUtf8(caption), dated == Dated::Yes ? withCalendarButton(page, e) : e);
     m_fields.insert(QString::fromLatin1(field), e);
     return e;
 }
 
 framework::EntryEdit* CtmForm::addEntryAt(QWidget* page, QGridLayout* grid, int row, int column, const char* field,
-                                           const char* caption, int span)
+                                           const char* caption, int span, Dated dated)
 {
     auto* e = new framework::STextBox(QString::fromLatin1(field), page);
     if (caption && *caption) {
@@ -262,7 +281,7 @@ framework::EntryEdit* CtmForm::addEntryAt(QWidget* page, QGridLayout* grid, int 
         label->setBuddy(e);
         grid->addWidget(label, row, column);
     }
-    grid->addWidget(e, row, column + 1, 1, span);
+    grid->addWidget(dated == Dated::Yes ? withCalendarButton(page, e) : e, row, column + 1, 1, span);
     m_fields.insert(QString::fromLatin1(field), e);
     return e;
 }
@@ -286,13 +305,11 @@ void CtmForm::buildHeader()
     m_kindBox = kind;
     grid->addWidget(new QLabel(QStringLiteral("性別"), head), 2, 0);
     grid->addWidget(option(head, "sex", {"男", "女", "法人"}), 2, 1);
-    addEntryAt(head, grid, 2, 2, "birthdate", "出生日期");
-    addEntryAt(head, grid, 2, 4, "datadate", "建檔日期");
+    addEntryAt(head, grid, 2, 2, "birthdate", "出生日期", 1, Dated::Yes);
+    addEntryAt(head, grid, 2, 4, "datadate", "建檔日期", 1, Dated::Yes);
     grid->addWidget(check(head, "stoppoint", "不記點數"), 3, 0, 1, 2);
-    addEntryAt(head, grid, 3, 2, "stdate", "有效起日");
-    addEntryAt(head, grid, 3, 4, "enddate", "有效止日");
-    for (const char* d : {"birthdate", "datadate", "stdate", "enddate"})
-        m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;
+    addEntryAt(head, grid, 3, 2, "stdate", "有效起日", 1, Dated::Yes);
+    addEntryAt(head, grid, 3, 4, "enddate", "有效止日", 1, Dated::Yes);
     for (int c : {1, 3, 5})
         grid->setColumnStretch(c, 1);
     framework::DocumentLayout::of(*this)->addFieldRow(head);
@@ -419,7 +436,8 @@ void CtmForm::buildPages()
         m_fields.value(QString::fromLatin1(f))->setReadOnly(true);
     m_fields.value("rem")->options.penablephrase = true;
 
-    // 經歷資料, 關係資料, 洽談記錄: the three lists.
+    // 經歷資料, 關係資料, 洽談記錄: the three lists, their grids named in this
+    // order; the dedicated fields stand between relations and the contact log.
     const QList<std::tuple<const char*, const char*, QList<framework::GridColumn>>> lists = {
         {"經歷資料", "ctmitema_v",
          {{"line_no", "項次"}, {"befcom", "任職機構名稱"}, {"befstart", "起始日"}, {"befend", "結束日"}, {"befdept", "任職單位"},
@@ -431,7 +449,8 @@ void CtmForm::buildPages()
          {{"line_no", "項次"}, {"recdate", "洽談日期"}, {"salesno", "負責業務"}, {"salesname", "業務名稱"}, {"atten", "聯  絡  人"},
           {"wkcond", "處理狀況"}, {"artype", "到府拜訪"}, {"rnote", "洽談摘要"}}},
     };
-    for (const auto& [caption, view, columns] : lists) {
+    auto listPage = [&](const std::tuple<const char*, const char*, QList<framework::GridColumn>>& list) {
+        const auto& [caption, view, columns] = list;
         QWidget* page = pages->addPage(QString::fromUtf8(caption));
         auto* v = new QVBoxLayout(page);
         if (QString::fromLatin1(view) == u"ctmitemb_v") {
@@ -457,7 +476,7 @@ void CtmForm::buildPages()
         }
         if (QString::fromLatin1(view) == u"ctmitemc_v") {
             auto* top = new QFormLayout;
-            addEntry(page, top, "nextdate", "下次聯絡日")->options.penablecalendar = true;
+            addEntry(page, top, "nextdate", "下次聯絡日", Dated::Yes);
             auto* buttons = new QHBoxLayout;
             for (auto [name, window] : {std::pair{"memobtn", "recform_uv"}, std::pair{"attachbtn", "ctmitemcphoto"}}) {
                 auto* b = new QPushButton(QStringLiteral("內容"), page);
@@ -475,8 +494,10 @@ void CtmForm::buildPages()
         grid->setProperty("vnColumns", QVariant::fromValue(columns.size()));
         v->addWidget(grid);
         m_grids.append(grid);
-    }
+    };
 
+    listPage(lists[0]);
+    listPage(lists[1]);
     // 專屬資料: twenty dedicated fields captioned from setting 6.
     QWidget* dedicated = pages->addPage(QStringLiteral("專屬資料"));
     auto* dedicatedForm = new QFormLayout(dedicated);
@@ -486,6 +507,7 @@ void CtmForm::buildPages()
         const QString caption = g().getNmark(QStringLiteral("6"), 20 * (k - 1) + 1, 20).trimmed();
         dedicatedForm->addRow(QString::number(k) + u' ' + caption, e);
     }
+    listPage(lists[2]);
 
     // 照片, 就診紀錄, 就診資料.
     QWidget* photo = pages->addPage(QStringLiteral("照　　片"));
@@ -511,7 +533,7 @@ void CtmForm::buildPages()
     QWidget* visitPage = pages->addPage(QStringLiteral("就診紀錄"));
     auto* visitLayout = new QVBoxLayout(visitPage);
     auto* visitTop = new QFormLayout;
-    addEntry(visitPage, visitTop, "nextdate1", "下次就診日")->options.penablecalendar = true;
+    addEntry(visitPage, visitTop, "nextdate1", "下次就診日", Dated::Yes);
     visitLayout->addLayout(visitTop);
     m_visitGrid = new QTableView(visitPage);
     m_visitGrid->setObjectName(QStringLiteral("visitgrid"));
@@ -615,42 +637,10 @@ void CtmForm::buildPages()
         medicalForm->addRow(items[i], row);
     }
     for (auto [f, c] : {std::pair{"padate", "病人影像日期"}, std::pair{"eegdate", "EEG錄影日期"}, std::pair{"gedate", "GE224日期"}, std::pair{"chdate", "異動日期"}})
-        addEntry(medical, medicalForm, f, c);
-    for (const char* d : {"padate", "eegdate", "gedate", "chdate"})
-        m_fields.value(QString::fromLatin1(d))->options.penablecalendar = true;
+        addEntry(medical, medicalForm, f, c, Dated::Yes);
 
-    // The lists are built together above; the dedicated fields stand between relations and the contact log.
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->tabText(i) == u"專屬資料") {
-            pages->tabBar()->moveTab(i, 3);
-            break;
-        }
     for (int i = 0; i < pages->count(); ++i)
         pages->widget(i)->setObjectName(QStringLiteral("page%1").arg(i + 1));
-
-    // A calendar button beside every date; it works only while adding or editing.
-    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
-        framework::EntryEdit* e = it.value();
-        QLayout* form = e->options.penablecalendar && e->parentWidget() ? e->parentWidget()->layout() : nullptr;
-        if (!form)
-            continue;
-        auto* box = new QWidget(e->parentWidget());
-        QLayoutItem* was = form->replaceWidget(e, box);
-        if (!was) {
-            delete box;
-            continue;
-        }
-        delete was;
-        auto* h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(e, 1);
-        auto* b = new QPushButton(QStringLiteral("..."), box);
-        b->setObjectName(QStringLiteral("cale_") + it.key());
-        b->setToolTip(QStringLiteral("萬年曆"));
-        framework::fitToCaption(b);
-        h->addWidget(b);
-        connect(b, &QPushButton::clicked, e, &framework::EntryEdit::pick);
-    }
 }
 
 store::Status CtmForm::openData()

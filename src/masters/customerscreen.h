@@ -96,10 +96,13 @@ private:
     void commandsFollowMode();
     bool beforeSave();
     bool addingOrEditing() const { return pcondflag == framework::ScreenMode::Adding || pcondflag == framework::ScreenMode::Editing; }
-    framework::EntryEdit* addEntry(QWidget* page, QFormLayout* form, const char* field, const char* caption);
+    // A captioned field in the next row of a form; a date has its calendar
+    // button beside it.
+    enum class Dated { No, Yes };
+    framework::EntryEdit* addEntry(QWidget* page, QFormLayout* form, const char* field, const char* caption, Dated dated = Dated::No);
     // A captioned field in cell (row, column) of a grid, the field spanning `span` columns.
     framework::EntryEdit* addEntryAt(QWidget* page, QGridLayout* grid, int row, int column, const char* field, const char* caption,
-                                     int span = 1);
+                                     int span = 1, Dated dated = Dated::No);
 
     store::DocumentSet m_document;
     framework::CmdMenu* m_cmdmenu;

@@ -1,6 +1,7 @@
 #include "trade/cashckin.h"
 
 #include "core/messages.h"
+#include "framework/fieldtable.h"
 #include "framework/registry.h"
 #include "store/cursor.h"
 #include "store/texts.h"
@@ -21,23 +22,24 @@ using store::uiText;
 
 namespace {
 
-struct Field {
-    const char* name;
-    const char* caption;
-    bool date;
-    bool readOnly;
+using framework::HeaderField;
+using enum framework::FieldEntry;
+
+// The clearing date is worked out from the due date and the days: shown,
+// never typed.
+const HeaderField kFields[] = {
+    {"checkno", "票據號碼"},           {"cashdate", "兌現日期", Date},        {"checkpay", "票面金額", Amount},
+    {"paybank", "付款銀行"},           {"paydate", "收票日期", Date},         {"cashday", "預計兌現天數"},
+    {"pcashdate", "預估兌現日期", Shown},
 };
 
-const Field kFields[] = {
-    {"checkno", "票據號碼", false, false},   {"cashdate", "兌現日期", true, false},   {"checkpay", "票面金額", false, false},
-    {"paybank", "付款銀行", false, false},   {"paydate", "收票日期", true, false},    {"cashday", "預計兌現天數", false, false},
-    {"pcashdate", "預估兌現日期", true, true},
-};
+// A date typed or the date worked out.
+bool dated(const HeaderField& f) { return f.entry == Date || f.entry == Shown; }
 
 // The caller's field of a row of the window: the amount is named by the caller.
-QString nameOf(const Field& f, const QString& amountField)
+QString nameOf(const HeaderField& f, const QString& amountField)
 {
-    const QString name = QLatin1String(f.name);
+    const QString name = f.fieldName();
     return name == u"checkpay" ? amountField : name;
 }
 
@@ -55,13 +57,13 @@ CashCkIn::CashCkIn(framework::FormEnv& env, const QString& name, const QString& 
     setWindowTitle(uiText(en, "應收票據輸入視窗", "Received cheque"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    for (const Field& f : kFields) {
+    for (const HeaderField& f : kFields) {
         auto* e = new QLineEdit(this);
         e->setObjectName(nameOf(f, m_amountField));
-        e->setReadOnly(f.readOnly);
+        e->setReadOnly(f.entry == Shown);
         m_edits.insert(nameOf(f, m_amountField), e);
-        if (!f.date || f.readOnly) {
-            form->addRow(QString::fromUtf8(f.caption), e);
+        if (f.entry != Date) {
+            form->addRow(f.captionText(), e);
             continue;
         }
         // A calendar beside each date that can be typed.
@@ -83,7 +85,7 @@ CashCkIn::CashCkIn(framework::FormEnv& env, const QString& name, const QString& 
                 m_edits[name]->setText(d.toString(Qt::ISODate));
         });
         row->addWidget(cale);
-        form->addRow(QString::fromUtf8(f.caption), box);
+        form->addRow(f.captionText(), box);
     }
     m_outplace = new QCheckBox(this);
     m_outplace->setObjectName(QStringLiteral("outplace"));
@@ -127,7 +129,7 @@ void CashCkIn::afterStart(const QVariantList& args)
     m_outplace->setEnabled(editing());
     if (!m_header || !m_header->hasCurrent())
         return;
-    for (const Field& f : kFields)
+    for (const HeaderField& f : kFields)
         show(nameOf(f, m_amountField), m_header->value(nameOf(f, m_amountField)));
     m_outplace->setChecked(m_header->value(QStringLiteral("outplace")).toBool());
     if (editing() && m_edits[QStringLiteral("paydate")]->text().isEmpty())
@@ -159,10 +161,10 @@ void CashCkIn::cashdayLeft()
 Status CashCkIn::write()
 {
     QVariantMap values;
-    for (const Field& f : kFields) {
+    for (const HeaderField& f : kFields) {
         const QString name = nameOf(f, m_amountField);
         const QString text = m_edits[name]->text().trimmed();
-        if (f.date)
+        if (dated(f))
             values.insert(name, QDate::fromString(text, Qt::ISODate));
         else if (name == u"checkno" || name == u"paybank")
             values.insert(name, text);

@@ -10,6 +10,7 @@
 #include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
@@ -41,35 +42,30 @@ namespace {
 QString headerView() { return QLatin1String(kReceiptKind.headerView); }
 QString lineView() { return QLatin1String(kReceiptKind.lineView); }
 
-// One header control: caption, field, and the picker of a code field.
-struct HeaderField {
-    const char* caption;
-    const char* field;
-    const char* picker;   // nullptr for a plain entry field
-    const char* table;    // the picker's table and key
-    const char* key;
-    bool amount;          // one of the six typed amounts: leaving it recomputes the total
-    bool display;         // shown, never typed
-};
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
+// Leaving one of the six typed amounts recomputes the total; the "currency"
+// fields are shown only with main 278 "1", the "points" one while the
+// points add-on is on.
 const HeaderField kHeader[] = {
-    {"沖帳序號", "cashino", "seekcashin", "cashin", "cashino", false, false},
-    {"沖帳日期", "datadate", nullptr, nullptr, nullptr, false, false},
-    {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno", false, false},
-    {"帳款月份", "monthsec", nullptr, nullptr, nullptr, false, false},
-    {"幣        別", "curtype", nullptr, nullptr, nullptr, false, false},
-    {"匯率NT$", "exrate", nullptr, nullptr, nullptr, false, false},
-    {"本次收現", "cashpay", nullptr, nullptr, nullptr, true, false},
-    {"期票金額", "checkpay", nullptr, nullptr, nullptr, true, false},
-    {"折讓金額", "dispay", nullptr, nullptr, nullptr, true, false},
-    {"預收金額", "prepay", nullptr, nullptr, nullptr, true, false},
-    {"退貨金額", "backpay", nullptr, nullptr, nullptr, true, false},
-    {"刷卡金額", "crdpay", nullptr, nullptr, nullptr, true, false},
-    {"點數折扣", "upamt", nullptr, nullptr, nullptr, false, true},
-    {"沖帳總計", "totpay", nullptr, nullptr, nullptr, false, true},
-    {"部門代號", "deptno", "seekdept", "dept", "deptno", false, false},
-    {"專案代號", "caseno", "seekcase", "case", "caseno", false, false},
-    {"備        註", "remark", nullptr, nullptr, nullptr, false, false},
+    {"cashino", "沖帳序號", Lookup, "seekcashin", "cashin", "cashino"},
+    {"datadate", "沖帳日期", Date},
+    {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+    {"monthsec", "帳款月份"},
+    {"curtype", "幣        別", Text, {}, {}, {}, "currency"},
+    {"exrate", "匯率NT$", Text, {}, {}, {}, "currency"},
+    {"cashpay", "本次收現", Amount},
+    {"checkpay", "期票金額", Amount},
+    {"dispay", "折讓金額", Amount},
+    {"prepay", "預收金額", Amount},
+    {"backpay", "退貨金額", Amount},
+    {"crdpay", "刷卡金額", Amount},
+    {"upamt", "點數折扣", Shown, {}, {}, {}, "points"},
+    {"totpay", "沖帳總計", Total},
+    {"deptno", "部門代號", Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Lookup, "seekcase", "case", "caseno"},
+    {"remark", "備        註"},
 };
 
 } // namespace
@@ -194,29 +190,24 @@ void CashinForm::buildHeader()
     const QString alias = headerView();
     const bool currencies = g().getmark(m278_currency, 1) == u"1";
     const bool pointsOn = g().getNmark(QStringLiteral("5"), m5_159_points, 1) == u"1";
-    for (const HeaderField& f : kHeader) {
-        const QString field = QLatin1String(f.field);
-        QWidget* w = nullptr;
-        if (f.picker) {
-            auto* key = new framework::FGetKey(field, box, QString::fromUtf8(f.caption));
-            key->rule().pshowform = QLatin1String(f.picker);
-            key->rule().pshowselect = QLatin1String(f.table);
-            key->rule().pshowkey = QLatin1String(f.key);
-            key->rule().pmainkey = field == u"cashino";
-            if (field == u"cashino")
-                m_number = key->text1();
-            key->text1()->bind(alias, field);
-            if (field == u"ctmno") {
-                // A card number is not a customer code; the receipt's own rule decides.
-                const QString cards = g().getNmark(QStringLiteral("4"), m4_399_cardno, 1);
-                key->rule().pexitcond = [cards](const QString&) { return cards != u"0"; };
-                connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { customerLeft(false); });
+    m_layout->addFields(
+        kHeader,
+        [&](const HeaderField& f) -> QWidget* {
+            const QString field = f.fieldName();
+            if (f.entry == Lookup) {
+                auto* key = framework::lookupField(box, alias, f, f.captionText(), field == u"cashino");
+                if (field == u"cashino")
+                    m_number = key->text1();
+                if (field == u"ctmno") {
+                    // A card number is not a customer code; the receipt's own rule decides.
+                    const QString cards = g().getNmark(QStringLiteral("4"), m4_399_cardno, 1);
+                    key->rule().pexitcond = [cards](const QString&) { return cards != u"0"; };
+                    connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { customerLeft(false); });
+                }
+                return key;
             }
-            w = key;
-        } else {
-            auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f.caption));
-            entry->text1()->bind(alias, field);
-            if (field == u"datadate") {
+            auto* entry = framework::entryField(box, alias, f, f.captionText());
+            if (f.entry == Date) {
                 entry->options().penablecalendar = true;
                 entry->text1()->installEventFilter(this);
                 connect(entry->text1(), &QLineEdit::editingFinished, this, [this]() { dateLeft(); });
@@ -229,26 +220,23 @@ void CashinForm::buildHeader()
             } else if (field == u"remark") {
                 entry->options().penablephrase = true;
             }
-            if (f.amount || field == u"totpay")
+            if (f.entry == Amount || f.entry == Total)
                 entry->text1()->picture = amountPicture();
-            if (f.amount)
+            if (f.entry == Amount)
                 connect(entry->text1(), &QLineEdit::editingFinished, this, &CashinForm::amountLeft);
-            if (f.display)
+            if (f.entry == Shown || f.entry == Total)
                 entry->text1()->setReadOnly(true);
-            w = entry;
-        }
-        if ((field == u"curtype" || field == u"exrate") && !currencies)
-            w->hide();
-        if (field == u"upamt" && !pointsOn)
-            w->hide();
-        m_layout->addField(w);
-        if (field == u"ctmno") {
+            return entry;
+        },
+        [currencies, pointsOn](const QString& when) { return when == u"currency" ? currencies : when == u"points" && pointsOn; },
+        [&](const HeaderField& f, QWidget*) {
+            if (f.fieldName() != u"ctmno")
+                return;
             m_name = new QLabel(box);
             m_name->setObjectName(QStringLiteral("ctmname"));
             m_name->setToolTip(uiText(g().english(), "客戶名稱", "Customer name"));
             m_layout->addField(m_name);
-        }
-    }
+        });
 }
 
 void CashinForm::buildGrids()

@@ -1,6 +1,7 @@
 #include "trade/newctm.h"
 
 #include "core/cp950.h"
+#include "framework/fieldtable.h"
 #include "framework/registry.h"
 #include "store/catalog.h"
 #include "store/dialect.h"
@@ -74,31 +75,37 @@ NewCtmForm::NewCtmForm(framework::FormEnv& env) : StdForms(env)
     setWindowTitle(uiText(en, "客戶資料線上新增", "Add a customer"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    struct Field {
-        const char* name;
-        const char* zh;
-        const char* en;
+    static const framework::HeaderField fields[] = {
+        {.field = "ctmno", .caption = "客戶代號", .english = "Code"},
+        {.field = "idno", .caption = "統一編號", .english = "Business no."},
+        {.field = "shortname", .caption = "簡        稱", .english = "Short name"},
+        {.field = "ctmname", .caption = "客戶名稱", .english = "Name"},
+        {.field = "addressr", .caption = "發票地址", .english = "Invoice address"},
+        {.field = "addressc", .caption = "公司地址", .english = "Company address"},
+        {.field = "addresss", .caption = "送貨地址 1", .english = "Delivery address"},
+        {.field = "attention", .caption = "聯  絡  人", .english = "Contact"},
+        {.field = "tel1", .caption = "電        話", .english = "Telephone"},
+        {.field = "mobtel", .caption = "行        動", .english = "Mobile"},
+        {.field = "fax1", .caption = "傳        真", .english = "Fax"},
+        {.field = "email", .caption = "E_MAIL", .english = "E-mail"},
+        {.field = "paytype", .caption = "付款方式", .english = "Payment"},
+        {.field = "payday", .caption = "天期票", .english = "Days"},
+        {.field = "debtday", .caption = "結 帳 日", .english = "Closing day"},
+        {.field = "outside", .caption = "盤商等級", .english = "Dealer level"},
+        {.field = "salesno", .caption = "業務代號", .english = "Staff"},
     };
-    static const Field fields[] = {
-        {"ctmno", "客戶代號", "Code"},          {"idno", "統一編號", "Business no."},   {"shortname", "簡        稱", "Short name"},
-        {"ctmname", "客戶名稱", "Name"},        {"addressr", "發票地址", "Invoice address"}, {"addressc", "公司地址", "Company address"},
-        {"addresss", "送貨地址 1", "Delivery address"}, {"attention", "聯  絡  人", "Contact"}, {"tel1", "電        話", "Telephone"},
-        {"mobtel", "行        動", "Mobile"},   {"fax1", "傳        真", "Fax"},      {"email", "E_MAIL", "E-mail"},
-        {"paytype", "付款方式", "Payment"},     {"payday", "天期票", "Days"},         {"debtday", "結 帳 日", "Closing day"},
-        {"outside", "盤商等級", "Dealer level"}, {"salesno", "業務代號", "Staff"},
-    };
-    for (const Field& f : fields) {
+    for (const framework::HeaderField& f : fields) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(f.name));
-        if (QLatin1String(f.name) == u"outside") {
+        e->setObjectName(f.fieldName());
+        if (f.fieldName() == u"outside") {
             // The dealer level is one digit, 0 to 5, as the hint beside it says.
             auto* row = new QHBoxLayout;
             row->addWidget(e);
             row->addWidget(new QLabel(QStringLiteral("(0～ 5)"), this));
-            form->addRow(uiText(en, f.zh, f.en), row);
+            form->addRow(f.captionText(en), row);
         } else
-            form->addRow(uiText(en, f.zh, f.en), e);
-        m_fields.insert(QLatin1String(f.name), e);
+            form->addRow(f.captionText(en), e);
+        m_fields.insert(f.fieldName(), e);
     }
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "framework/documentlayout.h"
 #include "framework/controls.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
@@ -38,33 +39,29 @@ namespace {
 QString headerView() { return QLatin1String(kPaymentKind.headerView); }
 QString lineView() { return QLatin1String(kPaymentKind.lineView); }
 
-struct Field {
-    const char* caption;
-    const char* field;
-    const char* picker;
-    const char* table;
-    const char* key;
-};
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
-const Field kHeader[] = {
-    {"沖帳序號", "cashino", "seekcashout", "cashout", "cashino"},
-    {"沖帳日期", "datadate", nullptr, nullptr, nullptr},
-    {"廠商代號", "supno", "seeksup", "sup", "supno"},
-    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
-    {"本次付現", "cashpay", nullptr, nullptr, nullptr},
-    {"期票金額", "checkpay", nullptr, nullptr, nullptr},
-    {"折讓金額", "dispay", nullptr, nullptr, nullptr},
-    {"預付金額", "prepay", nullptr, nullptr, nullptr},
-    {"退貨金額", "backpay", nullptr, nullptr, nullptr},
-    {"沖帳總計", "totpay", nullptr, nullptr, nullptr},
-    {"幣        別", "curtype", nullptr, nullptr, nullptr},
-    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
-    {"票據號碼", "checkno", nullptr, nullptr, nullptr},
-    {"兌現日期", "cashdate", nullptr, nullptr, nullptr},
-    {"付款銀行", "paybank", nullptr, nullptr, nullptr},
-    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
-    {"專案代號", "caseno", "seekcase", "case", "caseno"},
-    {"備        註", "remark", nullptr, nullptr, nullptr},
+// Leaving one of the five typed amounts recomputes the total.
+const HeaderField kHeader[] = {
+    {"cashino", "沖帳序號", Lookup, "seekcashout", "cashout", "cashino"},
+    {"datadate", "沖帳日期", Date},
+    {"supno", "廠商代號", Lookup, "seeksup", "sup", "supno"},
+    {"monthsec", "帳款月份"},
+    {"cashpay", "本次付現", Amount},
+    {"checkpay", "期票金額", Amount},
+    {"dispay", "折讓金額", Amount},
+    {"prepay", "預付金額", Amount},
+    {"backpay", "退貨金額", Amount},
+    {"totpay", "沖帳總計"},
+    {"curtype", "幣        別"},
+    {"exrate", "匯率NT$"},
+    {"checkno", "票據號碼"},
+    {"cashdate", "兌現日期"},
+    {"paybank", "付款銀行"},
+    {"deptno", "部門代號", Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Lookup, "seekcase", "case", "caseno"},
+    {"remark", "備        註"},
 };
 
 } // namespace
@@ -119,31 +116,20 @@ PaymentForm::PaymentForm(framework::FormEnv& env)
 
     QWidget* box = regions->body();
     QWidget* dateField = nullptr;
-    for (const Field& f : kHeader) {
-        const QString field = QLatin1String(f.field);
-        QWidget* w = nullptr;
-        if (f.picker) {
-            auto* key = new framework::FGetKey(field, box, QString::fromUtf8(f.caption));
-            key->rule().pshowform = QLatin1String(f.picker);
-            key->rule().pshowselect = QLatin1String(f.table);
-            key->rule().pshowkey = QLatin1String(f.key);
-            key->rule().pmainkey = field == u"cashino";
-            key->text1()->bind(headerView(), field);
-            w = key;
-        } else {
-            auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f.caption));
-            entry->text1()->bind(headerView(), field);
-            if (field == u"datadate") {
-                entry->text1()->options.penablecalendar = true;
-                m_date = entry->text1();
-                dateField = entry;
-            }
-            if (QStringList{"cashpay", "checkpay", "dispay", "prepay", "backpay"}.contains(field))
-                connect(entry->text1(), &framework::EntryEdit::editingFinished, this, [this] { amountLeft(); });
-            w = entry;
+    regions->addFields(kHeader, [&](const HeaderField& f) -> QWidget* {
+        const QString field = f.fieldName();
+        if (f.entry == Lookup)
+            return framework::lookupField(box, headerView(), f, f.captionText(), field == u"cashino");
+        auto* entry = framework::entryField(box, headerView(), f, f.captionText());
+        if (f.entry == Date) {
+            entry->text1()->options.penablecalendar = true;
+            m_date = entry->text1();
+            dateField = entry;
         }
-        regions->addField(w);
-    }
+        if (f.entry == Amount)
+            connect(entry->text1(), &framework::EntryEdit::editingFinished, this, [this] { amountLeft(); });
+        return entry;
+    });
 
     auto* pages = new QTabWidget(this);
     auto* purchases = new framework::XBrowse(*this, pages, QStringLiteral("xbrowse1"));

@@ -13,6 +13,7 @@
 #include "framework/cmdmenu.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
@@ -43,14 +44,8 @@ using store::uiText;
 
 namespace {
 
-// One header field of a variant: caption, field, and the picker of a code field.
-struct HeaderField {
-    const char* caption;
-    const char* field;
-    const char* picker;   // nullptr for a plain entry field
-    const char* table;    // the picker's table and key
-    const char* key;
-};
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
 // The cash picture beside the sales form's cash button: a coin.
 QPixmap cashPicture()
@@ -84,220 +79,214 @@ QString helpTopicOf(const QString& form)
     return topics.value(form);
 }
 
+// The header of each variant. The "currency" fields are shown only with
+// main 278 "1", the "warehouse" one with 5:155 on, the "slip" one with a
+// slip format (main 282) and the "headerdiscount" one where prices come
+// from the header's discount (main 271 "4").
 const HeaderField kSaleHeader[] = {
-    {"銷貨單號", "tradeno", "seekoutp", "outp", "tradeno"},
-    {"銷貨日期", "tradedate", nullptr, nullptr, nullptr},
-    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
-    {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno"},
-    {"送貨地址", "addresss", nullptr, nullptr, nullptr},
-    {"備註", "remark", nullptr, nullptr, nullptr},
-    {"業務人員", "salesno", nullptr, nullptr, nullptr},
-    {"出貨庫別", "stno", nullptr, nullptr, nullptr},
-    {"送貨方式", "sendtype", nullptr, nullptr, nullptr},
-    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
-    {"付款方式", "payment", nullptr, nullptr, nullptr},
-    {"送貨人員", "sender", nullptr, nullptr, nullptr},
-    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
-    {"專案代號", "caseno", "seekcase", "case", "caseno"},
-    {"介紹人", "ctmno2", "seekctm", "ctm", "ctmno"},
-    {"金額小計", "amount", nullptr, nullptr, nullptr},
-    {"加值稅", "tax", nullptr, nullptr, nullptr},
-    {"銷貨總計", "tamount", nullptr, nullptr, nullptr},
-    {"成本總計", "costamt", nullptr, nullptr, nullptr},
-    {"單尾", "signo", nullptr, nullptr, nullptr},
-    {"自定1", "udfkey1", nullptr, nullptr, nullptr},
-    {"自定2", "udfkey2", nullptr, nullptr, nullptr},
-    {"自定3", "udfkey3", nullptr, nullptr, nullptr},
-    {"自定4", "udfkey4", nullptr, nullptr, nullptr},
-    {"自定5", "udfkey5", nullptr, nullptr, nullptr},
-    {"折數", "discrate", nullptr, nullptr, nullptr},
-    {"幣別", "curtype", nullptr, nullptr, nullptr},
-    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
-    {"稅別", "taxmark", nullptr, nullptr, nullptr},
+    {"tradeno", "銷貨單號", Lookup, "seekoutp", "outp", "tradeno"},
+    {"tradedate", "銷貨日期", Date},
+    {"recpno", "發票號碼"},
+    {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+    {"addresss", "送貨地址"},
+    {"remark", "備註"},
+    {"salesno", "業務人員"},
+    {"stno", "出貨庫別", Text, {}, {}, {}, "warehouse"},
+    {"sendtype", "送貨方式"},
+    {"monthsec", "帳款月份"},
+    {"payment", "付款方式"},
+    {"sender", "送貨人員"},
+    {"deptno", "部門代號", Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Lookup, "seekcase", "case", "caseno"},
+    {"ctmno2", "介紹人", Lookup, "seekctm", "ctm", "ctmno"},
+    {"amount", "金額小計", Total},
+    {"tax", "加值稅"},
+    {"tamount", "銷貨總計", Total},
+    {"costamt", "成本總計", Total},
+    {"signo", "單尾", Text, {}, {}, {}, "slip"},
+    {"udfkey1", "自定1"},
+    {"udfkey2", "自定2"},
+    {"udfkey3", "自定3"},
+    {"udfkey4", "自定4"},
+    {"udfkey5", "自定5"},
+    {"discrate", "折數", Text, {}, {}, {}, "headerdiscount"},
+    {"curtype", "幣別", Text, {}, {}, {}, "currency"},
+    {"exrate", "匯率NT$", Text, {}, {}, {}, "currency"},
+    {"taxmark", "稅別", TaxKind},
 };
 
 const HeaderField kQuotHeader[] = {
-    {"報價單號", "quotno", "seekquot", "quot", "quotno"},
-    {"報價日期", "datadate", nullptr, nullptr, nullptr},
-    {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno"},
-    {"業務代號", "salesno", nullptr, nullptr, nullptr},
-    {"有效日期", "vaidity", nullptr, nullptr, nullptr},
-    {"付款方式", "payment", nullptr, nullptr, nullptr},
-    {"稅別", "taxmark", nullptr, nullptr, nullptr},
-    {"報價小計", "amount", nullptr, nullptr, nullptr},
-    {"稅額", "tax", nullptr, nullptr, nullptr},
-    {"合計", "tamount", nullptr, nullptr, nullptr},
-    {"成本小計", "totcost", nullptr, nullptr, nullptr},
-    {"毛    利", "totprofit", nullptr, nullptr, nullptr},
-    {"毛 利 率", "prate", nullptr, nullptr, nullptr},
+    {"quotno", "報價單號", Lookup, "seekquot", "quot", "quotno"},
+    {"datadate", "報價日期", Date},
+    {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+    {"salesno", "業務代號"},
+    {"vaidity", "有效日期", Date},
+    {"payment", "付款方式"},
+    {"taxmark", "稅別", TaxKind},
+    {"amount", "報價小計", Total},
+    {"tax", "稅額"},
+    {"tamount", "合計", Total},
+    {"totcost", "成本小計", Total},
+    {"totprofit", "毛    利", Total},
+    {"prate", "毛 利 率"},
 };
 
 const HeaderField kPurchaseHeader[] = {
-    {"進貨單號", "tradeno", "seekinp", "inp", "tradeno"},
-    {"進貨日期", "tradedate", nullptr, nullptr, nullptr},
-    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
-    {"廠商代號", "supno", "seeksup", "sup", "supno"},
-    {"交貨地址", "addresss", nullptr, nullptr, nullptr},
-    {"備        註", "remark", nullptr, nullptr, nullptr},
-    {"進貨庫別", "stno", nullptr, nullptr, nullptr},
-    {"送貨方式", "sendtype", nullptr, nullptr, nullptr},
-    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
-    {"付款方式", "payment", nullptr, nullptr, nullptr},
-    {"幣        別", "curtype", nullptr, nullptr, nullptr},
-    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
-    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
-    {"專案代號", "caseno", "seekcase", "case", "caseno"},
-    {"稅別", "taxmark", nullptr, nullptr, nullptr},
-    {"進貨小計", "amount", nullptr, nullptr, nullptr},
-    {"加  值  稅", "tax", nullptr, nullptr, nullptr},
-    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+    {"tradeno", "進貨單號", Lookup, "seekinp", "inp", "tradeno"},
+    {"tradedate", "進貨日期", Date},
+    {"recpno", "發票號碼"},
+    {"supno", "廠商代號", Lookup, "seeksup", "sup", "supno"},
+    {"addresss", "交貨地址"},
+    {"remark", "備        註"},
+    {"stno", "進貨庫別", Text, {}, {}, {}, "warehouse"},
+    {"sendtype", "送貨方式"},
+    {"monthsec", "帳款月份"},
+    {"payment", "付款方式"},
+    {"curtype", "幣        別", Text, {}, {}, {}, "currency"},
+    {"exrate", "匯率NT$", Text, {}, {}, {}, "currency"},
+    {"deptno", "部門代號", Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Lookup, "seekcase", "case", "caseno"},
+    {"taxmark", "稅別", TaxKind},
+    {"amount", "進貨小計", Total},
+    {"tax", "加  值  稅"},
+    {"tamount", "總計金額", Total},
 };
 
 const HeaderField kPurchaseReturnHeader[] = {
-    {"退貨單號", "tradeno", "seekibp", "inpback", "tradeno"},
-    {"退貨日期", "tradedate", nullptr, nullptr, nullptr},
-    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
-    {"廠商代號", "supno", "seeksup", "sup", "supno"},
-    {"進貨地址", "addresss", nullptr, nullptr, nullptr},
-    {"備        註", "remark", nullptr, nullptr, nullptr},
-    {"退貨庫別", "stno", nullptr, nullptr, nullptr},
-    {"退貨方式", "sendtype", nullptr, nullptr, nullptr},
-    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
-    {"進貨單號", "otradeno", "seekinp", "inp", "tradeno"},
-    {"沖       帳", "paymark", nullptr, nullptr, nullptr},
-    {"幣        別", "curtype", nullptr, nullptr, nullptr},
-    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
-    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
-    {"專案代號", "caseno", "seekcase", "case", "caseno"},
-    {"稅別", "taxmark", nullptr, nullptr, nullptr},
-    {"退貨小計", "amount", nullptr, nullptr, nullptr},
-    {"加值稅", "tax", nullptr, nullptr, nullptr},
-    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+    {"tradeno", "退貨單號", Lookup, "seekibp", "inpback", "tradeno"},
+    {"tradedate", "退貨日期", Date},
+    {"recpno", "發票號碼"},
+    {"supno", "廠商代號", Lookup, "seeksup", "sup", "supno"},
+    {"addresss", "進貨地址"},
+    {"remark", "備        註"},
+    {"stno", "退貨庫別", Text, {}, {}, {}, "warehouse"},
+    {"sendtype", "退貨方式"},
+    {"monthsec", "帳款月份"},
+    {"otradeno", "進貨單號", Lookup, "seekinp", "inp", "tradeno"},
+    {"paymark", "沖       帳"},
+    {"curtype", "幣        別", Text, {}, {}, {}, "currency"},
+    {"exrate", "匯率NT$", Text, {}, {}, {}, "currency"},
+    {"deptno", "部門代號", Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Lookup, "seekcase", "case", "caseno"},
+    {"taxmark", "稅別", TaxKind},
+    {"amount", "退貨小計", Total},
+    {"tax", "加值稅"},
+    {"tamount", "總計金額", Total},
 };
 
 const HeaderField kRequisitionHeader[] = {
-    {"請購單號", "prepono", "seekprepo", "prepo", "prepono"},
-    {"下單日期", "datadate", nullptr, nullptr, nullptr},
-    {"廠商代號", "supno", "seeksup", "sup", "supno"},
-    {"付款條件", "payment", nullptr, nullptr, nullptr},
-    {"幣      別", "curtype", nullptr, nullptr, nullptr},
-    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
-    {"稅別", "taxmark", nullptr, nullptr, nullptr},
-    {"金額小計", "amount", nullptr, nullptr, nullptr},
-    {"加值稅", "tax", nullptr, nullptr, nullptr},
-    {"總計金額", "tamount", nullptr, nullptr, nullptr},
+    {"prepono", "請購單號", Lookup, "seekprepo", "prepo", "prepono"},
+    {"datadate", "下單日期", Date},
+    {"supno", "廠商代號", Lookup, "seeksup", "sup", "supno"},
+    {"payment", "付款條件"},
+    {"curtype", "幣      別", Text, {}, {}, {}, "currency"},
+    {"exrate", "匯率NT$", Text, {}, {}, {}, "currency"},
+    {"taxmark", "稅別", TaxKind},
+    {"amount", "金額小計", Total},
+    {"tax", "加值稅"},
+    {"tamount", "總計金額", Total},
 };
 
 const HeaderField kReturnHeader[] = {
-    {"退貨單號", "tradeno", "seekoutpback", "outback", "tradeno"},
-    {"退貨日期", "tradedate", nullptr, nullptr, nullptr},
-    {"發票號碼", "recpno", nullptr, nullptr, nullptr},
-    {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno"},
-    {"取貨地址", "addresss", nullptr, nullptr, nullptr},
-    {"備　　註", "remark", nullptr, nullptr, nullptr},
-    {"出貨單號", "otradeno", "seekoutp", "outp", "tradeno"},
-    {"業務人員", "salesno", nullptr, nullptr, nullptr},
-    {"部門代號", "deptno", "seekdept", "dept", "deptno"},
-    {"專案代號", "caseno", "seekcase", "case", "caseno"},
-    {"出貨庫別", "stno", nullptr, nullptr, nullptr},
-    {"送貨方式", "sendtype", nullptr, nullptr, nullptr},
-    {"帳款月份", "monthsec", nullptr, nullptr, nullptr},
-    {"幣        別", "curtype", nullptr, nullptr, nullptr},
-    {"匯率NT$", "exrate", nullptr, nullptr, nullptr},
-    {"沖帳狀況", "paymark", nullptr, nullptr, nullptr},
-    {"稅別", "taxmark", nullptr, nullptr, nullptr},
-    {"金額小計", "amount", nullptr, nullptr, nullptr},
-    {"加  值  稅", "tax", nullptr, nullptr, nullptr},
-    {"退貨總計", "tamount", nullptr, nullptr, nullptr},
+    {"tradeno", "退貨單號", Lookup, "seekoutpback", "outback", "tradeno"},
+    {"tradedate", "退貨日期", Date},
+    {"recpno", "發票號碼"},
+    {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+    {"addresss", "取貨地址"},
+    {"remark", "備　　註"},
+    {"otradeno", "出貨單號", Lookup, "seekoutp", "outp", "tradeno"},
+    {"salesno", "業務人員"},
+    {"deptno", "部門代號", Lookup, "seekdept", "dept", "deptno"},
+    {"caseno", "專案代號", Lookup, "seekcase", "case", "caseno"},
+    {"stno", "出貨庫別", Text, {}, {}, {}, "warehouse"},
+    {"sendtype", "送貨方式"},
+    {"monthsec", "帳款月份"},
+    {"curtype", "幣        別", Text, {}, {}, {}, "currency"},
+    {"exrate", "匯率NT$", Text, {}, {}, {}, "currency"},
+    {"paymark", "沖帳狀況"},
+    {"taxmark", "稅別", TaxKind},
+    {"amount", "金額小計", Total},
+    {"tax", "加  值  稅"},
+    {"tamount", "退貨總計", Total},
 };
 
-// A grid column: its field (or the name of what it shows), caption, picture
-// kind and whether it is shown only with costs. Computed columns show what
-// the engine's lineShows gives; hidden ones count among the columns.
-enum Picture : char { Text = 0, Number = 'n', Quantity = 'q', Price = 'p', Amount = 'a' };
-struct Column {
-    const char* field;
-    const char* caption;
-    bool cost = false;      // shown only with costs
-    char picture = Text;
-    bool computed = false;
-    bool hidden = false;
-    int chars = 0;          // the full width of a text it shows, in characters
+// The grid columns of each variant. Computed columns show what the
+// engine's lineShows gives; hidden ones count among the columns; the
+// "costs" ones are shown only with costs.
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
+const LineColumn kSaleColumns[] = {
+    {.field = "line_no", .caption = "項次", .picture = Pic::Number},
+    {.field = "salcno", .caption = "訂單單號", .hidden = true},
+    {.field = "goodno", .caption = "貨品代號"},
+    {.field = "goodname", .caption = "貨品名稱", .computed = true, .chars = 30},
+    {.field = "unit", .caption = "單位", .computed = true, .chars = 4},
+    {.field = "tradeqty", .caption = "銷貨數量", .picture = Pic::Quantity},
+    {.field = "saleprice", .caption = "單價", .picture = Pic::Price},
+    {.field = "lineamount", .caption = "總價", .picture = Pic::Amount, .computed = true},
+    {.field = "cost", .caption = "單位成本", .picture = Pic::Price, .when = "costs"},
+    {.field = "linecost", .caption = "成本總計", .picture = Pic::Amount, .computed = true, .when = "costs"},
+};
+const LineColumn kConversionColumns[] = {
+    {.field = "line_no", .caption = "項次", .picture = Pic::Number},
+    {.field = "salcno", .caption = "訂單單號"},
+    {.field = "goodno", .caption = "貨品代號"},
+    {.field = "goodname", .caption = "貨品名稱", .computed = true, .chars = 30},
+    {.field = "unit", .caption = "單位", .computed = true, .chars = 4},
+    {.field = "pqty1", .caption = "銷貨數量", .picture = Pic::Quantity},
+    {.field = "punit1", .caption = "銷貨單位"},
+    {.field = "saleprice2", .caption = "單     價", .picture = Pic::Price},
+    {.field = "lineamount", .caption = "總     價", .picture = Pic::Amount, .computed = true},
+    {.field = "cost", .caption = "單位成本", .picture = Pic::Price, .when = "costs"},
+};
+const LineColumn kQuotColumns[] = {
+    {.field = "line_no", .caption = "項次", .picture = Pic::Number},
+    {.field = "goodno", .caption = "貨品代號"},
+    {.field = "goodname", .caption = "貨  品  名  稱", .computed = true, .chars = 30},
+    {.field = "unit", .caption = "單位", .computed = true, .chars = 4},
+    {.field = "tradeqty", .caption = "數      量", .picture = Pic::Quantity},
+    {.field = "saleprice", .caption = "單      價", .picture = Pic::Price},
+    {.field = "lineamount", .caption = "總      價", .picture = Pic::Amount, .computed = true},
+    {.field = "cost", .caption = "單位成本", .picture = Pic::Price, .when = "costs"},
+    {.field = "profit", .caption = "單位毛利", .picture = Pic::Price, .when = "costs"},
 };
 
-constexpr bool kCost = true;
-const Column kSaleColumns[] = {
-    {"line_no", "項次", false, Number},
-    {"salcno", "訂單單號", false, Text, false, true},
-    {"goodno", "貨品代號"},
-    {"goodname", "貨品名稱", false, Text, true, false, 30},
-    {"unit", "單位", false, Text, true, false, 4},
-    {"tradeqty", "銷貨數量", false, Quantity},
-    {"saleprice", "單價", false, Price},
-    {"lineamount", "總價", false, Amount, true},
-    {"cost", "單位成本", kCost, Price},
-    {"linecost", "成本總計", kCost, Amount, true},
+const LineColumn kPurchaseColumns[] = {
+    {.field = "line_no", .caption = "項次", .picture = Pic::Number},
+    {.field = "pono", .caption = "採購單號", .hidden = true},
+    {.field = "goodno", .caption = "貨品代號"},
+    {.field = "goodname", .caption = "貨品名稱", .computed = true, .chars = 30},
+    {.field = "tradeqty", .caption = "進貨數量 ", .picture = Pic::Quantity},
+    {.field = "unit", .caption = "單位", .computed = true, .chars = 4},
+    {.field = "saleprice", .caption = "單價", .picture = Pic::Price},
+    {.field = "lineamount", .caption = "總價", .picture = Pic::Amount, .computed = true},
 };
-const Column kConversionColumns[] = {
-    {"line_no", "項次", false, Number},
-    {"salcno", "訂單單號"},
-    {"goodno", "貨品代號"},
-    {"goodname", "貨品名稱", false, Text, true, false, 30},
-    {"unit", "單位", false, Text, true, false, 4},
-    {"pqty1", "銷貨數量", false, Quantity},
-    {"punit1", "銷貨單位"},
-    {"saleprice2", "單     價", false, Price},
-    {"lineamount", "總     價", false, Amount, true},
-    {"cost", "單位成本", kCost, Price},
+const LineColumn kPurchaseReturnColumns[] = {
+    {.field = "line_no", .caption = "項次", .picture = Pic::Number},
+    {.field = "goodno", .caption = "貨 品 代 號"},
+    {.field = "goodname", .caption = "貨   品   名   稱", .computed = true, .chars = 30},
+    {.field = "unit", .caption = "單位", .computed = true, .chars = 4},
+    {.field = "tradeqty", .caption = "退貨數量", .picture = Pic::Quantity},
+    {.field = "saleprice", .caption = "單    價", .picture = Pic::Price},
+    {.field = "lineamount", .caption = "總       價", .picture = Pic::Amount, .computed = true},
 };
-const Column kQuotColumns[] = {
-    {"line_no", "項次", false, Number},
-    {"goodno", "貨品代號"},
-    {"goodname", "貨  品  名  稱", false, Text, true, false, 30},
-    {"unit", "單位", false, Text, true, false, 4},
-    {"tradeqty", "數      量", false, Quantity},
-    {"saleprice", "單      價", false, Price},
-    {"lineamount", "總      價", false, Amount, true},
-    {"cost", "單位成本", kCost, Price},
-    {"profit", "單位毛利", kCost, Price},
+const LineColumn kRequisitionColumns[] = {
+    {.field = "goodno", .caption = "貨 品 代 號"},
+    {.field = "goodname", .caption = "貨   品   名   稱", .computed = true, .chars = 30},
+    {.field = "shipdate", .caption = "預訂交期"},
+    {.field = "tradeqty", .caption = "數      量", .picture = Pic::Quantity},
+    {.field = "unit", .caption = "單位", .computed = true, .chars = 4},
+    {.field = "saleprice", .caption = "單      價", .picture = Pic::Price},
+    {.field = "lineamount", .caption = "總       價", .picture = Pic::Amount, .computed = true},
 };
-
-const Column kPurchaseColumns[] = {
-    {"line_no", "項次", false, Number},
-    {"pono", "採購單號", false, Text, false, true},
-    {"goodno", "貨品代號"},
-    {"goodname", "貨品名稱", false, Text, true, false, 30},
-    {"tradeqty", "進貨數量 ", false, Quantity},
-    {"unit", "單位", false, Text, true, false, 4},
-    {"saleprice", "單價", false, Price},
-    {"lineamount", "總價", false, Amount, true},
-};
-const Column kPurchaseReturnColumns[] = {
-    {"line_no", "項次", false, Number},
-    {"goodno", "貨 品 代 號"},
-    {"goodname", "貨   品   名   稱", false, Text, true, false, 30},
-    {"unit", "單位", false, Text, true, false, 4},
-    {"tradeqty", "退貨數量", false, Quantity},
-    {"saleprice", "單    價", false, Price},
-    {"lineamount", "總       價", false, Amount, true},
-};
-const Column kRequisitionColumns[] = {
-    {"goodno", "貨 品 代 號"},
-    {"goodname", "貨   品   名   稱", false, Text, true, false, 30},
-    {"shipdate", "預訂交期"},
-    {"tradeqty", "數      量", false, Quantity},
-    {"unit", "單位", false, Text, true, false, 4},
-    {"saleprice", "單      價", false, Price},
-    {"lineamount", "總       價", false, Amount, true},
-};
-const Column kReturnColumns[] = {
-    {"line_no", "項次", false, Number},
-    {"goodno", "貨 品 代 號"},
-    {"goodname", "貨    品   名   稱", false, Text, true, false, 30},
-    {"unit", "單位", false, Text, true, false, 4},
-    {"tradeqty", "退貨數量 ", false, Quantity},
-    {"saleprice", "單    價", false, Price},
-    {"lineamount", "總       價", false, Amount, true},
+const LineColumn kReturnColumns[] = {
+    {.field = "line_no", .caption = "項次", .picture = Pic::Number},
+    {.field = "goodno", .caption = "貨 品 代 號"},
+    {.field = "goodname", .caption = "貨    品   名   稱", .computed = true, .chars = 30},
+    {.field = "unit", .caption = "單位", .computed = true, .chars = 4},
+    {.field = "tradeqty", .caption = "退貨數量 ", .picture = Pic::Quantity},
+    {.field = "saleprice", .caption = "單    價", .picture = Pic::Price},
+    {.field = "lineamount", .caption = "總       價", .picture = Pic::Amount, .computed = true},
 };
 
 // The tool tips of a form's line cells: what a click or key does there.
@@ -349,21 +338,15 @@ QString columnTip(const TradeVariant& v, const QString& field, bool english)
     return v.conversionUnits ? find(kConversionTips) : find(kSaleTips);
 }
 
-template <size_t N>
-QList<Column> columnsOf(const Column (&cols)[N])
-{
-    return QList<Column>(std::begin(cols), std::end(cols));
-}
-
-QList<Column> variantColumns(const TradeVariant& v)
+std::span<const LineColumn> variantColumns(const TradeVariant& v)
 {
     if (v.buying)
-        return !v.numberedLines ? columnsOf(kRequisitionColumns) : v.returned ? columnsOf(kPurchaseReturnColumns) : columnsOf(kPurchaseColumns);
+        return !v.numberedLines ? std::span<const LineColumn>(kRequisitionColumns) : v.returned ? std::span<const LineColumn>(kPurchaseReturnColumns) : kPurchaseColumns;
     if (v.profit)
-        return columnsOf(kQuotColumns);
+        return kQuotColumns;
     if (v.batchWindow)
-        return columnsOf(kReturnColumns);
-    return v.conversionUnits ? columnsOf(kConversionColumns) : columnsOf(kSaleColumns);
+        return kReturnColumns;
+    return v.conversionUnits ? std::span<const LineColumn>(kConversionColumns) : kSaleColumns;
 }
 
 } // namespace
@@ -397,8 +380,8 @@ QWidget* TradeForm::taxOptions(QWidget* box, const QString& caption, const QStri
 QStringList tradeGridFields(const TradeVariant& variant, bool costsShown)
 {
     QStringList out;
-    for (const Column& c : variantColumns(variant))
-        if (costsShown || !c.cost)
+    for (const LineColumn& c : variantColumns(variant))
+        if (costsShown || !c.when)
             out << QLatin1String(c.field);
     return out;
 }
@@ -461,52 +444,47 @@ void TradeForm::buildHeader()
 {
     QWidget* box = m_layout->body();
     m_headerBox = box;
-    const HeaderField* begin = m_variant.profit ? std::begin(kQuotHeader) : std::begin(kSaleHeader);
-    const HeaderField* end = m_variant.profit ? std::end(kQuotHeader) : std::end(kSaleHeader);
-    if (m_variant.buying) {
-        begin = !m_variant.numberedLines ? std::begin(kRequisitionHeader) : m_variant.returned ? std::begin(kPurchaseReturnHeader) : std::begin(kPurchaseHeader);
-        end = !m_variant.numberedLines ? std::end(kRequisitionHeader) : m_variant.returned ? std::end(kPurchaseReturnHeader) : std::end(kPurchaseHeader);
-    } else if (m_variant.batchWindow) {
-        begin = std::begin(kReturnHeader);
-        end = std::end(kReturnHeader);
-    }
-    int at = 0;
+    using Fields = std::span<const HeaderField>;
+    Fields fields = m_variant.profit ? Fields(kQuotHeader) : Fields(kSaleHeader);
+    if (m_variant.buying)
+        fields = !m_variant.numberedLines ? Fields(kRequisitionHeader) : m_variant.returned ? Fields(kPurchaseReturnHeader) : Fields(kPurchaseHeader);
+    else if (m_variant.batchWindow)
+        fields = kReturnHeader;
     const QString alias = QLatin1String(m_variant.headerView);
-    for (const HeaderField* f = begin; f != end; ++f, ++at) {
-        const QString field = QLatin1String(f->field);
-        QWidget* w = nullptr;
-        if (field == u"taxmark") {
-            w = taxOptions(box, QString::fromUtf8(f->caption), alias);
-        } else if (f->picker) {
-            auto* key = new framework::FGetKey(field, box, QString::fromUtf8(f->caption));
-            key->rule().pshowform = QLatin1String(f->picker);
-            key->rule().pshowselect = QLatin1String(f->table);
-            key->rule().pshowkey = QLatin1String(f->key);
-            key->rule().pmainkey = field == QLatin1String(m_variant.numberField);
-            key->text1()->bind(alias, field);
-            if (field == u"ctmno" || field == u"supno")
-                connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { customerLeft(false); });
-            w = key;
-        } else {
-            auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f->caption));
-            entry->text1()->bind(alias, field);
+    const std::pair<const char*, bool> conditions[] = {
+        {"currency", g().getmark(m278_currency, 1) == u"1"},
+        {"warehouse", g().getNmark(QStringLiteral("5"), m5_155_warehouse, 1) != u"0"},
+        {"slip", g().getmark(core::m282_slipfmt, 1) != u"0"},
+        {"headerdiscount", g().getmark(m271_saleprice, 1) == u"4"},
+    };
+    m_layout->addFields(
+        fields,
+        [&](const HeaderField& f) -> QWidget* {
+            const QString field = f.fieldName();
+            if (f.entry == TaxKind)
+                return taxOptions(box, f.captionText(), alias);
+            if (f.entry == Lookup) {
+                auto* key = framework::lookupField(box, alias, f, f.captionText(), field == QLatin1String(m_variant.numberField));
+                if (field == u"ctmno" || field == u"supno")
+                    connect(key->text1(), &framework::LookupEdit::validated, this, [this](const QString&) { customerLeft(false); });
+                return key;
+            }
+            auto* entry = framework::entryField(box, alias, f, f.captionText());
             // Totals read as the grid's amounts do.
-            static const QStringList amounts{QStringLiteral("amount"), QStringLiteral("tamount"), QStringLiteral("costamt"),
-                                             QStringLiteral("totcost"), QStringLiteral("totprofit")};
-            if (amounts.contains(field))
+            if (f.entry == Total)
                 entry->text1()->picture = core::numberPictures(g()).cAmopic;
-            w = entry;
-        }
-        m_layout->addField(w);
-    }
+            return entry;
+        },
+        [&](const QString& when) {
+            for (const auto& [name, on] : conditions)
+                if (when == QLatin1String(name))
+                    return on;
+            return false;
+        });
     // Costs stay hidden without the cost right.
     if (!m_doc->costsShown() && m_variant.costTotalField)
         if (QWidget* cost = box->findChild<QWidget*>(QLatin1String(m_variant.costTotalField)))
             cost->hide();
-    if (QWidget* stock = box->findChild<QWidget*>(QStringLiteral("stno")); stock && g().getNmark(QStringLiteral("5"), m5_155_warehouse, 1) == u"0")
-        stock->hide();
-    if (QWidget* sig = box->findChild<QWidget*>(QStringLiteral("signo")); sig && g().getmark(core::m282_slipfmt, 1) == u"0")
-        sig->hide();
     // The header fields' leave rules run in the engine.
     const std::pair<QString, Status (TradeDocument::*)()> rules[] = {
         {QLatin1String(m_variant.dateField), &TradeDocument::dateLeft}, {QStringLiteral("addresss"), &TradeDocument::addressLeft},
@@ -520,13 +498,6 @@ void TradeForm::buildHeader()
                 tell((m_doc.get()->*rule)());
                 refreshForm();
             });
-    // The header discount shows where prices come from it (main 271 "4"),
-    // the currency and its rate where currencies are used (main 278 "1").
-    if (QWidget* disc = box->findChild<QWidget*>(QStringLiteral("discrate")))
-        disc->setVisible(g().getmark(m271_saleprice, 1) == u"4");
-    for (const char* f : {"curtype", "exrate"})
-        if (QWidget* w = box->findChild<QWidget*>(QLatin1String(f)))
-            w->setVisible(g().getmark(m278_currency, 1) == u"1");
     if (!m_variant.profit && !m_variant.buying) {
         // The customer's name, contact, telephones, mobile (or the open
         // balance with `pshowunpay`) and ID, read only.
@@ -557,22 +528,12 @@ void TradeForm::buildGrid()
     // (the engine checks the code when the cell is left); Enter moves down
     // from the last column that is shown of the amount and cost columns.
     const core::NumberPictures pictures = core::numberPictures(g());
-    QList<framework::GridColumn> columns;
-    for (const Column& c : variantColumns(m_variant)) {
-        const QString field = QLatin1String(c.field);
-        if (!m_gridFields.contains(field))
-            continue;
-        framework::GridColumn col{field, QString::fromUtf8(c.caption)};
-        col.picture = c.picture == Quantity ? pictures.cQtypic
-                      : c.picture == Price  ? pictures.cPripic
-                      : c.picture == Amount ? pictures.cAmopic
-                      : c.picture == Number ? QStringLiteral("99999")
-                                            : QString();
-        col.hidden = c.hidden;
-        col.chars = c.chars;
+    QList<framework::GridColumn> columns = framework::gridColumns(
+        variantColumns(m_variant), pictures, [doc = m_doc.get()](int row, const QString& field) { return doc->lineShows(row, field); });
+    columns.removeIf([this](const framework::GridColumn& col) { return !m_gridFields.contains(col.field); });
+    for (framework::GridColumn& col : columns) {
+        const QString field = col.field;
         col.tip = columnTip(m_variant, field, g().english());
-        if (c.computed)
-            col.shows = [doc = m_doc.get(), field](int row) { return doc->lineShows(row, field); };
         if (field == u"goodno") {
             framework::LookupSpec goods;
             goods.pshowform = QStringLiteral("seekgood");
@@ -582,7 +543,6 @@ void TradeForm::buildGrid()
             goods.pexitcond = framework::exitcond::always;
             col.lookup = goods;
         }
-        columns.append(col);
     }
     // Enter in the line's last amount column goes down a row: the cost
     // column where costs are kept (main 272 "1"), else the amount.

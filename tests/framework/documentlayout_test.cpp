@@ -1,9 +1,14 @@
 // The document layout's regions: header fields in equal columns with hidden
 // ones taking no place, helpers at their natural size wrapping into rows, a
 // body that scrolls when the window is smaller than its content, and
-// windows that open no larger than the screen.
+// windows that open no larger than the screen; a field table placed and
+// turned into grid columns.
 
 #include "framework/documentlayout.h"
+
+#include "core/numberpictures.h"
+#include "framework/entryfields.h"
+#include "framework/lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +186,112 @@ TEST(DocumentLayout, WindowsOpenInsideTheirRoom)
     fitIntoRoom(window);
     const QRect screen = window.screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+}
+
+TEST(DocumentLayout, AFieldTableIsPlacedInItsOrderWithWhatStandsBesideIt)
+{
+    using enum FieldEntry;
+    const HeaderField fields[] = {
+        {"tradeno", "服務單號", Lookup, "seekcooutp", "cooutp", "tradeno"},
+        {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+        {"dsalesno", "醫生代號", Shown},
+        {"curtype", "幣　　別", Text, nullptr, nullptr, nullptr, "currency"},
+        {"stno", "庫別代號", Text, nullptr, nullptr, nullptr, "warehouse"},
+        {.field = "remark", .caption = "備　　註", .entry = Memo, .span = 2},
+    };
+    QWidget form;
+    auto* regions = new DocumentLayout(form, 3);
+    QStringList built;
+    regions->addFields(
+        fields,
+        [&](const HeaderField& f) -> QWidget* {
+            if (f.entry == Shown)
+                return nullptr;   // left out
+            built << f.fieldName();
+            return f.entry == Lookup ? static_cast<QWidget*>(lookupField(&form, {}, f, f.captionText(), f.fieldName() == u"tradeno"))
+                                     : entryField(&form, {}, f, f.captionText());
+        },
+        [](const QString& when) { return when == u"warehouse"; },
+        [&](const HeaderField& f, QWidget*) {
+            if (f.fieldName() == u"ctmno") {
+                auto* name = new QLabel(QStringLiteral("客戶名稱"), &form);
+                name->setObjectName(QStringLiteral("ctmname"));
+                regions->addField(name);
+            }
+        });
+    EXPECT_EQ(built, (QStringList{"tradeno", "ctmno", "curtype", "stno", "remark"}));
+    form.resize(900, 400);
+    form.show();
+    QCoreApplication::processEvents();
+    auto* number = form.findChild<FGetKey*>(QStringLiteral("tradeno"));
+    auto* customer = form.findChild<FGetKey*>(QStringLiteral("ctmno"));
+    ASSERT_TRUE(number && customer);
+    EXPECT_TRUE(number->rule().pmainkey);
+    EXPECT_FALSE(customer->rule().pmainkey);
+    EXPECT_EQ(customer->rule().pshowform, u"seekctm");
+    EXPECT_EQ(customer->rule().pshowselect, u"ctm");
+    EXPECT_EQ(customer->label1()->text(), u"客戶代號");
+    EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("dsalesno")));
+    // The name beside the customer fills the third column; the hidden
+    // currency takes no place, so the warehouse starts the next row and the
+    // two-column memo follows it.
+    auto* beside = form.findChild<QLabel*>(QStringLiteral("ctmname"));
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->y(), number->y());
+    EXPECT_GT(beside->x(), customer->x());
+    auto* currency = form.findChild<GetKey*>(QStringLiteral("curtype"));
+    auto* stock = form.findChild<GetKey*>(QStringLiteral("stno"));
+    auto* memo = form.findChild<GetKey*>(QStringLiteral("remark"));
+    EXPECT_TRUE(currency->isHidden());
+    EXPECT_FALSE(stock->isHidden());
+    EXPECT_EQ(stock->x(), number->x());
+    EXPECT_GT(stock->y(), number->y());
+    EXPECT_EQ(memo->y(), stock->y());
+    EXPECT_GE(memo->width(), 2 * stock->width());
+}
+
+TEST(DocumentLayout, ALineTableGivesTheGridItsColumnsAndItsEditMask)
+{
+    using enum ColumnPicture;
+    const LineColumn columns[] = {
+        {"line_no", "項次", Number, false, true},
+        {"cono", "療程代號", Text, false, true},
+        {"coname", "療程名稱", Text, true, false, 12},
+        {"tradeqty", "數量", Quantity, false, true},
+        {"saleprice", "單價", Price, false, true},
+        {"lineamount", "總價", Amount, true},
+        {"pkno", "分期序", Number, false, false, 0, "999"},
+    };
+    EXPECT_EQ(editMask(columns), u"1101100");
+    core::NumberPictures pictures;
+    pictures.cQtypic = QStringLiteral("Q");
+    pictures.cPripic = QStringLiteral("P");
+    pictures.cAmopic = QStringLiteral("A");
+    const QList<GridColumn> grid = gridColumns(
+        columns, pictures, [](int row, const QString& column) { return QVariant(column + QString::number(row)); },
+        [](const QString& caption) { return QString(caption).replace(QStringLiteral("療程"), QStringLiteral("課程")); });
+    ASSERT_EQ(grid.size(), 7);
+    struct Case {
+        int column;
+        const char* field;
+        const char* caption;
+        const char* picture;
+        int chars;
+        bool shows;
+    };
+    for (const Case& c : {Case{0, "line_no", "項次", "99999", 0, false}, {1, "cono", "課程代號", "", 0, false},
+                          {2, "coname", "課程名稱", "", 12, true}, {3, "tradeqty", "數量", "Q", 0, false},
+                          {4, "saleprice", "單價", "P", 0, false}, {5, "lineamount", "總價", "A", 0, true},
+                          {6, "pkno", "分期序", "999", 0, false}}) {
+        SCOPED_TRACE(c.field);
+        const GridColumn& g = grid[c.column];
+        EXPECT_EQ(g.field, QLatin1String(c.field));
+        EXPECT_EQ(g.caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(g.picture, QLatin1String(c.picture));
+        EXPECT_EQ(g.chars, c.chars);
+        EXPECT_EQ(bool(g.shows), c.shows);
+    }
+    EXPECT_EQ(grid[5].shows(3).toString(), QStringLiteral("lineamount3"));
 }
 
 } // namespace

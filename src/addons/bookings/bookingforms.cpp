@@ -6,6 +6,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/prtseter.h"
@@ -33,21 +34,22 @@ namespace {
 
 const QString kView = QStringLiteral("scbook_v");
 
-struct Field {
-    const char* caption;   // "%1" stands for the industry word
-    const char* field;
-    const char* picker;
-    const char* table;
-    const char* key;
-};
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
-const Field kFields[] = {
-    {"預約單號", "tradeno", "seekscbook", "scbook", "tradeno"}, {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno"},
-    {"服務人員", "ssalesno", "seeksales", "sales", "salesno"}, {"%1代號", "cono", "seekcourse", "course", "cono"},
-    {"建檔日期", "datadate", nullptr, nullptr, nullptr},       {"預約日期", "bdatadate", nullptr, nullptr, nullptr},
-    {"預約時間", "ttime", nullptr, nullptr, nullptr},          {"訂  購  序", "spkno", nullptr, nullptr, nullptr},
-    {"訂購單號", "salcno", "seekcosalc", "cosalc", "salcno"},  {"服務內容", "serrem", nullptr, nullptr, nullptr},
-    {"注意事項", "sernote", nullptr, nullptr, nullptr},
+// "%1" in a caption stands for the industry word.
+const HeaderField kFields[] = {
+    {"tradeno", "預約單號", Lookup, "seekscbook", "scbook", "tradeno"},
+    {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+    {"ssalesno", "服務人員", Lookup, "seeksales", "sales", "salesno"},
+    {"cono", "%1代號", Lookup, "seekcourse", "course", "cono"},
+    {"datadate", "建檔日期", Date},
+    {"bdatadate", "預約日期", Date},
+    {"ttime", "預約時間"},
+    {"spkno", "訂  購  序"},
+    {"salcno", "訂購單號", Lookup, "seekcosalc", "cosalc", "salcno"},
+    {"serrem", "服務內容"},
+    {"sernote", "注意事項"},
 };
 
 } // namespace
@@ -68,31 +70,34 @@ ScbookForm::ScbookForm(framework::FormEnv& env)
     };
     QWidget* box = m_layout->body();
     const QString industry = g()._xglname.isEmpty() ? QStringLiteral("療程") : g()._xglname;
-    for (const Field& f : kFields) {
-        const QString field = QLatin1String(f.field);
-        const QString caption = QString::fromUtf8(f.caption).replace(QStringLiteral("%1"), industry);
-        if (f.picker) {
-            addCodeField(field, caption, QLatin1String(f.picker), QLatin1String(f.table), QLatin1String(f.key));
-        } else {
-            auto* entry = new framework::GetKey(field, box, caption);
-            entry->text1()->bind(kView, field);
-            if (field == u"datadate" || field == u"bdatadate")
+    m_layout->addFields(
+        kFields,
+        [&](const HeaderField& f) -> QWidget* {
+            const QString field = f.fieldName();
+            const QString caption = f.captionText().replace(QStringLiteral("%1"), industry);
+            if (f.entry == Lookup)
+                return codeField(f, caption);
+            auto* entry = framework::entryField(box, kView, f, caption);
+            if (f.entry == Date)
                 entry->options().penablecalendar = true;
             if (field == u"serrem")
                 entry->options().penablephrase = true;
             if (field == u"ttime")
                 entry->text1()->setMaxLength(5);
-            m_layout->addField(entry);
-        }
-        if (field == u"ctmno") {
-            addInfo(QStringLiteral("ctmname"), QStringLiteral("客戶名稱"));
-            addInfo(QStringLiteral("tel1"), QStringLiteral("客戶電話"));
-        } else if (field == u"ssalesno") {
-            addInfo(QStringLiteral("salesname"), QStringLiteral("人員名稱"));
-        } else if (field == u"cono") {
-            addInfo(QStringLiteral("coname"), industry + QStringLiteral("名稱"));
-        }
-    }
+            return entry;
+        },
+        {},
+        [&](const HeaderField& f, QWidget*) {
+            const QString field = f.fieldName();
+            if (field == u"ctmno") {
+                addInfo(QStringLiteral("ctmname"), QStringLiteral("客戶名稱"));
+                addInfo(QStringLiteral("tel1"), QStringLiteral("客戶電話"));
+            } else if (field == u"ssalesno") {
+                addInfo(QStringLiteral("salesname"), QStringLiteral("人員名稱"));
+            } else if (field == u"cono") {
+                addInfo(QStringLiteral("coname"), industry + QStringLiteral("名稱"));
+            }
+        });
     addButton(QStringLiteral("searchbtn"), QStringLiteral("預約查詢"), QStringLiteral("scbooksearch"), [this]() { search(); });
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH04");

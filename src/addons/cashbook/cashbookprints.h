@@ -7,7 +7,6 @@
 // `pycashi`. Each window only reads.
 
 #include "addons/cashbook/cashbook.h"
-#include "masters/stockreportforms.h"
 #include "reporting/reportform.h"
 
 class QLabel;

@@ -4,7 +4,6 @@
 // report, tell its empty message, and hand the rows to the output.
 
 #include "addons/points/pointreports.h"
-#include "masters/stockreportforms.h"
 #include "reporting/reportform.h"
 
 class QCheckBox;

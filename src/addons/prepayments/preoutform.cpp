@@ -13,6 +13,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/picker.h"
@@ -42,36 +43,28 @@ using store::uiText;
 
 namespace {
 
-// The receipt's fields, in the form's order: caption, field, the picker of
-// a code field (with its table and key), and what leaving it does.
-enum class Leave { Nothing, Amount, Date };
-struct Field {
-    const char* caption;
-    const char* field;
-    const char* picker;
-    const char* table;
-    const char* key;
-    Leave leave;
-    bool readOnly;
-    bool points;   // shown only while the points add-on is on
-};
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
-const Field kFields[] = {
-    {"收款單號", "cashino", "seekpreout", "preout", "cashino", Leave::Nothing, false, false},
-    {"收款日期", "datadate", nullptr, nullptr, nullptr, Leave::Date, false, false},
-    {"客戶代號", "ctmno", "seekctm", "ctm", "ctmno", Leave::Nothing, false, false},
-    {"現金金額", "cashpay", nullptr, nullptr, nullptr, Leave::Amount, false, false},
-    {"期票金額", "chkpay", nullptr, nullptr, nullptr, Leave::Amount, false, false},
-    {"刷卡金額", "crdpay", nullptr, nullptr, nullptr, Leave::Amount, false, false},
-    {"刷卡卡號", "crdno", nullptr, nullptr, nullptr, Leave::Nothing, false, false},
-    {"匯款金額", "ttpay", nullptr, nullptr, nullptr, Leave::Amount, false, false},
-    {"贈送金額", "subpay", nullptr, nullptr, nullptr, Leave::Amount, false, false},
-    {"合計預收", "preamt", nullptr, nullptr, nullptr, Leave::Nothing, true, false},
-    {"匯　　率", "exrate", nullptr, nullptr, nullptr, Leave::Nothing, false, false},
-    {"收款人員", "salesno", "seeksales", "sales", "salesno", Leave::Nothing, false, false},
-    {"加點點數", "addpoint", nullptr, nullptr, nullptr, Leave::Nothing, false, true},
-    {"加點金額", "adamt", nullptr, nullptr, nullptr, Leave::Nothing, true, true},
-    {"備        註", "remark", nullptr, nullptr, nullptr, Leave::Nothing, false, false},
+// The receipt's fields, in the form's order; leaving a date or an amount
+// runs its rule, and the "points" ones are shown only while the points
+// add-on is on.
+const HeaderField kFields[] = {
+    {"cashino", "收款單號", Lookup, "seekpreout", "preout", "cashino"},
+    {"datadate", "收款日期", Date},
+    {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+    {"cashpay", "現金金額", Amount},
+    {"chkpay", "期票金額", Amount},
+    {"crdpay", "刷卡金額", Amount},
+    {"crdno", "刷卡卡號"},
+    {"ttpay", "匯款金額", Amount},
+    {"subpay", "贈送金額", Amount},
+    {"preamt", "合計預收", Total},
+    {"exrate", "匯　　率"},
+    {"salesno", "收款人員", Lookup, "seeksales", "sales", "salesno"},
+    {"addpoint", "加點點數", Text, {}, {}, {}, "points"},
+    {"adamt", "加點金額", Total, {}, {}, {}, "points"},
+    {"remark", "備        註"},
 };
 
 // The read-only fields shown beside the customer and the staff member.
@@ -147,54 +140,53 @@ void PreoutForm::buildFields()
 {
     QWidget* box = m_layout->body();
     const bool pointsOn = trade::pointsOn(g());
-    for (const Field& f : kFields) {
-        const QString field = QLatin1String(f.field);
-        QWidget* w = nullptr;
-        if (f.picker) {
-            w = addCodeField(field, QString::fromUtf8(f.caption), QLatin1String(f.picker), QLatin1String(f.table), QLatin1String(f.key));
-        } else {
-            auto* entry = new framework::GetKey(field, box, QString::fromUtf8(f.caption));
-            entry->text1()->bind(kHeader, field);
-            if (f.leave == Leave::Date) {
+    m_layout->addFields(
+        kFields,
+        [&](const HeaderField& f) -> QWidget* {
+            const QString field = f.fieldName();
+            if (f.entry == Lookup)
+                return codeField(f, f.captionText());
+            auto* entry = framework::entryField(box, kHeader, f, f.captionText());
+            if (f.entry == Date) {
                 entry->options().penablecalendar = true;
                 connect(entry->text1(), &QLineEdit::editingFinished, this, [this]() { dateLeft(); });
-            } else if (f.leave == Leave::Amount) {
+            } else if (f.entry == Amount) {
                 entry->text1()->picture = picture(g(), trade::m252_amountdec);
                 connect(entry->text1(), &QLineEdit::editingFinished, this, &PreoutForm::amountLeft);
-            } else if (field == u"preamt" || field == u"adamt") {
+            } else if (f.entry == Total) {
                 entry->text1()->picture = picture(g(), trade::m252_amountdec);
             } else if (field == u"addpoint") {
                 entry->text1()->picture = picture(g(), trade::m4_398_pointdec, QStringLiteral("4"));
             } else if (field == u"remark") {
                 entry->options().penablephrase = true;
             }
-            if (f.readOnly)
+            if (f.entry == Total)
                 entry->text1()->setReadOnly(true);
-            w = entry;
-            m_layout->addField(w);
-        }
-        if (f.points) {
-            w->setVisible(pointsOn);
-            m_pointWidgets << w;
-        }
-        if (field == u"ctmno") {
-            for (const auto& [name, caption] : kCustomerInfo)
-                addInfo(QLatin1String(name), QString::fromUtf8(caption));
-        } else if (field == u"salesno") {
-            addInfo(QStringLiteral("salesname"), QStringLiteral("人員名稱"));
-        } else if (field == u"crdno") {
-            // The currency list copies the chosen currency's rate.
-            auto* row = new QWidget(box);
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->addWidget(new QLabel(QStringLiteral("幣　　別"), row));
-            m_currency = new framework::Combo(QStringLiteral("curtype"), row);
-            m_currency->bind(kHeader, QStringLiteral("curtype"));
-            connect(m_currency, &QComboBox::activated, this, [this](int i) { currencyChosen(m_currency->itemText(i)); });
-            line->addWidget(m_currency, 1);
-            m_layout->addField(row);
-        }
-    }
+            return entry;
+        },
+        [pointsOn](const QString& when) { return when == u"points" && pointsOn; },
+        [&](const HeaderField& f, QWidget* w) {
+            const QString field = f.fieldName();
+            if (f.when)
+                m_pointWidgets << w;
+            if (field == u"ctmno") {
+                for (const auto& [name, caption] : kCustomerInfo)
+                    addInfo(QLatin1String(name), QString::fromUtf8(caption));
+            } else if (field == u"salesno") {
+                addInfo(QStringLiteral("salesname"), QStringLiteral("人員名稱"));
+            } else if (field == u"crdno") {
+                // The currency list copies the chosen currency's rate.
+                auto* row = new QWidget(box);
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->addWidget(new QLabel(QStringLiteral("幣　　別"), row));
+                m_currency = new framework::Combo(QStringLiteral("curtype"), row);
+                m_currency->bind(kHeader, QStringLiteral("curtype"));
+                connect(m_currency, &QComboBox::activated, this, [this](int i) { currencyChosen(m_currency->itemText(i)); });
+                line->addWidget(m_currency, 1);
+                m_layout->addField(row);
+            }
+        });
     addButton(QStringLiteral("ctmquery"), QStringLiteral("....."), QStringLiteral("ctmsfmt"), [this]() { customerQuery(); })
         ->setToolTip(QStringLiteral("查詢客戶資料"));
     addButton(QStringLiteral("checkbtn"), QStringLiteral("票"), QStringLiteral("preoutckin"), [this]() { cheque(); });

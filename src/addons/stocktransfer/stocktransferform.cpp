@@ -12,6 +12,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/registry.h"
@@ -39,14 +40,16 @@ namespace {
 QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
 // The line grid as the screen shows it.
-struct Column {
-    const char* field;
-    const char* caption;
-    bool computed;
-};
-constexpr Column kColumns[] = {
-    {"line_no", "項 次", false}, {"goodno", "貨品代號", false}, {"goodname", "貨品名稱", true}, {"tradeqty", "數量", false},
-    {"unit", "單位", true},      {"istno", "調入庫別", false},  {"desc2", "說明", false},
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
+const LineColumn kColumns[] = {
+    {"line_no", "項 次", Pic::Number, false, true},
+    {"goodno", "貨品代號", Pic::Text, false, true},
+    {"goodname", "貨品名稱", Pic::Text, true, false, 30},
+    {"tradeqty", "數量", Pic::Quantity, false, true},
+    {"unit", "單位", Pic::Text, true},
+    {"istno", "調入庫別", Pic::Text, false, true},
+    {"desc2", "說明", Pic::Text, false, true},
 };
 } // namespace
 
@@ -170,20 +173,11 @@ void TransferForm::buildGrid()
 {
     m_grid = new framework::XBrowse(*this, this);
     m_grid->pbrowselect = QStringLiteral("tritem_v");
-    m_grid->pbrowmark = QStringLiteral("1101011");
-    const QString qty = core::numberPictures(g()).cQtypic;
-    QList<framework::GridColumn> columns;
-    for (const Column& c : kColumns) {
-        framework::GridColumn col{QLatin1String(c.field), QString::fromUtf8(c.caption)};
+    m_grid->pbrowmark = framework::editMask(kColumns);
+    QList<framework::GridColumn> columns = framework::gridColumns(
+        kColumns, core::numberPictures(g()), [doc = m_doc.get()](int row, const QString& field) { return doc->lineShows(row, field); });
+    for (framework::GridColumn& col : columns) {
         const QString field = col.field;
-        if (c.computed)
-            col.shows = [doc = m_doc.get(), field](int row) { return doc->lineShows(row, field); };
-        if (field == u"goodname")
-            col.chars = 30;
-        if (field == u"tradeqty")
-            col.picture = qty;
-        if (field == u"line_no")
-            col.picture = QStringLiteral("99999");
         if (field == u"goodno" || field == u"istno") {
             framework::LookupSpec picker;
             picker.pshowform = field == u"goodno" ? QStringLiteral("seekgood") : QStringLiteral("seekstock");
@@ -194,7 +188,6 @@ void TransferForm::buildGrid()
             col.lookup = picker;
         }
         col.enterMovesDown = field == u"desc2";
-        columns.append(col);
     }
     m_grid->setColumns(columns);
     // Entering a line's first cell numbers and keys it.
