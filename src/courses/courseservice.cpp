@@ -697,18 +697,26 @@ Status CourseService::stampLines()
         QStringList stamped{QStringLiteral("ctmno"), QStringLiteral("datadate"), QStringLiteral("salesno"), QStringLiteral("ssalesno")};
         for (int slot = 2; slot <= staff; ++slot)
             stamped << QStringLiteral("ssalesno%1").arg(slot);
+        // The header's values and the columns looked up once for every line.
+        QList<std::pair<int, QVariant>> fromHeader;
+        for (const QString& f : stamped) {
+            const int column = c->fieldIndex(f);
+            if (column < 0)
+                return Status::fail(store::uiText(m_g.english(), "沒有欄位 %1", "No field %1").arg(f));
+            fromHeader.append({column, h.value(f)});
+        }
+        const int lineNoAt = c->fieldIndex(QStringLiteral("line_no")), pknoAt = c->fieldIndex(QStringLiteral("pkno"));
         int n = 0;
         for (int r = 0; r < c->reccount(); ++r) {
             if (c->state(r) == RowState::Deleted)
                 continue;
-            QVariantMap values{{QStringLiteral("line_no"), ++n}};
-            for (const QString& f : stamped)
-                values.insert(f, h.value(f));
+            QList<std::pair<int, QVariant>> values = fromHeader;
+            values.append({lineNoAt, ++n});
             if (Status s = c->go(r + 1); !s)
                 return s;
-            if (wholeOf(c->value(QStringLiteral("pkno"))) == 0)
-                values.insert(QStringLiteral("pkno"), nextKey(c == &lines() ? "imaxno" : "imaxno2"));
-            if (Status s = c->setValues(values); !s)
+            if (wholeOf(c->valueAt(r, pknoAt)) == 0)
+                values.append({pknoAt, nextKey(c == &lines() ? "imaxno" : "imaxno2")});
+            if (Status s = c->setValuesAt(r, values); !s)
                 return s;
             if (c == &lines() && rebonus) {
                 if (byAmount) {
