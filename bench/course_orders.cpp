@@ -47,6 +47,7 @@
 //   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_course_orders NewOrderPg/full:0 NewOrderPgFloor/full:0 ...
 #include "courseorderfolder.h"
 #include "benchstop.h"
+#include "pgfloor.h"
 #include "tracedfloor.h"
 #include "nodesktop.h"
 
@@ -107,53 +108,11 @@ QString preparedFolder(bool full, QTemporaryDir& work, bool instalments = false)
     });
 }
 
-QByteArray connInfo(const store::StoreConfig& c, const QString& database)
-{
-    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(c.host).arg(c.port).arg(c.user, database).toUtf8();
-}
-
-void adminRun(const store::StoreConfig& c, const QString& sql)
-{
-    PGconn* admin = PQconnectdb(connInfo(c, QStringLiteral("postgres")).constData());
-    PGresult* r = PQexec(admin, sql.toUtf8().constData());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
-        bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(admin)) + sql));
-    PQclear(r);
-    PQfinish(admin);
-}
-
-bool databaseExists(const store::StoreConfig& c, const QString& name)
-{
-    PGconn* admin = PQconnectdb(connInfo(c, QStringLiteral("postgres")).constData());
-    PGresult* r = PQexec(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name).toUtf8().constData());
-    const bool found = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
-    PQclear(r);
-    PQfinish(admin);
-    return found;
-}
-
 // The server's database for a process: a copy of the built template.
 store::StoreConfig preparedDatabase(bool full)
 {
-    store::StoreConfig c = *bench::benchServer();
-    const QString templ = full ? QStringLiteral("vn_bench_co_full") : QStringLiteral("vn_bench_co_empty");
-    if (!databaseExists(c, templ)) {
-        const QString building = templ + QStringLiteral("_part");
-        adminRun(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
-        adminRun(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(building));
-        {
-            store::StoreConfig b = c;
-            b.database = building;
-            auto st = std::move(store::Store::open(b).value());
-            bench::must(schema::buildAll(*st, {}));
-            bench::coursefolder::fillOrders(*st, full);
-        }
-        adminRun(c, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, templ));
-    }
-    c.database = QStringLiteral("vn_bench_co_run");
-    adminRun(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(c.database));
-    adminRun(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(c.database, templ));
-    return c;
+    return bench::preparedServerDatabase(full ? QStringLiteral("vn_bench_co_full") : QStringLiteral("vn_bench_co_empty"),
+                                         QStringLiteral("vn_bench_co_run"), [full](store::Store& st) { bench::coursefolder::fillOrders(st, full); });
 }
 
 struct Data {
@@ -315,48 +274,6 @@ void floor(benchmark::State& state, bool resave)
                 });
 }
 
-// One statement the engine sent the server: its text ($n markers) and values.
-struct PgStatement {
-    QByteArray sql;
-    QList<std::optional<QByteArray>> values;
-};
-
-// The statements the server logged while `work` ran, in order: the log
-// (server.log in the socket folder) as it grows, with every statement of
-// this session logged meanwhile.
-QList<PgStatement> loggedStatements(store::Store& st, const store::StoreConfig& c, const std::function<void()>& work)
-{
-    QFile log(c.host + QStringLiteral("/server.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        bench::must(store::Status::fail(QStringLiteral("cannot read ") + log.fileName()));
-    bench::must(st.run(QStringLiteral("SET log_statement = 'all'")));
-    bench::must(st.run(QStringLiteral("SET log_min_duration_statement = -1")));
-    log.seek(log.size());
-    work();
-    bench::must(st.run(QStringLiteral("SET log_statement = 'none'")));
-    QList<PgStatement> out;
-    static const QRegularExpression statement(QStringLiteral(R"(LOG:  (?:statement|execute [^:]+): (.*)$)"));
-    static const QRegularExpression parameters(QStringLiteral(R"(DETAIL:  parameters: (.*)$)"));
-    static const QRegularExpression value(QStringLiteral(R"(\$\d+ = (NULL|'((?:[^']|'')*)'))"));
-    for (const QByteArray& raw : log.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        if (auto m = statement.match(line); m.hasMatch()) {
-            if (m.captured(1).startsWith(u"SET log_statement"))
-                continue;
-            out.append({m.captured(1).toUtf8(), {}});
-        } else if (auto p = parameters.match(line); p.hasMatch() && !out.isEmpty()) {
-            for (auto it = value.globalMatch(p.captured(1)); it.hasNext();) {
-                const auto v = it.next();
-                if (v.captured(1) == u"NULL")
-                    out.last().values.append(std::nullopt);
-                else
-                    out.last().values.append(v.captured(2).replace(QStringLiteral("''"), QStringLiteral("'")).toUtf8());
-            }
-        }
-    }
-    return out;
-}
-
 void pgFloor(benchmark::State& state, bool resave)
 {
     if (noServer(state))
@@ -364,7 +281,7 @@ void pgFloor(benchmark::State& state, bool resave)
     Data d(state.range(0) == 1, false, true);
     d.enterForFloor(resave);
     const store::StoreConfig c = d.store->config();
-    const QList<PgStatement> statements = loggedStatements(*d.store, c, [&] { d.save(); });
+    const QList<bench::PgStatement> statements = bench::loggedStatements(*d.store, c, [&] { d.save(); });
     // A new order's numbers are taken anew in each round (the server
     // refuses a number stored twice); every value equal to one is replaced.
     QByteArray orderNo, documentNo;
@@ -376,7 +293,7 @@ void pgFloor(benchmark::State& state, bool resave)
     using Values = std::vector<std::optional<QByteArray>>;
     std::vector<std::vector<Values>> byRound(static_cast<size_t>(rounds));
     for (int k = 0; k < rounds; ++k)
-        for (const PgStatement& st : statements) {
+        for (const bench::PgStatement& st : statements) {
             std::vector<std::optional<QByteArray>> v;
             for (const auto& value : st.values) {
                 if (value && !orderNo.isEmpty() && *value == orderNo)
@@ -391,7 +308,7 @@ void pgFloor(benchmark::State& state, bool resave)
     d.order.reset();
     d.session.reset();
     d.store.reset();
-    PGconn* conn = PQconnectdb(connInfo(c, c.database).constData());
+    PGconn* conn = PQconnectdb(bench::connInfo(c, c.database).constData());
     if (PQstatus(conn) != CONNECTION_OK)
         bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn))));
     QList<QByteArray> names;

@@ -20,6 +20,16 @@
 //   Unpaid       the unpaid amount alone (trade::getunpay)
 //   Ledger       the course ledger check over the whole folder
 //
+// On a PostgreSQL server (VN_BENCH_PG, a durable one: VN_PG_DURABLE=1
+// tests/pgserver start) the re-save runs as ResavePg; its floor
+// ResavePgFloor sends the statements the engine sent for a change and its
+// change back, read from the server's log, through libpq (bench/pgfloor.h).
+// The databases are built once as templates ("vn_bench_cs_empty",
+// "vn_bench_cs_full") and copied for each process:
+//
+//   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_course_services ResavePg/full:0 ResavePgFloor/full:0 \
+//       ResavePg/full:1 ResavePgFloor/full:1
+//
 // Each has a floor "<name>Floor": the statements the real path ran once
 // (taken from the engine's own connection with their values), prepared
 // once and stepped through the sqlite3 C API in the same order, a save's in
@@ -30,6 +40,7 @@
 //       Counter/phone CounterFloor/phone Counter/order CounterFloor/order Counter/course CounterFloor/course \
 //       Unpaid UnpaidFloor Ledger LedgerFloor
 #include "coursefolder.h"
+#include "pgfloor.h"
 #include "tracedfloor.h"
 
 #include "core/globals.h"
@@ -75,10 +86,15 @@ struct Data {
 
     // `withoutSalesDate`: the copy lacks the service lines' index by
     // salesperson and date, to weigh what that index costs a save.
-    explicit Data(bool full, bool withoutSalesDate = false)
+    // `server`: on the server named by VN_BENCH_PG, a copy of its template.
+    explicit Data(bool full, bool withoutSalesDate = false, bool server = false)
     {
         store::StoreConfig c;
-        c.dataDir = bench::preparedCourseFolder(kCache, full, work);
+        if (server)
+            c = bench::preparedServerDatabase(full ? QStringLiteral("vn_bench_cs_full") : QStringLiteral("vn_bench_cs_empty"),
+                                              QStringLiteral("vn_bench_cs_run"), [full](store::Store& st) { bench::fillCourseFolder(st, full); });
+        else
+            c.dataDir = bench::preparedCourseFolder(kCache, full, work);
         store = std::move(store::Store::open(c).value());
         if (withoutSalesDate)
             bench::must(store->run(QStringLiteral("DROP INDEX oi.coopitem_vx_salesdate")));
@@ -154,6 +170,49 @@ void resave(benchmark::State& state, bool withoutSalesDate)
     }
 }
 void BM_Resave(benchmark::State& state) { resave(state, false); }
+
+bool noServer(benchmark::State& state)
+{
+    if (bench::benchServer())
+        return false;
+    state.SkipWithError("VN_BENCH_PG is not set");
+    return true;
+}
+
+void BM_ResavePg(benchmark::State& state)
+{
+    if (noServer(state))
+        return;
+    Data d(state.range(0) == 1, false, true);
+    d.enterConverted();
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.enterChange(++step);
+        state.ResumeTiming();
+        d.save();
+    }
+}
+
+// The server's floor: the statements each save of a change and its change
+// back sent, from the server's log, sent again in turn through libpq.
+void BM_ResavePgFloor(benchmark::State& state)
+{
+    if (noServer(state))
+        return;
+    Data d(state.range(0) == 1, false, true);
+    d.enterConverted();
+    const store::StoreConfig c = d.store->config();
+    QList<QList<bench::PgStatement>> cycle;
+    for (int step : {1, 2}) {
+        d.enterChange(step);
+        cycle.append(bench::loggedStatements(*d.store, c, [&] { d.save(); }));
+    }
+    d.service.reset();
+    d.session.reset();
+    d.store.reset();
+    bench::replayPgCycle(state, c, cycle);
+}
 void BM_ResaveWithoutSalesDate(benchmark::State& state) { resave(state, true); }
 
 void BM_ResaveFloor(benchmark::State& state)
@@ -263,6 +322,8 @@ void BM_ReadFloor(benchmark::State& state, const std::string& name)
 BENCHMARK(BM_Resave)->Name("Resave")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResaveWithoutSalesDate)->Name("ResaveWithoutSalesDate")->ArgName("full")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResaveFloor)->Name("ResaveFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ResavePg)->Name("ResavePg")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ResavePgFloor)->Name("ResavePgFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_Read, import, std::string("import"))->Name("Import")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(BM_ReadFloor, import, std::string("import"))->Name("ImportFloor")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(BM_Read, balances, std::string("balances"))->Name("Balances")->Unit(benchmark::kMillisecond)->Iterations(50);

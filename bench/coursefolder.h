@@ -34,6 +34,15 @@ inline void fillCourseFolder(store::Store& st, bool full)
 {
     const QString loop = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ");
     auto run = [&](const QString& sql) { must(st.run(sql)); };
+    // The same folder on either engine: only the date arithmetic differs.
+    // `days(date, n)`: the stored date `date` plus n days, as stored.
+    const bool pg = st.engine() == store::Engine::PostgreSQL;
+    auto days = [pg](const QString& date, const QString& n) {
+        return pg ? QStringLiteral("to_char(CAST(%1 AS date) + (%2), 'YYYY-MM-DD')").arg(date, n)
+                  : QStringLiteral("date(%1, '+' || (%2) || ' days')").arg(date, n);
+    };
+    const QString fifteenYears = pg ? QStringLiteral("to_char(CAST(h.datadate AS date) + interval '15 years', 'YYYY-MM-DD')")
+                                    : QStringLiteral("date(h.datadate, '+15 years')");
     const int customers = full ? kCourseCustomers : 0;
     const int orders = full ? kCourseOrders : 50;
     run(QStringLiteral("INSERT INTO st.stock (stno, stname) VALUES ('W1', '本倉')"));
@@ -44,7 +53,7 @@ inline void fillCourseFolder(store::Store& st, bool full)
         run(loop.arg(customers)
             + QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, tel1, mobtel, addresss, enddate, cardno) "
                              "SELECT 'K' || (100000 + i), '客戶' || i, '02-' || (20000000 + i), '09' || (10000000 + i), "
-                             "'台北市' || (i % 12) || '區' || i || '號', date('2020-01-01', '+' || (i % 4000) || ' days'), 'CARD' || i FROM c"));
+                             "'台北市' || (i % 12) || '區' || i || '號', %1, 'CARD' || i FROM c").arg(days(QStringLiteral("'2020-01-01'"), QStringLiteral("i % 4000"))));
     run(loop.arg(kCourses) + QStringLiteral("INSERT INTO st.goods (goodno, goodname, unit, quantity, cost, scost) "
                                             "SELECT 'G' || (100 + i), '療程貨品' || i, '次', 0, 10, 10 FROM c"));
     run(loop.arg(20) + QStringLiteral("INSERT INTO st.goods (goodno, goodname, unit, quantity, cost, scost) "
@@ -57,16 +66,16 @@ inline void fillCourseFolder(store::Store& st, bool full)
                                         : QStringLiteral("'KBIG'");
     run(loop.arg(orders)
         + QStringLiteral("INSERT INTO oi.cosalc (salcno, ctmno, datadate, tradeno, amount, tax, tamount, taxmark, imaxno, exrate, curtype) "
-                         "SELECT 'H' || (100000000 + i), %1, date('2016-12-01', '+' || (i * 3652 / %2) || ' days'), "
+                         "SELECT 'H' || (100000000 + i), %1, %2, "
                          "'HT' || (10000000 + i), 50000, 2500, 52500, 1, 5, 1, 'NTD' FROM c")
-              .arg(owner)
-              .arg(orders));
+              .arg(owner, days(QStringLiteral("'2016-12-01'"), QStringLiteral("i * 3652 / %1").arg(orders))));
     run(QStringLiteral("INSERT INTO oi.cositem (salcno, line_no, pkno, cono, rem, tradeqty, saleprice, saleprice2, discrate, ctmno, datadate, "
                        "shipdate, exrate, curtype) "
                        "SELECT h.salcno, n.k, n.k, 'C' || (101 + (h._rid * 5 + n.k) % %1), '內容', 10, 1000, 1000, 100, h.ctmno, h.datadate, "
-                       "date(h.datadate, '+15 years'), 1, 'NTD' "
+                       "%2, 1, 'NTD' "
                        "FROM oi.cosalc h, (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) n")
-            .arg(kCourses));
+            .arg(kCourses)
+            .arg(fifteenYears));
     run(QStringLiteral("INSERT INTO oi.cositem2 (salcno, pkno, cono, bomrem, tradeqty, shipqty, foday, ctmno, datadate) "
                        "SELECT salcno, pkno, cono, '', tradeqty, 0, 14, ctmno, datadate FROM oi.cositem"));
     run(QStringLiteral("INSERT INTO st.outp (tradeno, salcno, tradenosc, ctmno, tradedate, taxmark, amount, tax, tamount, moneypay, unpay, exrate, curtype) "
@@ -82,21 +91,22 @@ inline void fillCourseFolder(store::Store& st, bool full)
     run(loop.arg(kServiceRecords + 250)
         + QStringLiteral("INSERT INTO oi.cooutp (tradeno, ctmno, datadate, dtime, salesno, ssalesno, amount, tax, tamount, taxmark, imaxno, imaxno2, "
                          "stno, curtype, exrate, prikno) "
-                         "SELECT 'V' || (10000000 + i), h.ctmno, date(h.datadate, '+' || (1 + i % 300) || ' days'), '10:00', 'S1', 'S2', 0, 0, 0, 1, 2, 1, "
+                         "SELECT 'V' || (10000000 + i), h.ctmno, %3, '10:00', 'S1', 'S2', 0, 0, 0, 1, 2, 1, "
                          "'W1', 'NTD', 1, '標準售價' "
                          "FROM c JOIN oi.cosalc h ON h.salcno = 'H' || (100000000 + CASE WHEN i <= %1 THEN (i - 1) % %2 + 1 ELSE (i - %1 - 1) % 50 + 1 END)")
               .arg(kServiceRecords)
-              .arg(kCourseOrders));
+              .arg(kCourseOrders)
+              .arg(days(QStringLiteral("h.datadate"), QStringLiteral("1 + i % 300"))));
     run(QStringLiteral("INSERT INTO oi.coopitem (tradeno, line_no, salcno, scpkno, pkno, cono, tradeqty, saleprice2, discrate, saleprice, aprice, "
                        "bonusprice, ctmno, datadate, salesno, ssalesno) "
                        "SELECT v.tradeno, n.k, i.salcno, i.pkno, n.k, i.cono, 1, 0, 100, 0, 50, 20, v.ctmno, v.datadate, 'S1', 'S2' "
-                       "FROM oi.cooutp v, (SELECT 1 AS k UNION ALL SELECT 2) n "
+                       "FROM oi.cooutp v CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2) n "
                        "JOIN oi.cositem i ON i.salcno = 'H' || (100000000 + (CAST(substr(v.tradeno, 2) AS INTEGER) - 10000000 - 1) % %1 + 1) "
                        "AND i.pkno = ((CAST(substr(v.tradeno, 2) AS INTEGER) + n.k) % 5) + 1 "
                        "WHERE CAST(substr(v.tradeno, 2) AS INTEGER) - 10000000 <= %2 "
                        "UNION ALL "
                        "SELECT v.tradeno, n.k, i.salcno, i.pkno, n.k, i.cono, 1, 0, 100, 0, 50, 20, v.ctmno, v.datadate, 'S1', 'S2' "
-                       "FROM oi.cooutp v, (SELECT 1 AS k UNION ALL SELECT 2) n "
+                       "FROM oi.cooutp v CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2) n "
                        "JOIN oi.cositem i ON i.salcno = 'H' || (100000000 + (CAST(substr(v.tradeno, 2) AS INTEGER) - 10000000 - %2 - 1) % 50 + 1) "
                        "AND i.pkno = ((CAST(substr(v.tradeno, 2) AS INTEGER) + n.k) % 5) + 1 "
                        "WHERE CAST(substr(v.tradeno, 2) AS INTEGER) - 10000000 > %2")

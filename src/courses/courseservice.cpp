@@ -28,6 +28,90 @@ QString rowKey(const QString& salcno, int pkno, const QString& cono)
 {
     return salcno + u'\x1f' + QString::number(pkno) + u'\x1f' + cono;
 }
+// Several balance rows one statement writes, each by its key: the keys
+// bound as :s<i>, :k<i>, :c<i>, and the statement's parts made from them.
+struct RowsByKey {
+    QVariantMap params;
+    int count = 0;
+    int add(const QString& salcno, int pkno, const QString& cono)
+    {
+        params.insert(QStringLiteral("s%1").arg(count), salcno);
+        params.insert(QStringLiteral("k%1").arg(count), pkno);
+        params.insert(QStringLiteral("c%1").arg(count), cono);
+        return count++;
+    }
+    static QString match(int i) { return QStringLiteral("salcno = :s%1 AND pkno = :k%1 AND cono = :c%1").arg(i); }
+    // Any of the rows, each with `also` (its %1 the row's number) as well.
+    QString any(const QString& also = {}) const
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << u'(' + match(i) + (also.isEmpty() ? also : also.arg(i)) + u')';
+        return out.join(QStringLiteral(" OR "));
+    }
+    // A value per row (`value`, its %1 the row's number), `otherwise` for
+    // any other row: every branch keeps its column's type on the server.
+    QString each(const QString& value, const QString& otherwise) const
+    {
+        QString out = QStringLiteral("CASE");
+        for (int i = 0; i < count; ++i)
+            out += QStringLiteral(" WHEN ") + match(i) + QStringLiteral(" THEN ") + value.arg(i);
+        return out + QStringLiteral(" ELSE ") + otherwise + QStringLiteral(" END");
+    }
+};
+
+// A balance row a draw is weighed against, and what the record stored as
+// drawn on it.
+struct DrawKey {
+    QString salcno;
+    int pkno;
+    QString cono;
+};
+struct BalanceRow {
+    Decimal bought, used, stored;
+    QString owner;
+    QDate expiry;
+};
+
+// The balance rows `keys` name, in one statement, each with what the record
+// stored as `number` drew on it (nothing for a record not stored yet): one
+// answer per key in their order, empty where the row is not on file.
+Result<QList<std::optional<BalanceRow>>> balanceRows(Store& st, const QList<DrawKey>& keys, const QString& number, bool stored)
+{
+    QList<std::optional<BalanceRow>> out(keys.size());
+    if (keys.isEmpty())
+        return out;
+    const QString use = stored ? QStringLiteral("(SELECT COALESCE(SUM(u.tradeqty), 0) FROM oi.coopitem u WHERE u.tradeno = :t"
+                                                " AND u.salcno = r.salcno AND u.scpkno = r.pkno AND u.cono = r.cono)")
+                               : QStringLiteral("0");
+    QStringList parts;
+    QVariantMap p;
+    if (stored)
+        p.insert(QStringLiteral("t"), number);
+    for (int i = 0; i < keys.size(); ++i) {
+        parts << QStringLiteral("SELECT %1, r.tradeqty, r.shipqty, r.ctmno, i.shipdate, %2 FROM oi.cositem2 r"
+                                " LEFT JOIN oi.cositem i ON i.salcno = r.salcno AND i.pkno = r.pkno"
+                                " WHERE r.salcno = :s%1 AND r.pkno = :k%1 AND r.cono = :c%1")
+                     .arg(i)
+                     .arg(use);
+        p.insert(QStringLiteral("s%1").arg(i), keys[i].salcno);
+        p.insert(QStringLiteral("k%1").arg(i), keys[i].pkno);
+        p.insert(QStringLiteral("c%1").arg(i), keys[i].cono);
+    }
+    auto q = st.exec(parts.join(QStringLiteral(" UNION ALL ")), p);
+    if (!q)
+        return q.status();
+    while (q->next()) {
+        const int i = q->value(0).toInt();
+        if (i < 0 || i >= out.size() || out[i])
+            continue;
+        out[i] = BalanceRow{decimalOf(q->value(1)), decimalOf(q->value(2)), decimalOf(q->value(5)), textOf(q->value(3)), q->value(4).toDate()};
+    }
+    if (Status s = st.readStatus(*q); !s)
+        return s;
+    return out;
+}
+
 QString bonusField(int slot) { return slot == 1 ? QStringLiteral("aprice") : QStringLiteral("aprice%1").arg(slot); }
 QString courseBonusField(int slot) { return slot == 1 ? QStringLiteral("price") : QStringLiteral("price%1").arg(slot); }
 
@@ -282,37 +366,72 @@ QString CourseService::refusalOf(const QString& salcno, int pkno, const QString&
     return QString();
 }
 
-Result<QString> CourseService::drawRefusal(int row)
+Result<QString> CourseService::drawRefusal(int row) { return firstDrawRefusal({row}); }
+
+// The lines' balance rows are read in one statement, each with what this
+// record stored as drawn on it; the lines are then weighed in their order.
+Result<QString> CourseService::firstDrawRefusal(const QList<int>& rows)
 {
     Cursor& l = lines();
-    if (row < 1 || row > l.reccount() || l.state(row - 1) == RowState::Deleted)
-        return QString();
-    auto at = [&](const char* f) { return l.valueAt(row - 1, l.fieldIndex(QLatin1String(f))); };
-    const QString salcno = codeOf(at("salcno")), cono = codeOf(at("cono"));
-    const int pkno = wholeOf(at("scpkno"));
-    const Decimal quantity = decimalOf(at("tradeqty"));
-    if (quantity < Decimal(0) && !cono.isEmpty())
-        return industryCaption(m_g, store::uiText(m_g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative")).arg(cono);
-    if (salcno.isEmpty() || pkno == 0 || cono.isEmpty())
-        return QString();
-    auto q = m_session.store().exec(QStringLiteral("SELECT r.tradeqty, r.shipqty, r.ctmno, i.shipdate FROM oi.cositem2 r"
-                                                   " LEFT JOIN oi.cositem i ON i.salcno = r.salcno AND i.pkno = r.pkno"
-                                                   " WHERE r.salcno = :s AND r.pkno = :k AND r.cono = :c"),
-                                    {{QStringLiteral("s"), salcno}, {QStringLiteral("k"), pkno}, {QStringLiteral("c"), cono}});
-    if (!q)
-        return q.status();
-    if (!q->next())
-        return QString();
-    // Every line of this record on the row counts: two lines may share it.
-    Decimal drawn(0);
-    for (int r = 0; r < l.reccount(); ++r)
-        if (l.state(r) != RowState::Deleted && codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("salcno")))) == salcno
-            && wholeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("scpkno")))) == pkno
-            && codeOf(l.valueAt(r, l.fieldIndex(QStringLiteral("cono")))) == cono)
-            drawn += decimalOf(l.valueAt(r, l.fieldIndex(QStringLiteral("tradeqty"))));
-    return refusalOf(salcno, pkno, cono, textOf(header().value(QStringLiteral("ctmno"))), drawn, storedUse(salcno, pkno, cono),
-                     decimalOf(q->value(0)), decimalOf(q->value(1)), textOf(q->value(2)), q->value(3).toDate(),
-                     header().value(QStringLiteral("datadate")).toDate());
+    const int salcnoAt = l.fieldIndex(QStringLiteral("salcno")), pknoAt = l.fieldIndex(QStringLiteral("scpkno")),
+              conoAt = l.fieldIndex(QStringLiteral("cono")), quantityAt = l.fieldIndex(QStringLiteral("tradeqty"));
+    struct Line {
+        int row;
+        QString salcno, cono;
+        int pkno;
+        Decimal quantity;
+        int key;   // its balance row among those read; -1 for none
+    };
+    QList<Line> weighed;
+    QList<DrawKey> keys;
+    QHash<QString, int> keyAt;
+    QList<Decimal> drawn;   // every line of this record on a row counts: two lines may share it
+    for (int r = 0; r < l.reccount(); ++r) {
+        if (l.state(r) == RowState::Deleted)
+            continue;
+        Line line{r + 1, codeOf(l.valueAt(r, salcnoAt)), codeOf(l.valueAt(r, conoAt)), wholeOf(l.valueAt(r, pknoAt)),
+                  decimalOf(l.valueAt(r, quantityAt)), -1};
+        if (!line.salcno.isEmpty() && line.pkno != 0 && !line.cono.isEmpty()) {
+            const QString k = rowKey(line.salcno, line.pkno, line.cono);
+            auto it = keyAt.constFind(k);
+            if (it == keyAt.cend()) {
+                it = keyAt.insert(k, int(keys.size()));
+                keys.append({line.salcno, line.pkno, line.cono});
+                drawn.append(Decimal(0));
+            }
+            line.key = *it;
+            drawn[line.key] += line.quantity;
+        }
+        if (rows.contains(line.row))
+            weighed.append(line);
+    }
+    QList<qsizetype> wanted;
+    for (const Line& line : weighed)
+        if (line.key >= 0 && !(line.quantity < Decimal(0)) && !wanted.contains(line.key))
+            wanted.append(line.key);
+    QList<DrawKey> read;
+    for (qsizetype k : wanted)
+        read.append(keys[k]);
+    const bool stored = header().state() != RowState::Appended;
+    auto found = balanceRows(m_session.store(), read, stored ? textOf(header().oldValue(QStringLiteral("tradeno"))) : QString(), stored);
+    if (!found)
+        return found.status();
+    const QString ctmno = textOf(header().value(QStringLiteral("ctmno")));
+    const QDate date = header().value(QStringLiteral("datadate")).toDate();
+    for (const Line& line : weighed) {
+        if (line.quantity < Decimal(0) && !line.cono.isEmpty())
+            return industryCaption(m_g, store::uiText(m_g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative")).arg(line.cono);
+        if (line.key < 0)
+            continue;
+        const std::optional<BalanceRow>& b = (*found)[wanted.indexOf(line.key)];
+        if (!b)
+            continue;
+        const QString refusal = refusalOf(line.salcno, line.pkno, line.cono, ctmno, drawn[line.key], b->stored, b->bought, b->used, b->owner,
+                                          b->expiry, date);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
 }
 
 Status CourseService::courseLeft(int row)
@@ -579,18 +698,26 @@ Status CourseService::stampLines()
         QStringList stamped{QStringLiteral("ctmno"), QStringLiteral("datadate"), QStringLiteral("salesno"), QStringLiteral("ssalesno")};
         for (int slot = 2; slot <= staff; ++slot)
             stamped << QStringLiteral("ssalesno%1").arg(slot);
+        // The header's values and the columns looked up once for every line.
+        QList<std::pair<int, QVariant>> fromHeader;
+        for (const QString& f : stamped) {
+            const int column = c->fieldIndex(f);
+            if (column < 0)
+                return Status::fail(store::uiText(m_g.english(), "沒有欄位 %1", "No field %1").arg(f));
+            fromHeader.append({column, h.value(f)});
+        }
+        const int lineNoAt = c->fieldIndex(QStringLiteral("line_no")), pknoAt = c->fieldIndex(QStringLiteral("pkno"));
         int n = 0;
         for (int r = 0; r < c->reccount(); ++r) {
             if (c->state(r) == RowState::Deleted)
                 continue;
-            QVariantMap values{{QStringLiteral("line_no"), ++n}};
-            for (const QString& f : stamped)
-                values.insert(f, h.value(f));
+            QList<std::pair<int, QVariant>> values = fromHeader;
+            values.append({lineNoAt, ++n});
             if (Status s = c->go(r + 1); !s)
                 return s;
-            if (wholeOf(c->value(QStringLiteral("pkno"))) == 0)
-                values.insert(QStringLiteral("pkno"), nextKey(c == &lines() ? "imaxno" : "imaxno2"));
-            if (Status s = c->setValues(values); !s)
+            if (wholeOf(c->valueAt(r, pknoAt)) == 0)
+                values.append({pknoAt, nextKey(c == &lines() ? "imaxno" : "imaxno2")});
+            if (Status s = c->setValuesAt(r, values); !s)
                 return s;
             if (c == &lines() && rebonus) {
                 if (byAmount) {
@@ -618,14 +745,13 @@ Status CourseService::stampLines()
 
 Status CourseService::checkDraws()
 {
-    for (int r = 1; r <= lines().reccount(); ++r) {
-        auto refusal = drawRefusal(r);
-        if (!refusal)
-            return refusal.status();
-        if (!refusal->isEmpty())
-            return Status::fail(*refusal);
-    }
-    return Status::ok();
+    QList<int> rows;
+    for (int r = 1; r <= lines().reccount(); ++r)
+        rows.append(r);
+    auto refusal = firstDrawRefusal(rows);
+    if (!refusal)
+        return refusal.status();
+    return refusal->isEmpty() ? Status::ok() : Status::fail(*refusal);
 }
 
 Result<QString> CourseService::save()
@@ -643,13 +769,8 @@ Result<QString> CourseService::save()
         return s;
     m_before.clear();
     m_posted.clear();
-    auto saved = m_set->save();
-    if (!saved)
-        return saved;
-    // The link may have changed inside the save (an emptied record loses it).
-    if (Status s = m_set->goTo(*saved); !s)
-        return Result<QString>::fail(s.message());
-    return saved;
+    // The set shows the record as stored, its link as the save left it.
+    return m_set->save();
 }
 
 Status CourseService::effects(Store& st, const QString& number, int direction)
@@ -669,16 +790,24 @@ Status CourseService::giveBack(Store& st, const QString& number)
                         n);
     if (!used)
         return used.status();
-    QList<std::tuple<QString, int, QString, Decimal>> rows;
-    while (used->next())
-        rows.append({codeOf(used->value(0)), wholeOf(used->value(1)), codeOf(used->value(2)), decimalOf(used->value(3))});
-    for (const auto& [salcno, pkno, cono, quantity] : rows) {
+    // Every row given back in one statement, each by what the record drew on it.
+    RowsByKey back;
+    while (used->next()) {
+        const QString salcno = codeOf(used->value(0)), cono = codeOf(used->value(2));
+        const int pkno = wholeOf(used->value(1));
+        const Decimal quantity = decimalOf(used->value(3));
         m_before.insert(rowKey(salcno, pkno, cono), quantity);
-        if (Status s = st.run(QStringLiteral("UPDATE oi.cositem2 SET shipqty = shipqty - :q WHERE salcno = :s AND pkno = :k AND cono = :c"),
-                              {{QStringLiteral("q"), dec(quantity)}, {QStringLiteral("s"), salcno}, {QStringLiteral("k"), pkno}, {QStringLiteral("c"), cono}});
+        const int i = back.add(salcno, pkno, cono);
+        back.params.insert(QStringLiteral("q%1").arg(i), dec(quantity));
+    }
+    if (Status s = st.readStatus(*used); !s)
+        return s;
+    if (back.count > 0)
+        if (Status s = st.run(QStringLiteral("UPDATE oi.cositem2 SET shipqty = %1 WHERE %2")
+                                  .arg(back.each(QStringLiteral("shipqty - :q%1"), QStringLiteral("shipqty")), back.any()),
+                              back.params);
             !s)
             return s;
-    }
     auto linked = st.scalar(QStringLiteral("SELECT o.tradeno FROM oi.cooutp h JOIN st.outp o ON o.tradeno = h.otradeno WHERE h.tradeno = :n"), n);
     if (!linked)
         return linked.status();
@@ -747,6 +876,9 @@ Status CourseService::apply(Store& st, const QString& number)
         list.append({codeOf(draws->value(0)), wholeOf(draws->value(1)), codeOf(draws->value(2)), decimalOf(draws->value(3)),
                      wholeOf(draws->value(4)), draws->value(5).toDate(), decimalOf(draws->value(6)), decimalOf(draws->value(7)),
                      decimalOf(draws->value(8)), textOf(draws->value(9)), draws->value(10).toDate()});
+    // Each draw weighed, then all made in one statement whose condition is
+    // each row's own, so a station drawing the same row meanwhile is seen.
+    RowsByKey drawing;
     for (const Draw& d : list) {
         const Decimal before = m_before.value(rowKey(d.salcno, d.pkno, d.cono), Decimal(0));
         // The stored use was given back already: what is left now counts it.
@@ -754,22 +886,35 @@ Status CourseService::apply(Store& st, const QString& number)
                                           d.bought, d.used + before, d.owner, d.expiry, date);
         if (!refusal.isEmpty())
             return Status::fail(refusal);
-        QVariantMap p{{QStringLiteral("q"), dec(d.quantity)}, {QStringLiteral("s"), d.salcno}, {QStringLiteral("k"), d.pkno},
-                      {QStringLiteral("c"), d.cono},          {QStringLiteral("d"), date},     {QStringLiteral("m"), d.closed},
-                      {QStringLiteral("free"), d.quantity <= before ? 1 : 0}};
-        QString next;
-        if (!datesKept) {
-            next = QStringLiteral(", nextdate = :nd");
-            p.insert(QStringLiteral("nd"), d.next.isValid() ? QVariant(d.next) : QVariant(QMetaType::fromType<QDate>()));
-        }
-        auto hit = st.runCounted(QStringLiteral("UPDATE oi.cositem2 SET shipqty = shipqty + :q, lastdate = :d, clsmark = :m%1"
-                                                " WHERE salcno = :s AND pkno = :k AND cono = :c AND (:free = 1 OR tradeqty - shipqty >= :q)")
-                                     .arg(next),
-                                 p);
+        const int i = drawing.add(d.salcno, d.pkno, d.cono);
+        drawing.params.insert(QStringLiteral("q%1").arg(i), dec(d.quantity));
+        drawing.params.insert(QStringLiteral("m%1").arg(i), d.closed);
+        drawing.params.insert(QStringLiteral("free%1").arg(i), d.quantity <= before ? 1 : 0);
+        if (!datesKept)
+            drawing.params.insert(QStringLiteral("nd%1").arg(i), d.next.isValid() ? QVariant(d.next) : QVariant(QMetaType::fromType<QDate>()));
+    }
+    if (drawing.count > 0) {
+        drawing.params.insert(QStringLiteral("d"), date);
+        const QString next = datesKept ? QString() : QStringLiteral(", nextdate = ") + drawing.each(QStringLiteral(":nd%1"), QStringLiteral("nextdate"));
+        auto hit = st.exec(QStringLiteral("UPDATE oi.cositem2 SET shipqty = %1, lastdate = :d, clsmark = %2%3 WHERE %4 RETURNING %5")
+                               .arg(drawing.each(QStringLiteral("shipqty + :q%1"), QStringLiteral("shipqty")),
+                                    drawing.each(QStringLiteral(":m%1"), QStringLiteral("clsmark")), next,
+                                    drawing.any(QStringLiteral(" AND (:free%1 = 1 OR tradeqty - shipqty >= :q%1)")),
+                                    drawing.each(QStringLiteral("%1"), QStringLiteral("-1"))),
+                           drawing.params);
         if (!hit)
             return hit.status();
-        if (*hit == 0) {
-            auto left = st.scalar(QStringLiteral("SELECT tradeqty - shipqty FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"), p);
+        QSet<int> drawn;
+        while (hit->next())
+            drawn.insert(hit->value(0).toInt());
+        if (Status s = st.readStatus(*hit); !s)
+            return s;
+        for (int i = 0; i < list.size(); ++i) {
+            if (drawn.contains(i))
+                continue;
+            const Draw& d = list[i];
+            auto left = st.scalar(QStringLiteral("SELECT tradeqty - shipqty FROM oi.cositem2 WHERE salcno = :s AND pkno = :k AND cono = :c"),
+                                  {{QStringLiteral("s"), d.salcno}, {QStringLiteral("k"), d.pkno}, {QStringLiteral("c"), d.cono}});
             return Status::fail(industryCaption(m_g, store::uiText(m_g.english(), "X 訂單 %1 序 %2 療程 %3 只剩 %4", "X Order %1 line %2 course %3 has only %4 left"))
                                     .arg(d.salcno)
                                     .arg(d.pkno)

@@ -163,6 +163,7 @@ private:
     store::Result<bool> documentDiffers(store::Store& st, const QString& number, const QString& tradeno);
     store::Status stampLines();
     store::Status checkDraws();
+    store::Result<QString> firstDrawRefusal(const QList<int>& rows);
     Decimal storedUse(const QString& salcno, int pkno, const QString& cono);
     store::Result<QList<Decimal>> courseBonusValues(const QString& cono);
     store::Status courseBonuses(int row, bool onlyEmpty);

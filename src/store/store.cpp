@@ -998,11 +998,16 @@ QStringList Store::inLockOrder(const QStringList& qualifiedTables)
         const qsizetype at = Catalog::databaseNames().indexOf(table.section(u'.', 0, 0).remove(u'"').toLower());
         return std::pair{at < 0 ? Catalog::databaseNames().size() : at, table.section(u'.', 1).remove(u'"').toLower()};
     };
-    QStringList out;
+    // Each table ranked once, not at every comparison of the sort.
+    QList<std::pair<decltype(rank(QString())), QString>> ranked;
     for (const QString& table : qualifiedTables)
-        if (!out.contains(table, Qt::CaseInsensitive))
-            out.append(table);
-    std::stable_sort(out.begin(), out.end(), [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+        if (std::none_of(ranked.cbegin(), ranked.cend(), [&](const auto& r) { return r.second.compare(table, Qt::CaseInsensitive) == 0; }))
+            ranked.append({rank(table), table});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList out;
+    out.reserve(ranked.size());
+    for (auto& r : ranked)
+        out.append(std::move(r.second));
     return out;
 }
 

@@ -283,6 +283,49 @@ TEST_P(CourseServiceTest, AnOlderRecordOnASinceExpiredRowStillSaves)
     expectLedgerSound();
 }
 
+TEST_P(CourseServiceTest, ARecordOnSeveralRowsMovesEachByItsOwnLines)
+{
+    for (const auto& [name, quantity] : {std::pair{"O3", 4}, {"O4", 3}}) {
+        auto o = courses::writeVisitOrder(store(), g(), {"K1", QDate(2026, 2, 1), {}, {{"C1", Decimal(quantity), Decimal(100)}}});
+        ASSERT_TRUE(o) << o.message().toStdString();
+        orders.insert(QString::fromLatin1(name), *o);
+    }
+    auto closed = [this](const char* order) { return number("SELECT clsmark FROM oi.cositem2 WHERE salcno = :s", {{"s", orders[order]}}); };
+    // Two lines share O1's row; O3's is closed by its line.
+    auto no = serve("K1", {{"O1", "C1", Decimal(2)}, {"O3", "C1", Decimal(1), Decimal(0), 1}, {"O1", "C1", Decimal(1)}, {"O4", "C1", Decimal(3)}});
+    ASSERT_TRUE(no) << no.message().toStdString();
+    EXPECT_EQ(used("O1"), Decimal(3));
+    EXPECT_EQ(used("O3"), Decimal(1));
+    EXPECT_EQ(used("O4"), Decimal(3));
+    EXPECT_EQ(closed("O1"), Decimal(0));
+    EXPECT_EQ(closed("O3"), Decimal(1));
+    expectLedgerSound();
+
+    // An edit: O3 drawn more and opened again, O4's line removed.
+    reopen(*no);
+    setQuantity(2, Decimal(3));
+    ASSERT_TRUE(svc->lines().setValueAt(1, svc->lines().fieldIndex("clsmark"), 0));
+    ASSERT_TRUE(svc->removeLine(4));
+    auto saved = svc->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    EXPECT_EQ(used("O1"), Decimal(3));
+    EXPECT_EQ(used("O3"), Decimal(3));
+    EXPECT_EQ(used("O4"), Decimal(0));
+    EXPECT_EQ(closed("O3"), Decimal(0));
+    expectLedgerSound();
+
+    // A later line asking for more than its row has left is refused by its
+    // own row, the earlier ones being fine; nothing moves.
+    const QString before = snapshot();
+    reopen(*no);
+    setQuantity(2, Decimal(5));
+    auto refused = svc->save();
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(orders["O3"]) && refused.message().contains("只剩 4")) << refused.message().toStdString();
+    EXPECT_EQ(snapshot(), before);
+    svc->undo();
+}
+
 TEST_P(CourseServiceTest, TwoStationsCannotBothDrawTheLastSessions)
 {
     store::DataSession otherSession(store());
