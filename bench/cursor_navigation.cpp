@@ -13,9 +13,9 @@
 // real build program) in voucher order: open and show the first row, go to
 // the last row, locate a voucher; each next to its floor, the same page read
 // by the SQLite C API on the store's own connection; the row number after a
-// locate, alone, with the row count, and right after a change (the first
-// cost of the store's sample of the order), next to a count of the rows
-// before the row through the C API. The process's peak
+// locate, alone, with the row count, right after a change of this
+// station's and after one of another station's, next to a count of the
+// rows before the row through the C API. The process's peak
 // memory is reported as a counter.
 #include "nodesktop.h"
 #include "benchstop.h"
@@ -468,10 +468,9 @@ void BM_VoucherRecnoAlone(benchmark::State& state)
     }
 }
 
-// The first row number after the data changed (a row written by this
-// station, paused): the store's sample of the order is read again, one pass
-// along its index, and the place counted from it. The cost a user pays once
-// after each change, next to the same floor.
+// The row number after this station changed a row (a memo, paused): the
+// change moves no row of the order, so the store's sample of the order
+// stands and the place is counted from it as before.
 void BM_VoucherRecnoAfterAChange(benchmark::State& state)
 {
     Store& s = *data().store;
@@ -481,6 +480,32 @@ void BM_VoucherRecnoAfterAChange(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         must(s.run(QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1")));
+        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
+            vn::bench::stop(state, "locate failed");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(c->recno());
+    }
+}
+
+// The first row number after another station committed a change (paused):
+// the sample no longer says what the store holds, so the place is counted
+// plainly once, next to the same floor; the sample is read again once the
+// data stands still.
+void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
+{
+    Store& s = *data().store;
+    StoreConfig other;
+    other.dataDir = s.config().dataDir;
+    auto station = Store::open(other);
+    if (!station)
+        qFatal("%s", qPrintable(station.message()));
+    (*station)->catalog().addDatabase(vn::schema::gaDefinition());
+    DataSession session(s);
+    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        must((*station)->run(QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1")));
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
             vn::bench::stop(state, "locate failed");
         state.ResumeTiming();
@@ -510,6 +535,7 @@ void BM_VoucherRecnoFloor(benchmark::State& state)
 BENCHMARK(BM_VoucherRecnoAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoAfterAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherRecnoAfterAnotherStationsChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherFirstPageFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherOpenShowFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherLastPageFloor)->Unit(benchmark::kMillisecond);
