@@ -52,7 +52,12 @@
 #include "trade/reports/kinds.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -1215,6 +1220,149 @@ void BM_ReceivableSummaryFloor(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// pctmtotc's floor by the plainest direct means: the period's sales and
+// return lines read by two statements through the C API (the documents by
+// their date index, their lines by number), each line's amount and cost
+// rounded in exact integers as the report rounds them (the rate, 0
+// counting as 1; 329 "0": a tax-included document's amount divided by
+// 1.05; a return's cost at the price decimals, the goods' average cost
+// where that is 0), summed per customer in a hash; then each customer's
+// first line (the first sale line stored, else the first return line)
+// with its customer's kind read by its row identity, the groups ordered by
+// customer and ranked by profit. After the timed runs its sums are checked
+// against the report's, customer by customer: a floor that differs stops
+// the bench.
+struct DirectGroup {
+    __extension__ __int128 amount = 0, cost = 0;
+    qint64 firstSale = 0, firstReturn = 0;
+};
+
+// A stored number as whole units of 10^-scale (the values hold at most
+// four decimals).
+__extension__ __int128 scaled(sqlite3_stmt* st, int column, int scale)
+{
+    double p = 1;
+    for (int i = 0; i < scale; ++i)
+        p *= 10;
+    return __int128(std::llround(sqlite3_column_double(st, column) * p));
+}
+
+// Rounded half away from zero to whole units: value / divisor.
+__extension__ __int128 roundedDiv(__int128 value, __int128 divisor)
+{
+    const __int128 q = value / divisor, r = value % divisor;
+    if (2 * (r < 0 ? -r : r) >= divisor)
+        return value < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+void BM_PctmtotcDirectFloor(benchmark::State& state)
+{
+    sqlite3* db = data().raw;
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql);
+            std::abort();
+        }
+        return st;
+    };
+    sqlite3_stmt* sales = prepare("SELECT i.ctmno, i.tradeqty, i.saleprice, i.cost, i.exrate, h.taxmark, i._rid FROM st.outp h "
+                                  "JOIN st.opitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2");
+    sqlite3_stmt* returns = prepare("SELECT i.ctmno, i.tradeqty, i.saleprice, i.cost, i.exrate, h.taxmark, i._rid, "
+                                    "(SELECT g.cost FROM st.goods g WHERE g.goodno = i.goodno) FROM st.outback h "
+                                    "JOIN st.obitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2");
+    sqlite3_stmt* firstSale = prepare("SELECT i.*, h.taxmark, c.ckindno FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno "
+                                      "LEFT JOIN st.ctm c ON c.ctmno = i.ctmno WHERE i._rid = ?1");
+    sqlite3_stmt* firstReturn = prepare("SELECT i.*, h.taxmark, c.ckindno FROM st.obitem i LEFT JOIN st.outback h ON h.tradeno = i.tradeno "
+                                        "LEFT JOIN st.ctm c ON c.ctmno = i.ctmno WHERE i._rid = ?1");
+    const char* from = "2017-01-01";
+    const char* to = "2026-12-31";
+    std::unordered_map<std::string, DirectGroup> groups;
+    std::vector<std::pair<std::string, DirectGroup*>> ranked;
+    // Units: quantity 10^-3, price and cost 10^-4, rate 10^-4, the tax basis 100 / 105.
+    const __int128 unit = __int128(1000) * 10000 * 10000;
+    auto read = [&](sqlite3_stmt* st, bool isReturn) {
+        sqlite3_bind_text(st, 1, from, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, to, -1, SQLITE_STATIC);
+        while (vn::bench::nextRow(st)) {
+            const char* ctm = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            DirectGroup& g = groups[ctm ? ctm : ""];
+            const __int128 qty = (isReturn ? -1 : 1) * scaled(st, 1, 3);
+            __int128 rate = scaled(st, 4, 4);
+            if (rate == 0)
+                rate = 10000;
+            __int128 cost = scaled(st, 3, 4);
+            if (isReturn) {
+                cost = roundedDiv(cost, 100) * 100;
+                if (cost == 0)
+                    cost = scaled(st, 7, 4);
+            }
+            const __int128 amount = qty * scaled(st, 2, 4) * rate;
+            g.amount += sqlite3_column_int(st, 5) == 2 ? roundedDiv(amount * 100, unit * 105) : roundedDiv(amount, unit);
+            g.cost += roundedDiv(qty * cost * rate, unit);
+            const qint64 rid = sqlite3_column_int64(st, 6);
+            qint64& first = isReturn ? g.firstReturn : g.firstSale;
+            if (first == 0 || rid < first)
+                first = rid;
+        }
+        sqlite3_reset(st);
+    };
+    auto firstLine = [&](sqlite3_stmt* st, qint64 rid) {
+        sqlite3_bind_int64(st, 1, rid);
+        if (!vn::bench::nextRow(st))
+            std::abort();
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        sqlite3_reset(st);
+    };
+    for (auto _ : state) {
+        groups.clear();
+        ranked.clear();
+        read(sales, false);
+        read(returns, true);
+        ranked.reserve(groups.size());
+        for (auto& [ctm, g] : groups) {
+            if (g.firstSale)
+                firstLine(firstSale, g.firstSale);
+            else
+                firstLine(firstReturn, g.firstReturn);
+            ranked.emplace_back(ctm, &g);
+        }
+        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.second->amount - a.second->cost > b.second->amount - b.second->cost; });
+    }
+    for (sqlite3_stmt* st : {sales, returns, firstSale, firstReturn})
+        sqlite3_finalize(st);
+    // The same sums as the report's, customer by customer.
+    core::Globals& g = data().g;
+    g.setmark(QString(), trade::m329_taxinstat, QStringLiteral("0"));
+    trade::reports::Selection sel = everything(false, u'~');
+    auto run = trade::reports::totalsRun(*data().store, g, kind("pctmtotc"), sel);
+    if (!run || !run->table) {
+        vn::bench::stop(state, "the report did not run");
+        return;
+    }
+    const reporting::ReportTable& t = *run->table;
+    const int ctmCol = t.column(u"ctmno"), amountCol = t.column(u"saleprice"), costCol = t.column(u"saleprice2");
+    if (t.rowCount() != int(groups.size())) {
+        vn::bench::stop(state, qPrintable(QStringLiteral("the floor has %1 customers, the report %2").arg(groups.size()).arg(t.rowCount())));
+        return;
+    }
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const auto it = groups.find(t.value(r, ctmCol).toString().trimmed().toStdString());
+        const qint64 amount = std::llround(t.value(r, amountCol).toDouble()), cost = std::llround(t.value(r, costCol).toDouble());
+        if (it == groups.end() || qint64(it->second.amount) != amount || qint64(it->second.cost) != cost) {
+            vn::bench::stop(state, qPrintable(QStringLiteral("the floor's sums of %1 differ from the report's (%2, %3)")
+                                                  .arg(t.value(r, ctmCol).toString()).arg(amount).arg(cost)));
+            return;
+        }
+    }
+    state.counters["rows"] = int(groups.size());
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
 // pdayoc by customer over the last `years` years exported by the report
 // output's export script, to a CSV and a spreadsheet file.
 void BM_ExportLines(benchmark::State& state)
@@ -1281,6 +1429,7 @@ BENCHMARK(BM_StatementsOneMonthPg)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_StatementsOneMonthPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ReceivableSummary)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ReceivableSummaryFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PctmtotcDirectFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ExportLines)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 int main(int argc, char** argv)
