@@ -35,6 +35,7 @@
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/datasession.h"
+#include "store/rankindex.h"
 #include "store/sqlitedriver.h"
 #include "store/store.h"
 
@@ -436,11 +437,23 @@ void BM_VoucherNextHundredRows(benchmark::State& state)
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
+// The store samples a long order's places once the data stands still
+// between two asks: a few asks before the timed loop read the sample, so
+// that its one walk is not spread over however few iterations the timer
+// happens to run.
+void sampleOrder(Cursor* c, benchmark::State& state)
+{
+    for (int n = 0; n < 3; ++n)
+        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(n)) || c->recno() <= 0)
+            vn::bench::stop(state, "locate failed");
+}
+
 // A grid's row count and the current row's number: counts over the view.
 void BM_VoucherRecnoAfterLocate(benchmark::State& state)
 {
     DataSession session(*data().store);
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    sampleOrder(c, state);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -458,6 +471,7 @@ void BM_VoucherRecnoAlone(benchmark::State& state)
 {
     DataSession session(*data().store);
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    sampleOrder(c, state);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -466,6 +480,8 @@ void BM_VoucherRecnoAlone(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(c->recno());
     }
+    state.counters["samples_read"] = data().store->ranks().samplesRead();
+    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
 }
 
 // The row number after this station changed a row (a memo, paused): the
@@ -476,6 +492,7 @@ void BM_VoucherRecnoAfterAChange(benchmark::State& state)
     Store& s = *data().store;
     DataSession session(s);
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    sampleOrder(c, state);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -485,6 +502,8 @@ void BM_VoucherRecnoAfterAChange(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(c->recno());
     }
+    state.counters["samples_read"] = data().store->ranks().samplesRead();
+    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
 }
 
 // The first row number after another station committed a change (paused):
@@ -511,6 +530,8 @@ void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(c->recno());
     }
+    state.counters["samples_read"] = data().store->ranks().samplesRead();
+    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
 }
 
 // Its floor: the least a row's number takes, the count of the index range
