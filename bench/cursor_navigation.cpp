@@ -438,14 +438,18 @@ void BM_VoucherNextHundredRows(benchmark::State& state)
 }
 
 // The store samples a long order's places once the data stands still
-// between two asks: a few asks before the timed loop read the sample, so
+// between two asks: asks before the timed loop, until the sample is read, so
 // that its one walk is not spread over however few iterations the timer
 // happens to run.
 void sampleOrder(Cursor* c, benchmark::State& state)
 {
-    for (int n = 0; n < 3; ++n)
+    RankIndex& ranks = data().store->ranks();
+    const int before = ranks.samplesRead();
+    for (int n = 0; n < 10 && ranks.samplesRead() == before; ++n)
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(n)) || c->recno() <= 0)
             vn::bench::stop(state, "locate failed");
+    if (ranks.samplesRead() == before)
+        vn::bench::stop(state, "the order was never sampled");
 }
 
 // A grid's row count and the current row's number: counts over the view.
