@@ -438,9 +438,10 @@ void BM_VoucherNextHundredRows(benchmark::State& state)
 }
 
 // The store samples a long order's places once the data stands still
-// between two asks: asks before the timed loop, until the sample is read, so
-// that its one walk is not spread over however few iterations the timer
-// happens to run.
+// between two asks: asks before the timed loop, until the sample is read
+// (at most ten), so that its one walk is not spread over however few
+// iterations the timer happens to run. Whether it was read, and how many
+// places it served, the benches report as counters.
 void sampleOrder(Cursor* c, benchmark::State& state)
 {
     RankIndex& ranks = data().store->ranks();
@@ -448,8 +449,6 @@ void sampleOrder(Cursor* c, benchmark::State& state)
     for (int n = 0; n < 10 && ranks.samplesRead() == before; ++n)
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(n)) || c->recno() <= 0)
             vn::bench::stop(state, "locate failed");
-    if (ranks.samplesRead() == before)
-        vn::bench::stop(state, "the order was never sampled");
 }
 
 // A grid's row count and the current row's number: counts over the view.
