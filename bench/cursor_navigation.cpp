@@ -13,9 +13,9 @@
 // real build program) in voucher order: open and show the first row, go to
 // the last row, locate a voucher; each next to its floor, the same page read
 // by the SQLite C API on the store's own connection; the row number after a
-// locate, alone, with the row count, and right after a change (the first
-// cost of the store's sample of the order), next to a count of the rows
-// before the row through the C API. The process's peak
+// locate, alone, with the row count, right after a change of this
+// station's and after one of another station's, next to a count of the
+// rows before the row through the C API. The process's peak
 // memory is reported as a counter.
 #include "nodesktop.h"
 #include "benchstop.h"
@@ -35,6 +35,7 @@
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/datasession.h"
+#include "store/rankindex.h"
 #include "store/sqlitedriver.h"
 #include "store/store.h"
 
@@ -436,11 +437,26 @@ void BM_VoucherNextHundredRows(benchmark::State& state)
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
+// The store samples a long order's places once the data stands still
+// between two asks: asks before the timed loop, until the sample is read
+// (at most ten), so that its one walk is not spread over however few
+// iterations the timer happens to run. Whether it was read, and how many
+// places it served, the benches report as counters.
+void sampleOrder(Cursor* c, benchmark::State& state)
+{
+    RankIndex& ranks = data().store->ranks();
+    const int before = ranks.samplesRead();
+    for (int n = 0; n < 10 && ranks.samplesRead() == before; ++n)
+        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(n)) || c->recno() <= 0)
+            vn::bench::stop(state, "locate failed");
+}
+
 // A grid's row count and the current row's number: counts over the view.
 void BM_VoucherRecnoAfterLocate(benchmark::State& state)
 {
     DataSession session(*data().store);
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    sampleOrder(c, state);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -458,6 +474,7 @@ void BM_VoucherRecnoAlone(benchmark::State& state)
 {
     DataSession session(*data().store);
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    sampleOrder(c, state);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -466,17 +483,19 @@ void BM_VoucherRecnoAlone(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(c->recno());
     }
+    state.counters["samples_read"] = data().store->ranks().samplesRead();
+    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
 }
 
-// The first row number after the data changed (a row written by this
-// station, paused): the store's sample of the order is read again, one pass
-// along its index, and the place counted from it. The cost a user pays once
-// after each change, next to the same floor.
+// The row number after this station changed a row (a memo, paused): the
+// change moves no row of the order, so the store's sample of the order
+// stands and the place is counted from it as before.
 void BM_VoucherRecnoAfterAChange(benchmark::State& state)
 {
     Store& s = *data().store;
     DataSession session(s);
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    sampleOrder(c, state);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -486,6 +505,36 @@ void BM_VoucherRecnoAfterAChange(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(c->recno());
     }
+    state.counters["samples_read"] = data().store->ranks().samplesRead();
+    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
+}
+
+// The first row number after another station committed a change (paused):
+// the sample no longer says what the store holds, so the place is counted
+// plainly once, next to the same floor; the sample is read again once the
+// data stands still.
+void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
+{
+    Store& s = *data().store;
+    StoreConfig other;
+    other.dataDir = s.config().dataDir;
+    auto station = Store::open(other);
+    if (!station)
+        qFatal("%s", qPrintable(station.message()));
+    (*station)->catalog().addDatabase(vn::schema::gaDefinition());
+    DataSession session(s);
+    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        must((*station)->run(QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1")));
+        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
+            vn::bench::stop(state, "locate failed");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(c->recno());
+    }
+    state.counters["samples_read"] = data().store->ranks().samplesRead();
+    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
 }
 
 // Its floor: the least a row's number takes, the count of the index range
@@ -510,6 +559,7 @@ void BM_VoucherRecnoFloor(benchmark::State& state)
 BENCHMARK(BM_VoucherRecnoAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoAfterAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherRecnoAfterAnotherStationsChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherFirstPageFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherOpenShowFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherLastPageFloor)->Unit(benchmark::kMillisecond);

@@ -5,12 +5,15 @@
 //            started in each iteration, as a desktop click does);
 //   Board/1  its 查詢資料 with a telephone filter, button to filled grid;
 //   Callers  the customer search of the window for callers not on file on a
-//            name fragment: the count, then the list's rows read;
+//            name fragment: whether anything matches, then its list opened
+//            on its first page and its rows counted, as the window does;
 // each next to its floor, the same selection as a plain SELECT through the
-// sqlite3 C API reading the same columns.
+// sqlite3 C API reading the same columns (Callers also next to RawCallersPage,
+// the count and the first page alone, which is what its window shows).
 //
 // Run each benchmark in a process of its own, alternating, e.g.
 //   bench/pairs --rounds 5 build/bench/bench_service_desk BM_Board/0 BM_RawBoard/0 BM_Board/1 BM_RawBoard/1 BM_Callers BM_RawCallers
+#include "benchstop.h"
 #include "benchsupport.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
@@ -161,9 +164,9 @@ void BM_Callers(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         const framework::MatchSet set = addons::callerMatches(*d.store, addons::PartyKind::Customer, c);
-        auto n = framework::countOf(*d.store, set);
-        if (!n)
-            qFatal("count: %s", qPrintable(n.message()));
+        auto any = framework::anyOf(*d.store, set);
+        if (!any || !*any)
+            qFatal("the search found nothing");
         store::DataSession s(*d.store);
         s.values = set.values;
         auto cur = s.openViewDef(set.view, store::Buffering::None);
@@ -206,10 +209,50 @@ void BM_RawCallers(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// The like-for-like floor of Callers: what the window shows, the count of
+// the matches and the list's first page (the cursor's page of 100 rows in
+// code order, every column read), each by one plain statement through the
+// C API. The floor checks it found the rows the window lists.
+void BM_RawCallersPage(benchmark::State& state)
+{
+    Data& d = data();
+    sqlite3_stmt* count = nullptr;
+    sqlite3_stmt* page = nullptr;
+    if (sqlite3_prepare_v2(d.raw, "SELECT count(*) FROM st.ctm WHERE instr(ctmname, ?1) > 0", -1, &count, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(d.raw, "SELECT _rid, * FROM st.ctm WHERE instr(ctmname, ?1) > 0 ORDER BY ctmno, _rid LIMIT 100", -1, &page, nullptr)
+            != SQLITE_OK)
+        qFatal("raw: %s", sqlite3_errmsg(d.raw));
+    const QByteArray fragment = QByteArray(kNameFragment);
+    int rows = 0, matches = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(count, 1, fragment.constData(), int(fragment.size()), SQLITE_STATIC);
+        vn::bench::oneRow(count);
+        matches = sqlite3_column_int(count, 0);
+        sqlite3_reset(count);
+        sqlite3_bind_text(page, 1, fragment.constData(), int(fragment.size()), SQLITE_STATIC);
+        rows = 0;
+        const int n = sqlite3_column_count(page);
+        while (vn::bench::nextRow(page)) {
+            for (int c = 0; c < n; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(page, c));
+            ++rows;
+        }
+        sqlite3_reset(page);
+        if (rows != std::min(matches, 100)) {
+            vn::bench::stop(state, "the page does not hold the matches");
+            break;
+        }
+    }
+    sqlite3_finalize(count);
+    sqlite3_finalize(page);
+    state.counters["rows"] = matches;
+}
+
 BENCHMARK(BM_Board)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Callers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawCallers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawCallersPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

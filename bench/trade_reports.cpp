@@ -53,7 +53,12 @@
 #include "trade/reports/kinds.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -1225,6 +1230,356 @@ void BM_ReceivableSummaryFloor(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// pctmtotc's floor by the plainest direct means: the period's sales and
+// return lines read by two statements through the C API (the documents by
+// their date index, their lines by number), each line's amount and cost
+// rounded in exact integers as the report rounds them (the rate, 0
+// counting as 1; 329 "0": a tax-included document's amount divided by
+// 1.05; a return's cost at the price decimals, the goods' average cost
+// where that is 0), summed per customer in a hash; then each customer's
+// first line (the first sale line stored, else the first return line)
+// with its customer's kind read by its row identity, the groups ordered by
+// customer and ranked by profit. After the timed runs its sums are checked
+// against the report's, customer by customer: a floor that differs stops
+// the bench.
+struct DirectGroup {
+    __extension__ __int128 amount = 0, cost = 0;
+    qint64 firstSale = 0, firstReturn = 0;
+};
+
+// A stored number as whole units of 10^-scale (the values hold at most
+// four decimals).
+__extension__ __int128 scaled(sqlite3_stmt* st, int column, int scale)
+{
+    double p = 1;
+    for (int i = 0; i < scale; ++i)
+        p *= 10;
+    return __int128(std::llround(sqlite3_column_double(st, column) * p));
+}
+
+// Rounded half away from zero to whole units: value / divisor.
+__extension__ __int128 roundedDiv(__int128 value, __int128 divisor)
+{
+    const __int128 q = value / divisor, r = value % divisor;
+    if (2 * (r < 0 ? -r : r) >= divisor)
+        return value < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+void BM_PctmtotcDirectFloor(benchmark::State& state)
+{
+    sqlite3* db = data().raw;
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql);
+            std::abort();
+        }
+        return st;
+    };
+    sqlite3_stmt* sales = prepare("SELECT i.ctmno, i.tradeqty, i.saleprice, i.cost, i.exrate, h.taxmark, i._rid FROM st.outp h "
+                                  "JOIN st.opitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2");
+    sqlite3_stmt* returns = prepare("SELECT i.ctmno, i.tradeqty, i.saleprice, i.cost, i.exrate, h.taxmark, i._rid, "
+                                    "(SELECT g.cost FROM st.goods g WHERE g.goodno = i.goodno) FROM st.outback h "
+                                    "JOIN st.obitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2");
+    sqlite3_stmt* firstSale = prepare("SELECT i.*, h.taxmark, c.ckindno FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno "
+                                      "LEFT JOIN st.ctm c ON c.ctmno = i.ctmno WHERE i._rid = ?1");
+    sqlite3_stmt* firstReturn = prepare("SELECT i.*, h.taxmark, c.ckindno FROM st.obitem i LEFT JOIN st.outback h ON h.tradeno = i.tradeno "
+                                        "LEFT JOIN st.ctm c ON c.ctmno = i.ctmno WHERE i._rid = ?1");
+    const char* from = "2017-01-01";
+    const char* to = "2026-12-31";
+    std::unordered_map<std::string, DirectGroup> groups;
+    std::vector<std::pair<std::string, DirectGroup*>> ranked;
+    // Units: quantity 10^-3, price and cost 10^-4, rate 10^-4, the tax basis 100 / 105.
+    const __int128 unit = __int128(1000) * 10000 * 10000;
+    auto read = [&](sqlite3_stmt* st, bool isReturn) {
+        sqlite3_bind_text(st, 1, from, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, to, -1, SQLITE_STATIC);
+        while (vn::bench::nextRow(st)) {
+            const char* ctm = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            DirectGroup& g = groups[ctm ? ctm : ""];
+            const __int128 qty = (isReturn ? -1 : 1) * scaled(st, 1, 3);
+            __int128 rate = scaled(st, 4, 4);
+            if (rate == 0)
+                rate = 10000;
+            __int128 cost = scaled(st, 3, 4);
+            if (isReturn) {
+                cost = roundedDiv(cost, 100) * 100;
+                if (cost == 0)
+                    cost = scaled(st, 7, 4);
+            }
+            const __int128 amount = qty * scaled(st, 2, 4) * rate;
+            g.amount += sqlite3_column_int(st, 5) == 2 ? roundedDiv(amount * 100, unit * 105) : roundedDiv(amount, unit);
+            g.cost += roundedDiv(qty * cost * rate, unit);
+            const qint64 rid = sqlite3_column_int64(st, 6);
+            qint64& first = isReturn ? g.firstReturn : g.firstSale;
+            if (first == 0 || rid < first)
+                first = rid;
+        }
+        sqlite3_reset(st);
+    };
+    auto firstLine = [&](sqlite3_stmt* st, qint64 rid) {
+        sqlite3_bind_int64(st, 1, rid);
+        if (!vn::bench::nextRow(st))
+            std::abort();
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        sqlite3_reset(st);
+    };
+    for (auto _ : state) {
+        groups.clear();
+        ranked.clear();
+        read(sales, false);
+        read(returns, true);
+        ranked.reserve(groups.size());
+        for (auto& [ctm, g] : groups) {
+            if (g.firstSale)
+                firstLine(firstSale, g.firstSale);
+            else
+                firstLine(firstReturn, g.firstReturn);
+            ranked.emplace_back(ctm, &g);
+        }
+        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.second->amount - a.second->cost > b.second->amount - b.second->cost; });
+    }
+    for (sqlite3_stmt* st : {sales, returns, firstSale, firstReturn})
+        sqlite3_finalize(st);
+    // The same sums as the report's, customer by customer.
+    core::Globals& g = data().g;
+    g.setmark(QString(), trade::m329_taxinstat, QStringLiteral("0"));
+    trade::reports::Selection sel = everything(false, u'~');
+    auto run = trade::reports::totalsRun(*data().store, g, kind("pctmtotc"), sel);
+    if (!run || !run->table) {
+        vn::bench::stop(state, "the report did not run");
+        return;
+    }
+    const reporting::ReportTable& t = *run->table;
+    const int ctmCol = t.column(u"ctmno"), amountCol = t.column(u"saleprice"), costCol = t.column(u"saleprice2");
+    if (t.rowCount() != int(groups.size())) {
+        vn::bench::stop(state, qPrintable(QStringLiteral("the floor has %1 customers, the report %2").arg(groups.size()).arg(t.rowCount())));
+        return;
+    }
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const auto it = groups.find(t.value(r, ctmCol).toString().trimmed().toStdString());
+        const qint64 amount = std::llround(t.value(r, amountCol).toDouble()), cost = std::llround(t.value(r, costCol).toDouble());
+        if (it == groups.end() || qint64(it->second.amount) != amount || qint64(it->second.cost) != cost) {
+            vn::bench::stop(state, qPrintable(QStringLiteral("the floor's sums of %1 differ from the report's (%2, %3)")
+                                                  .arg(t.value(r, ctmCol).toString()).arg(amount).arg(cost)));
+            return;
+        }
+    }
+    state.counters["rows"] = int(groups.size());
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
+// pdcgpro's floor by the plainest direct means: the year's sales lines
+// with their documents read by one statement through the C API (the
+// documents by their date index, their lines by number), summed per goods
+// in a hash (the quantities, each line's amount rounded in exact integers
+// at the document's rate, 0 counting as 1), each goods' first customer
+// in code order and that customer's first line stored kept as the scan
+// passes; then each first line with its document, goods and customer read
+// by its row identity, the goods in code order. After the timed runs its
+// sums are checked against the report's, goods by goods.
+struct GoodsGroup {
+    __extension__ __int128 qty = 0, amount = 0, pqty1 = 0, pqty2 = 0, pqty4 = 0;
+    std::string firstCtm;
+    qint64 firstRid = 0;
+};
+
+void BM_PdcgproDirectFloor(benchmark::State& state)
+{
+    sqlite3* db = data().raw;
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql);
+            std::abort();
+        }
+        return st;
+    };
+    sqlite3_stmt* lines = prepare("SELECT i.goodno, i.ctmno, i.tradeqty, i.saleprice, h.exrate, i.pqty1, i.pqty2, i.pqty4, i._rid FROM st.outp h "
+                                  "JOIN st.opitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2");
+    sqlite3_stmt* first = prepare("SELECT i.saleprice, i.cost, h.tax, h.taxmark, h.exrate, h.stno, g.goodname, g.unit, c.ctmname FROM st.opitem i "
+                                  "LEFT JOIN st.outp h ON h.tradeno = i.tradeno LEFT JOIN st.goods g ON g.goodno = i.goodno "
+                                  "LEFT JOIN st.ctm c ON c.ctmno = i.ctmno WHERE i._rid = ?1");
+    std::unordered_map<std::string, GoodsGroup> groups;
+    std::vector<std::pair<std::string, GoodsGroup*>> ordered;
+    const __int128 unit = __int128(1000) * 10000 * 10000;
+    for (auto _ : state) {
+        groups.clear();
+        ordered.clear();
+        sqlite3_bind_text(lines, 1, "2025-01-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(lines, 2, "2025-12-31", -1, SQLITE_STATIC);
+        while (vn::bench::nextRow(lines)) {
+            const char* goods = reinterpret_cast<const char*>(sqlite3_column_text(lines, 0));
+            const char* ctmText = reinterpret_cast<const char*>(sqlite3_column_text(lines, 1));
+            GoodsGroup& g = groups[goods ? goods : ""];
+            const __int128 qty = scaled(lines, 2, 3);
+            __int128 rate = scaled(lines, 4, 4);
+            if (rate == 0)
+                rate = 10000;
+            g.qty += qty;
+            g.amount += roundedDiv(qty * scaled(lines, 3, 4) * rate, unit);
+            g.pqty1 += scaled(lines, 5, 3);
+            g.pqty2 += scaled(lines, 6, 3);
+            g.pqty4 += scaled(lines, 7, 3);
+            const std::string ctm = ctmText ? ctmText : "";
+            const qint64 rid = sqlite3_column_int64(lines, 8);
+            if (g.firstRid == 0 || ctm < g.firstCtm || (ctm == g.firstCtm && rid < g.firstRid)) {
+                g.firstCtm = ctm;
+                g.firstRid = rid;
+            }
+        }
+        sqlite3_reset(lines);
+        ordered.reserve(groups.size());
+        for (auto& [goods, g] : groups) {
+            sqlite3_bind_int64(first, 1, g.firstRid);
+            if (!vn::bench::nextRow(first))
+                std::abort();
+            for (int c = 0; c < sqlite3_column_count(first); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(first, c));
+            sqlite3_reset(first);
+            ordered.emplace_back(goods, &g);
+        }
+        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    for (sqlite3_stmt* st : {lines, first})
+        sqlite3_finalize(st);
+    // The same sums as the report's, goods by goods.
+    trade::reports::Selection sel = everything(true, u'~');
+    sel.option = 1;
+    std::vector<std::pair<std::string, std::pair<qint64, qint64>>> reported;
+    auto n = trade::reports::partyRuns(*data().store, data().g, kind("pdcgpro"), sel, [&](trade::reports::ReportRun& run) {
+        const QList<store::FieldDef> fields = run.rows->fields();
+        int goodsCol = -1, qtyCol = -1, amountCol = -1;
+        for (int c = 0; c < fields.size(); ++c) {
+            if (fields[c].name == u"goodno") goodsCol = c;
+            if (fields[c].name == u"tradeqty") qtyCol = c;
+            if (fields[c].name == u"gamount") amountCol = c;
+        }
+        auto reader = run.rows->read();
+        QVariantList row;
+        while (reader->next(row))
+            reported.push_back({row[goodsCol].toString().trimmed().toStdString(),
+                                {std::llround(row[qtyCol].toDouble() * 1000), std::llround(row[amountCol].toDouble())}});
+        return reader->status();
+    });
+    if (!n) {
+        vn::bench::stop(state, qPrintable(n.message()));
+        return;
+    }
+    if (reported.size() != groups.size()) {
+        vn::bench::stop(state, qPrintable(QStringLiteral("the floor has %1 goods, the report %2").arg(groups.size()).arg(reported.size())));
+        return;
+    }
+    for (const auto& [goods, sums] : reported) {
+        const auto it = groups.find(goods);
+        if (it == groups.end() || qint64(it->second.qty) != sums.first || qint64(it->second.amount) != sums.second) {
+            vn::bench::stop(state, qPrintable(QStringLiteral("the floor's sums of %1 differ from the report's (%2, %3)")
+                                                  .arg(QString::fromStdString(goods)).arg(sums.first).arg(sums.second)));
+            return;
+        }
+    }
+    state.counters["rows"] = int(groups.size());
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
+// The batch print of sales documents (pdayoutp) over one month's
+// documents (about 2,500): each document's slip made whole (its header,
+// customer, staff member and footer, its lines with their goods) and its
+// rows read, as the print hands each to the report output; next to its
+// floor by the plainest direct means, the month's numbers by one statement
+// and each document by two through the C API: its header with its
+// customer, staff member and footer lines joined, and its lines in stored
+// order with their goods joined, every column read. The floor checks each
+// document has its header and lines. The figure is per document.
+trade::reports::Selection batchMonth()
+{
+    trade::reports::Selection s = everything(true, u'~');
+    s.dateFrom = QDate(2025, 12, 1);
+    s.dateTo = QDate(2025, 12, 31);
+    return s;
+}
+
+void BM_BatchSlips(benchmark::State& state)
+{
+    const trade::reports::ReportKind& k = kind("pdayoutp");
+    const trade::reports::Selection s = batchMonth();
+    int documents = 0, rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        auto n = trade::reports::partyRuns(*data().store, data().g, k, s, [&](trade::reports::ReportRun& run) {
+            rows += readAll(run);
+            return store::Status::ok();
+        });
+        if (!n) {
+            vn::bench::stop(state, qPrintable(n.message()));
+            return;
+        }
+        documents = *n;
+    }
+    state.counters["documents"] = documents;
+    state.counters["rows"] = rows;
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
+void BM_BatchSlipsFloor(benchmark::State& state)
+{
+    sqlite3* db = data().raw;
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql);
+            std::abort();
+        }
+        return st;
+    };
+    sqlite3_stmt* numbers = prepare("SELECT tradeno FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 ORDER BY tradeno, _rid");
+    sqlite3_stmt* header = prepare("SELECT h.*, e.salesname, c.idno, c.ctmname, c.tel1, c.fax1, c.placeno, c.addressr, c.attention, "
+                                   "f.line_1, f.line_2, f.line_3, f.line_4, f.line_5, f.line_6, f.line_7, f.line_8 FROM st.outp h "
+                                   "LEFT JOIN st.sales e ON e.salesno = h.salesno LEFT JOIN st.ctm c ON c.ctmno = h.ctmno "
+                                   "LEFT JOIN st.sig f ON f.signo = h.signo WHERE h.tradeno = ?1");
+    sqlite3_stmt* lines = prepare("SELECT i.*, g.* FROM st.opitem i LEFT JOIN st.goods g ON g.goodno = i.goodno WHERE i.tradeno = ?1 ORDER BY i._rid");
+    auto readEvery = [](sqlite3_stmt* st) {
+        int n = 0;
+        while (vn::bench::nextRow(st)) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            ++n;
+        }
+        sqlite3_reset(st);
+        return n;
+    };
+    int documents = 0, rows = 0;
+    for (auto _ : state) {
+        documents = rows = 0;
+        sqlite3_bind_text(numbers, 1, "2025-12-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(numbers, 2, "2025-12-31", -1, SQLITE_STATIC);
+        std::vector<QByteArray> docs;
+        while (vn::bench::nextRow(numbers))
+            docs.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(numbers, 0)));
+        sqlite3_reset(numbers);
+        for (const QByteArray& no : docs) {
+            sqlite3_bind_text(header, 1, no.constData(), int(no.size()), SQLITE_STATIC);
+            sqlite3_bind_text(lines, 1, no.constData(), int(no.size()), SQLITE_STATIC);
+            const int heads = readEvery(header), n = readEvery(lines);
+            if (heads != 1 || n == 0) {
+                vn::bench::stop(state, qPrintable(QStringLiteral("document %1: %2 headers, %3 lines").arg(QString::fromLatin1(no)).arg(heads).arg(n)));
+                return;
+            }
+            rows += n;
+            ++documents;
+        }
+    }
+    for (sqlite3_stmt* st : {numbers, header, lines})
+        sqlite3_finalize(st);
+    state.counters["documents"] = documents;
+    state.counters["rows"] = rows;
+    state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
 // pdayoc by customer over the last `years` years exported by the report
 // output's export script, to a CSV and a spreadsheet file.
 void BM_ExportLines(benchmark::State& state)
@@ -1291,6 +1646,10 @@ BENCHMARK(BM_StatementsOneMonthPg)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_StatementsOneMonthPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ReceivableSummary)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ReceivableSummaryFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PctmtotcDirectFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PdcgproDirectFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BatchSlips)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BatchSlipsFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ExportLines)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 int main(int argc, char** argv)

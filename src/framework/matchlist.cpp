@@ -40,6 +40,17 @@ store::Result<int> countOf(store::Store& st, const MatchSet& set)
     return n->toInt();
 }
 
+store::Result<bool> anyOf(store::Store& st, const MatchSet& set)
+{
+    auto terms = store::ViewQuery::orderTerms(set.view);
+    if (!terms)
+        return terms.status();
+    auto q = st.exec(store::ViewQuery::pageSql(set.view, *terms, {}, false, 1), set.values);
+    if (!q)
+        return q.status();
+    return q->next();
+}
+
 store::Result<QString> firstKeyOf(store::Store& st, const MatchSet& set, const QString& keyField)
 {
     auto terms = store::ViewQuery::orderTerms(set.view);

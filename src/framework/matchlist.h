@@ -35,6 +35,10 @@ struct MatchCriteria {
 
 // How many records the set holds.
 store::Result<int> countOf(store::Store& st, const MatchSet& set);
+// Whether the set holds any record: its first row read, not every row
+// counted (a search's "nothing found" before its list opens; the list
+// counts its rows itself).
+store::Result<bool> anyOf(store::Store& st, const MatchSet& set);
 // The key of the set's first record (in its order).
 store::Result<QString> firstKeyOf(store::Store& st, const MatchSet& set, const QString& keyField);
 

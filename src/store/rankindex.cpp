@@ -308,6 +308,21 @@ void RankIndex::setSampling(int step, qint64 longView)
 
 namespace {
 
+// What the view's order by one term rests on (ViewDef::orderDepends);
+// empty when not known. A view that reads its own table alone, ordered by
+// its columns, rests on that table's rows and those columns whoever opened
+// it (a ledger's cursor names nothing).
+QStringList termDepends(const ViewDef& view, const QString& term)
+{
+    const QString name = term.section(u'.', -1);
+    if (const auto it = view.orderDepends.constFind(name); it != view.orderDepends.constEnd())
+        return *it;
+    const ViewField* f = view.field(name);
+    if (!view.from.isEmpty() || view.baseTable.isEmpty() || !f || !f->expression.isEmpty())
+        return {};
+    return {view.baseTable, view.baseTable + u'.' + name.toLower()};
+}
+
 // What the view's order by these terms rests on; empty when not known for each.
 QStringList dependsOf(const ViewDef& view, const QStringList& terms)
 {
@@ -315,10 +330,10 @@ QStringList dependsOf(const ViewDef& view, const QStringList& terms)
     if (!view.where.isEmpty() || terms.isEmpty())
         return {};
     for (const QString& t : terms) {
-        const auto it = view.orderDepends.constFind(t.section(u'.', -1));
-        if (it == view.orderDepends.constEnd())
+        const QStringList depends = termDepends(view, t);
+        if (depends.isEmpty())
             return {};
-        out.append(*it);
+        out.append(depends);
     }
     out.removeDuplicates();
     return out;
@@ -333,7 +348,7 @@ void RankIndex::ownColumnsOf(Walk& w, const ViewDef& view) const
     w.base = m_columnOf.value(view.baseTable.toLower(), {-1, -1}).first;
     for (const QString& t : w.terms) {
         // A term that is one column of the view's own table is that column's value.
-        const QStringList depends = view.orderDepends.value(t.section(u'.', -1));
+        const QStringList depends = termDepends(view, t);
         const bool own = depends.size() == 2 && depends[0] == view.baseTable && depends[1].startsWith(view.baseTable + u'.');
         const auto at = own ? m_columnOf.value(depends[1].toLower(), {-1, -1}) : std::pair<int, int>{-1, -1};
         w.own.append(at.first == w.base ? at.second : -1);

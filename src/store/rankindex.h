@@ -14,8 +14,9 @@
 // was read: every answer reads the store's change marker in its own
 // statement (Dialect::changeMarkerSql), and a sample read under another
 // marker is dropped and the caller counts plainly. On SQLite, for a view
-// that names what its order rests on (ViewDef::orderDepends), the marker
-// is narrower: other connections' commits and structure changes to the
+// that names what its order rests on (ViewDef::orderDepends), or that
+// reads its own table alone ordered by its columns, the marker is
+// narrower: other connections' commits and structure changes to the
 // files, and of this connection's own changes only those to the rows of
 // those tables and the values of those columns, seen as each row changes.
 // A purchase's amount edited here leaves its list's samples standing.

@@ -449,6 +449,14 @@ TEST_P(DeskScreensTest, UnknownCallerFlagSearchPhoneGroupNewMastersAndMessage)
     msgs.clear();
     w->search(PartyKind::Customer);
     EXPECT_EQ(msgs.shown(), QStringList{QString::fromUtf8("S查無資料")});
+    // A name no customer holds finds nothing, and no list opens.
+    msgs.clear();
+    const qsizetype lists = opened.size();
+    w->name()->setText(QString::fromUtf8("無此客戶"));
+    w->search(PartyKind::Customer);
+    EXPECT_EQ(msgs.shown(), QStringList{QString::fromUtf8("S查無資料")});
+    EXPECT_EQ(opened.size(), lists);
+    EXPECT_EQ(w->code()->text(), "");
     w->name()->setText(QString::fromUtf8("甲"));
     answers.insert("lookctm", "NOSHOW");
     w->search(PartyKind::Customer);

@@ -318,6 +318,63 @@ TEST_P(RankIndexTest, ThisStationsOwnChangesMendTheSampleInPlace)
     }
 }
 
+// A cursor over a view of its own table alone (a ledger's lines), opened
+// without naming what its order rests on, is served as a browse list's
+// is: this station's writes that move no row keep the sample, those that
+// add, remove or move rows mend it, another station's drop it. The place
+// after each is the plain count's at the first, a middle and the last row.
+TEST_P(RankIndexTest, APlainCursorOverItsOwnTableKeepsItsSampleThroughThisStationsWrites)
+{
+    readAlongIndexes();
+    addRows(store(), 300);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    struct Write {
+        const char* sql;
+        bool otherStation;
+        bool kept;      // answered from the sample as it was
+        bool mended;
+    };
+    const Write writes[] = {
+        {"UPDATE st.rkline SET name = name || 'x' WHERE line_no = 1", false, true, false},
+        {"INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'new'), ('齊', 9, 'new')", false, true, true},
+        {"UPDATE st.rkline SET code = 'Z9' WHERE code = 'B' AND line_no < 2", false, true, true},
+        {"DELETE FROM st.rkline WHERE code = '中'", false, true, true},
+        {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, false, false},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.sql);
+        checkPlaces(*c, "code");
+        checkPlaces(*c, "code");
+        const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples(),
+                  mended = store().ranks().samplesMended();
+        ASSERT_TRUE((w.otherStation ? *other : store()).run(QString::fromUtf8(w.sql)));
+        const int total = store().scalar("SELECT count(*) FROM st.rkline")->toInt();
+        // The first row, a middle one and the last; the first ask after the
+        // write says how it was answered.
+        for (const char* probe : {"M", "", "甲"}) {
+            SCOPED_TRACE(probe);
+            auto found = c->requery("code", QString::fromUtf8(probe));
+            ASSERT_TRUE(found);
+            ASSERT_TRUE(*found);
+            EXPECT_EQ(c->recno(), expectedPlace("code", QString::fromUtf8(probe)));
+            if (countsSamples() && probe[0] == 'M') {
+                EXPECT_EQ(store().ranks().placesFromSamples() > answered, w.kept);
+                EXPECT_EQ(store().ranks().samplesMended() > mended, w.mended);
+                EXPECT_EQ(store().ranks().samplesRead(), samples);
+            }
+        }
+        ASSERT_TRUE(c->last());
+        EXPECT_EQ(c->recno(), total);
+        EXPECT_EQ(c->reccount(), total);
+        checkPlaces(*c, "code");
+    }
+}
+
 TEST_P(RankIndexTest, AnOrderNoIndexServesIsCountedPlainly)
 {
     addRows(store(), 200);

@@ -135,12 +135,12 @@ std::optional<QString> pickCaller(framework::StdForms& form, PartyKind kind, con
         return std::nullopt;
     }
     const framework::MatchSet set = callerMatches(form.env().store, kind, c);
-    auto n = framework::countOf(form.env().store, set);
-    if (!n) {
-        core::msgbox(form.g(), QStringLiteral("W") + n.message());
+    auto any = framework::anyOf(form.env().store, set);
+    if (!any) {
+        core::msgbox(form.g(), QStringLiteral("W") + any.message());
         return std::nullopt;
     }
-    if (*n == 0) {
+    if (!*any) {
         core::msgbox(form.g(), utf("S查無資料"));
         return std::nullopt;
     }
