@@ -337,6 +337,18 @@ int readAll(const trade::reports::ReportRun& run, double* firstRowSeconds = null
     return rows;
 }
 
+// A floor's statement prepared through the C API; one that does not prepare
+// stops the run with the engine's reason.
+sqlite3_stmt* prepared(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql);
+        std::abort();
+    }
+    return st;
+}
+
 // A statement through the C API, every column of every row read.
 int rawRows(const QString& sql, const QList<std::pair<const char*, QString>>& params = {})
 {
@@ -1269,14 +1281,7 @@ __extension__ __int128 roundedDiv(__int128 value, __int128 divisor)
 void BM_PctmtotcDirectFloor(benchmark::State& state)
 {
     sqlite3* db = data().raw;
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql);
-            std::abort();
-        }
-        return st;
-    };
+    auto prepare = [db](const char* sql) { return prepared(db, sql); };
     sqlite3_stmt* sales = prepare("SELECT i.ctmno, i.tradeqty, i.saleprice, i.cost, i.exrate, h.taxmark, i._rid FROM st.outp h "
                                   "JOIN st.opitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2");
     sqlite3_stmt* returns = prepare("SELECT i.ctmno, i.tradeqty, i.saleprice, i.cost, i.exrate, h.taxmark, i._rid, "
@@ -1391,14 +1396,7 @@ struct GoodsGroup {
 void BM_PdcgproDirectFloor(benchmark::State& state)
 {
     sqlite3* db = data().raw;
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql);
-            std::abort();
-        }
-        return st;
-    };
+    auto prepare = [db](const char* sql) { return prepared(db, sql); };
     sqlite3_stmt* lines = prepare("SELECT i.goodno, i.ctmno, i.tradeqty, i.saleprice, h.exrate, i.pqty1, i.pqty2, i.pqty4, i._rid FROM st.outp h "
                                   "JOIN st.opitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN ?1 AND ?2 AND i.tradedate BETWEEN ?1 AND ?2");
     sqlite3_stmt* first = prepare("SELECT i.saleprice, i.cost, h.tax, h.taxmark, h.exrate, h.stno, g.goodname, g.unit, c.ctmname FROM st.opitem i "
@@ -1528,14 +1526,7 @@ void BM_BatchSlips(benchmark::State& state)
 void BM_BatchSlipsFloor(benchmark::State& state)
 {
     sqlite3* db = data().raw;
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql);
-            std::abort();
-        }
-        return st;
-    };
+    auto prepare = [db](const char* sql) { return prepared(db, sql); };
     sqlite3_stmt* numbers = prepare("SELECT tradeno FROM st.outp WHERE tradedate BETWEEN ?1 AND ?2 ORDER BY tradeno, _rid");
     sqlite3_stmt* header = prepare("SELECT h.*, e.salesname, c.idno, c.ctmname, c.tel1, c.fax1, c.placeno, c.addressr, c.attention, "
                                    "f.line_1, f.line_2, f.line_3, f.line_4, f.line_5, f.line_6, f.line_7, f.line_8 FROM st.outp h "
