@@ -35,6 +35,7 @@
 #include "masters/goodsmaster.h"
 #include "masters/masterbrowse.h"
 #include "schema/ga.h"
+#include "schema/schema.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/cursor.h"
@@ -85,6 +86,9 @@ struct Data {
         auto stored = server ? store->scalar(QStringLiteral("SELECT count(*) FROM st.inp")) : Result<QVariant>::fail(QString());
         if (!stored || stored->toInt() != kPurchases)
             fill();
+        // The goods list's set is made from the catalog's tables, which a
+        // server's data kept from an earlier process has not built here.
+        vn::schema::registerAll(store->catalog());
         auto goods = store->scalar(QStringLiteral("SELECT count(*) FROM st.goods"));
         if (!goods || goods->toInt() != kGoods)
             fillGoods();
