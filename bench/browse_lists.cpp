@@ -1,7 +1,7 @@
 // The browse lists `lookinpbrs` (purchases) and `lookctmbrs` (customers) on
 // SQLite, offscreen and without painting, over 300,000 purchases (ten years
 // of 30,000) from 2,000 suppliers and 50 staff, half of them with a voucher
-// in ga.acc, and 100,000 customers.
+// in ga.acc, 100,000 customers and 300,000 goods.
 //
 // Measured (BM_List_*), through the list as its caller opens it: the open
 // with its first page; a sort choice of each kind (a number, a date, an own
@@ -11,7 +11,7 @@
 // purchase, which moves them all, the samples mended); the place of a
 // purchase without a voucher in the voucher-date order; ten page moves
 // down and the last page; the customer list's open, its sort by name and
-// a quick find.
+// a quick find; the goods list's quick find in three orders.
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
 //
@@ -32,8 +32,10 @@
 #include "framework/browselist.h"
 #include "framework/registry.h"
 #include "masters/customers.h"
+#include "masters/goodsmaster.h"
 #include "masters/masterbrowse.h"
 #include "schema/ga.h"
+#include "schema/schema.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/cursor.h"
@@ -56,6 +58,8 @@ constexpr int kPurchases = 300000;
 constexpr int kSuppliers = 2000;
 constexpr int kStaff = 50;
 constexpr int kCustomers = 100000;
+// VN_BENCH_GOODS changes it, to see that a find does not grow with the rows.
+const int kGoods = qEnvironmentVariableIntValue("VN_BENCH_GOODS") > 0 ? qEnvironmentVariableIntValue("VN_BENCH_GOODS") : 300000;
 constexpr int kPage = 100;
 
 using vn::bench::must;
@@ -82,6 +86,12 @@ struct Data {
         auto stored = server ? store->scalar(QStringLiteral("SELECT count(*) FROM st.inp")) : Result<QVariant>::fail(QString());
         if (!stored || stored->toInt() != kPurchases)
             fill();
+        // The goods list's set is made from the catalog's tables, which a
+        // server's data kept from an earlier process has not built here.
+        vn::schema::registerAll(store->catalog());
+        auto goods = store->scalar(QStringLiteral("SELECT count(*) FROM st.goods"));
+        if (!goods || goods->toInt() != kGoods)
+            fillGoods();
         g.padMarks();
         env = std::make_unique<vn::framework::FormEnv>(g, *store, desktop);
         env->runModal = [](vn::framework::StdForms&) {};
@@ -122,6 +132,20 @@ struct Data {
         must(store->run(QStringLiteral("INSERT INTO ga.acc (accno, accdate, indate, memo) SELECT accno, %1, "
                                        "tradedate, '進貨' || tradeno FROM st.inp WHERE accno <> ''")
                             .arg(afterThree)));
+        must(store->gatherStatistics());
+    }
+    // 300,000 goods from the 2,000 suppliers, sizes, makers' numbers and
+    // suppliers spread over the rows in no order of their numbers.
+    void fillGoods()
+    {
+        must(store->run(QStringLiteral("DELETE FROM st.goods")));
+        must(store->run(QStringLiteral("INSERT INTO st.goods (goodno, goodname, gsize, supno, sgoodno, unit) "
+                                       "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                                       "SELECT 'G' || (1000000 + i), '貨品' || i, 'M' || ((CAST(i AS BIGINT) * 7919) %% 100003), "
+                                       "'S' || (10000 + 1 + (i * 31) %% %2), 'K' || ((CAST(i AS BIGINT) * 104729) %% 1000003), '個' FROM c")
+                            .arg(kGoods)
+                            .arg(kSuppliers)
+                            .replace(QStringLiteral("%%"), QStringLiteral("%"))));
         must(store->gatherStatistics());
     }
 };
@@ -214,6 +238,22 @@ void BM_Floor_Purchases(benchmark::State& state)
                                    "sup.supname COLLATE big5, inp._rid", "acc.accdate, inp._rid", "inp.monthsec, inp._rid",
                                    "acc.indate, inp._rid", "acc.memo COLLATE big5, inp._rid"};
     floorPage(state, QLatin1String(kPurchaseColumns), QLatin1String(kPurchaseFrom), QLatin1String(orders[state.range(0)]));
+}
+
+// The goods list's page from a found key, by plain SQL: the rows whose size,
+// maker's number or supplier (arg 0, 1, 2) is at or after the text found.
+const char* const kGoodsFinds[][3] = {{"gsize", "規格", "M5000"}, {"sgoodno", "原廠貨號", "K5000"}, {"supno", "主供應商", "S10500"}};
+
+void BM_Floor_Goods(benchmark::State& state)
+{
+    const char* const* c = kGoodsFinds[state.range(0)];
+    floorPage(state,
+              QStringLiteral("goods._rid, goods.goodno, goods.goodname, goods.gsize, goods.unit, goods.listprice, goods.quantity, "
+                             "goods.safeqty, goods.supno, sup.supname, goods.model, goods.size1, goods.gbarcode, goods.sgoodno, "
+                             "goods.lastin, goods.lastout, goods.kindno"),
+              QStringLiteral("st.goods goods LEFT JOIN st.sup sup ON sup.supno = goods.supno WHERE goods.%1 >= '%2'")
+                  .arg(QLatin1String(c[0]), QLatin1String(c[2])),
+              QStringLiteral("goods.%1, goods._rid").arg(QLatin1String(c[0])));
 }
 
 void BM_Floor_Customers(benchmark::State& state)
@@ -442,6 +482,25 @@ void BM_List_Customers(benchmark::State& state)
     countMemory(state);
 }
 
+// The goods list: the quick find in its size, maker's number and supplier
+// orders (arg 0, 1, 2), the sort chosen before.
+void BM_List_FindGoods(benchmark::State& state)
+{
+    const char* const* c = kGoodsFinds[state.range(0)];
+    const auto design = vn::masters::goodsBrowseDesign();
+    vn::framework::BrowseCall call{vn::framework::BrowseList::sortable(vn::masters::goodsBrowseSet(*data().store, true)), {}};
+    std::unique_ptr<vn::framework::BrowseList> list = openList(design, call);
+    must(list->setSortText(QString::fromUtf8(c[1])));
+    for (auto _ : state) {
+        auto found = list->quickFind(QString::fromUtf8(c[2]));
+        if (!found || !*found)
+            vn::bench::stop(state, found ? "no row found" : qPrintable(found.message()));
+        benchmark::DoNotOptimize(list->list()->value(QStringLiteral("goodno")));
+    }
+    list->release();
+    countMemory(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_Floor_Purchases)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
@@ -452,6 +511,8 @@ BENCHMARK(BM_List_FindAfterAChange)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 
 BENCHMARK(BM_List_PlaceWithoutAVoucher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_Goods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindGoods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,14 +1,20 @@
 // The customer import of new customers with ten mapped fields (100,000 by
-// default, VN_BENCH_ROWS to change) from CSV, fixed-width text and an .xlsx
-// workbook, each run into an emptied st!ctm, with the run's peak memory;
+// default, VN_BENCH_ROWS to change) from CSV, fixed-width text, an .xlsx
+// workbook and an old binary .xls workbook (written by python3-xlwt; that
+// format holds at most 65,535 rows under its heading, so it is measured up to
+// there), each run into an emptied st!ctm, with the run's peak memory;
 // each beside its floor: the same file read by the plainest direct means
 // for its format and its values inserted by one prepared INSERT in one
-// transaction through the SQLite C API on the same data folder. peak_MB is
+// transaction through the SQLite C API on the same data folder (the old
+// workbook has no floor: its reader is a child process of its own, and its
+// figure is the memory of the whole import). peak_MB is
 // the resident peak of the run above what the process held before it; the
 // files are made once for each size (the first process), so the process's
 // own peak is its import's from the second on. Run the pairs through the
 // runner, each side in a process of its own:
 //   bench/pairs build/bench/bench_customer_import import/csv floor/csv import/txt floor/txt import/xlsx floor/xlsx
+// The whole process's peak, the .xls reader child included: /usr/bin/time -v
+// build/bench/bench_customer_import --benchmark_filter=import/xls
 #include "benchsupport.h"
 #include "benchstop.h"
 #include "peakmemory.h"
@@ -26,10 +32,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <malloc.h>
+
+#include <cstring>
 
 using namespace vn;
 
@@ -60,13 +69,42 @@ Row rowOf(int i)
             double(i % 100000), (i % 100) / 100.0};
 }
 
+// The most rows an old binary sheet holds.
+constexpr int kXlsRows = 65535;
+
+// The old binary workbook of the same rows, by python3-xlwt (texts as texts,
+// the two numbers as numbers).
+void writeOldWorkbook(const QString& path)
+{
+    static const char script[] = R"(
+import sys, xlwt
+n, path = int(sys.argv[1]), sys.argv[2]
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('ctm')
+for i in range(n):
+    texts = ['N%d' % (1000000 + i), '匯入客戶%d' % i, '02-%d' % (20000000 + i), '09%d' % (10000000 + i),
+             'c%d@example.com' % i, '台北市中正區重慶南路%d號' % (i % 500 + 1), '%d' % (100 + i % 900),
+             '%d%02d%02d' % (1950 + i % 60, 1 + i % 12, 1 + i % 28)]
+    for k, t in enumerate(texts):
+        ws.write(i, k, t)
+    ws.write(i, 8, float(i % 100000))
+    ws.write(i, 9, (i % 100) / 100.0)
+wb.save(path)
+)";
+    QProcess py;
+    // Debian's own interpreter, which python3-xlwt installs into.
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), QString::number(kCustomers), path});
+    if (!py.waitForFinished(-1) || py.exitCode() != 0)
+        qFatal("cannot write the old workbook (python3-xlwt): %s", py.readAllStandardError().constData());
+}
+
 QString pad(const QString& s, int bytes) { return s + QString(bytes - store::cp950Width(s), u' '); }
 
 struct Data {
     QTemporaryDir dir;
     std::unique_ptr<store::Store> store;
     core::Globals g;
-    QString csv, txt, xlsx;
+    QString csv, txt, xlsx, xls;
     sqlite3* raw = nullptr;
     Data()
     {
@@ -83,9 +121,14 @@ struct Data {
         csv = files + QStringLiteral("/ctm.csv");
         txt = files + QStringLiteral("/ctm.txt");
         xlsx = files + QStringLiteral("/ctm.xlsx");
+        xls = files + QStringLiteral("/ctm.xls");
         raw = bench::openRawFolder(c.dataDir);
-        if (QFile::exists(files + QStringLiteral("/done")))
+        if (QFile::exists(files + QStringLiteral("/done"))) {
+            // Files made before the old workbook was measured lack it.
+            if (kCustomers <= kXlsRows && !QFile::exists(xls))
+                writeOldWorkbook(xls);
             return;
+        }
         QDir(files).removeRecursively();
         QDir().mkpath(files);
         QFile fc(csv), ft(txt);
@@ -109,6 +152,8 @@ struct Data {
         }
         if (workbook_close(wb) != LXW_NO_ERROR)
             qFatal("cannot write the workbook");
+        if (kCustomers <= kXlsRows)
+            writeOldWorkbook(xls);
         fc.close();
         ft.close();
         QFile done(files + QStringLiteral("/done"));
@@ -317,6 +362,9 @@ void floorOnce(benchmark::State& state, int (*read)(RawInsert&, const QString&),
 
 int main(int argc, char** argv)
 {
+    // The old workbook's reader runs as this program started again.
+    if (argc == 3 && std::strcmp(argv[1], masters::kXlsReaderMode) == 0)
+        return masters::xlsReaderMain(QFile::decodeName(argv[2]));
     QCoreApplication app(argc, argv);
     auto reg = [](const char* name, auto fn) {
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -327,6 +375,12 @@ int main(int argc, char** argv)
     reg("floor/txt", [](benchmark::State& s) { floorOnce(s, floorTxt, data().txt); });
     reg("import/xlsx", [](benchmark::State& s) { importOnce(s, masters::ImportKind::Xls, data().xlsx); });
     reg("floor/xlsx", [](benchmark::State& s) { floorOnce(s, floorXlsx, data().xlsx); });
+    reg("import/xls", [](benchmark::State& s) {
+        if (kCustomers > kXlsRows)
+            s.SkipWithError("an old binary sheet holds at most 65,535 rows under its heading");
+        else
+            importOnce(s, masters::ImportKind::Xls, data().xls);
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

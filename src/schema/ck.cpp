@@ -45,7 +45,15 @@ TableDef MakeTable_ACCOUNT()
         .n("bfinance", 14, 4)
         // Two tags on the same key: forms select either name.
         .tag("accountn", {"accno"})
-        .tag("accn", {"accno"});
+        .tag("accn", {"accno"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_bkaccno", {"bkaccno"})
+        .tag("vx_kindno", {"kindno"})
+        .tag("vx_accname", {"accname"})
+        .tag("vx_baabbr", {"baabbr"})
+        .tag("vx_itemno", {"itemno"})
+        .tag("vx_address", {"address"})
+        .tag("vx_tel", {"tel"});
 }
 
 TableDef MakeTable_CHECKIN()
@@ -98,7 +106,11 @@ TableDef MakeTable_CHECKIN()
         // A cheque's identity, and the uncashed cheques by due date.
         .tag("vx_checkinid", {"cashino", "checkno"})
         .tag("vx_checkindue", {"outchk", "cashdate"});
-    return t;
+    return t
+        // The browse list orders and finds by each of these.
+        .tag("vx_paybank", {"paybank"})
+        .tag("vx_bkaccno", {"bkaccno"})
+        .tag("vx_ctmno", {"ctmno"});
 }
 
 TableDef MakeTable_CHECKOUT()
@@ -138,7 +150,10 @@ TableDef MakeTable_CHECKOUT()
         .tag("checkoutdd", {"datadate"})
         .tag("checkouto", {"checkno"})
         .tag("vx_checkoutid", {"cashino", "checkno"})
-        .tag("vx_checkoutdue", {"outchk", "cashdate"});
+        .tag("vx_checkoutdue", {"outchk", "cashdate"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_accno", {"accno"})
+        .tag("vx_supno", {"supno"});
 }
 
 // ---- views --------------------------------------------------------------------

@@ -88,7 +88,10 @@ TableDef MakeTable_SVEVENT()
         .tag("ctmn", {"ctmno"})
         .tag("goodn", {"goodno"})
         .tag("vx_clsmark", {"clsmark", "tradedate", "tradetime"});
-    return t;
+    return t
+        // The browse list orders and finds by each of these.
+        .tag("vx_ctmname", {"ctmname"})
+        .tag("vx_salesno", {"salesno"});
 }
 
 TableDef MakeTable_CRSEQNO()
@@ -135,7 +138,9 @@ TableDef MakeTable_WKMSG()
         .n("wkhour", 10, 2)
         .candidateKey("wkmsgn", {"tradeno"})
         .tag("wkmsgd", {"tradedate"})
-        .tag("vx_okmark", {"okmark", "tradedate", "tradetime"});
+        .tag("vx_okmark", {"okmark", "tradedate", "tradetime"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_salesno", {"salesno"});
 }
 
 TableDef MakeTable_CRWKSEQNO()

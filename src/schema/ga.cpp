@@ -161,6 +161,9 @@ store::TableDef MakeTable_CASHACC()
     return voucherHeader("cashacc", true)
         .tag("cashaccn", {"accno"})
         .tag("cashaccd", {"accdate"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_indate", {"indate"})
+        .tag("vx_memo", {"memo"})
         .candidateKey("vx_accno", {"accno"});
 }
 
@@ -252,7 +255,9 @@ store::TableDef MakeTable_HACC()
         // entry-date order and takes each voucher's lines beside its header,
         // and finds a number's earliest entry from its number alone.
         .tag("vx_indate", {"indate", "accno"})
-        .tag("vx_accin", {"accno", "indate"});
+        .tag("vx_accin", {"accno", "indate"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_memo", {"memo"});
 }
 
 store::TableDef MakeTable_HACITEM()

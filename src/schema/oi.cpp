@@ -55,7 +55,11 @@ TableDef MakeTable_COURSE()
         .n("bonusprice", 14, 4)
         .i("chkmark")
         .tag("coursen", {"cono"})
-        .tag("vx_cokno", {"cokno"});
+        .tag("vx_cokno", {"cokno"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_coname", {"coname"})
+        .tag("vx_datadate", {"datadate"})
+        .tag("vx_enddate", {"enddate"});
 }
 
 TableDef MakeTable_COKIND()

@@ -31,7 +31,10 @@ TableDef MakeTable_SCBOOK()
         .c("salcno", 10)
         .tag("scbookn", {"tradeno"})
         .tag("vx_bdatadate", {"bdatadate"})
-        .tag("vx_cono", {"cono"});
+        .tag("vx_cono", {"cono"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_ttime", {"ttime"})
+        .tag("vx_ctmno", {"ctmno"});
 }
 
 TableDef MakeTable_TSTIME()

@@ -53,7 +53,11 @@ TableDef MakeTable_CASHI()
         .c("cashino3", 10)
         .c("caseno", 10)
         .tag("cashin", {"tradeno"})
-        .tag("vx_datadate", {"datadate"});
+        .tag("vx_datadate", {"datadate"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_itemno", {"itemno"})
+        .tag("vx_ctmno", {"ctmno"})
+        .tag("vx_goodno", {"goodno"});
 }
 
 TableDef MakeTable_COSTI()

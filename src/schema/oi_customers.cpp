@@ -85,7 +85,10 @@ TableDef MakeTable_ICD()
         .c("icdname", 100)
         .c("eicdname", 100)
         .m("icddesc")
-        .tag("icdnon", {"icdno"});
+        .tag("icdnon", {"icdno"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_icdname", {"icdname"})
+        .tag("vx_eicdname", {"eicdname"});
 }
 
 // ---- views --------------------------------------------------------------------

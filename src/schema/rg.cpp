@@ -62,7 +62,10 @@ TableDef MakeTable_CTMREG()
         .tag("vx_regdate", {"regdate", "salesno"})
         .tag("vx_ctmno", {"ctmno", "regdate"})
         // The counter's list of every date for one doctor.
-        .tag("vx_salesno", {"salesno", "trmark"});
+        .tag("vx_salesno", {"salesno", "trmark"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_datadate", {"datadate"})
+        .tag("vx_cmtype", {"cmtype"});
 }
 
 TableDef MakeTable_RGTIME()

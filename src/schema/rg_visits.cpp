@@ -69,7 +69,12 @@ TableDef MakeTable_VISIAS()
         // Not unique: the visit form keeps numbers distinct.
         .tag("visasn", {"tradeno"})
         .tag("vx_ctmno", {"ctmno", "datadate"});
-    return t;
+    return t
+        // The browse list orders and finds by each of these.
+        .tag("vx_datadate", {"datadate"})
+        .tag("vx_rtradeno", {"rtradeno"})
+        .tag("vx_ctmname", {"ctmname"})
+        .tag("vx_salesno", {"salesno"});
 }
 
 TableDef MakeTable_VITEM()

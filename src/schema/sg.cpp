@@ -46,7 +46,9 @@ store::TableDef MakeTable_MODEL()
     return TableBuilder("sg", "model")
         .c("modelno", 5)     // two digits and three blanks
         .c("mname", 40)
-        .tag("modeln", {"modelno"});
+        .tag("modeln", {"modelno"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_mname", {"mname"});
 }
 
 store::TableDef MakeTable_MODELI()

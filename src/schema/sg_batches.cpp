@@ -41,7 +41,10 @@ store::TableDef amountHeader(const char* table, const char* tag, const char* par
         .n("tamountt", 14, 2)
         .n("exrate", 10, 4)
         .c("curtype", 3)
-        .tag(tag, {"tranno"});
+        .tag(tag, {"tranno"})
+        // The browse lists order and find by the date and the party.
+        .tag("vx_datadate", {"datadate"})
+        .tag(QStringLiteral("vx_") + QLatin1String(party), {QLatin1String(party)});
 }
 
 // Documents taken by the same four kinds, up to `curtype`.
@@ -82,7 +85,10 @@ TableBuilder settlementHeader(const char* table, const char* party, int monthWid
         .c("monthsec", monthWidth)
         .n("paytot", 14, 2)
         .c("curtype", 3)
-        .n("exrate", 10, 4));
+        .n("exrate", 10, 4)
+        // The browse lists order and find by the date and the party.
+        .tag("vx_datadate", {"datadate"})
+        .tag(QStringLiteral("vx_") + QLatin1String(party), {QLatin1String(party)}));
 }
 
 // Journal lines, one layout for all seven kinds; only the receipt, payment

@@ -827,7 +827,9 @@ TableDef MakeTable_TRAN()
         .n("tamount", 14, 4)
         .c("clsmark", 1)
         .candidateKey("trann", {"tradeno"})
-        .tag("vx_date", {"tradedate"});
+        .tag("vx_date", {"tradedate"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_stno", {"stno"});
 }
 
 } // namespace vn::schema

@@ -125,7 +125,11 @@ TableDef MakeTable_GOODS()
     b.tag("goodn", {"goodno"})
         .tag("goodna", {"goodname"})
         .tag("goodbc", {"gbarcode"});
-    return b;
+    return b
+        // The browse list orders and finds by each of these.
+        .tag("vx_gsize", {"gsize"})
+        .tag("vx_supno", {"supno"})
+        .tag("vx_sgoodno", {"sgoodno"});
 }
 
 TableDef MakeTable_DGOODS()
@@ -221,7 +225,9 @@ TableDef MakeTable_USERMARK()
         .c("rem", 120).c("address", 40).c("tel", 15).c("flono", 2)
         .n("costmark", 1, 0).n("umark1", 1, 0).n("umark2", 1, 0).n("umark3", 1, 0)
         .c("telidno", 10)
-        .tag("vx_logno", {"logno"});
+        .tag("vx_logno", {"logno"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_logname", {"logname"});
 }
 
 TableDef MakeTable_SALES()
@@ -230,7 +236,14 @@ TableDef MakeTable_SALES()
         .c("salesno", 10).c("salesname", 10).c("tel", 20).c("mobtel", 20).c("saddr", 60)
         .d("startdate").c("emptype", 30).m("rem").d("leftdate").c("photopath", 40)
         .i("servicemk").i("bkmark").i("domark")
-        .tag("salesn", {"salesno"});
+        .tag("salesn", {"salesno"})
+        // The browse list orders and finds by each of these.
+        .tag("vx_salesname", {"salesname"})
+        .tag("vx_tel", {"tel"})
+        .tag("vx_mobtel", {"mobtel"})
+        .tag("vx_startdate", {"startdate"})
+        .tag("vx_leftdate", {"leftdate"})
+        .tag("vx_saddr", {"saddr"});
 }
 
 TableDef MakeTable_GKIND()

@@ -59,13 +59,17 @@ TEST_P(CkTest, FieldNotationsAsTheTablesGiveThem)
 TEST_P(CkTest, TagsInTheirOrderNoneUnique)
 {
     const QMap<QString, QList<QPair<QString, QStringList>>> expected{
-        {"account", {{"accountn", {"accno"}}, {"accn", {"accno"}}}},
+        {"account", {{"accountn", {"accno"}}, {"accn", {"accno"}}, {"vx_bkaccno", {"bkaccno"}}, {"vx_kindno", {"kindno"}},
+                     {"vx_accname", {"accname"}}, {"vx_baabbr", {"baabbr"}}, {"vx_itemno", {"itemno"}},
+                     {"vx_address", {"address"}}, {"vx_tel", {"tel"}}}},
         {"checkin", {{"checkinn", {"cashino"}}, {"checkind", {"cashdate"}},
                      {"checkindd", {"datadate"}}, {"checkino", {"checkno"}},
-                     {"vx_checkinid", {"cashino", "checkno"}}, {"vx_checkindue", {"outchk", "cashdate"}}}},
+                     {"vx_checkinid", {"cashino", "checkno"}}, {"vx_checkindue", {"outchk", "cashdate"}},
+                     {"vx_paybank", {"paybank"}}, {"vx_bkaccno", {"bkaccno"}}, {"vx_ctmno", {"ctmno"}}}},
         {"checkout", {{"checkoutn", {"cashino"}}, {"checkoutd", {"cashdate"}},
                       {"checkoutdd", {"datadate"}}, {"checkouto", {"checkno"}},
-                      {"vx_checkoutid", {"cashino", "checkno"}}, {"vx_checkoutdue", {"outchk", "cashdate"}}}},
+                      {"vx_checkoutid", {"cashino", "checkno"}}, {"vx_checkoutdue", {"outchk", "cashdate"}},
+                      {"vx_accno", {"accno"}}, {"vx_supno", {"supno"}}}},
     };
     for (const auto& make : schema::ckDefinition().tables) {
         const TableDef t = make();

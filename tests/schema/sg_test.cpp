@@ -119,6 +119,12 @@ TEST_P(SgTest, EachTableHasItsOneTagNoneUnique)
         {"preoacc", {"preoacn", "tranno"}},   {"preoac1", {"preoutn", "cashino"}},
         {"preoac2", {"casho2n", "tranno"}},
     };
+    const QMap<QString, QStringList> ownTags{
+        {"outpacc", {"vx_datadate(datadate)", "vx_ctmno(ctmno)"}},   {"outbacc", {"vx_datadate(datadate)", "vx_ctmno(ctmno)"}},
+        {"inpacc", {"vx_datadate(datadate)", "vx_supno(supno)"}},    {"inpbacc", {"vx_datadate(datadate)", "vx_supno(supno)"}},
+        {"cashiacc", {"vx_datadate(datadate)", "vx_ctmno(ctmno)"}},  {"cashoacc", {"vx_datadate(datadate)", "vx_supno(supno)"}},
+        {"preoacc", {"vx_datadate(datadate)", "vx_ctmno(ctmno)"}},   {"model", {"vx_mname(mname)"}},
+    };
     for (const auto& make : schema::sgDefinition().tables) {
         const TableDef t = make();
         SCOPED_TRACE(t.name.toStdString());
@@ -126,10 +132,20 @@ TEST_P(SgTest, EachTableHasItsOneTagNoneUnique)
             EXPECT_TRUE(t.tags.isEmpty());   // dbsource, tseqno
             continue;
         }
-        ASSERT_EQ(t.tags.size(), 1);
-        EXPECT_EQ(t.tags[0].name, expected[t.name].first);
-        EXPECT_EQ(t.tags[0].expressions, QStringList{expected[t.name].second});
-        EXPECT_FALSE(t.tags[0].unique);
+        QList<store::TagDef> system;
+        QStringList own;
+        for (const store::TagDef& tag : t.tags) {
+            EXPECT_FALSE(tag.unique);
+            if (tag.name.startsWith(u"vx_"))
+                own.append(tag.name + u'(' + tag.expressions.join(u',') + u')');
+            else
+                system.append(tag);
+        }
+        ASSERT_EQ(system.size(), 1);
+        EXPECT_EQ(system[0].name, expected[t.name].first);
+        EXPECT_EQ(system[0].expressions, QStringList{expected[t.name].second});
+        // Our own, where a browse list orders by a column.
+        EXPECT_EQ(own, ownTags.value(t.name));
     }
     // No key is enforced: uniqueness of batch numbers rests on the numbering.
     add("sg.outpacc", {{"tranno", "A00001"}});

@@ -178,10 +178,15 @@ TEST(StDefinition, MasterTablesCarryTheirTagsAndNoKeys)
         {"ckind", {{"ckindn", {"ckindno"}}}},
         {"sup", {{"supn", {"supno"}}, {"supid", {"idno"}}}},
     };
-    // Our own indexes, for look-ups the screens make on every entry.
+    // Our own indexes, for look-ups the screens make on every entry and the
+    // orders the browse lists offer.
     const QList<QPair<QString, QStringList>> ours = {
         {"ctm.vx_cardno", {"cardno"}}, {"ctm.vx_parentno", {"parentno"}}, {"ctm.vx_mobtel", {"mobtel"}},
-        {"addr.vx_fatherno", {"fatherno", "serno"}}, {"useritem.vx_logno", {"logno", "funno"}}, {"usermark.vx_logno", {"logno"}},
+        {"addr.vx_fatherno", {"fatherno", "serno"}},
+        {"goods.vx_gsize", {"gsize"}}, {"goods.vx_supno", {"supno"}}, {"goods.vx_sgoodno", {"sgoodno"}},
+        {"useritem.vx_logno", {"logno", "funno"}}, {"usermark.vx_logno", {"logno"}}, {"usermark.vx_logname", {"logname"}},
+        {"sales.vx_salesname", {"salesname"}}, {"sales.vx_tel", {"tel"}}, {"sales.vx_mobtel", {"mobtel"}},
+        {"sales.vx_startdate", {"startdate"}}, {"sales.vx_leftdate", {"leftdate"}}, {"sales.vx_saddr", {"saddr"}},
         {"sup.vx_supname", {"supname"}}, {"sup.vx_tel1", {"tel1"}}, {"sup.vx_fax1", {"fax1"}}, {"sup.vx_addressc", {"addressc"}}};
     QList<QPair<QString, QStringList>> added;
     for (const auto& c : cases) {
