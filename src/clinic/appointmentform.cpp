@@ -1,5 +1,6 @@
 #include "clinic/appointmentform.h"
 
+#include "framework/documentlayout.h"
 #include "framework/registry.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -11,65 +12,92 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace vn::clinic {
 
+namespace {
+
+using framework::FieldEntry;
+using framework::HeaderField;
+
+// The range and the doctor the counts are asked for; none is bound, the
+// query reads them as typed.
+const HeaderField kFields[] = {
+    {.field = "date1", .caption = "預約日期 從", .entry = FieldEntry::Date, .name = "txtdate1"},
+    {.field = "date2", .caption = "至", .entry = FieldEntry::Date, .name = "txtdate2"},
+    {.field = "salesno", .caption = "醫師代碼", .entry = FieldEntry::Lookup, .name = "txtsalesno"},
+};
+
+QPushButton* button(QWidget* parent, const char* caption, const QString& name)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
 AppointmentForm::AppointmentForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("prectmreg")), m_from(new QLineEdit(this)), m_to(new QLineEdit(this)), m_doctor(new QLineEdit(this)),
-      m_grid(new QTableView(this)), m_model(new QStandardItemModel(this))
+    : StdForms(env, QStringLiteral("prectmreg")), m_grid(new QTableView(this)), m_model(new QStandardItemModel(this))
 {
     setWindowTitle(QStringLiteral("預約處理系統"));
     function = framework::MenuPosition{44, 1};
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto add = [&](const char* caption, QWidget* w) {
-        top->addWidget(new QLabel(QString::fromUtf8(caption), this));
-        top->addWidget(w);
-    };
-    auto calendarButton = [&](QLineEdit* field, const char* name) {
-        auto* b = new QPushButton(QStringLiteral("萬年曆"), this);
-        b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, [this, field] { calendarClick(field); });
-        top->addWidget(b);
-    };
-    m_from->setObjectName(QStringLiteral("txtdate1"));
-    m_to->setObjectName(QStringLiteral("txtdate2"));
-    m_doctor->setObjectName(QStringLiteral("txtsalesno"));
-    add("預約日期 從", m_from);
-    calendarButton(m_from, "cmdcal1");
-    add("至", m_to);
-    calendarButton(m_to, "cmdcal2");
-    add("醫師代碼", m_doctor);
-    auto* pick = new QPushButton(QStringLiteral("..."), this);
-    pick->setObjectName(QStringLiteral("cmdsearch2"));
-    pick->setMaximumWidth(28);
-    connect(pick, &QPushButton::clicked, this, &AppointmentForm::doctorClick);
-    top->addWidget(pick);
-    auto* query = new QPushButton(QStringLiteral("查詢"), this);
-    query->setObjectName(QStringLiteral("cmdquery"));
-    connect(query, &QPushButton::clicked, this, [this] { (void)queryClick(); });  // shown
-    top->addWidget(query);
-    top->addStretch();
-    layout->addLayout(top);
+    auto* layout = new framework::DocumentLayout(*this, 3);
+    QWidget* box = layout->body();
+    int calendars = 0;
+    layout->addFields(
+        kFields,
+        [&](const HeaderField& f) -> QWidget* {
+            // Caption, the typed field and its button (the calendar or the
+            // doctor's picker) in one row.
+            auto* row = new QWidget(box);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(new QLabel(f.captionText(), row));
+            auto* edit = new QLineEdit(row);
+            edit->setObjectName(f.controlName());
+            h->addWidget(edit, 1);
+            if (f.entry == FieldEntry::Date) {
+                auto* b = button(row, "萬年曆", QStringLiteral("cmdcal%1").arg(++calendars));
+                connect(b, &QPushButton::clicked, this, [this, edit] { calendarClick(edit); });
+                h->addWidget(b);
+                (calendars == 1 ? m_from : m_to) = edit;
+            } else {
+                auto* pick = button(row, "...", QStringLiteral("cmdsearch2"));
+                pick->setMaximumWidth(28);
+                connect(pick, &QPushButton::clicked, this, &AppointmentForm::doctorClick);
+                h->addWidget(pick);
+                m_doctor = edit;
+            }
+            return row;
+        },
+        {},
+        [&](const HeaderField& f, QWidget* row) {
+            // The query stands at the end of the doctor's row.
+            if (f.entry != FieldEntry::Lookup)
+                return;
+            auto* query = button(row, "查詢", QStringLiteral("cmdquery"));
+            connect(query, &QPushButton::clicked, this, [this] { (void)queryClick(); });  // shown
+            row->layout()->addWidget(query);
+        });
     m_model->setHorizontalHeaderLabels({QStringLiteral("日期"), QStringLiteral("醫生代碼"), QStringLiteral("人數"), QStringLiteral("名稱"), QStringLiteral("時段")});
     m_grid->setObjectName(QStringLiteral("grid1"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    layout->addWidget(m_grid, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("確定"), this);
-    ok->setObjectName(QStringLiteral("cmdok"));
+    layout->setLines(m_grid);
+    auto* bottom = new QWidget(box);
+    auto* buttons = new QHBoxLayout(bottom);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    auto* ok = button(bottom, "確定", QStringLiteral("cmdok"));
     connect(ok, &QPushButton::clicked, this, &AppointmentForm::confirmClick);
-    auto* no = new QPushButton(QStringLiteral("取消"), this);
-    no->setObjectName(QStringLiteral("cmdcancel"));
+    auto* no = button(bottom, "取消", QStringLiteral("cmdcancel"));
     connect(no, &QPushButton::clicked, this, [this] { release(); });
-    bottom->addWidget(ok);
-    bottom->addWidget(no);
-    layout->addLayout(bottom);
+    buttons->addWidget(ok);
+    buttons->addWidget(no);
+    layout->addRow(bottom);
 }
 
 void AppointmentForm::afterStart(const QVariantList& args)

@@ -33,7 +33,7 @@ protected:
     void afterStart(const QVariantList& args) override;
 
 private:
-    QLineEdit *m_from, *m_to, *m_doctor;
+    QLineEdit *m_from = nullptr, *m_to = nullptr, *m_doctor = nullptr;
     QTableView* m_grid;
     QStandardItemModel* m_model;
     QList<AppointmentRow> m_rows;

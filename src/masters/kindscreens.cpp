@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "framework/cmdmenu2.h"
 #include "framework/controls.h"
+#include "framework/documentlayout.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
 #include "masters/references.h"
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <set>
 
 namespace vn::masters {
@@ -107,7 +107,7 @@ store::Status assignSerials(store::Cursor& grid, const QList<int>& rows, const Q
 CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec design) : StdForms(env, design.formName), m_design(std::move(design))
 {
     setWindowTitle(m_design.caption);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new framework::DocumentLayout(*this);
     m_cmdmenu = new framework::CmdMenu2(*this, this);
     m_cmdmenu->ptablename = m_design.view;
     m_cmdmenu->pdelkey = m_design.required.isEmpty() ? framework::delkey::blank(m_design.keyField)
@@ -116,8 +116,8 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec design) : St
     m_cmdmenu->prnbtn()->forbid();
     if (!m_design.adjustable)
         m_cmdmenu->showbtn()->forbid();
-    layout->addWidget(m_cmdmenu);
-    m_grid = new framework::XBrowse(*this, this);
+    layout->setToolbar(m_cmdmenu);
+    m_grid = new framework::XBrowse(*this, layout->body());
     m_grid->pbrowselect = m_design.view;
     if (!m_design.editMask.isEmpty())
         m_grid->pbrowmark = m_design.editMask;
@@ -125,11 +125,10 @@ CodeTableForm::CodeTableForm(framework::FormEnv& env, CodeTableSpec design) : St
         disconnect(m_grid->scmdbtn3(), nullptr, m_grid, nullptr);
         connect(m_grid->scmdbtn3(), &QPushButton::clicked, this, [this] { copyRow(); });
     }
-    layout->addWidget(m_grid, 1);
+    layout->setLines(m_grid);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = m_design.help;
-    layout->addWidget(help);
-    resize(560, 480);
+    layout->setFooter(help);
 
     m_cmdmenu->beforeSave = [this] { return prepareSave(); };
     m_cmdmenu->inSave = [this](store::Store& st) {
