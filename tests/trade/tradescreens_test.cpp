@@ -6,6 +6,7 @@
 
 #include "trade/tradescreens.h"
 
+#include "core/changelog.h"
 #include "core/settingpositions.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
@@ -33,6 +34,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -296,7 +298,12 @@ TEST_P(TradeScreens, QueryWindowAndToolbarDriveTheEngine)
     ASSERT_TRUE(f->document().set().goTo("S3"));
     EXPECT_FALSE(f->cmdmenu()->editClick());
     EXPECT_EQ(f->pcondflag, 2);
-    // Delete asks its own question; "no" keeps the document.
+    // Delete asks its own question; "no" keeps the document. Both go to the
+    // change log, the delete through the engine with its outcome.
+    QTemporaryDir home;
+    g.home = home.path();
+    g.setmark("", core::m104_changelog, "1");
+    ASSERT_TRUE(core::crtvnlog(g));
     ASSERT_TRUE(store().run("UPDATE st.outp SET accno = '' WHERE tradeno = 'S3'"));
     ASSERT_TRUE(f->document().set().goTo("S3"));
     messages.answer(7);
@@ -306,6 +313,16 @@ TEST_P(TradeScreens, QueryWindowAndToolbarDriveTheEngine)
     auto left = store().scalar("SELECT count(*) FROM st.outp WHERE tradeno = 'S3'");
     ASSERT_TRUE(left);
     EXPECT_EQ(left->toInt(), 0);
+    auto logged = core::changeLogRows(g);
+    ASSERT_TRUE(logged) << logged.message().toStdString();
+    const int number = int(core::changeLogFields().indexOf("tradeno"));
+    const int command = int(core::changeLogFields().indexOf("cmdname"));
+    const int mark = int(core::changeLogFields().indexOf("okmark"));
+    QStringList marks;
+    for (const QStringList& r : *logged)
+        if (r.value(command).trimmed() == u"刪除")
+            marks << r.value(mark).trimmed() + u' ' + r.value(number).trimmed();
+    EXPECT_EQ(marks, (QStringList{"START S3", "ABORT S3", "START S3", "COMMIT S3"}));
     f->release();
 }
 
