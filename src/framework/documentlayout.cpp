@@ -424,7 +424,11 @@ void fitIntoRoom(QWidget& window)
         const QWidget* area = sub->parentWidget();
         const QRect room = area ? area->rect() : QRect(QPoint(), availableScreenSize());
         const QSize frame = (sub->sizeHint() - window.sizeHint()).expandedTo(QSize(0, 0));
-        const QSize want = (window.testAttribute(Qt::WA_Resized) ? window.size() + frame : sub->sizeHint()).expandedTo(sub->size() + widen);
+        // The sub window sized the form to what it asked when it was taken
+        // in; shown (polished, its data open) the form may ask for more.
+        const QSize want = (window.testAttribute(Qt::WA_Resized) ? window.size() + frame : sub->sizeHint())
+                               .expandedTo(sub->size() + widen)
+                               .expandedTo(sub->sizeHint());
         sub->resize(fittedSize(want, room.size()));
         sub->move(inside(sub->geometry(), room).topLeft());
         return;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -57,7 +58,7 @@ TEST(MenuOpened, TheScreenShowsWholeInTheWorkAreaWithoutScrolling)
         QApplication::processEvents();
         ASSERT_EQ(env.mdiArea, window.mdiArea());
         // Document screens and a hand-made one that open in the work area.
-        for (const char* name : {"cobom", "tstime", "svevent"}) {
+        for (const char* name : {"cobom", "tstime", "svevent", "preoacc"}) {
             SCOPED_TRACE(name);
             const framework::ScreenRegistry::Entry* entry = session.registry->entry(QString::fromLatin1(name));
             ASSERT_TRUE(entry && entry->function && entry->modality == framework::Modality::Modeless);
