@@ -2,9 +2,11 @@
 
 #include "core/numberingkinds.h"
 #include "courses/catalogue.h"
+#include "courses/customerfield.h"
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
+#include "framework/documentlayout.h"
 #include "framework/entryfields.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
@@ -16,13 +18,9 @@
 #include "store/datasession.h"
 #include "store/store.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace vn::courses {
 
@@ -30,6 +28,18 @@ namespace {
 
 const QString kHeader = QStringLiteral("cobom_v");
 const QString kLines = QStringLiteral("cobitem_v");
+
+using framework::FieldEntry;
+using framework::HeaderField;
+
+// The package's header; the screen binds its fields when the data opens.
+const HeaderField kHeaderFields[] = {
+    {"bcono", "套裝代號", FieldEntry::Lookup, "seekcourse2", "cobom", "bcono", {}, "fgetkey1"},
+    {"coname", "套裝名稱", FieldEntry::Computed},
+    {"unit", "單位", FieldEntry::Computed},
+    {"datadate", "建檔日期", FieldEntry::Date},
+    {.field = "rem", .caption = "備  註", .entry = FieldEntry::Memo, .span = 3},
+};
 
 // The lines with their course's name and unit for the grid (shown, never written).
 store::ViewDef linesWithCourses(const store::Store& st)
@@ -113,77 +123,82 @@ void CobomForm::build()
         return numberPackageLines(st, code);
     };
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_cmd);
-    layout->addWidget(m_pointer);
-    auto* form = new QGridLayout;
-    layout->addLayout(form);
-    m_code = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("套裝代號"));
-    m_code->rule().pshowform = QStringLiteral("seekcourse2");
-    m_code->rule().pshowselect = QStringLiteral("cobom");
-    m_code->rule().pshowkey = QStringLiteral("bcono");
-    m_code->rule().pshoworder = QStringLiteral("cobomn");
-    m_code->rule().pmainkey = true;
-    connect(m_code->text1(), &framework::LookupEdit::validated, this, [this] { codeLeft(); });
-    form->addWidget(m_code, 0, 0);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("coname"));
-    m_name->setEnabled(false);
-    m_unit = new QLineEdit(this);
-    m_unit->setObjectName(QStringLiteral("unit"));
-    m_unit->setEnabled(false);
-    form->addWidget(new QLabel(QStringLiteral("套裝名稱"), this), 0, 1);
-    form->addWidget(m_name, 0, 2);
-    form->addWidget(new QLabel(QStringLiteral("單位"), this), 0, 3);
-    form->addWidget(m_unit, 0, 4);
-    auto* date = new framework::GetKey(QStringLiteral("datadate"), this, QStringLiteral("建檔日期"));
-    form->addWidget(date, 1, 0);
-    auto* calendar = new QPushButton(QStringLiteral("..."), this);
-    calendar->setObjectName(QStringLiteral("calendarbtn"));
-    calendar->setToolTip(QStringLiteral("萬年曆"));
-    calendar->setMaximumWidth(30);
-    form->addWidget(calendar, 1, 1, Qt::AlignLeft);
-    connect(calendar, &QPushButton::clicked, this, [this] {
-        if (!editing() || !env().registry)
-            return;
-        const QVariant d = env().registry->openModal(env(), QStringLiteral("vncalendar"), {header()->value(QStringLiteral("datadate"))});
-        if (d.toDate().isValid())
-            showFailure(header()->setValue(QStringLiteral("datadate"), d.toDate()));
-        refreshForm();
-    });
-    auto* rem = new framework::TextGet(QStringLiteral("rem"), this);
-    rem->options.penablephrase = true;
-    rem->setMaximumHeight(60);
-    auto* remBox = new QWidget(this);
-    auto* remRow = new QHBoxLayout(remBox);
-    remRow->setContentsMargins(0, 0, 0, 0);
-    remRow->addWidget(new QLabel(QStringLiteral("備  註"), remBox));
-    remRow->addWidget(rem, 1);
-    form->addWidget(remBox, 2, 0, 1, 5);
+    auto* layout = new framework::DocumentLayout(*this, 3);
+    layout->setToolbar(m_cmd, m_pointer);
+    QWidget* box = layout->body();
+    QPushButton* calendar = nullptr;
+    layout->addFields(
+        kHeaderFields,
+        [&](const HeaderField& f) -> QWidget* {
+            const QString name = f.fieldName();
+            const QString caption = f.captionText();
+            switch (f.entry) {
+            case FieldEntry::Lookup:
+                m_code = framework::lookupField(box, {}, f, caption, true);
+                m_code->rule().pshoworder = QStringLiteral("cobomn");
+                connect(m_code->text1(), &framework::LookupEdit::validated, this, [this] { codeLeft(); });
+                return m_code;
+            case FieldEntry::Computed: {
+                // The package's course, shown as it is found.
+                const auto [row, h] = captionRow(box, name + QStringLiteral("row"), caption);
+                auto* shown = new QLineEdit(row);
+                shown->setObjectName(name);
+                shown->setEnabled(false);
+                h->addWidget(shown, 1);
+                (name == u"coname" ? m_name : m_unit) = shown;
+                return row;
+            }
+            case FieldEntry::Memo: {
+                const auto [row, h] = captionRow(box, name + QStringLiteral("row"), caption);
+                auto* rem = new framework::TextGet(name, row);
+                rem->options.penablephrase = true;
+                rem->setMaximumHeight(48);
+                h->addWidget(rem, 1);
+                return row;
+            }
+            default:
+                return framework::entryField(box, {}, f, caption);
+            }
+        },
+        {},
+        [&](const HeaderField& f, QWidget* field) {
+            // The calendar beside the date.
+            if (f.entry != FieldEntry::Date)
+                return;
+            calendar = new QPushButton(QStringLiteral("..."), field);
+            calendar->setObjectName(QStringLiteral("calendarbtn"));
+            calendar->setToolTip(QStringLiteral("萬年曆"));
+            calendar->setMaximumWidth(30);
+            field->layout()->addWidget(calendar);
+            connect(calendar, &QPushButton::clicked, this, [this] {
+                if (!editing() || !env().registry)
+                    return;
+                const QVariant d = env().registry->openModal(env(), QStringLiteral("vncalendar"), {header()->value(QStringLiteral("datadate"))});
+                if (d.toDate().isValid())
+                    showFailure(header()->setValue(QStringLiteral("datadate"), d.toDate()));
+                refreshForm();
+            });
+        });
 
     m_grid->pbrowselect = kLines;
     m_grid->pbrowmark = QStringLiteral("1101010");
     disconnect(m_grid->scmdbtn3(), nullptr, m_grid, nullptr);
     connect(m_grid->scmdbtn3(), &QPushButton::clicked, this, [this] { copyLine(); });
     connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this] { showLineCourse(); });
-    layout->addWidget(m_grid, 1);
+    layout->setLines(m_grid);
 
-    auto* bottom = new QHBoxLayout;
     m_copy = new QPushButton(QStringLiteral("覆製"), this);
     m_copy->setObjectName(QStringLiteral("copybtn"));
     m_copy->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
     m_copy->setToolTip(QStringLiteral("按此鈕可拷貝已存在資料"));
     connect(m_copy, &QPushButton::clicked, this, [this] { copyClick(); });
-    bottom->addWidget(m_copy);
-    bottom->addStretch();
-    bottom->addWidget(new framework::FHelp(*this, QStringLiteral("fhelp1"), this));
-    layout->addLayout(bottom);
+    layout->addHelper(m_copy);
+    layout->setFooter(new framework::FHelp(*this, QStringLiteral("fhelp1"), this));
     connect(this, &StdForms::refreshed, this, &CobomForm::showHeaderCourse);
     connect(this, &StdForms::modeChanged, this, [this, calendar](int mode) {
         calendar->setEnabled(mode == 1 || mode == 3);
         m_copy->setEnabled(mode == 1 || mode == 3);
     });
-    resize(900, 600);
 }
 
 store::Cursor* CobomForm::header() const { return session().cursor(kHeader); }

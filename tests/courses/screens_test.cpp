@@ -8,17 +8,21 @@
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
 #include "framework/cmdmenu2.h"
+#include "framework/entryfields.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/xbrowse.h"
 #include "masters/kindscreens.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
+#include "support/documentlayoutcheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace vn::test {
 namespace {
@@ -292,6 +296,41 @@ TEST_P(ScreensTest, PackageFormSavesLinesAndCopiesWithUndo)
     EXPECT_TRUE(f->cmdmenu()->delClick());
     EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cobom WHERE bcono = 'P1'"), "0");
     EXPECT_EQ(scalarText("SELECT count(*) FROM oi.cobitem WHERE bcono = 'P1'"), "0");
+    f->release();
+}
+
+// The package form as a person meets it: on the document layout, its
+// calendar and copy buttons open while adding and close again on undo, and a
+// package code typed into its field shows its course's name and unit when
+// the field is left.
+TEST_P(ScreensTest, ThePackageFormShowsTheCourseOfTheCodeTypedIntoIt)
+{
+    addCourse("P1", "package", {}, 1);
+    auto f = open<CobomForm>("cobom");
+    test::expectOnDocumentLayout(*f, f->grid(), {f->copyButton()});
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    auto* calendar = f->findChild<QPushButton*>(QStringLiteral("calendarbtn"));
+    ASSERT_TRUE(calendar);
+    QTest::mouseClick(f->cmdmenu()->newbtn(), Qt::LeftButton);
+    ASSERT_EQ(f->pcondflag, framework::ScreenMode::Adding);
+    EXPECT_TRUE(calendar->isEnabled());
+    EXPECT_TRUE(f->copyButton()->isEnabled());
+    auto* date = f->findChild<framework::GetKey*>(QStringLiteral("datadate"));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->text1()->text(), g().dateText(g()._xtoday));
+    framework::LookupEdit* code = f->code()->text1();
+    code->setFocus();
+    QTest::keyClicks(code, "P1");
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(f->header()->value("bcono").toString().trimmed(), "P1");
+    EXPECT_EQ(f->courseName()->text(), "package");
+    EXPECT_EQ(f->courseUnit()->text(), QString::fromUtf8("次"));
+    EXPECT_FALSE(f->courseName()->isEnabled());
+    QTest::mouseClick(f->cmdmenu()->abortbtn(), Qt::LeftButton);
+    EXPECT_EQ(f->pcondflag, framework::ScreenMode::Browsing);
+    EXPECT_FALSE(calendar->isEnabled());
+    EXPECT_FALSE(f->copyButton()->isEnabled());
     f->release();
 }
 
