@@ -6,6 +6,8 @@
 #include "framework/browselist.h"
 
 #include "clinic/listpicker.h"
+#include "courses/customerfield.h"
+#include "framework/documentlayout.h"
 #include "framework/registry.h"
 #include "store/store.h"
 #include "store/texts.h"
@@ -21,6 +23,21 @@
 #include <QVBoxLayout>
 
 namespace vn::clinic {
+
+namespace {
+
+using framework::FieldEntry;
+using framework::HeaderField;
+
+// A plan's header; the screen shows and reads the fields as typed, the
+// save takes them with the slots.
+const HeaderField kHeaderFields[] = {
+    {.field = "timeno", .caption = "時段編號", .name = "txttimeno"},
+    {.field = "datadate", .caption = "建檔日期", .entry = FieldEntry::Date, .name = "txtdatadate"},
+    {.field = "rem", .caption = "說　　明", .name = "txtrem", .span = 2},
+};
+
+} // namespace
 
 StartTimeForm::StartTimeForm(framework::FormEnv& env)
     : StdForms(env, QStringLiteral("tstimec")), m_hour(new QLineEdit(this)), m_minute(new QLineEdit(this))
@@ -146,40 +163,48 @@ void PlanQueryForm::cancelClick()
 }
 
 TimePlanForm::TimePlanForm(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("tstime")), m_timeno(new QLineEdit(this)), m_datadate(new QLineEdit(this)), m_rem(new QLineEdit(this)),
-      m_grid(new QTableWidget(0, 6, this))
+    : StdForms(env, QStringLiteral("tstime")), m_grid(new QTableWidget(0, 6, this))
 {
     setWindowTitle(QStringLiteral("時段建立管理系統"));
     function = framework::MenuPosition{44, 2};
-    auto* layout = new QVBoxLayout(this);
-    auto* head = new QFormLayout;
-    m_timeno->setObjectName(QStringLiteral("txttimeno"));
-    m_timeno->setMaxLength(10);
-    m_datadate->setObjectName(QStringLiteral("txtdatadate"));
-    m_rem->setObjectName(QStringLiteral("txtrem"));
-    head->addRow(QStringLiteral("時段編號"), m_timeno);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(m_datadate);
-    auto* cal = new QPushButton(QStringLiteral("萬年曆"), this);
-    cal->setObjectName(QStringLiteral("cmdcalendar"));
-    connect(cal, &QPushButton::clicked, this, [this] {
-        if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !this->env().registry)
-            return;
-        const QVariant d = this->env().registry->openModal(this->env(), QStringLiteral("calendar"), {g().dateFromText(m_datadate->text())});
-        if (d.typeId() == QMetaType::QDate && d.toDate().isValid())
-            m_datadate->setText(g().dateText(d.toDate()));
+    auto* layout = new framework::DocumentLayout(*this, 2);
+    QWidget* box = layout->body();
+    layout->addFields(kHeaderFields, [&](const HeaderField& f) -> QWidget* {
+        const auto [row, h] = courses::captionRow(box, f.fieldName() + QStringLiteral("row"), f.captionText());
+        auto* edit = new QLineEdit(row);
+        edit->setObjectName(f.controlName());
+        h->addWidget(edit, 1);
+        if (f.entry == FieldEntry::Date) {
+            auto* cal = new QPushButton(QStringLiteral("萬年曆"), row);
+            cal->setObjectName(QStringLiteral("cmdcalendar"));
+            connect(cal, &QPushButton::clicked, this, [this] {
+                if ((pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing) || !this->env().registry)
+                    return;
+                const QVariant d = this->env().registry->openModal(this->env(), QStringLiteral("calendar"), {g().dateFromText(m_datadate->text())});
+                if (d.typeId() == QMetaType::QDate && d.toDate().isValid())
+                    m_datadate->setText(g().dateText(d.toDate()));
+            });
+            h->addWidget(cal);
+        }
+        if (f.entry == FieldEntry::Date)
+            m_datadate = edit;
+        else if (f.fieldName() == u"timeno")
+            m_timeno = edit;
+        else
+            m_rem = edit;
+        return row;
     });
-    dateRow->addWidget(cal);
-    head->addRow(QStringLiteral("建檔日期"), dateRow);
-    head->addRow(QStringLiteral("說　　明"), m_rem);
-    layout->addLayout(head);
+    m_timeno->setMaxLength(10);
     m_grid->setObjectName(QStringLiteral("grid1"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("序"), QStringLiteral("時 段 代 號"), QStringLiteral("開 放"), QStringLiteral("跨 夜"),
                                        QStringLiteral("時 間"), QStringLiteral("標 示 名 稱")});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
-    layout->addWidget(m_grid, 1);
-    auto* bar = new QHBoxLayout;
+    layout->setLines(m_grid);
+    // The commands stand in one row under the slots, each as wide as the others.
+    auto* commands = new QWidget(box);
+    auto* bar = new QHBoxLayout(commands);
+    bar->setContentsMargins(0, 0, 0, 0);
     struct Cmd { const char* name; const char* caption; std::function<void()> click; };
     for (const Cmd& c : {Cmd{"newbtn", "新增", [this] { (void)newClick(); }}, Cmd{"seabtn", "查詢", [this] { seaClick(); }},  // shown
                          Cmd{"editbtn", "修改", [this] { (void)editClick(); }}, Cmd{"delbtn", "刪除", [this] { (void)delClick(); }},  // shown
@@ -188,12 +213,12 @@ TimePlanForm::TimePlanForm(framework::FormEnv& env)
                          Cmd{"backbtn", "上筆", [this] { (void)move(-1); }}, Cmd{"nextbtn", "下筆", [this] { (void)move(1); }},  // shown
                          Cmd{"endbtn", "末筆", [this] { (void)move(2); }}, Cmd{"browbtn", "瀏覽", [this] { browseClick(); }},  // shown
                          Cmd{"closebtn", "離開", [this] { release(); }}}) {
-        auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
+        auto* b = new QPushButton(QString::fromUtf8(c.caption), commands);
         b->setObjectName(QLatin1String(c.name));
         connect(b, &QPushButton::clicked, this, c.click);
         bar->addWidget(b);
     }
-    layout->addLayout(bar);
+    layout->addRow(commands);
 }
 
 QLineEdit* TimePlanForm::field(const QString& name) const { return findChild<QLineEdit*>(QStringLiteral("txt") + name); }

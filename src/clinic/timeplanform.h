@@ -73,7 +73,7 @@ protected:
 
 private:
     void applyEditing();
-    QLineEdit *m_timeno, *m_datadate, *m_rem;
+    QLineEdit *m_timeno = nullptr, *m_datadate = nullptr, *m_rem = nullptr;
     QTableWidget* m_grid;
     QStringList m_numbers;
     int m_at = -1;

@@ -9,10 +9,14 @@
 #include "framework/browselist.h"
 #include "framework/formenv.h"
 #include "framework/registry.h"
+#include "support/documentlayoutcheck.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -117,6 +121,49 @@ TEST_P(TimePlanTest, FormAddsBuildsAndSaves)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->rows.at(2).useok, 1);
     EXPECT_EQ(p->datadate, g._xtoday);
+}
+
+// The plan form as a person uses it: on the document layout, a new plan
+// typed into its fields and saved with the buttons is stored as typed, and
+// a plan browsed takes no typing.
+TEST_P(TimePlanTest, APlanTypedIntoTheFormIsSavedAsTyped)
+{
+    test::MessageScript messages;
+    test::RecordingDesktop desktop;
+    framework::ScreenRegistry registry;
+    framework::FormEnv env(g, store(), desktop);
+    env.registry = &registry;
+    clinic::registerScreens(registry);
+    clinic::TimePlanForm form(env);
+    ASSERT_TRUE(form.start({44, 2}));
+    test::expectOnDocumentLayout(form, form.grid(), {});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QTest::mouseClick(form.button("newbtn"), Qt::LeftButton);
+    ASSERT_EQ(form.pcondflag, framework::ScreenMode::Adding);
+    const QDate day(2026, 3, 2);
+    struct Typed { const char* field; QString text; };
+    for (const Typed& t : {Typed{"timeno", "AM2"}, Typed{"datadate", g.dateText(day)}, Typed{"rem", "morning"}}) {
+        QLineEdit* e = form.field(QLatin1String(t.field));
+        ASSERT_TRUE(e) << t.field;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, t.text);
+    }
+    QTest::mouseClick(form.button("savebtn"), Qt::LeftButton);
+    EXPECT_EQ(form.pcondflag, framework::ScreenMode::Browsing) << messages.shown().join(u'|').toStdString();
+    auto p = clinic::loadPlan(store(), "AM2");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->datadate, day);
+    EXPECT_EQ(p->rem.trimmed(), "morning");
+    EXPECT_EQ(p->rows.size(), 48);
+    // Browsing: the fields show the plan and take nothing typed.
+    QLineEdit* rem = form.field("rem");
+    EXPECT_EQ(rem->text().trimmed(), "morning");
+    rem->setFocus();
+    QTest::keyClicks(rem, "x");
+    EXPECT_EQ(rem->text().trimmed(), "morning");
+    form.release();
 }
 
 VN_INSTANTIATE_ENGINES(TimePlanTest);
