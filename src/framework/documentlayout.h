@@ -154,9 +154,10 @@ QSize availableScreenSize();
 void fitToScreen(QWidget& window);
 // Fits a window into the room it has: the MDI area for a window standing in
 // one, else the available area of its screen. Its size is the one its caller
-// gave, or else what its content asks, at most the room; it is then moved
-// so that its frame stands inside the room. A window maximised, full screen
-// or minimised is left as its state has it.
+// gave, or else what its content asks, at most the room (in an MDI area at
+// least what its content asks as it now stands); it is then moved so that
+// its frame stands inside the room. A window maximised, full screen or
+// minimised is left as its state has it.
 void fitIntoRoom(QWidget& window);
 // Calls fitIntoRoom when the window is first shown.
 void fitOnFirstShow(QWidget& window);
