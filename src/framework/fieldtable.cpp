@@ -36,6 +36,8 @@ QList<GridColumn> gridColumns(std::span<const LineColumn> columns, const core::N
         col.hidden = c.hidden;
         if (c.computed && shows)
             col.shows = [shows, name](int row) { return shows(row, name); };
+        if (c.picker)
+            col.lookup = lookupRule(QLatin1String(c.picker), QLatin1String(c.table), name, QLatin1String(c.order));
         out.append(col);
     }
     return out;

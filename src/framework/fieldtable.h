@@ -86,6 +86,12 @@ struct LineColumn {
     // gridColumns makes every column, the screen leaves out the others.
     // nullptr: always.
     const char* when = nullptr;
+    // A code column checked against its master and picked with `picker`
+    // from `table` in the order `order`; its key is the column's field.
+    // nullptr: a plain column.
+    const char* picker = nullptr;
+    const char* table = nullptr;
+    const char* order = nullptr;
 };
 
 // The grid's edit mask of a line table: "1" for a column typed while adding
@@ -94,7 +100,8 @@ QString editMask(std::span<const LineColumn> columns);
 
 // The grid columns of a line table, their pictures from `pictures`.
 // `caption` words a column's caption (the industry word); by default it
-// stands as written. A computed column shows `shows(row, column)`.
+// stands as written. A computed column shows `shows(row, column)`; a
+// column with a picker gets its look-up.
 QList<GridColumn> gridColumns(std::span<const LineColumn> columns, const core::NumberPictures& pictures,
                               const std::function<QVariant(int row, const QString& column)>& shows = {},
                               const std::function<QString(const QString&)>& caption = {});
