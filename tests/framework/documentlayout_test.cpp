@@ -255,7 +255,7 @@ TEST(DocumentLayout, ALineTableGivesTheGridItsColumnsAndItsEditMask)
     using enum ColumnPicture;
     const LineColumn columns[] = {
         {"line_no", "項次", Number, false, true},
-        {"cono", "療程代號", Text, false, true},
+        {.field = "cono", .caption = "療程代號", .editable = true, .picker = "seekcourse", .table = "course", .order = "coursen"},
         {"coname", "療程名稱", Text, true, false, 12},
         {"tradeqty", "數量", Quantity, false, true},
         {"saleprice", "單價", Price, false, true},
@@ -292,6 +292,14 @@ TEST(DocumentLayout, ALineTableGivesTheGridItsColumnsAndItsEditMask)
         EXPECT_EQ(bool(g.shows), c.shows);
     }
     EXPECT_EQ(grid[5].shows(3).toString(), QStringLiteral("lineamount3"));
+    // The code column looks itself up: its key is its own field.
+    ASSERT_TRUE(grid[1].lookup);
+    EXPECT_EQ(grid[1].lookup->pshowform, u"seekcourse");
+    EXPECT_EQ(grid[1].lookup->pshowselect, u"course");
+    EXPECT_EQ(grid[1].lookup->pshowkey, u"cono");
+    EXPECT_EQ(grid[1].lookup->pshoworder, u"coursen");
+    for (int plain : {0, 2, 3, 4, 5, 6})
+        EXPECT_FALSE(grid[plain].lookup) << plain;
 }
 
 } // namespace
