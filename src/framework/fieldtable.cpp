@@ -43,12 +43,25 @@ QList<GridColumn> gridColumns(std::span<const LineColumn> columns, const core::N
     return out;
 }
 
+LookupSpec lookupRule(const HeaderField& f)
+{
+    LookupSpec r;
+    r.pshowform = QLatin1String(f.picker);
+    r.pshowselect = QLatin1String(f.table);
+    r.pshowkey = QLatin1String(f.key);
+    if (f.order)
+        r.pshoworder = QLatin1String(f.order);
+    return r;
+}
+
 FGetKey* lookupField(QWidget* parent, const QString& alias, const HeaderField& f, const QString& caption, bool mainKey)
 {
     auto* box = new FGetKey(f.controlName(), parent, caption);
     box->rule().pshowform = QLatin1String(f.picker);
     box->rule().pshowselect = QLatin1String(f.table);
     box->rule().pshowkey = QLatin1String(f.key);
+    if (f.order)
+        box->rule().pshoworder = QLatin1String(f.order);
     box->rule().pmainkey = mainKey;
     if (!alias.isEmpty())
         box->text1()->bind(alias, f.fieldName());

@@ -43,6 +43,13 @@ enum class FieldEntry {
     TaxKind,     // one of the tax kinds
     Sex,         // one of the two sexes
     Closed,      // ticked when the document is closed
+    Time,        // a time of day typed
+    Count,       // a whole number stepped within the screen's range
+    Digits,      // a whole number typed, digits only
+    Tick,        // a mark ticked or left (out of town)
+    BankAccount, // chosen from the bank accounts
+    State,       // one of the record's states, its options side by side
+    PickedDate,  // a date picked from the calendar, never typed
 };
 
 struct HeaderField {
@@ -61,6 +68,8 @@ struct HeaderField {
     const char* english = nullptr;
     // The header columns it spans.
     int span = 1;
+    // A Lookup's picker order; nullptr: the picker's own.
+    const char* order = nullptr;
 
     QString fieldName() const { return QLatin1String(field); }
     QString controlName() const { return QLatin1String(name ? name : field); }
@@ -105,6 +114,9 @@ QString editMask(std::span<const LineColumn> columns);
 QList<GridColumn> gridColumns(std::span<const LineColumn> columns, const core::NumberPictures& pictures,
                               const std::function<QVariant(int row, const QString& column)>& shows = {},
                               const std::function<QString(const QString&)>& caption = {});
+
+// The look-up of a Lookup header field: its picker, table, key and order.
+LookupSpec lookupRule(const HeaderField& f);
 
 // A captioned lookup field for a Lookup header field, bound to `alias`
 // (unbound with none): its picker, table and key from the table; `mainKey`

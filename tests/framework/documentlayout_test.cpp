@@ -193,7 +193,7 @@ TEST(DocumentLayout, AFieldTableIsPlacedInItsOrderWithWhatStandsBesideIt)
     using enum FieldEntry;
     const HeaderField fields[] = {
         {"tradeno", "服務單號", Lookup, "seekcooutp", "cooutp", "tradeno"},
-        {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+        {.field = "ctmno", .caption = "客戶代號", .entry = Lookup, .picker = "seekctm", .table = "ctm", .key = "ctmno", .order = "ctmname"},
         {"dsalesno", "醫生代號", Shown},
         {"curtype", "幣　　別", Text, nullptr, nullptr, nullptr, "currency"},
         {"stno", "庫別代號", Text, nullptr, nullptr, nullptr, "warehouse"},
@@ -230,6 +230,14 @@ TEST(DocumentLayout, AFieldTableIsPlacedInItsOrderWithWhatStandsBesideIt)
     EXPECT_FALSE(customer->rule().pmainkey);
     EXPECT_EQ(customer->rule().pshowform, u"seekctm");
     EXPECT_EQ(customer->rule().pshowselect, u"ctm");
+    // A field's own order; without one the picker keeps its own.
+    EXPECT_EQ(customer->rule().pshoworder, u"ctmname");
+    EXPECT_EQ(number->rule().pshoworder, LookupSpec().pshoworder);
+    const LookupSpec rule = lookupRule(fields[1]);
+    EXPECT_EQ(rule.pshowform, u"seekctm");
+    EXPECT_EQ(rule.pshowkey, u"ctmno");
+    EXPECT_EQ(rule.pshoworder, u"ctmname");
+    EXPECT_EQ(lookupRule(fields[0]).pshoworder, LookupSpec().pshoworder);
     EXPECT_EQ(customer->label1()->text(), u"客戶代號");
     EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("dsalesno")));
     // The name beside the customer fills the third column; the hidden
