@@ -183,6 +183,48 @@ TEST_P(DeskScreensTest, MessageFormNumbersRefillsClosesSearchesAndKeepsAFailedEn
     f->release();
 }
 
+TEST_P(DeskScreensTest, RecordFormsLookEachCodeUpInItsMasterAndLeavingOneFillsWhatFollowsIt)
+{
+    struct Case {
+        const char* form;
+        const char* field;
+        const char* picker;
+        const char* table;
+        const char* order;
+        bool number;   // the record's own number: no blank, the main key
+    };
+    for (const Case& c : {Case{"svevent", "tradeno", "seeksvevent", "svevent", "traden", true},
+                          {"svevent", "ctmno", "seekctm", "ctm", "ctmn", false},
+                          {"svevent", "supno", "seeksup", "sup", "supn", false},
+                          {"svevent", "tsalesno", "seeksales", "sales", "salesn", false},
+                          {"wkmsg", "tradeno", "seekwkmsg", "wkmsg", "wkmsgn", true},
+                          {"wkmsg", "chsalesno", "seeksales", "sales", "salesn", false}}) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.field);
+        auto f = make<addons::DeskRecordForm>(QLatin1String(c.form));
+        auto* code = qobject_cast<framework::LookupEdit*>(f->field(QLatin1String(c.field)));
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->rule.pshowform, QLatin1String(c.picker));
+        EXPECT_EQ(code->rule.pshowselect, QLatin1String(c.table));
+        EXPECT_EQ(code->rule.pshoworder, QLatin1String(c.order));
+        EXPECT_EQ(code->rule.pmainkey, c.number);
+        EXPECT_EQ(code->rule.pexitcond(QStringLiteral("  ")), !c.number);
+        EXPECT_FALSE(code->rule.pexitcond(QStringLiteral("X9")));
+    }
+    // Leaving a customer code refills the contact fields; leaving a staff
+    // code shows the name beside it.
+    auto f = make<addons::DeskRecordForm>("svevent");
+    ASSERT_TRUE(f->start({16, 33}));
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->record()->setValue("ctmno", "C001"));
+    Q_EMIT qobject_cast<framework::LookupEdit*>(f->field("ctmno"))->validated(QStringLiteral("C001"));
+    EXPECT_EQ(f->record()->value("ctmname").toString(), QString::fromUtf8("甲公司"));
+    ASSERT_TRUE(f->record()->setValue("tsalesno", "S01"));
+    Q_EMIT qobject_cast<framework::LookupEdit*>(f->field("tsalesno"))->validated(QStringLiteral("S01"));
+    EXPECT_EQ(f->nameShown("tsalesno"), QString::fromUtf8("王小明"));
+    EXPECT_TRUE(f->nameShown("salesno").isEmpty());
+    f->release();
+}
+
 TEST_P(DeskScreensTest, QueryFindsByOneKeyAtATimeAndTakesTextLiterally)
 {
     addMessage("M1", "2024-06-01", "09:00", {{"ctmno", "C001"}, {"ctmname", "Ab%c"}, {"tel", "02-345"}});
