@@ -29,8 +29,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -388,6 +390,23 @@ TEST_P(DeskScreensTest, BoardFiltersColoursByScriptAndTheEditorWritesOnlyWhatCha
     // The editor cancelled: nothing written, the row as stored.
     onModal = [](framework::StdForms& f) {
         if (auto* e = dynamic_cast<addons::FollowUpEditor*>(&f)) {
+            // The number and the moment are shown, the date picked from the
+            // calendar only; each code is looked up in its master.
+            for (const char* shown : {"tradeno", "tradedate", "tradetime"})
+                EXPECT_TRUE(qobject_cast<QLineEdit*>(e->field(QLatin1String(shown)))->isReadOnly()) << shown;
+            EXPECT_FALSE(qobject_cast<QLineEdit*>(e->field("clsdate"))->isReadOnly());
+            EXPECT_TRUE(e->findChild<QPushButton*>("cale_tradedate"));
+            EXPECT_FALSE(e->findChild<QPushButton*>("cale_tradetime"));
+            struct Code { const char* field; const char* table; };
+            for (const Code& c : {Code{"ctmno", "ctm"}, {"supno", "sup"}, {"salesno", "sales"}}) {
+                auto* code = qobject_cast<framework::LookupEdit*>(e->field(QLatin1String(c.field)));
+                ASSERT_TRUE(code) << c.field;
+                EXPECT_EQ(code->rule.pshowselect, QLatin1String(c.table));
+                EXPECT_TRUE(code->rule.pexitcond(QString()));
+            }
+            EXPECT_TRUE(e->findChild<QLabel*>("name_salesno"));
+            EXPECT_FALSE(e->findChild<QLabel*>("name_ctmno"));
+            EXPECT_TRUE(e->findChild<QPushButton*>("ctmquery"));
             ASSERT_TRUE(e->followUp());
             e->followUp()->set("wksos", "x");
             e->cancel();
