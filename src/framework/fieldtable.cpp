@@ -36,9 +36,22 @@ QList<GridColumn> gridColumns(std::span<const LineColumn> columns, const core::N
         col.hidden = c.hidden;
         if (c.computed && shows)
             col.shows = [shows, name](int row) { return shows(row, name); };
+        if (c.picker)
+            col.lookup = lookupRule(QLatin1String(c.picker), QLatin1String(c.table), name, QLatin1String(c.order));
         out.append(col);
     }
     return out;
+}
+
+LookupSpec lookupRule(const HeaderField& f)
+{
+    LookupSpec r;
+    r.pshowform = QLatin1String(f.picker);
+    r.pshowselect = QLatin1String(f.table);
+    r.pshowkey = QLatin1String(f.key);
+    if (f.order)
+        r.pshoworder = QLatin1String(f.order);
+    return r;
 }
 
 FGetKey* lookupField(QWidget* parent, const QString& alias, const HeaderField& f, const QString& caption, bool mainKey)
@@ -47,6 +60,8 @@ FGetKey* lookupField(QWidget* parent, const QString& alias, const HeaderField& f
     box->rule().pshowform = QLatin1String(f.picker);
     box->rule().pshowselect = QLatin1String(f.table);
     box->rule().pshowkey = QLatin1String(f.key);
+    if (f.order)
+        box->rule().pshoworder = QLatin1String(f.order);
     box->rule().pmainkey = mainKey;
     if (!alias.isEmpty())
         box->text1()->bind(alias, f.fieldName());

@@ -43,6 +43,13 @@ enum class FieldEntry {
     TaxKind,     // one of the tax kinds
     Sex,         // one of the two sexes
     Closed,      // ticked when the document is closed
+    Time,        // a time of day typed
+    Count,       // a whole number stepped within the screen's range
+    Digits,      // a whole number typed, digits only
+    Tick,        // a mark ticked or left (out of town)
+    BankAccount, // chosen from the bank accounts
+    State,       // one of the record's states, its options side by side
+    PickedDate,  // a date picked from the calendar, never typed
 };
 
 struct HeaderField {
@@ -61,6 +68,8 @@ struct HeaderField {
     const char* english = nullptr;
     // The header columns it spans.
     int span = 1;
+    // A Lookup's picker order; nullptr: the picker's own.
+    const char* order = nullptr;
 
     QString fieldName() const { return QLatin1String(field); }
     QString controlName() const { return QLatin1String(name ? name : field); }
@@ -86,6 +95,12 @@ struct LineColumn {
     // gridColumns makes every column, the screen leaves out the others.
     // nullptr: always.
     const char* when = nullptr;
+    // A code column checked against its master and picked with `picker`
+    // from `table` in the order `order`; its key is the column's field.
+    // nullptr: a plain column.
+    const char* picker = nullptr;
+    const char* table = nullptr;
+    const char* order = nullptr;
 };
 
 // The grid's edit mask of a line table: "1" for a column typed while adding
@@ -94,10 +109,14 @@ QString editMask(std::span<const LineColumn> columns);
 
 // The grid columns of a line table, their pictures from `pictures`.
 // `caption` words a column's caption (the industry word); by default it
-// stands as written. A computed column shows `shows(row, column)`.
+// stands as written. A computed column shows `shows(row, column)`; a
+// column with a picker gets its look-up.
 QList<GridColumn> gridColumns(std::span<const LineColumn> columns, const core::NumberPictures& pictures,
                               const std::function<QVariant(int row, const QString& column)>& shows = {},
                               const std::function<QString(const QString&)>& caption = {});
+
+// The look-up of a Lookup header field: its picker, table, key and order.
+LookupSpec lookupRule(const HeaderField& f);
 
 // A captioned lookup field for a Lookup header field, bound to `alias`
 // (unbound with none): its picker, table and key from the table; `mainKey`

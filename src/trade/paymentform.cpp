@@ -266,12 +266,15 @@ QDate expectedClearing(const QDate& due, int days)
 
 namespace {
 
-struct ChequeField {
-    const char* caption;
-    const char* field;
+using framework::HeaderField;
+using enum framework::FieldEntry;
+
+// The clearing date is worked out from the due date and the days: shown,
+// never typed. The out-of-town mark is typed as Y or N.
+const HeaderField kChequeFields[] = {
+    {"checkno", "票據號碼"},       {"cashdate", "兌現日期", Date},  {"checkpay", "票面金額", Amount},     {"paybank", "付款銀行"},
+    {"paydate", "付票日期", Date}, {"outplace", "外        地"}, {"cashday", "預計兌現天數"}, {"pcashdate", "預估兌現日期", Shown},
 };
-const ChequeField kChequeFields[] = {{"票據號碼", "checkno"}, {"兌現日期", "cashdate"}, {"票面金額", "checkpay"}, {"付款銀行", "paybank"},
-                                     {"付票日期", "paydate"},  {"外        地", "outplace"}, {"預計兌現天數", "cashday"}, {"預估兌現日期", "pcashdate"}};
 
 } // namespace
 
@@ -281,14 +284,14 @@ ChequePopup::ChequePopup(framework::FormEnv& env) : StdForms(env, QStringLiteral
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const ChequeField& f : kChequeFields) {
+    for (const HeaderField& f : kChequeFields) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(f.field));
-        grid->addWidget(new QLabel(QString::fromUtf8(f.caption), this), row, 0);
+        e->setObjectName(f.fieldName());
+        e->setReadOnly(f.entry == Shown);
+        grid->addWidget(new QLabel(f.captionText(), this), row, 0);
         grid->addWidget(e, row++, 1);
         m_fields << e;
     }
-    field(QStringLiteral("pcashdate"))->setReadOnly(true);
     layout->addLayout(grid);
     auto* ok = new QPushButton(QStringLiteral("確定"), this);
     layout->addWidget(ok);
@@ -312,8 +315,9 @@ void ChequePopup::afterStart(const QVariantList& args)
     m_mode = args.value(1).toInt();
     setMode(m_mode);
     const bool editing = m_mode == 1 || m_mode == 3;
-    for (QLineEdit* e : m_fields) {
-        e->setReadOnly(!editing || e->objectName() == u"pcashdate");
+    for (const HeaderField& f : kChequeFields) {
+        QLineEdit* e = field(f.fieldName());
+        e->setReadOnly(!editing || f.entry == Shown);
         if (!m_header || !m_header->hasCurrent())
             continue;
         const QVariant v = m_header->value(e->objectName());

@@ -29,8 +29,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -180,6 +182,48 @@ TEST_P(DeskScreensTest, MessageFormNumbersRefillsClosesSearchesAndKeepsAFailedEn
     };
     f->search();
     EXPECT_EQ(f->record()->value("tradeno").toString(), "2024061401");
+    f->release();
+}
+
+TEST_P(DeskScreensTest, RecordFormsLookEachCodeUpInItsMasterAndLeavingOneFillsWhatFollowsIt)
+{
+    struct Case {
+        const char* form;
+        const char* field;
+        const char* picker;
+        const char* table;
+        const char* order;
+        bool number;   // the record's own number: no blank, the main key
+    };
+    for (const Case& c : {Case{"svevent", "tradeno", "seeksvevent", "svevent", "traden", true},
+                          {"svevent", "ctmno", "seekctm", "ctm", "ctmn", false},
+                          {"svevent", "supno", "seeksup", "sup", "supn", false},
+                          {"svevent", "tsalesno", "seeksales", "sales", "salesn", false},
+                          {"wkmsg", "tradeno", "seekwkmsg", "wkmsg", "wkmsgn", true},
+                          {"wkmsg", "chsalesno", "seeksales", "sales", "salesn", false}}) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.field);
+        auto f = make<addons::DeskRecordForm>(QLatin1String(c.form));
+        auto* code = qobject_cast<framework::LookupEdit*>(f->field(QLatin1String(c.field)));
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->rule.pshowform, QLatin1String(c.picker));
+        EXPECT_EQ(code->rule.pshowselect, QLatin1String(c.table));
+        EXPECT_EQ(code->rule.pshoworder, QLatin1String(c.order));
+        EXPECT_EQ(code->rule.pmainkey, c.number);
+        EXPECT_EQ(code->rule.pexitcond(QStringLiteral("  ")), !c.number);
+        EXPECT_FALSE(code->rule.pexitcond(QStringLiteral("X9")));
+    }
+    // Leaving a customer code refills the contact fields; leaving a staff
+    // code shows the name beside it.
+    auto f = make<addons::DeskRecordForm>("svevent");
+    ASSERT_TRUE(f->start({16, 33}));
+    ASSERT_TRUE(f->cmdmenu()->newClick());
+    ASSERT_TRUE(f->record()->setValue("ctmno", "C001"));
+    Q_EMIT qobject_cast<framework::LookupEdit*>(f->field("ctmno"))->validated(QStringLiteral("C001"));
+    EXPECT_EQ(f->record()->value("ctmname").toString(), QString::fromUtf8("甲公司"));
+    ASSERT_TRUE(f->record()->setValue("tsalesno", "S01"));
+    Q_EMIT qobject_cast<framework::LookupEdit*>(f->field("tsalesno"))->validated(QStringLiteral("S01"));
+    EXPECT_EQ(f->nameShown("tsalesno"), QString::fromUtf8("王小明"));
+    EXPECT_TRUE(f->nameShown("salesno").isEmpty());
     f->release();
 }
 
@@ -346,6 +390,23 @@ TEST_P(DeskScreensTest, BoardFiltersColoursByScriptAndTheEditorWritesOnlyWhatCha
     // The editor cancelled: nothing written, the row as stored.
     onModal = [](framework::StdForms& f) {
         if (auto* e = dynamic_cast<addons::FollowUpEditor*>(&f)) {
+            // The number and the moment are shown, the date picked from the
+            // calendar only; each code is looked up in its master.
+            for (const char* shown : {"tradeno", "tradedate", "tradetime"})
+                EXPECT_TRUE(qobject_cast<QLineEdit*>(e->field(QLatin1String(shown)))->isReadOnly()) << shown;
+            EXPECT_FALSE(qobject_cast<QLineEdit*>(e->field("clsdate"))->isReadOnly());
+            EXPECT_TRUE(e->findChild<QPushButton*>("cale_tradedate"));
+            EXPECT_FALSE(e->findChild<QPushButton*>("cale_tradetime"));
+            struct Code { const char* field; const char* table; };
+            for (const Code& c : {Code{"ctmno", "ctm"}, {"supno", "sup"}, {"salesno", "sales"}}) {
+                auto* code = qobject_cast<framework::LookupEdit*>(e->field(QLatin1String(c.field)));
+                ASSERT_TRUE(code) << c.field;
+                EXPECT_EQ(code->rule.pshowselect, QLatin1String(c.table));
+                EXPECT_TRUE(code->rule.pexitcond(QString()));
+            }
+            EXPECT_TRUE(e->findChild<QLabel*>("name_salesno"));
+            EXPECT_FALSE(e->findChild<QLabel*>("name_ctmno"));
+            EXPECT_TRUE(e->findChild<QPushButton*>("ctmquery"));
             ASSERT_TRUE(e->followUp());
             e->followUp()->set("wksos", "x");
             e->cancel();

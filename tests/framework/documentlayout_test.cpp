@@ -193,7 +193,7 @@ TEST(DocumentLayout, AFieldTableIsPlacedInItsOrderWithWhatStandsBesideIt)
     using enum FieldEntry;
     const HeaderField fields[] = {
         {"tradeno", "服務單號", Lookup, "seekcooutp", "cooutp", "tradeno"},
-        {"ctmno", "客戶代號", Lookup, "seekctm", "ctm", "ctmno"},
+        {.field = "ctmno", .caption = "客戶代號", .entry = Lookup, .picker = "seekctm", .table = "ctm", .key = "ctmno", .order = "ctmname"},
         {"dsalesno", "醫生代號", Shown},
         {"curtype", "幣　　別", Text, nullptr, nullptr, nullptr, "currency"},
         {"stno", "庫別代號", Text, nullptr, nullptr, nullptr, "warehouse"},
@@ -230,6 +230,14 @@ TEST(DocumentLayout, AFieldTableIsPlacedInItsOrderWithWhatStandsBesideIt)
     EXPECT_FALSE(customer->rule().pmainkey);
     EXPECT_EQ(customer->rule().pshowform, u"seekctm");
     EXPECT_EQ(customer->rule().pshowselect, u"ctm");
+    // A field's own order; without one the picker keeps its own.
+    EXPECT_EQ(customer->rule().pshoworder, u"ctmname");
+    EXPECT_EQ(number->rule().pshoworder, LookupSpec().pshoworder);
+    const LookupSpec rule = lookupRule(fields[1]);
+    EXPECT_EQ(rule.pshowform, u"seekctm");
+    EXPECT_EQ(rule.pshowkey, u"ctmno");
+    EXPECT_EQ(rule.pshoworder, u"ctmname");
+    EXPECT_EQ(lookupRule(fields[0]).pshoworder, LookupSpec().pshoworder);
     EXPECT_EQ(customer->label1()->text(), u"客戶代號");
     EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("dsalesno")));
     // The name beside the customer fills the third column; the hidden
@@ -255,7 +263,7 @@ TEST(DocumentLayout, ALineTableGivesTheGridItsColumnsAndItsEditMask)
     using enum ColumnPicture;
     const LineColumn columns[] = {
         {"line_no", "項次", Number, false, true},
-        {"cono", "療程代號", Text, false, true},
+        {.field = "cono", .caption = "療程代號", .editable = true, .picker = "seekcourse", .table = "course", .order = "coursen"},
         {"coname", "療程名稱", Text, true, false, 12},
         {"tradeqty", "數量", Quantity, false, true},
         {"saleprice", "單價", Price, false, true},
@@ -292,6 +300,14 @@ TEST(DocumentLayout, ALineTableGivesTheGridItsColumnsAndItsEditMask)
         EXPECT_EQ(bool(g.shows), c.shows);
     }
     EXPECT_EQ(grid[5].shows(3).toString(), QStringLiteral("lineamount3"));
+    // The code column looks itself up: its key is its own field.
+    ASSERT_TRUE(grid[1].lookup);
+    EXPECT_EQ(grid[1].lookup->pshowform, u"seekcourse");
+    EXPECT_EQ(grid[1].lookup->pshowselect, u"course");
+    EXPECT_EQ(grid[1].lookup->pshowkey, u"cono");
+    EXPECT_EQ(grid[1].lookup->pshoworder, u"coursen");
+    for (int plain : {0, 2, 3, 4, 5, 6})
+        EXPECT_FALSE(grid[plain].lookup) << plain;
 }
 
 } // namespace

@@ -521,6 +521,9 @@ TEST_P(PurchasingScreens, ThePaymentScreenLoadsSpreadsAndSaves)
     drive = [](framework::StdForms& w) {
         auto* c = dynamic_cast<ChequePopup*>(&w);
         ASSERT_NE(c, nullptr);
+        // Editing, the clearing date alone is worked out, never typed.
+        EXPECT_TRUE(c->field(QStringLiteral("pcashdate"))->isReadOnly());
+        EXPECT_FALSE(c->field(QStringLiteral("checkno"))->isReadOnly());
         c->field(QStringLiteral("checkno"))->setText(QStringLiteral("CK9"));
         c->field(QStringLiteral("cashdate"))->setText(QStringLiteral("2027-01-31"));
         c->field(QStringLiteral("cashday"))->setText(QStringLiteral("3"));

@@ -12,6 +12,7 @@
 #include "framework/controls.h"
 #include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/lookup.h"
 #include "framework/picker.h"
@@ -45,33 +46,28 @@ namespace {
 const QString kHeader = QStringLiteral("cash_v");
 const QString kLines = QStringLiteral("cashi_v");
 
-// The line grid as the screen shows it; a `lookup` column checks its code
-// against its master and picks with its picker.
-struct Column {
-    const char* field;
-    const char* caption;
-    bool shown;          // a looked-up name, no field of the line
-    const char* picker;  // nullptr: a plain column
-    const char* table;
-    const char* order;
-};
-constexpr Column kColumns[] = {
-    {"line_no", "項次", false, nullptr, nullptr, nullptr},
-    {"itemno", "科目代號", false, "seekcosti", "costi", "itemn"},
-    {"itemname", "科目名稱", true, nullptr, nullptr, nullptr},
-    {"rem", "摘要說明", false, nullptr, nullptr, nullptr},
-    {"tpricea", "收入", false, nullptr, nullptr, nullptr},
-    {"tpriceb", "支出", false, nullptr, nullptr, nullptr},
-    {"checkno", "支票號碼", false, nullptr, nullptr, nullptr},
-    {"cashdate", "兌現日期", false, nullptr, nullptr, nullptr},
-    {"paybank", "付款銀行", false, nullptr, nullptr, nullptr},
-    {"amount", "票面金額", false, nullptr, nullptr, nullptr},
-    {"ctmno", "客戶代號", false, "seekctm", "ctm", "ctmn"},
-    {"ctmname", "客戶名稱", true, nullptr, nullptr, nullptr},
-    {"goodno", "品項代號", false, "seekgood", "goods", "goodn"},
-    {"goodname", "品項名稱", true, nullptr, nullptr, nullptr},
-    {"caseno", "專案代號", false, "seekcase", "case", "casen"},
-    {"casename", "專案名稱", true, nullptr, nullptr, nullptr},
+// The line grid as the screen shows it; a column with a picker checks its
+// code against its master and picks from it. The names beside the codes
+// are looked up, no field of the line.
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
+const LineColumn kColumns[] = {
+    {"line_no", "項次", Pic::Number, false, true},
+    {.field = "itemno", .caption = "科目代號", .editable = true, .picker = "seekcosti", .table = "costi", .order = "itemn"},
+    {"itemname", "科目名稱", Pic::Text, true, false, 14},
+    {"rem", "摘要說明", Pic::Text, false, true},
+    {"tpricea", "收入", Pic::Amount, false, true},
+    {"tpriceb", "支出", Pic::Amount, false, true},
+    {"checkno", "支票號碼", Pic::Text, false, true},
+    {"cashdate", "兌現日期", Pic::Text, false, true},
+    {"paybank", "付款銀行", Pic::Text, false, true},
+    {"amount", "票面金額", Pic::Amount, false, true},
+    {.field = "ctmno", .caption = "客戶代號", .editable = true, .picker = "seekctm", .table = "ctm", .order = "ctmn"},
+    {"ctmname", "客戶名稱", Pic::Text, true, false, 14},
+    {.field = "goodno", .caption = "品項代號", .editable = true, .picker = "seekgood", .table = "goods", .order = "goodn"},
+    {"goodname", "品項名稱", Pic::Text, true, false, 14},
+    {.field = "caseno", .caption = "專案代號", .editable = true, .picker = "seekcase", .table = "case", .order = "casen"},
+    {"casename", "專案名稱", Pic::Text, true, false, 14},
 };
 
 // The OK and cancel buttons under a small window's fields.
@@ -242,30 +238,14 @@ void CashForm::buildGrid()
 {
     m_grid = new framework::XBrowse(*this, this);
     m_grid->pbrowselect = kLines;
-    m_grid->pbrowmark = QStringLiteral("11011111111010");
+    m_grid->pbrowmark = framework::editMask(kColumns);
+    QList<framework::GridColumn> columns = framework::gridColumns(
+        kColumns, core::numberPictures(g()), [doc = m_doc.get()](int row, const QString& field) { return doc->lineShows(row, field); });
+    // The cash book's amounts show their thousands.
     const QString amount = amountPicture(g());
-    QList<framework::GridColumn> columns;
-    for (const Column& c : kColumns) {
-        framework::GridColumn col{QLatin1String(c.field), QString::fromUtf8(c.caption)};
-        const QString field = col.field;
-        if (c.shown) {
-            col.shows = [doc = m_doc.get(), field](int row) { return doc->lineShows(row, field); };
-            col.chars = 14;
-        }
-        if (field == u"tpricea" || field == u"tpriceb" || field == u"amount")
-            col.picture = amount;
-        if (field == u"line_no")
-            col.picture = QStringLiteral("99999");
-        if (c.picker) {
-            framework::LookupSpec picker;
-            picker.pshowform = QLatin1String(c.picker);
-            picker.pshowselect = QLatin1String(c.table);
-            picker.pshowkey = field;
-            picker.pshoworder = QLatin1String(c.order);
-            col.lookup = picker;
-        }
-        columns.append(col);
-    }
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (kColumns[i].picture == Pic::Amount)
+            columns[i].picture = amount;
     m_grid->setColumns(columns);
     connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
         if (column == 1 && entering() && m_grid->pnowrecno > 0)

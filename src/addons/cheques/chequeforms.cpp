@@ -39,28 +39,33 @@ namespace vn::addons {
 
 using store::Status;
 
+using framework::HeaderField;
+using enum framework::FieldEntry;
+
+// The expected cashing date follows the due date and the clearing days:
+// shown, never typed. The party's and the account's names are looked up.
 const ChequeFormDef& checkinFormDef()
 {
     static const ChequeFormDef d{
         receivedCheques(), "應收票據處理", {16, 75}, "seekchkin", "chkinsfmt", "lookchkinbrs", nullptr, "seekctm", "ctmsfmt",
         {
-            {"checkno", "支票號碼", ChequeEntry::Number},
-            {"datadate", "收票日期", ChequeEntry::Date},
-            {"cashdate", "兌現日期", ChequeEntry::DueDate},
-            {"amount", "票面金額", ChequeEntry::Amount},
-            {"ctmno", "客戶代號", ChequeEntry::Party},
-            {"ctmname", "客戶名稱", ChequeEntry::Shown},
-            {"paybank", "付款銀行", ChequeEntry::Text, 2},
-            {"bkaccno", "銀行帳號", ChequeEntry::Text},
-            {"accno", "託收銀行", ChequeEntry::Account},
-            {"accname", "銀行名稱", ChequeEntry::Shown},
-            {"wdatadate", "託收日期", ChequeEntry::Date},
-            {"outchk", "票據狀況", ChequeEntry::Status},
-            {"cashino", "沖帳單號", ChequeEntry::Text},
-            {"outplace", "外        地", ChequeEntry::Check},
-            {"cashday", "預計兌現天數", ChequeEntry::Days},
-            {"pcashdate", "預估兌現日期", ChequeEntry::Expected},
-            {"rem", "備        註", ChequeEntry::Memo, 3},
+            {"checkno", "支票號碼", Lookup},
+            {"datadate", "收票日期", Date},
+            {"cashdate", "兌現日期", Date},
+            {"amount", "票面金額", Amount},
+            {.field = "ctmno", .caption = "客戶代號", .entry = Lookup, .picker = "seekctm", .table = "ctm", .key = "ctmno", .order = "ctmn"},
+            {"ctmname", "客戶名稱", Computed},
+            {.field = "paybank", .caption = "付款銀行", .span = 2},
+            {"bkaccno", "銀行帳號"},
+            {"accno", "託收銀行", BankAccount},
+            {"accname", "銀行名稱", Computed},
+            {"wdatadate", "託收日期", Date},
+            {"outchk", "票據狀況", State},
+            {"cashino", "沖帳單號"},
+            {"outplace", "外        地", Tick},
+            {"cashday", "預計兌現天數", Count},
+            {"pcashdate", "預估兌現日期", Shown},
+            {.field = "rem", .caption = "備        註", .entry = Memo, .span = 3},
         }};
     return d;
 }
@@ -70,22 +75,22 @@ const ChequeFormDef& checkoutFormDef()
     static const ChequeFormDef d{
         issuedCheques(), "應付票據處理", {16, 79}, "seekchkout", "chkoutsfmt", "lookchkoutbrs", "pcheckout", "seeksup", "supssfmt",
         {
-            {"datadate", "開票日期", ChequeEntry::Date},
-            {"checkno", "票據號碼", ChequeEntry::Number},
-            {"cashdate", "兌現日期", ChequeEntry::DueDate},
-            {"amount", "票面金額", ChequeEntry::Amount},
-            {"supno", "廠商代號", ChequeEntry::Party},
-            {"supname", "廠商名稱", ChequeEntry::Shown},
-            {"chksname", "支票抬頭", ChequeEntry::Text, 2},
-            {"accno", "付款銀行", ChequeEntry::Account},
-            {"accname", "帳號簡稱", ChequeEntry::Shown},
-            {"indate", "轉帳日期", ChequeEntry::Date},
-            {"outchk", "票據狀況", ChequeEntry::Status},
-            {"cashino", "沖帳單號", ChequeEntry::Text},
-            {"outplace", "外        地", ChequeEntry::Check},
-            {"cashday", "預計兌現天數", ChequeEntry::Days},
-            {"pcashdate", "預估兌現日期", ChequeEntry::Expected},
-            {"remark", "備        註", ChequeEntry::Memo, 3},
+            {"datadate", "開票日期", Date},
+            {"checkno", "票據號碼", Lookup},
+            {"cashdate", "兌現日期", Date},
+            {"amount", "票面金額", Amount},
+            {.field = "supno", .caption = "廠商代號", .entry = Lookup, .picker = "seeksup", .table = "sup", .key = "supno", .order = "supn"},
+            {"supname", "廠商名稱", Computed},
+            {.field = "chksname", .caption = "支票抬頭", .span = 2},
+            {"accno", "付款銀行", BankAccount},
+            {"accname", "帳號簡稱", Computed},
+            {"indate", "轉帳日期", Date},
+            {"outchk", "票據狀況", State},
+            {"cashino", "沖帳單號"},
+            {"outplace", "外        地", Tick},
+            {"cashday", "預計兌現天數", Count},
+            {"pcashdate", "預估兌現日期", Shown},
+            {.field = "remark", .caption = "備        註", .entry = Memo, .span = 3},
         }};
     return d;
 }
@@ -186,12 +191,14 @@ framework::BrowseListDesign chequeBrowseDesign(const ChequeRegister& reg)
 
 namespace {
 
+// The party's code, looked up as the form's party field says: blank is
+// allowed; a typed code must be on file.
 framework::LookupSpec partyRule(const ChequeFormDef& def)
 {
-    const bool received = &def.reg == &receivedCheques();
-    framework::LookupSpec r = received ? framework::LookupSpec()
-                                       : framework::lookupRule(QStringLiteral("seeksup"), QStringLiteral("sup"), QStringLiteral("supno"), QStringLiteral("supn"));
-    // Blank is allowed; a typed code must be on file.
+    framework::LookupSpec r;
+    for (const HeaderField& f : def.fields)
+        if (f.entry == Lookup && f.picker)
+            r = framework::lookupRule(f);
     r.pexitcond = [](const QString& v) { return v.trimmed().isEmpty(); };
     return r;
 }
@@ -266,15 +273,15 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
     layout->setToolbar(m_cmd, m_pointer);
 
     const QString pricePicture = core::numberPictures(env.g).cPripic;
-    for (const ChequeField& f : def.fields) {
-        const QString name = QLatin1String(f.field);
-        const QString caption = QString::fromUtf8(f.caption);
+    layout->addFields(def.fields, [&](const HeaderField& f) -> QWidget* {
+        const QString name = f.fieldName();
+        const QString caption = f.captionText();
         QWidget* shown = nullptr;
         switch (f.entry) {
-        case ChequeEntry::Number:
-        case ChequeEntry::Party: {
+        case Lookup: {
+            const bool party = f.picker != nullptr;
             auto* box = new framework::FGetKey(QStringLiteral("fget_") + name, layout->body(), caption);
-            if (f.entry == ChequeEntry::Number) {
+            if (!party) {
                 box->rule() = numberRule(def);
                 box->rule().pmainkey = true;
             } else {
@@ -286,7 +293,7 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             box->text1()->bind(alias, name);
             m_fields.insert(name, box->text1());
             shown = box;
-            if (f.entry == ChequeEntry::Party) {
+            if (party) {
                 auto* holder = new QWidget(layout->body());
                 auto* row = new QHBoxLayout(holder);
                 row->setContentsMargins(0, 0, 0, 0);
@@ -301,8 +308,8 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             }
             break;
         }
-        case ChequeEntry::Shown:
-        case ChequeEntry::Expected: {
+        case Computed:
+        case Shown: {
             auto* label = new QLineEdit(layout->body());
             label->setObjectName(QStringLiteral("show_") + name);
             label->setReadOnly(true);
@@ -312,7 +319,7 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             shown = captioned(layout->body(), caption, label);
             break;
         }
-        case ChequeEntry::Account: {
+        case BankAccount: {
             auto* box = new framework::Combo(QStringLiteral("cbo_") + name, layout->body());
             auto accounts = accountChoices(env.store);
             fillAccountBox(*box, accounts ? *accounts : QList<AccountChoice>{}, 3);
@@ -322,7 +329,7 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             shown = captioned(layout->body(), caption, box);
             break;
         }
-        case ChequeEntry::Status: {
+        case State: {
             auto* group = new framework::OpKey(QStringLiteral("opt_") + name, layout->body(), 0, Qt::Horizontal);
             for (int v = 1; v <= 3; ++v)
                 group->addOption(statusOption(def.reg, v));
@@ -331,14 +338,14 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             shown = captioned(layout->body(), caption, group);
             break;
         }
-        case ChequeEntry::Check: {
+        case Tick: {
             auto* tick = new framework::ChkBox(QStringLiteral("chk_") + name, layout->body(), caption);
             tick->bind(alias, name);
             m_fields.insert(name, tick);
             shown = tick;
             break;
         }
-        case ChequeEntry::Days: {
+        case Count: {
             auto* spin = new framework::Spin(QStringLiteral("spn_") + name, layout->body());
             spin->setRange(0, 999);
             spin->bind(alias, name);
@@ -347,7 +354,7 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             shown = captioned(layout->body(), caption, spin);
             break;
         }
-        case ChequeEntry::Memo: {
+        case Memo: {
             auto* memo = new framework::TextGet(QStringLiteral("txt_") + name, layout->body());
             memo->options.penablephrase = true;
             memo->bind(alias, name);
@@ -358,13 +365,13 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
         }
         default: {
             auto* box = new framework::STextBox(QStringLiteral("txt_") + name, layout->body());
-            if (f.entry == ChequeEntry::Amount)
+            if (f.entry == Amount)
                 box->picture = pricePicture;
             box->bind(alias, name);
             box->installEventFilter(this);
             m_fields.insert(name, box);
             QWidget* inner = box;
-            if (f.entry == ChequeEntry::Date || f.entry == ChequeEntry::DueDate) {
+            if (f.entry == Date) {
                 box->options.penablecalendar = true;
                 // Only the two dates the user types most have their calendar button.
                 std::function<void()> pick;
@@ -379,7 +386,8 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
                         refreshForm();
                     };
                 inner = withCalendar(layout->body(), box, name, pick);
-                if (f.entry == ChequeEntry::DueDate)
+                // The due date: the expected date follows it.
+                if (name == u"cashdate")
                     connect(box, &QLineEdit::editingFinished, this, [this] { recomputeExpected(); });
             }
             if (name == u"cashino")
@@ -388,8 +396,8 @@ ChequeForm::ChequeForm(framework::FormEnv& env, const ChequeFormDef& def)
             break;
         }
         }
-        layout->addField(shown, f.span);
-    }
+        return shown;
+    });
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     layout->setFooter(help);
     connect(this, &StdForms::refreshed, this, [this] {

@@ -11,6 +11,7 @@
 
 #include "addons/cheques/cheques.h"
 #include "framework/browselist.h"
+#include "framework/fieldtable.h"
 #include "framework/stdforms.h"
 #include "trade/documentquery.h"
 
@@ -32,15 +33,6 @@ class ScreenRegistry;
 
 namespace vn::addons {
 
-enum class ChequeEntry { Number, Date, DueDate, Amount, Party, Text, Account, Status, Shown, Check, Days, Expected, Memo };
-
-struct ChequeField {
-    const char* field;         // the register's field; for a shown name the name's key ("ctmname")
-    const char* caption;
-    ChequeEntry entry;
-    int span = 1;
-};
-
 struct ChequeFormDef {
     const ChequeRegister& reg;
     const char* title;
@@ -51,7 +43,9 @@ struct ChequeFormDef {
     const char* print;         // "pcheckout", or nullptr (no print button)
     const char* partyPicker;   // "seekctm"
     const char* partyQuery;    // "ctmsfmt"
-    QList<ChequeField> fields;
+    // The form's fields in their order; the Lookup without a picker is the
+    // cheque's number, looked up in its register.
+    QList<framework::HeaderField> fields;
 };
 const ChequeFormDef& checkinFormDef();
 const ChequeFormDef& checkoutFormDef();

@@ -1,5 +1,6 @@
 #include "addons/servicedesk/deskboard.h"
 
+#include "addons/servicedesk/deskrecordform.h"
 #include "addons/servicedesk/deskwindows.h"
 #include "core/cp950.h"
 #include "core/globals.h"
@@ -344,67 +345,62 @@ void DeskBoard::adjust()
 
 namespace {
 
-const QList<EditorField> kMessageEditor{
-    {"tradeno", "服務單號", EditorEntry::Shown},
-    {"tradedate", "留言日期", EditorEntry::ShownDate},
-    {"tradetime", "留言時間", EditorEntry::Shown},
-    {"ctmno", "客戶代號", EditorEntry::Customer},
-    {"supno", "廠商代號", EditorEntry::Supplier},
-    {"ctmname", "客戶名稱", EditorEntry::Text},
-    {"address", "公司地址", EditorEntry::Text, 2},
-    {"attention", "聯   絡  人", EditorEntry::Text},
-    {"tel", "電         話", EditorEntry::Text},
-    {"fax", "傳         真", EditorEntry::Text},
-    {"email", "E-MAIL", EditorEntry::Text, 2},
-    {"tsalesno", "建檔人員", EditorEntry::Staff},
-    {"salesno", "轉交人員", EditorEntry::Staff},
-    {"clsmark", "已結案", EditorEntry::Closed},
-    {"clsdate", "結案日期", EditorEntry::Date},
-    {"clsdata", "", EditorEntry::Text},
-    {"svokdate", "預計回覆日期", EditorEntry::Date},
-    {"askmemo", "留        言", EditorEntry::Memo, 3},
-    {"wksos", "回　　覆", EditorEntry::Memo, 3},
+using framework::HeaderField;
+using enum framework::FieldEntry;
+
+// The number and the entry's moment are the record's own: shown, the
+// message's date picked from the calendar.
+const QList<HeaderField> kMessageEditor{
+    {"tradeno", "服務單號", Shown},
+    {"tradedate", "留言日期", PickedDate},
+    {"tradetime", "留言時間", Shown},
+    customerCode("ctmno", "客戶代號"),
+    supplierCode("supno", "廠商代號"),
+    {"ctmname", "客戶名稱"},
+    {.field = "address", .caption = "公司地址", .span = 2},
+    {"attention", "聯   絡  人"},
+    {"tel", "電         話"},
+    {"fax", "傳         真"},
+    {.field = "email", .caption = "E-MAIL", .span = 2},
+    staffCode("tsalesno", "建檔人員"),
+    staffCode("salesno", "轉交人員"),
+    {"clsmark", "已結案", Closed},
+    {"clsdate", "結案日期", Date},
+    {"clsdata", ""},
+    {"svokdate", "預計回覆日期", Date},
+    {.field = "askmemo", .caption = "留        言", .entry = Memo, .span = 3},
+    {.field = "wksos", .caption = "回　　覆", .entry = Memo, .span = 3},
 };
 
-const QList<EditorField> kTodoEditor{
-    {"tradeno", "待辦單號", EditorEntry::Shown},
-    {"tradedate", "建檔日期", EditorEntry::Shown},
-    {"tradetime", "建檔時間", EditorEntry::Shown},
-    {"wksub", "待辦主旨", EditorEntry::Text, 2},
-    {"kindno", "待辦類別", EditorEntry::Text},
-    {"msgtype", "處理狀況", EditorEntry::Text},
-    {"impmark", "急迫度(0~9)", EditorEntry::Urgency},
-    {"tsalesno", "建檔人員", EditorEntry::Staff},
-    {"salesno", "處理人員", EditorEntry::Staff},
-    {"chsalesno", "轉交人員", EditorEntry::Staff},
-    {"rcdate", "接單日期", EditorEntry::Date},
-    {"rctime", "接單時間", EditorEntry::Time},
-    {"pshipdate", "預計完成", EditorEntry::Date},
-    {"pshiptime", "預計時間", EditorEntry::Time},
-    {"okdate", "結案日期", EditorEntry::Date},
-    {"oktime", "結案時間", EditorEntry::Time},
-    {"wkhour", "處理時數(分)", EditorEntry::Minutes},
-    {"okmark", "已結案", EditorEntry::Closed},
-    {"wkmemo", "待辦內容", EditorEntry::Memo, 3},
-    {"keepmemo", "處理說明", EditorEntry::Memo, 3},
-    {"okmemo", "結案說明", EditorEntry::Memo, 3},
-    {"ntflister", "通知人員", EditorEntry::Memo, 3},
+const QList<HeaderField> kTodoEditor{
+    {"tradeno", "待辦單號", Shown},
+    {"tradedate", "建檔日期", Shown},
+    {"tradetime", "建檔時間", Shown},
+    {.field = "wksub", .caption = "待辦主旨", .span = 2},
+    {"kindno", "待辦類別"},
+    {"msgtype", "處理狀況"},
+    {"impmark", "急迫度(0~9)", Count},
+    staffCode("tsalesno", "建檔人員"),
+    staffCode("salesno", "處理人員"),
+    staffCode("chsalesno", "轉交人員"),
+    {"rcdate", "接單日期", Date},
+    {"rctime", "接單時間", Time},
+    {"pshipdate", "預計完成", Date},
+    {"pshiptime", "預計時間", Time},
+    {"okdate", "結案日期", Date},
+    {"oktime", "結案時間", Time},
+    {"wkhour", "處理時數(分)", Digits},
+    {"okmark", "已結案", Closed},
+    {.field = "wkmemo", .caption = "待辦內容", .entry = Memo, .span = 3},
+    {.field = "keepmemo", .caption = "處理說明", .entry = Memo, .span = 3},
+    {.field = "okmemo", .caption = "結案說明", .entry = Memo, .span = 3},
+    {.field = "ntflister", .caption = "通知人員", .entry = Memo, .span = 3},
 };
 
-framework::LookupSpec codeRule(EditorEntry e)
+// A code typed must be on file; blank is accepted.
+framework::LookupSpec codeRule(const HeaderField& f)
 {
-    framework::LookupSpec r;
-    if (e == EditorEntry::Supplier) {
-        r.pshowform = QStringLiteral("seeksup");
-        r.pshowselect = QStringLiteral("sup");
-        r.pshowkey = QStringLiteral("supno");
-        r.pshoworder = QStringLiteral("supn");
-    } else if (e == EditorEntry::Staff) {
-        r.pshowform = QStringLiteral("seeksales");
-        r.pshowselect = QStringLiteral("sales");
-        r.pshowkey = QStringLiteral("salesno");
-        r.pshoworder = QStringLiteral("salesn");
-    }
+    framework::LookupSpec r = framework::lookupRule(f);
     r.pexitcond = [](const QString& v) { return v.trimmed().isEmpty(); };
     return r;
 }
@@ -446,33 +442,31 @@ FollowUpEditor::FollowUpEditor(framework::FormEnv& env, bool messages)
         grid->addWidget(w, row, col, 1, span);
         col += span;
     };
-    for (const EditorField& f : fields()) {
+    for (const HeaderField& f : fields()) {
         const QString name = QLatin1String(f.field);
         auto* holder = new QWidget(this);
         // A memo's caption stands above it, so the text gets the width.
-        QBoxLayout* h = f.entry == EditorEntry::Memo ? static_cast<QBoxLayout*>(new QVBoxLayout(holder)) : new QHBoxLayout(holder);
+        QBoxLayout* h = f.entry == Memo ? static_cast<QBoxLayout*>(new QVBoxLayout(holder)) : new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);
         if (*f.caption)
             h->addWidget(new QLabel(QString::fromUtf8(f.caption), holder));
         QWidget* w = nullptr;
         switch (f.entry) {
-        case EditorEntry::Customer:
-        case EditorEntry::Supplier:
-        case EditorEntry::Staff: {
+        case Lookup: {
             auto* key = new framework::FGetKey(QStringLiteral("fget_") + name, holder, QString());
             key->label1()->hide();
-            key->rule() = codeRule(f.entry);
+            key->rule() = codeRule(f);
             w = key->text1();
             h->addWidget(key, 1);
             connect(key->text1(), &framework::LookupEdit::validated, this, [this, name] { codeLeft(name); });
-            if (f.entry == EditorEntry::Staff) {
+            if (looksUp(f, "sales")) {
                 auto* label = new QLabel(holder);
                 label->setObjectName(QStringLiteral("name_") + name);
                 label->setMinimumWidth(90);
                 h->addWidget(label);
                 m_names.insert(name, label);
             }
-            if (f.entry == EditorEntry::Customer) {
+            if (looksUp(f, "ctm")) {
                 auto* q = new QPushButton(QStringLiteral("....."), holder);
                 q->setObjectName(QStringLiteral("ctmquery"));
                 q->setFixedWidth(48);
@@ -481,14 +475,14 @@ FollowUpEditor::FollowUpEditor(framework::FormEnv& env, bool messages)
             }
             break;
         }
-        case EditorEntry::Closed: {
+        case Closed: {
             auto* tick = new QCheckBox(holder);
             connect(tick, &QCheckBox::clicked, this, &FollowUpEditor::ticked);
             w = tick;
             h->addWidget(tick, 1);
             break;
         }
-        case EditorEntry::Urgency: {
+        case Count: {
             auto* spin = new QSpinBox(holder);
             spin->setRange(0, 9);
             connect(spin, &QSpinBox::valueChanged, this, [this, name](int v) {
@@ -499,7 +493,7 @@ FollowUpEditor::FollowUpEditor(framework::FormEnv& env, bool messages)
             h->addWidget(spin, 1);
             break;
         }
-        case EditorEntry::Memo: {
+        case Memo: {
             auto* memo = new QPlainTextEdit(holder);
             memo->setMinimumHeight(56);
             connect(memo, &QPlainTextEdit::textChanged, this, [this, name, memo] {
@@ -512,14 +506,14 @@ FollowUpEditor::FollowUpEditor(framework::FormEnv& env, bool messages)
         }
         default: {
             auto* box = new QLineEdit(holder);
-            box->setReadOnly(f.entry == EditorEntry::Shown || f.entry == EditorEntry::ShownDate);
-            if (f.entry == EditorEntry::Minutes)
+            box->setReadOnly(f.entry == Shown || f.entry == PickedDate);
+            if (f.entry == Digits)
                 box->setInputMask(QStringLiteral("999999"));
             connect(box, &QLineEdit::editingFinished, this, [this, name] { take(name); });
             box->installEventFilter(this);
             w = box;
             h->addWidget(box, 1);
-            if (f.entry == EditorEntry::Date || f.entry == EditorEntry::ShownDate) {
+            if (f.entry == Date || f.entry == PickedDate) {
                 auto* cal = new QPushButton(QStringLiteral("..."), holder);
                 cal->setObjectName(QStringLiteral("cale_") + name);
                 cal->setToolTip(QStringLiteral("萬年曆"));
@@ -565,7 +559,7 @@ FollowUpEditor::FollowUpEditor(framework::FormEnv& env, bool messages)
     resize(1000, 620);
 }
 
-const QList<EditorField>& FollowUpEditor::fields() const { return m_messages ? kMessageEditor : kTodoEditor; }
+const QList<HeaderField>& FollowUpEditor::fields() const { return m_messages ? kMessageEditor : kTodoEditor; }
 
 void FollowUpEditor::afterStart(const QVariantList& args)
 {
@@ -578,7 +572,7 @@ void FollowUpEditor::afterStart(const QVariantList& args)
 
 void FollowUpEditor::show()
 {
-    for (const EditorField& f : fields()) {
+    for (const HeaderField& f : fields()) {
         const QString name = QLatin1String(f.field);
         QWidget* w = m_fields.value(name);
         const QVariant v = m_follow ? m_follow->value(name) : QVariant();
@@ -686,7 +680,7 @@ bool FollowUpEditor::save()
         release();
         return true;
     }
-    for (const EditorField& f : fields()) {
+    for (const HeaderField& f : fields()) {
         // A code typed must be on file.
         if (auto* code = qobject_cast<framework::LookupEdit*>(m_fields.value(QLatin1String(f.field))); code && !code->valid())
             return false;

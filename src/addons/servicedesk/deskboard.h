@@ -23,6 +23,7 @@ class QLabel;
 
 namespace vn::framework {
 class FGetKey;
+struct HeaderField;
 }
 
 namespace vn::addons {
@@ -100,14 +101,6 @@ private:
 
 // ---- the follow-up editors ------------------------------------------------------
 
-enum class EditorEntry { Shown, ShownDate, Text, Date, Time, Memo, Customer, Supplier, Staff, Closed, Urgency, Minutes };
-struct EditorField {
-    const char* field;
-    const char* caption;
-    EditorEntry entry;
-    int span = 1;
-};
-
 class FollowUpEditor : public framework::StdForms {
     Q_OBJECT
 public:
@@ -138,7 +131,7 @@ protected:
 private:
     void show();
     void take(const QString& field);
-    const QList<EditorField>& fields() const;
+    const QList<framework::HeaderField>& fields() const;
     bool m_messages;
     FollowUp* m_follow = nullptr;
     bool m_saved = false;

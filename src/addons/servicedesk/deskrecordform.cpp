@@ -25,30 +25,33 @@
 
 namespace vn::addons {
 
+using framework::HeaderField;
+using enum framework::FieldEntry;
+
 const DeskFormDef& messageFormDef()
 {
     static const DeskFormDef d{
         "svevent", "留言記錄管理系統", DeskSeries::Message, {16, 33}, "svevent_v", "seeksvevent", "svevsfmt", "looksvevbrs", "psvevent",
         {
-            {"tradeno", "留言單號", DeskEntry::Number},
-            {"tradedate", "留言日期", DeskEntry::Date},
-            {"tradetime", "留言時間", DeskEntry::Time},
-            {"ctmno", "客戶代號", DeskEntry::Customer},
-            {"supno", "廠商代號", DeskEntry::Supplier},
-            {"ctmname", "名　　稱", DeskEntry::Text, 2},
-            {"address", "公司地址", DeskEntry::Text, 2},
-            {"attention", "聯   絡  人", DeskEntry::Text},
-            {"tel", "電        話", DeskEntry::Text},
-            {"fax", "傳        真", DeskEntry::Text},
-            {"email", "E-MAIL", DeskEntry::Text, 2},
-            {"svokdate", "預計回覆日期", DeskEntry::Date},
-            {"tsalesno", "建檔人員", DeskEntry::Staff},
-            {"salesno", "轉交人員", DeskEntry::Staff},
-            {"clsmark", "已結案", DeskEntry::Closed},
-            {"clsdate", "結案日期", DeskEntry::Date},
-            {"clsdata", "", DeskEntry::Text},
-            {"askmemo", "留        言", DeskEntry::Memo, 3},
-            {"wksos", "回　　覆", DeskEntry::Memo, 3},
+            {"tradeno", "留言單號", Lookup},
+            {"tradedate", "留言日期", Date},
+            {"tradetime", "留言時間", Time},
+            customerCode("ctmno", "客戶代號"),
+            supplierCode("supno", "廠商代號"),
+            {.field = "ctmname", .caption = "名　　稱", .span = 2},
+            {.field = "address", .caption = "公司地址", .span = 2},
+            {"attention", "聯   絡  人"},
+            {"tel", "電        話"},
+            {"fax", "傳        真"},
+            {.field = "email", .caption = "E-MAIL", .span = 2},
+            {"svokdate", "預計回覆日期", Date},
+            staffCode("tsalesno", "建檔人員"),
+            staffCode("salesno", "轉交人員"),
+            {"clsmark", "已結案", Closed},
+            {"clsdate", "結案日期", Date},
+            {"clsdata", ""},
+            {.field = "askmemo", .caption = "留        言", .entry = Memo, .span = 3},
+            {.field = "wksos", .caption = "回　　覆", .entry = Memo, .span = 3},
         }};
     return d;
 }
@@ -58,28 +61,28 @@ const DeskFormDef& todoFormDef()
     static const DeskFormDef d{
         "wkmsg", "待辦事項建立系統", DeskSeries::Todo, {16, 45}, "wkmsg_v", "seekwkmsg", "wkmsgsfmt", "lookwkmsgbrs", nullptr,
         {
-            {"tradeno", "待辦單號", DeskEntry::Number},
-            {"tradedate", "建檔日期", DeskEntry::Date},
-            {"tradetime", "建檔時間", DeskEntry::Time},
-            {"kindno", "待辦類別", DeskEntry::Text},
-            {"wksub", "待辦主旨", DeskEntry::Text, 2},
-            {"tsalesno", "建檔人員", DeskEntry::Staff},
-            {"salesno", "處理人員", DeskEntry::Staff},
-            {"chsalesno", "轉交人員", DeskEntry::Staff},
-            {"pshipdate", "預計完成", DeskEntry::Date},
-            {"pshiptime", "預計時間", DeskEntry::Time},
-            {"impmark", "急迫度(0~9)", DeskEntry::Urgency},
-            {"rcdate", "接單日期", DeskEntry::Date},
-            {"rctime", "接單時間", DeskEntry::Time},
-            {"msgtype", "處理狀況", DeskEntry::Text},
-            {"okmark", "已結案", DeskEntry::Closed},
-            {"okdate", "結案日期", DeskEntry::Date},
-            {"oktime", "結案時間", DeskEntry::Time},
-            {"wkhour", "處理時數(分)", DeskEntry::Minutes},
-            {"wkmemo", "待辦內容", DeskEntry::Memo, 3},
-            {"ntflister", "通知人員", DeskEntry::Memo, 3},
-            {"keepmemo", "處理說明", DeskEntry::Memo, 3},
-            {"okmemo", "結案說明", DeskEntry::Memo, 3},
+            {"tradeno", "待辦單號", Lookup},
+            {"tradedate", "建檔日期", Date},
+            {"tradetime", "建檔時間", Time},
+            {"kindno", "待辦類別"},
+            {.field = "wksub", .caption = "待辦主旨", .span = 2},
+            staffCode("tsalesno", "建檔人員"),
+            staffCode("salesno", "處理人員"),
+            staffCode("chsalesno", "轉交人員"),
+            {"pshipdate", "預計完成", Date},
+            {"pshiptime", "預計時間", Time},
+            {"impmark", "急迫度(0~9)", Count},
+            {"rcdate", "接單日期", Date},
+            {"rctime", "接單時間", Time},
+            {"msgtype", "處理狀況"},
+            {"okmark", "已結案", Closed},
+            {"okdate", "結案日期", Date},
+            {"oktime", "結案時間", Time},
+            {"wkhour", "處理時數(分)", Digits},
+            {.field = "wkmemo", .caption = "待辦內容", .entry = Memo, .span = 3},
+            {.field = "ntflister", .caption = "通知人員", .entry = Memo, .span = 3},
+            {.field = "keepmemo", .caption = "處理說明", .entry = Memo, .span = 3},
+            {.field = "okmemo", .caption = "結案說明", .entry = Memo, .span = 3},
         }};
     return d;
 }
@@ -101,35 +104,21 @@ store::ViewDef browseSet(const char* name, const store::TableDef& table, const c
     return b.build();
 }
 
-framework::LookupSpec lookupOf(DeskEntry e, const DeskFormDef& def)
+// The record's number looked up through the form's picker; a code field's
+// rule is its row's, a blank code accepted.
+framework::LookupSpec lookupOf(const HeaderField& f, const DeskFormDef& def)
 {
-    framework::LookupSpec r;
-    switch (e) {
-    case DeskEntry::Number:
+    if (!f.picker) {
+        framework::LookupSpec r;
         r.pshowform = QLatin1String(def.picker);
         r.pshowselect = QLatin1String(def.name);
         r.pshowkey = QStringLiteral("tradeno");
         r.pshoworder = def.series == DeskSeries::Message ? QStringLiteral("traden") : QStringLiteral("wkmsgn");
         r.pmainkey = true;
-        break;
-    case DeskEntry::Supplier:
-        r.pshowform = QStringLiteral("seeksup");
-        r.pshowselect = QStringLiteral("sup");
-        r.pshowkey = QStringLiteral("supno");
-        r.pshoworder = QStringLiteral("supn");
-        break;
-    case DeskEntry::Staff:
-        r.pshowform = QStringLiteral("seeksales");
-        r.pshowselect = QStringLiteral("sales");
-        r.pshowkey = QStringLiteral("salesno");
-        r.pshoworder = QStringLiteral("salesn");
-        break;
-    default:
-        break;   // the customer's defaults
+        return r;
     }
-    // An empty code is accepted; a typed one must be on file.
-    if (e != DeskEntry::Number)
-        r.pexitcond = [](const QString& v) { return v.trimmed().isEmpty(); };
+    framework::LookupSpec r = framework::lookupRule(f);
+    r.pexitcond = [](const QString& v) { return v.trimmed().isEmpty(); };
     return r;
 }
 
@@ -168,26 +157,24 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
     m_pointer->browseHandler = [this] { browse(); };
     regions->setToolbar(m_cmdmenu, m_pointer);
 
-    for (const DeskField& f : def.fields) {
-        const QString name = QLatin1String(f.field);
-        const QString caption = QString::fromUtf8(f.caption);
+    regions->addFields(def.fields, [&](const HeaderField& f) -> QWidget* {
+        const QString name = f.fieldName();
+        const QString caption = f.captionText();
         QWidget* shown = nullptr;
         switch (f.entry) {
-        case DeskEntry::Number:
-        case DeskEntry::Customer:
-        case DeskEntry::Supplier:
-        case DeskEntry::Staff: {
+        case Lookup: {
+            const bool customer = looksUp(f, "ctm"), supplier = looksUp(f, "sup"), staff = looksUp(f, "sales");
             auto* box = new framework::FGetKey(QStringLiteral("fget_") + name, this, caption);
-            box->rule() = lookupOf(f.entry, def);
+            box->rule() = lookupOf(f, def);
             box->text1()->bind(view, name);
             m_fields.insert(name, box->text1());
             shown = box;
-            if (f.entry == DeskEntry::Customer || f.entry == DeskEntry::Supplier || f.entry == DeskEntry::Staff) {
+            if (customer || supplier || staff) {
                 auto* holder = new QWidget(this);
                 auto* row = new QHBoxLayout(holder);
                 row->setContentsMargins(0, 0, 0, 0);
                 row->addWidget(box, 1);
-                if (f.entry == DeskEntry::Customer) {
+                if (customer) {
                     m_queryButton = new QPushButton(QStringLiteral("....."), holder);
                     m_queryButton->setObjectName(QStringLiteral("ctmquery"));
                     m_queryButton->setToolTip(QStringLiteral("按右鍵可查詢客戶資料"));
@@ -196,7 +183,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
                     connect(m_queryButton, &QPushButton::clicked, this, &DeskRecordForm::customerQuery);
                     row->addWidget(m_queryButton);
                 }
-                if (f.entry == DeskEntry::Staff) {
+                if (staff) {
                     auto* label = new QLabel(holder);
                     label->setObjectName(QStringLiteral("name_") + name);
                     label->setMinimumWidth(90);
@@ -205,17 +192,17 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
                 }
                 shown = holder;
             }
-            connect(box->text1(), &framework::LookupEdit::validated, this, [this, entry = f.entry, name] {
-                if (entry == DeskEntry::Customer)
+            connect(box->text1(), &framework::LookupEdit::validated, this, [this, customer, supplier, staff, name] {
+                if (customer)
                     codeLeft(PartyKind::Customer);
-                else if (entry == DeskEntry::Supplier)
+                else if (supplier)
                     codeLeft(PartyKind::Supplier);
-                else if (entry == DeskEntry::Staff)
+                else if (staff)
                     staffLeft(name);
             });
             break;
         }
-        case DeskEntry::Closed: {
+        case Closed: {
             auto* tick = new framework::ChkBox(QStringLiteral("chk_") + name, this, caption);
             tick->bind(view, name);
             connect(tick, &QCheckBox::clicked, this, &DeskRecordForm::closedTicked);
@@ -223,7 +210,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
             shown = tick;
             break;
         }
-        case DeskEntry::Urgency: {
+        case Count: {
             auto* spin = new framework::Spin(QStringLiteral("spn_") + name, this);
             spin->setRange(0, 9);
             spin->bind(view, name);
@@ -236,7 +223,7 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
             shown = holder;
             break;
         }
-        case DeskEntry::Memo: {
+        case Memo: {
             auto* memo = new framework::TextGet(QStringLiteral("txt_") + name, this);
             memo->options.penablephrase = true;
             memo->options.phraseGroup = QStringLiteral("備註片語");
@@ -249,12 +236,12 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
         default: {
             auto* box = new framework::STextBox(QStringLiteral("txt_") + name, this);
             box->bind(view, name);
-            if (f.entry == DeskEntry::Minutes)
+            if (f.entry == Digits)
                 box->setInputMask(QStringLiteral("999999"));
             m_fields.insert(name, box);
             box->installEventFilter(this);
             QWidget* inner = box;
-            if (f.entry == DeskEntry::Date) {
+            if (f.entry == Date) {
                 box->options.penablecalendar = true;
                 inner = withCalendar(this, box, name, [this, box, name] {
                     if (pcondflag != framework::ScreenMode::Adding && pcondflag != framework::ScreenMode::Editing)
@@ -276,8 +263,8 @@ DeskRecordForm::DeskRecordForm(framework::FormEnv& env, const DeskFormDef& def)
             break;
         }
         }
-        regions->addField(shown, f.span);
-    }
+        return shown;
+    });
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     regions->setFooter(help);
 
@@ -441,8 +428,8 @@ void DeskRecordForm::fieldEntered(const QString& name)
         return;
     store::Cursor* r = record();
     QVariantMap row;
-    for (const DeskField& d : m_def.fields)
-        row.insert(QLatin1String(d.field), r->value(QLatin1String(d.field)));
+    for (const HeaderField& d : m_def.fields)
+        row.insert(d.fieldName(), r->value(d.fieldName()));
     const QVariant fill = entryFill(m_def.series, name, row, g()._xtoday, QTime::currentTime());
     if (!fill.isValid())
         return;

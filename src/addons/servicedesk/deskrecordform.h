@@ -7,6 +7,7 @@
 // can take is a method a test calls without clicks.
 
 #include "addons/servicedesk/servicedesk.h"
+#include "framework/fieldtable.h"
 #include "framework/stdforms.h"
 #include "store/documentengine.h"
 #include "store/documentset.h"
@@ -24,14 +25,25 @@ class FPointer;
 
 namespace vn::addons {
 
-enum class DeskEntry { Number, Text, Date, Time, Memo, Customer, Supplier, Staff, Closed, Urgency, Minutes };
-
-struct DeskField {
-    const char* field;
-    const char* caption;
-    DeskEntry entry;
-    int span = 1;
-};
+// The codes a service-desk record carries, each looked up in its master:
+// a customer, a supplier, a staff member. A code left blank is accepted.
+constexpr framework::HeaderField customerCode(const char* field, const char* caption)
+{
+    return {.field = field, .caption = caption, .entry = framework::FieldEntry::Lookup, .picker = "seekctm", .table = "ctm", .key = "ctmno", .order = "ctmn"};
+}
+constexpr framework::HeaderField supplierCode(const char* field, const char* caption)
+{
+    return {.field = field, .caption = caption, .entry = framework::FieldEntry::Lookup, .picker = "seeksup", .table = "sup", .key = "supno", .order = "supn"};
+}
+constexpr framework::HeaderField staffCode(const char* field, const char* caption)
+{
+    return {.field = field, .caption = caption, .entry = framework::FieldEntry::Lookup, .picker = "seeksales", .table = "sales", .key = "salesno", .order = "salesn"};
+}
+// Which of them a code field is: by its master.
+inline bool looksUp(const framework::HeaderField& f, const char* table)
+{
+    return f.table && QLatin1String(f.table) == QLatin1String(table);
+}
 
 struct DeskFormDef {
     const char* name;          // form set
@@ -43,7 +55,9 @@ struct DeskFormDef {
     const char* query;         // query window
     const char* browse;        // browse list
     const char* print;         // record print, or nullptr
-    QList<DeskField> fields;
+    // The form's fields in their order; the Lookup without a picker is the
+    // record's number.
+    QList<framework::HeaderField> fields;
 };
 const DeskFormDef& messageFormDef();
 const DeskFormDef& todoFormDef();
