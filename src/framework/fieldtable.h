@@ -43,6 +43,8 @@ enum class FieldEntry {
     TaxKind,     // one of the tax kinds
     Sex,         // one of the two sexes
     Closed,      // ticked when the document is closed
+    Check,       // a mark ticked or not
+    Picture,     // a picture file, its path typed or picked, the picture shown
 };
 
 struct HeaderField {
