@@ -346,12 +346,25 @@ void GetcomoneyForm::cancel()
 
 namespace {
 
-struct PlanColumn {
-    const char* field;
-    const char* caption;
+// The plan's inputs: the total it spreads, how many instalments, the first
+// due date; none is a field of the order.
+const HeaderField kPlanFields[] = {
+    {"tamount", "金額總計", Total},
+    {"paycount", "期別"},
+    {"startdate", "起始日期", Date},
 };
-const PlanColumn kPlanColumns[] = {{"line_no", "項次"},  {"paynum", "期別"},    {"pamount", "金額"}, {"ppaydate", "預計收款日"},
-                                   {"prem", "備註說明"}, {"moneypay", "已沖金額"}, {"pkno", "期別序"}};
+
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
+const LineColumn kPlanColumns[] = {
+    {"line_no", "項次", Pic::Number, false, true, 0, "999"},
+    {"paynum", "期別", Pic::Text, false, true},
+    {"pamount", "金額", Pic::Amount, false, true},
+    {"ppaydate", "預計收款日", Pic::Text, false, true},
+    {"prem", "備註說明", Pic::Text, false, true},
+    {"moneypay", "已沖金額", Pic::Amount},
+    {"pkno", "期別序"},
+};
 
 QWidget* okButton(framework::StdForms& form, QWidget* parent, const QString& pictures)
 {
@@ -379,36 +392,51 @@ QLabel* shownBox(QWidget* parent, const char* name, int width)
 CoscpayForm::CoscpayForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("coscpay"))
 {
     setWindowTitle(QStringLiteral("分期輸入視窗"));
-    auto* outer = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    outer->addLayout(head);
-    m_total = shownBox(this, "tamount", 110);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_count = new QLineEdit(QStringLiteral("1"), this);
-    m_count->setObjectName(QStringLiteral("paycount"));
-    m_count->setMaximumWidth(60);
-    m_start = framework::makeDateEdit(this, QStringLiteral("startdate"), g().dateFormat());
-    m_period = new framework::OpKey(QStringLiteral("opkey1"), this, 4, Qt::Horizontal);
+    auto* layout = new framework::DocumentLayout(*this, 3);
+    QWidget* box = layout->body();
+    layout->addFields(kPlanFields, [&](const HeaderField& f) -> QWidget* {
+        QWidget* control = nullptr;
+        switch (f.entry) {
+        case Total:
+            m_total = shownBox(box, f.field, 110);
+            m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            control = m_total;
+            break;
+        case Date:
+            m_start = framework::makeDateEdit(box, f.fieldName(), g().dateFormat());
+            control = m_start;
+            break;
+        default:
+            m_count = new QLineEdit(QStringLiteral("1"), box);
+            m_count->setObjectName(f.fieldName());
+            m_count->setMaximumWidth(60);
+            control = m_count;
+            break;
+        }
+        return headerRow(box, f, control, true);
+    });
+    // How far apart the instalments fall, and the button that spreads the total.
+    auto* spread = new QWidget(box);
+    auto* h = new QHBoxLayout(spread);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_period = new framework::OpKey(QStringLiteral("opkey1"), spread, 4, Qt::Horizontal);
     const QStringList names = instalmentPeriodNames();
     for (int i = 0; i < names.size(); ++i)
         m_period->option(i + 1)->setText(names[i]);
-    m_fill = new QPushButton(QStringLiteral("期別計算"), this);
+    m_fill = new QPushButton(QStringLiteral("期別計算"), spread);
     m_fill->setObjectName(QStringLiteral("command2"));
-    head->addWidget(new QLabel(QStringLiteral("金額總計"), this));
-    head->addWidget(m_total);
-    head->addWidget(new QLabel(QStringLiteral("期別"), this));
-    head->addWidget(m_count);
-    head->addWidget(new QLabel(QStringLiteral("起始日期"), this));
-    head->addWidget(m_start);
-    head->addWidget(m_period);
-    head->addWidget(m_fill);
-    head->addStretch();
-    m_grid = new framework::XBrowse(*this, this);
-    outer->addWidget(m_grid, 1);
-    auto* buttons = new QHBoxLayout;
+    h->addWidget(m_period);
+    h->addWidget(m_fill);
+    h->addStretch(1);
+    layout->addFieldRow(spread);
+    m_grid = new framework::XBrowse(*this, box);
+    layout->setLines(m_grid);
+    auto* bottom = new QWidget(box);
+    auto* buttons = new QHBoxLayout(bottom);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    buttons->addWidget(okButton(*this, this, env.picturesDir()));
-    outer->addLayout(buttons);
+    buttons->addWidget(okButton(*this, bottom, env.picturesDir()));
+    layout->addRow(bottom);
     connect(m_fill, &QPushButton::clicked, this, &CoscpayForm::fill);
     // The row buttons go through the plan's rules.
     for (auto [button, action] : {std::pair{m_grid->scmdbtn1(), &CoscpayForm::insertRow}, std::pair{m_grid->scmdbtn2(), &CoscpayForm::deleteRow},
@@ -430,18 +458,8 @@ void CoscpayForm::afterStart(const QVariantList& args)
     m_period->setValue(2);
     setMode(editing() ? m_mode : framework::ScreenMode::Browsing);
     m_fill->setVisible(m_mode != framework::ScreenMode::Browsing);
-    const core::NumberPictures pictures = core::numberPictures(g());
-    QList<framework::GridColumn> columns;
-    for (const PlanColumn& c : kPlanColumns) {
-        framework::GridColumn col{QLatin1String(c.field), QString::fromUtf8(c.caption)};
-        if (col.field == u"pamount" || col.field == u"moneypay")
-            col.picture = pictures.cAmopic;
-        if (col.field == u"line_no")
-            col.picture = QStringLiteral("999");
-        columns.append(col);
-    }
-    m_grid->pbrowmark = QStringLiteral("1111100");
-    m_grid->setColumns(columns);
+    m_grid->pbrowmark = framework::editMask(kPlanColumns);
+    m_grid->setColumns(framework::gridColumns(kPlanColumns, core::numberPictures(g())));
     if (m_order)
         m_grid->bindCursor(&m_order->order().instalments());
     refreshForm();
