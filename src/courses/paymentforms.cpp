@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace vn::courses {
 
@@ -522,8 +521,11 @@ void CoscpayForm::cellEntered(int row, int column)
 
 namespace {
 
-using framework::LineColumn;
-using Pic = framework::ColumnPicture;
+// The customer whose open instalments the lines take.
+const HeaderField kLinesFields[] = {
+    {"ctmno", "客戶代號", Shown},
+};
+
 const LineColumn kLineColumns[] = {
     {"line_no", "項次", Pic::Number, false, true, 0, "999"},
     {"salcno", "訂單單號"},
@@ -543,24 +545,34 @@ const LineColumn kLineColumns[] = {
 CashtrdForm::CashtrdForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("cashtrd"))
 {
     setWindowTitle(QStringLiteral("分期付款明細"));
-    auto* outer = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    outer->addLayout(head);
-    m_customer = shownBox(this, "ctmno", 120);
-    m_fill = new QPushButton(QStringLiteral("未沖分期帶入"), this);
-    m_fill->setObjectName(QStringLiteral("command2"));
-    head->addWidget(new QLabel(QStringLiteral("客戶代號"), this));
-    head->addWidget(m_customer);
-    head->addStretch();
-    head->addWidget(m_fill);
-    auto* title = new QLabel(QStringLiteral("分期付款明細"), this);
-    outer->addWidget(title);
-    m_grid = new framework::XBrowse(*this, this);
-    outer->addWidget(m_grid, 1);
-    auto* buttons = new QHBoxLayout;
+    auto* layout = new framework::DocumentLayout(*this, 2);
+    QWidget* box = layout->body();
+    layout->addFields(
+        kLinesFields,
+        [&](const HeaderField& f) {
+            m_customer = shownBox(box, f.field, 120);
+            return headerRow(box, f, m_customer, true);
+        },
+        {}, [&](const HeaderField&, QWidget*) {
+            // The open instalments are taken in at the customer's right.
+            auto* row = new QWidget(box);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addStretch(1);
+            m_fill = new QPushButton(QStringLiteral("未沖分期帶入"), row);
+            m_fill->setObjectName(QStringLiteral("command2"));
+            h->addWidget(m_fill);
+            layout->addField(row);
+        });
+    layout->addFieldRow(new QLabel(QStringLiteral("分期付款明細"), box));
+    m_grid = new framework::XBrowse(*this, box);
+    layout->setLines(m_grid);
+    auto* bottom = new QWidget(box);
+    auto* buttons = new QHBoxLayout(bottom);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    buttons->addWidget(okButton(*this, this, env.picturesDir()));
-    outer->addLayout(buttons);
+    buttons->addWidget(okButton(*this, bottom, env.picturesDir()));
+    layout->addRow(bottom);
     connect(m_fill, &QPushButton::clicked, this, &CashtrdForm::fill);
     connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
         if (editing() && column == 1 && m_lines && m_lines->hasCurrent())
