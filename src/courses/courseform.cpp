@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace vn::courses {
 
@@ -68,6 +67,21 @@ const HeaderField kFields[] = {
     {"photopath", "照片檔名", Picture},
     {"desc2", "詳細說明", Memo},
     {"remark", "備註", Memo},
+};
+
+// The ten service bonuses of a course, two to a row; the first is the
+// course's own `price`.
+const HeaderField kBonusFields[] = {
+    {.field = "price", .caption = "服務獎金1", .entry = Amount, .name = "price1"},
+    {"price2", "服務獎金2", Amount},
+    {"price3", "服務獎金3", Amount},
+    {"price4", "服務獎金4", Amount},
+    {"price5", "服務獎金5", Amount},
+    {"price6", "服務獎金6", Amount},
+    {"price7", "服務獎金7", Amount},
+    {"price8", "服務獎金8", Amount},
+    {"price9", "服務獎金9", Amount},
+    {"price10", "服務獎金10", Amount},
 };
 
 // The course cursor: the editing set with its code written when a course is added.
@@ -477,28 +491,36 @@ MorePrice::MorePrice(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
 {
     setWindowTitle(QStringLiteral("服務獎金輸入視窗"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    for (int slot = 1; slot <= 10; ++slot) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("price%1").arg(slot));
+    auto* layout = new framework::DocumentLayout(*this, 2);
+    QWidget* box = layout->body();
+    layout->addFields(kBonusFields, [&](const HeaderField& f) {
+        // The caption, the typed bonus and its percent mark in one row.
+        auto* row = new QWidget(box);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* caption = new QLabel(f.captionText(), row);
+        caption->setObjectName(QStringLiteral("label1"));
+        auto* edit = new QLineEdit(row);
+        edit->setObjectName(f.controlName());
         edit->setAlignment(Qt::AlignRight);
-        auto* mark = new QLabel(QStringLiteral("%"), this);
-        const int row = (slot - 1) % 5, col = (slot - 1) / 5 * 3;
-        grid->addWidget(new QLabel(QStringLiteral("服務獎金%1").arg(slot), this), row, col);
-        grid->addWidget(edit, row, col + 1);
-        grid->addWidget(mark, row, col + 2);
+        auto* mark = new QLabel(QStringLiteral("%"), row);
+        h->addWidget(caption);
+        h->addWidget(edit, 1);
+        h->addWidget(mark);
+        const int slot = int(m_fields.size()) + 1;
         m_fields.append(edit);
         m_percent.append(mark);
         connect(edit, &QLineEdit::editingFinished, this, [this, slot, edit] { setBonus(slot, edit->text()); });
-    }
-    auto* close = new QPushButton(QStringLiteral("離開"), this);
+        return row;
+    });
+    auto* bottom = new QWidget(box);
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* close = new QPushButton(QStringLiteral("離開"), bottom);
     close->setObjectName(QStringLiteral("closebtn"));
-    auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(close);
-    layout->addLayout(row);
+    layout->addRow(bottom);
     connect(close, &QPushButton::clicked, this, &MorePrice::closeClick);
 }
 
@@ -522,7 +544,7 @@ void MorePrice::showValues()
 {
     const int decimals = g().getmark(masters::m251_pridec, 1).toInt();
     for (int slot = 1; slot <= 10; ++slot) {
-        const QString field = slot == 1 ? QStringLiteral("price") : QStringLiteral("price%1").arg(slot);
+        const QString field = kBonusFields[slot - 1].fieldName();
         const QVariant v = m_course && m_course->hasCurrent() ? m_course->value(field) : QVariant();
         m_fields[slot - 1]->setText(v.isValid() ? v.value<store::Decimal>().toString(decimals) : QString());
     }
@@ -538,7 +560,7 @@ bool MorePrice::setBonus(int slot, const QString& text)
         showValues();
         return false;
     }
-    const QString field = slot == 1 ? QStringLiteral("price") : QStringLiteral("price%1").arg(slot);
+    const QString field = kBonusFields[slot - 1].fieldName();
     const bool ok = showFailure(m_course->setValue(field, QVariant::fromValue(*value)));
     showValues();
     return ok;
