@@ -40,8 +40,8 @@ using framework::HeaderField;
 using enum framework::FieldEntry;
 
 // The course screen as a user reads it, three to a row: what the course is,
-// its prices and bonuses, its dates and marks; the descriptions and the
-// picture stand under them. 療程 in a caption follows the industry word; the
+// its prices and bonuses, its dates and marks; the descriptions, with the
+// picture beside them, stand under them. 療程 in a caption follows the industry word; the
 // five price levels are named by the settings.
 const HeaderField kFields[] = {
     {.field = "cono", .caption = "療程代號", .entry = Lookup, .picker = "seekcourse", .table = "course", .key = "cono", .name = "fgetkey1"},
@@ -213,6 +213,8 @@ void CourseForm::build()
                 w = new framework::ChkBox(name, box, caption);
                 m_labels.insert(name, nullptr);
                 break;
+            // The picture and the descriptions stand under the fields, in
+            // the room the lines take on other screens.
             case Picture: {
                 auto* photo = new framework::GetImage(name, below);
                 photo->setMinimumHeight(150);
