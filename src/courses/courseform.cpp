@@ -7,7 +7,9 @@
 #include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/controls.h"
+#include "framework/documentlayout.h"
 #include "framework/entryfields.h"
+#include "framework/fieldtable.h"
 #include "framework/fpointer.h"
 #include "framework/getimage.h"
 #include "framework/lookup.h"
@@ -27,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace vn::courses {
 
@@ -35,35 +36,52 @@ namespace {
 
 const QString kCourse = QStringLiteral("course_v");
 
-enum class Kind { Text, Phrase, Price, Date, Check, Memo, Goods, Unit };
+using framework::HeaderField;
+using enum framework::FieldEntry;
 
-struct FieldSpec {
-    const char* field;
-    const char* caption;   // the design caption; 療程 follows the industry word
-    Kind kind;
+// The course screen as a user reads it, three to a row: what the course is,
+// its prices and bonuses, its dates and marks; the descriptions, with the
+// picture beside them, stand under them. 療程 in a caption follows the industry word; the
+// five price levels are named by the settings.
+const HeaderField kFields[] = {
+    {.field = "cono", .caption = "療程代號", .entry = Lookup, .picker = "seekcourse", .table = "course", .key = "cono", .name = "fgetkey1"},
+    // Chosen from the list of kinds, its name shown beside it.
+    {.field = "cokno", .caption = "療程類別", .entry = Lookup, .table = "cokind", .key = "cokno"},
+    {"coname", "療程名稱"},
+    {"cospec", "療程說明"},
+    {"goodno", "貨品代號", Lookup, "seekgood", "goods", "goodno"},
+    {"unit", "單位"},
+    {"listprice", "標準售價", Amount},
+    {"listprice1", "", Amount},
+    {"listprice2", "", Amount},
+    {"listprice3", "", Amount},
+    {"listprice4", "", Amount},
+    {"listprice5", "", Amount},
+    {"cost", "單位成本", Amount},
+    {"price", "服務獎金", Amount},
+    {"bonusprice", "業務獎金", Amount},
+    {"datadate", "建檔日期", Date},
+    {"enddate", "有效日期", Date},
+    {"bommk", "套裝療程", Tick},
+    {"chkmark", "檢查項目", Tick},
+    {"photopath", "照片檔名", Picture},
+    {"desc2", "詳細說明", Memo},
+    {"remark", "備註", Memo},
 };
 
-// The course screen as a table: field, caption, what it is.
-const FieldSpec kFields[] = {
-    {"coname", "療程名稱", Kind::Phrase},
-    {"cospec", "療程說明", Kind::Phrase},
-    {"goodno", "貨品代號", Kind::Goods},
-    {"unit", "單位", Kind::Unit},
-    {"listprice", "標準售價", Kind::Price},
-    {"listprice1", "", Kind::Price},
-    {"listprice2", "", Kind::Price},
-    {"listprice3", "", Kind::Price},
-    {"listprice4", "", Kind::Price},
-    {"listprice5", "", Kind::Price},
-    {"cost", "單位成本", Kind::Price},
-    {"price", "服務獎金", Kind::Price},
-    {"bonusprice", "業務獎金", Kind::Price},
-    {"datadate", "建檔日期", Kind::Date},
-    {"enddate", "有效日期", Kind::Date},
-    {"bommk", "套裝療程", Kind::Check},
-    {"chkmark", "檢查項目", Kind::Check},
-    {"desc2", "詳細說明", Kind::Memo},
-    {"remark", "備註", Kind::Memo},
+// The ten service bonuses of a course, two to a row; the first is the
+// course's own `price`.
+const HeaderField kBonusFields[] = {
+    {.field = "price", .caption = "服務獎金1", .entry = Amount, .name = "price1"},
+    {"price2", "服務獎金2", Amount},
+    {"price3", "服務獎金3", Amount},
+    {"price4", "服務獎金4", Amount},
+    {"price5", "服務獎金5", Amount},
+    {"price6", "服務獎金6", Amount},
+    {"price7", "服務獎金7", Amount},
+    {"price8", "服務獎金8", Amount},
+    {"price9", "服務獎金9", Amount},
+    {"price10", "服務獎金10", Amount},
 };
 
 // The course cursor: the editing set with its code written when a course is added.
@@ -143,149 +161,130 @@ void CourseForm::build()
     };
     m_cmd->afterClose = [this] { g()._xtelstatus = 0; };
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_cmd);
-    layout->addWidget(m_pointer);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-
-    auto* code = new framework::FGetKey(QStringLiteral("fgetkey1"), this, QStringLiteral("療程代號"));
-    code->rule().pshowform = QStringLiteral("seekcourse");
-    code->rule().pshowselect = QStringLiteral("course");
-    code->rule().pshowkey = QStringLiteral("cono");
-    code->rule().pshoworder = QStringLiteral("coursen");
-    code->rule().pmainkey = true;
-    m_fields.insert(QStringLiteral("cono"), code);
-    m_labels.insert(QStringLiteral("cono"), code->label1());
-    grid->addWidget(code, 0, 0);
+    // Toolbar and navigator on top, the fields three to a row, the
+    // descriptions with the picture beside them in the room that is left,
+    // the two buttons under them and the help bar at the foot.
+    auto* layout = new framework::DocumentLayout(*this, 3);
+    layout->setToolbar(m_cmd, m_pointer);
+    QWidget* box = layout->body();
+    auto* below = new QWidget(box);
+    auto* belowRow = new QHBoxLayout(below);
+    belowRow->setContentsMargins(0, 0, 0, 0);
+    auto* memos = new QGridLayout;
+    belowRow->addLayout(memos, 2);
+    layout->addFields(
+        kFields,
+        [&](const HeaderField& f) -> QWidget* {
+            const QString name = f.fieldName();
+            const QString caption = f.captionText();
+            QWidget* w = nullptr;
+            switch (f.entry) {
+            case Lookup: {
+                if (!f.picker) {
+                    // The kind: code and name of every kind, and the chosen kind's name beside it.
+                    auto* kindBox = new QWidget(box);
+                    auto* kindRow = new QHBoxLayout(kindBox);
+                    kindRow->setContentsMargins(0, 0, 0, 0);
+                    auto* kindLabel = new QLabel(caption, kindBox);
+                    kindLabel->setObjectName(QStringLiteral("label1"));
+                    m_kind = new framework::Combo(name, kindBox);
+                    m_kindName = new QLineEdit(kindBox);
+                    m_kindName->setObjectName(QStringLiteral("cokname"));
+                    m_kindName->setEnabled(false);
+                    m_kindName->setToolTip(QStringLiteral("類別名稱"));
+                    kindRow->addWidget(kindLabel);
+                    kindRow->addWidget(m_kind, 1);
+                    kindRow->addWidget(m_kindName, 2);
+                    m_fields.insert(name, m_kind);
+                    m_labels.insert(name, kindLabel);
+                    connect(m_kind, &QComboBox::currentTextChanged, this, [this] { showKindName(); });
+                    return kindBox;
+                }
+                auto* key = framework::lookupField(box, {}, f, caption, name == u"cono");
+                key->rule().pshoworder = name == u"cono" ? QStringLiteral("coursen") : QStringLiteral("goodn");
+                // A goods code not on file is kept: "轉貨品" can make it.
+                if (name == u"goodno")
+                    key->rule().pexitcond = framework::exitcond::always;
+                m_labels.insert(name, key->label1());
+                w = key;
+                break;
+            }
+            case Tick:
+                w = new framework::ChkBox(name, box, caption);
+                m_labels.insert(name, nullptr);
+                break;
+            // The picture and the descriptions stand under the fields, in
+            // the room the lines take on other screens.
+            case Picture: {
+                auto* photo = new framework::GetImage(name, below);
+                photo->setMinimumHeight(150);
+                belowRow->addWidget(photo, 1);
+                m_fields.insert(name, photo);
+                return nullptr;
+            }
+            case Memo: {
+                auto* memo = new framework::TextGet(name, below);
+                memo->options.penablephrase = true;
+                auto* label = new QLabel(caption, below);
+                const int row = memos->rowCount();
+                memos->addWidget(label, row, 0, Qt::AlignTop);
+                memos->addWidget(memo, row, 1);
+                m_labels.insert(name, label);
+                m_fields.insert(name, memo);
+                return nullptr;
+            }
+            default: {
+                auto* key = framework::entryField(box, {}, f, caption);
+                // The name and the description take phrases.
+                key->options().penablephrase = name == u"coname" || name == u"cospec";
+                if (f.entry == Amount)
+                    key->text1()->picture = masters::pricePicture(g());
+                m_labels.insert(name, key->label1());
+                w = key;
+                break;
+            }
+            }
+            m_fields.insert(name, w);
+            return w;
+        },
+        {},
+        [&](const HeaderField& f, QWidget* w) {
+            const QString name = f.fieldName();
+            if (f.entry == Date) {
+                auto* pick = new QPushButton(QStringLiteral("..."), w);
+                pick->setObjectName(name + QStringLiteral("btn"));
+                pick->setToolTip(QStringLiteral("萬年曆"));
+                pick->setMaximumWidth(30);
+                connect(pick, &QPushButton::clicked, this, [this, name] { calendarClick(name); });
+                m_buttons.insert(name, pick);
+                w->layout()->addWidget(pick);
+            } else if (name == u"price" || name == u"bonusprice") {
+                auto* mark = new QLabel(QStringLiteral("%"), w);
+                mark->setObjectName(name + QStringLiteral("pct"));
+                m_labels.insert(name + QStringLiteral("pct"), mark);
+                w->layout()->addWidget(mark);
+                if (name == u"price") {
+                    auto* more = new QPushButton(QStringLiteral("..."), w);
+                    more->setObjectName(QStringLiteral("moreprice"));
+                    more->setMaximumWidth(30);
+                    connect(more, &QPushButton::clicked, this, &CourseForm::bonusClick);
+                    m_buttons.insert(QStringLiteral("moreprice"), more);
+                    w->layout()->addWidget(more);
+                }
+            } else if (name == u"chkmark") {
+                // Whether "轉貨品" makes a stock goods or a service; no field of the course holds it.
+                m_goodsKind = new QCheckBox(QStringLiteral("貨品類"), box);
+                m_goodsKind->setObjectName(QStringLiteral("goodskind"));
+                m_goodsKind->setToolTip(QStringLiteral("轉貨品時為存貨類,不勾為服務類"));
+                layout->addField(m_goodsKind);
+            }
+        });
+    layout->setLines(below);
+    auto* code = qobject_cast<framework::FGetKey*>(m_fields.value(QStringLiteral("cono")));
     // A serial code is given, not typed: the field stays disabled while a course is added.
     connect(this, &StdForms::modeChanged, this, [this, code](int mode) { code->text1()->setEnabled(mode != 1 || !serialCourseCodes(g())); });
-
-    // The kind: code and name of every kind, and the chosen kind's name beside it.
-    auto* kindBox = new QWidget(this);
-    auto* kindRow = new QHBoxLayout(kindBox);
-    kindRow->setContentsMargins(0, 0, 0, 0);
-    auto* kindLabel = new QLabel(QStringLiteral("療程類別"), kindBox);
-    m_kind = new framework::Combo(QStringLiteral("cokno"), kindBox);
-    m_kindName = new QLineEdit(kindBox);
-    m_kindName->setObjectName(QStringLiteral("cokname"));
-    m_kindName->setEnabled(false);
-    m_kindName->setToolTip(QStringLiteral("類別名稱"));
-    kindRow->addWidget(kindLabel);
-    kindRow->addWidget(m_kind, 1);
-    kindRow->addWidget(m_kindName, 2);
-    m_fields.insert(QStringLiteral("cokno"), m_kind);
-    m_labels.insert(QStringLiteral("cokno"), kindLabel);
-    grid->addWidget(kindBox, 0, 1);
-    connect(m_kind, &QComboBox::currentTextChanged, this, [this] { showKindName(); });
-
-    int at = 2;
-    QList<QWidget*> memos;
-    const QString percent = QStringLiteral("%");
-    for (const FieldSpec& f : kFields) {
-        const QString name = QLatin1String(f.field);
-        QWidget* w = nullptr;
-        QWidget* cell = nullptr;
-        switch (f.kind) {
-        case Kind::Check:
-            w = new framework::ChkBox(name, this, QString::fromUtf8(f.caption));
-            m_labels.insert(name, nullptr);
-            break;
-        case Kind::Memo: {
-            auto* memo = new framework::TextGet(name, this);
-            memo->options.penablephrase = true;
-            memo->setMaximumHeight(70);
-            auto* box = new QWidget(this);
-            auto* row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
-            auto* label = new QLabel(QString::fromUtf8(f.caption), box);
-            row->addWidget(label);
-            row->addWidget(memo, 1);
-            m_labels.insert(name, label);
-            w = memo;
-            cell = box;
-            break;
-        }
-        case Kind::Goods: {
-            auto* goods = new framework::FGetKey(name, this, QString::fromUtf8(f.caption));
-            goods->rule().pshowform = QStringLiteral("seekgood");
-            goods->rule().pshowselect = QStringLiteral("goods");
-            goods->rule().pshowkey = QStringLiteral("goodno");
-            goods->rule().pshoworder = QStringLiteral("goodn");
-            // A goods code not on file is kept: "轉貨品" can make it.
-            goods->rule().pexitcond = framework::exitcond::always;
-            m_labels.insert(name, goods->label1());
-            w = goods;
-            break;
-        }
-        default: {
-            auto* key = new framework::GetKey(name, this, QString::fromUtf8(f.caption));
-            key->options().penablephrase = f.kind == Kind::Phrase;
-            if (f.kind == Kind::Price)
-                key->text1()->picture = masters::pricePicture(g());
-            m_labels.insert(name, key->label1());
-            w = key;
-            if (name == u"price" || name == u"bonusprice" || f.kind == Kind::Date) {
-                auto* box = new QWidget(this);
-                auto* row = new QHBoxLayout(box);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->addWidget(key, 1);
-                if (f.kind == Kind::Date) {
-                    auto* pick = new QPushButton(QStringLiteral("..."), box);
-                    pick->setObjectName(name + QStringLiteral("btn"));
-                    pick->setToolTip(QStringLiteral("萬年曆"));
-                    pick->setMaximumWidth(30);
-                    connect(pick, &QPushButton::clicked, this, [this, name] { calendarClick(name); });
-                    m_buttons.insert(name, pick);
-                    row->addWidget(pick);
-                } else {
-                    auto* mark = new QLabel(percent, box);
-                    mark->setObjectName(name + QStringLiteral("pct"));
-                    m_labels.insert(name + QStringLiteral("pct"), mark);
-                    row->addWidget(mark);
-                    if (name == u"price") {
-                        auto* more = new QPushButton(QStringLiteral("..."), box);
-                        more->setObjectName(QStringLiteral("moreprice"));
-                        more->setMaximumWidth(30);
-                        connect(more, &QPushButton::clicked, this, &CourseForm::bonusClick);
-                        m_buttons.insert(QStringLiteral("moreprice"), more);
-                        row->addWidget(more);
-                    }
-                }
-                cell = box;
-            }
-            break;
-        }
-        }
-        m_fields.insert(name, w);
-        if (f.kind == Kind::Memo) {
-            memos << cell;
-            continue;
-        }
-        grid->addWidget(cell ? cell : w, at / 2, at % 2);
-        ++at;
-    }
-
-    m_goodsKind = new QCheckBox(QStringLiteral("貨品類"), this);
-    m_goodsKind->setObjectName(QStringLiteral("goodskind"));
-    m_goodsKind->setToolTip(QStringLiteral("轉貨品時為存貨類,不勾為服務類"));
-    grid->addWidget(m_goodsKind, at / 2, at % 2);
-    int row = at / 2 + 1;
-    for (QWidget* memo : memos)
-        grid->addWidget(memo, row++, 0, 1, 2);
-    grid->setRowStretch(row, 1);
     connect(this, &StdForms::modeChanged, this, [this](int mode) { m_goodsKind->setEnabled(mode == 1 || mode == 3); });
 
-    auto* photo = new framework::GetImage(QStringLiteral("photopath"), this);
-    photo->setMinimumHeight(150);
-    m_fields.insert(QStringLiteral("photopath"), photo);
-    grid->addWidget(photo, 1, 2, 8, 1);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(2, 1);
-
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
     auto* toGoods = new QPushButton(QStringLiteral("轉貨品"), this);
     toGoods->setObjectName(QStringLiteral("togoods"));
     toGoods->setToolTip(QStringLiteral("將此療程轉入貨品基本資料"));
@@ -295,13 +294,12 @@ void CourseForm::build()
     zoom->setObjectName(QStringLiteral("zoom"));
     m_buttons.insert(QStringLiteral("zoom"), zoom);
     connect(zoom, &QPushButton::clicked, this, &CourseForm::zoomClick);
-    photo->image1()->installEventFilter(this);
-    buttons->addWidget(toGoods);
-    buttons->addWidget(zoom);
-    buttons->addStretch();
+    layout->addHelper(toGoods);
+    layout->addHelper(zoom);
+    static_cast<framework::GetImage*>(m_fields.value(QStringLiteral("photopath")))->image1()->installEventFilter(this);
     auto* help = new framework::FHelp(*this, QStringLiteral("fhelp1"), this);
     help->ptopic = QStringLiteral("CH03");
-    buttons->addWidget(help);
+    layout->setFooter(help);
     connect(this, &StdForms::refreshed, this, &CourseForm::showKindName);
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
         const bool on = mode == 1 || mode == 3;
@@ -495,28 +493,36 @@ MorePrice::MorePrice(framework::FormEnv& env) : StdForms(env, QStringLiteral("mo
 {
     setWindowTitle(QStringLiteral("服務獎金輸入視窗"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    for (int slot = 1; slot <= 10; ++slot) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("price%1").arg(slot));
+    auto* layout = new framework::DocumentLayout(*this, 2);
+    QWidget* box = layout->body();
+    layout->addFields(kBonusFields, [&](const HeaderField& f) {
+        // The caption, the typed bonus and its percent mark in one row.
+        auto* row = new QWidget(box);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* caption = new QLabel(f.captionText(), row);
+        caption->setObjectName(QStringLiteral("label1"));
+        auto* edit = new QLineEdit(row);
+        edit->setObjectName(f.controlName());
         edit->setAlignment(Qt::AlignRight);
-        auto* mark = new QLabel(QStringLiteral("%"), this);
-        const int row = (slot - 1) % 5, col = (slot - 1) / 5 * 3;
-        grid->addWidget(new QLabel(QStringLiteral("服務獎金%1").arg(slot), this), row, col);
-        grid->addWidget(edit, row, col + 1);
-        grid->addWidget(mark, row, col + 2);
+        auto* mark = new QLabel(QStringLiteral("%"), row);
+        h->addWidget(caption);
+        h->addWidget(edit, 1);
+        h->addWidget(mark);
+        const int slot = int(m_fields.size()) + 1;
         m_fields.append(edit);
         m_percent.append(mark);
         connect(edit, &QLineEdit::editingFinished, this, [this, slot, edit] { setBonus(slot, edit->text()); });
-    }
-    auto* close = new QPushButton(QStringLiteral("離開"), this);
+        return row;
+    });
+    auto* bottom = new QWidget(box);
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* close = new QPushButton(QStringLiteral("離開"), bottom);
     close->setObjectName(QStringLiteral("closebtn"));
-    auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(close);
-    layout->addLayout(row);
+    layout->addRow(bottom);
     connect(close, &QPushButton::clicked, this, &MorePrice::closeClick);
 }
 
@@ -540,7 +546,7 @@ void MorePrice::showValues()
 {
     const int decimals = g().getmark(masters::m251_pridec, 1).toInt();
     for (int slot = 1; slot <= 10; ++slot) {
-        const QString field = slot == 1 ? QStringLiteral("price") : QStringLiteral("price%1").arg(slot);
+        const QString field = kBonusFields[slot - 1].fieldName();
         const QVariant v = m_course && m_course->hasCurrent() ? m_course->value(field) : QVariant();
         m_fields[slot - 1]->setText(v.isValid() ? v.value<store::Decimal>().toString(decimals) : QString());
     }
@@ -556,7 +562,7 @@ bool MorePrice::setBonus(int slot, const QString& text)
         showValues();
         return false;
     }
-    const QString field = slot == 1 ? QStringLiteral("price") : QStringLiteral("price%1").arg(slot);
+    const QString field = kBonusFields[slot - 1].fieldName();
     const bool ok = showFailure(m_course->setValue(field, QVariant::fromValue(*value)));
     showValues();
     return ok;

@@ -6,6 +6,7 @@
 #include "courses/cosalcform.h"
 #include "framework/controls.h"
 #include "framework/dateedit.h"
+#include "framework/documentlayout.h"
 #include "framework/fieldtable.h"
 #include "framework/registry.h"
 #include "framework/xbrowse.h"
@@ -18,15 +19,12 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace vn::courses {
 
@@ -35,34 +33,65 @@ using store::uiText;
 
 namespace {
 
-// The payment dialog's fields as the user reads them: caption, name, kind,
-// whether it takes input, and which member of the payment it shows.
-enum class Kind { Text, Amount, Points, Date, Days, Tick };
-struct PayField {
-    const char* name;
-    const char* caption;
-    Kind kind;
-    bool input;
-    bool points = false;     // in the points area
+using framework::HeaderField;
+using enum framework::FieldEntry;
+
+// The payment dialog's fields as the user reads them, two to a row; the
+// "points" ones are shown only while points are on. The days and the points
+// are typed as numbers, not amounts.
+const HeaderField kPayFields[] = {
+    {"cashino", "沖帳序號", Shown},
+    {"datadate", "沖帳日期", Date},
+    {"ctmno", "客戶代號", Shown},
+    {"ctmname", "客戶名稱", Shown},
+    {"monthsec", "帳款月份", Shown},
+    {"salcno", "訂單單號", Shown},
+    {"tradeno", "銷貨單號", Shown},
+    {"curtype", "幣　　別", Shown},
+    {"exrate", "匯率NT$", Shown},
+    {"tamount", "應收總計", Total},
+    {"amount", "金額小計", Total},
+    {"tax", "稅        金", Total},
+    {"unpaid", "目前未收", Total},
+    {"cashpay", "本次收現", Amount},
+    {"checkpay", "期票金額", Amount},
+    {"dispay", "折讓金額", Amount},
+    {"prepay", "預收金額", Amount},
+    {"backpay", "退貨金額", Amount},
+    {"crdpay", "刷卡金額", Amount},
+    {"crdno", "刷卡卡號"},
+    {"totpay", "沖帳總計", Total},
+    {"checkno", "票據號碼"},
+    {"cashdate", "兌現日期", Date},
+    {"paybank", "付款銀行"},
+    {"paydate", "收票日期", Date},
+    {"outplace", "外地", Tick},
+    {"cashday", "預計兌現天數"},
+    {"pcashdate", "預估兌現日期", Shown},
+    {"cutpoint", "扣點點數", Text, {}, {}, {}, "points"},
+    {"upamt", "點數折扣", Amount, {}, {}, {}, "points"},
+    {"pointqty", "目前可用點數", Shown, {}, {}, {}, "points"},
+    {"addpoint", "加點點數", Text, {}, {}, {}, "points"},
 };
-const PayField kPayFields[] = {
-    {"cashino", "沖帳序號", Kind::Text, false},     {"datadate", "沖帳日期", Kind::Date, true},
-    {"ctmno", "客戶代號", Kind::Text, false},       {"ctmname", "客戶名稱", Kind::Text, false},
-    {"monthsec", "帳款月份", Kind::Text, false},    {"salcno", "訂單單號", Kind::Text, false},
-    {"tradeno", "銷貨單號", Kind::Text, false},     {"curtype", "幣　　別", Kind::Text, false},
-    {"exrate", "匯率NT$", Kind::Text, false},       {"tamount", "應收總計", Kind::Amount, false},
-    {"amount", "金額小計", Kind::Amount, false},    {"tax", "稅        金", Kind::Amount, false},
-    {"unpaid", "目前未收", Kind::Amount, false},    {"cashpay", "本次收現", Kind::Amount, true},
-    {"checkpay", "期票金額", Kind::Amount, true},   {"dispay", "折讓金額", Kind::Amount, true},
-    {"prepay", "預收金額", Kind::Amount, true},     {"backpay", "退貨金額", Kind::Amount, true},
-    {"crdpay", "刷卡金額", Kind::Amount, true},     {"crdno", "刷卡卡號", Kind::Text, true},
-    {"totpay", "沖帳總計", Kind::Amount, false},    {"checkno", "票據號碼", Kind::Text, true},
-    {"cashdate", "兌現日期", Kind::Date, true},     {"paybank", "付款銀行", Kind::Text, true},
-    {"paydate", "收票日期", Kind::Date, true},      {"outplace", "外地", Kind::Tick, true},
-    {"cashday", "預計兌現天數", Kind::Days, true},  {"pcashdate", "預估兌現日期", Kind::Date, false},
-    {"cutpoint", "扣點點數", Kind::Points, true, true},   {"upamt", "點數折扣", Kind::Amount, true, true},
-    {"pointqty", "目前可用點數", Kind::Points, false, true}, {"addpoint", "加點點數", Kind::Points, true, true},
-};
+
+bool counted(const QString& name) { return name == u"cashday" || name == u"cutpoint" || name == u"pointqty" || name == u"addpoint"; }
+
+// A caption and its control in one row of a dialog's header, the captions
+// of a column as wide as each other; a control `atOwnWidth` leaves the rest
+// of the row empty, another takes it.
+QWidget* headerRow(QWidget* parent, const HeaderField& f, QWidget* control, bool atOwnWidth = false)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(f.captionText(), row);
+    caption->setObjectName(QStringLiteral("label1"));
+    h->addWidget(caption);
+    h->addWidget(control, atOwnWidth ? 0 : 1);
+    if (atOwnWidth)
+        h->addStretch(1);
+    return row;
+}
 
 std::optional<Decimal> numberIn(const QWidget* w)
 {
@@ -85,79 +114,62 @@ GetcomoneyForm::GetcomoneyForm(framework::FormEnv& env) : StdForms(env, QStringL
     m_amountDecimals = trade::documentDecimals(g()).amount;
     m_pictures = core::numberPictures(g());
     const core::NumberPictures& pictures = m_pictures;
-    auto* outer = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-    m_points = new QGroupBox(this);
-    m_points->setObjectName(QStringLiteral("pointsarea"));
-    auto* pointsGrid = new QGridLayout(m_points);
-    int row = 0, column = 0, pointsColumn = 0;
-    for (const PayField& f : kPayFields) {
-        QWidget* w = nullptr;
-        QWidget* parent = f.points ? m_points : this;
-        const QString name = QLatin1String(f.name);
-        switch (f.kind) {
-        case Kind::Date: {
-            QDateEdit* d = framework::makeDateEdit(parent, name, g().dateFormat());
-            d->setEnabled(f.input);
-            connect(d, &QDateEdit::editingFinished, this, [this, name] { fieldLeft(name); });
-            w = d;
-            break;
-        }
-        case Kind::Tick: {
-            auto* c = new QCheckBox(QString::fromUtf8(f.caption), parent);
-            c->setObjectName(name);
-            w = c;
-            break;
-        }
-        default: {
-            auto* e = new QLineEdit(parent);
-            e->setObjectName(name);
-            e->setReadOnly(!f.input);
-            if (f.kind != Kind::Text)
-                e->setAlignment(Qt::AlignRight);
-            if (name == u"crdno")
-                e->setMaxLength(20);
-            if (name == u"checkno")
-                e->setMaxLength(10);
-            if (name == u"paybank")
-                e->setMaxLength(40);
-            if (f.kind == Kind::Amount)
-                e->setMaxLength(pictures.cAmopic.size());
-            if (f.input && f.kind != Kind::Text)
-                connect(e, &QLineEdit::editingFinished, this, [this, name] { fieldLeft(name); });
-            w = e;
-            break;
-        }
-        }
-        m_fields.insert(name, w);
-        QLabel* caption = f.kind == Kind::Tick ? nullptr : new QLabel(QString::fromUtf8(f.caption), parent);
-        if (f.points) {
-            if (caption)
-                pointsGrid->addWidget(caption, 0, pointsColumn * 2);
-            pointsGrid->addWidget(w, 0, pointsColumn * 2 + 1);
-            ++pointsColumn;
-            continue;
-        }
-        if (caption)
-            grid->addWidget(caption, row, column * 2);
-        grid->addWidget(w, row, column * 2 + (caption ? 1 : 0), 1, caption ? 1 : 2);
-        if (++column == 2) {
-            column = 0;
-            ++row;
-        }
-    }
-    // The earned-amount popup beside the points earned.
-    auto* more = new QPushButton(QStringLiteral("..."), m_points);
-    more->setObjectName(QStringLiteral("command3"));
-    more->setToolTip(QStringLiteral("按此件可查看加點金額"));
-    more->setMaximumWidth(40);
-    pointsGrid->addWidget(more, 0, pointsColumn * 2);
-    m_buttons.insert(QStringLiteral("command3"), more);
-    connect(more, &QPushButton::clicked, this, &GetcomoneyForm::earnedAmount);
-    outer->addWidget(m_points);
-    outer->addStretch(1);
-    m_points->setVisible(trade::pointsOn(g()));
+    auto* layout = new framework::DocumentLayout(*this, 2);
+    QWidget* box = layout->body();
+    const bool pointsOn = trade::pointsOn(g());
+    layout->addFields(
+        kPayFields,
+        [&](const HeaderField& f) -> QWidget* {
+            const QString name = f.fieldName();
+            if (f.entry == Tick) {
+                auto* c = new QCheckBox(f.captionText(), box);
+                c->setObjectName(name);
+                m_fields.insert(name, c);
+                return c;
+            }
+            QWidget* w = nullptr;
+            // The estimated cashing date is shown, never typed.
+            if (f.entry == Date || name == u"pcashdate") {
+                QDateEdit* d = framework::makeDateEdit(box, name, g().dateFormat());
+                d->setEnabled(f.entry == Date);
+                connect(d, &QDateEdit::editingFinished, this, [this, name] { fieldLeft(name); });
+                w = d;
+            } else {
+                auto* e = new QLineEdit(box);
+                e->setObjectName(name);
+                const bool typed = f.entry == Text || f.entry == Amount;
+                e->setReadOnly(!typed);
+                const bool number = f.entry == Amount || f.entry == Total || counted(name);
+                if (number)
+                    e->setAlignment(Qt::AlignRight);
+                if (name == u"crdno")
+                    e->setMaxLength(20);
+                if (name == u"checkno")
+                    e->setMaxLength(10);
+                if (name == u"paybank")
+                    e->setMaxLength(40);
+                if (f.entry == Amount || f.entry == Total)
+                    e->setMaxLength(pictures.cAmopic.size());
+                if (typed && number)
+                    connect(e, &QLineEdit::editingFinished, this, [this, name] { fieldLeft(name); });
+                w = e;
+            }
+            m_fields.insert(name, w);
+            return headerRow(box, f, w);
+        },
+        [pointsOn](const QString& when) { return when == u"points" && pointsOn; },
+        [&](const HeaderField& f, QWidget* row) {
+            if (f.field != std::string_view("addpoint"))
+                return;
+            // The earned-amount popup beside the points earned.
+            auto* more = new QPushButton(QStringLiteral("..."), row);
+            more->setObjectName(QStringLiteral("command3"));
+            more->setToolTip(QStringLiteral("按此件可查看加點金額"));
+            more->setMaximumWidth(40);
+            row->layout()->addWidget(more);
+            m_buttons.insert(QStringLiteral("command3"), more);
+            connect(more, &QPushButton::clicked, this, &GetcomoneyForm::earnedAmount);
+        });
     if (auto* e = qobject_cast<QLineEdit*>(field(QStringLiteral("upamt"))))
         e->setReadOnly(g().getNmark(QStringLiteral("5"), m5_202_redeemlock, 1) != u"1");
     if (auto* e = qobject_cast<QLineEdit*>(field(QStringLiteral("addpoint"))))
@@ -166,11 +178,13 @@ GetcomoneyForm::GetcomoneyForm(framework::FormEnv& env) : StdForms(env, QStringL
     if (auto* e = qobject_cast<QLineEdit*>(field(QStringLiteral("prepay"))))
         e->setReadOnly(g().getNmark(QStringLiteral("5"), m5_147_prepay, 1) != u"1");
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(uiText(en, "確定(&Y)", "OK (&Y)"), this);
+    auto* bottom = new QWidget(box);
+    auto* buttons = new QHBoxLayout(bottom);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    auto* ok = new QPushButton(uiText(en, "確定(&Y)", "OK (&Y)"), bottom);
     ok->setObjectName(QStringLiteral("command1"));
     ok->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnsure.bmp")));
-    auto* no = new QPushButton(uiText(en, "取消(&N)", "Cancel (&N)"), this);
+    auto* no = new QPushButton(uiText(en, "取消(&N)", "Cancel (&N)"), bottom);
     no->setObjectName(QStringLiteral("command2"));
     no->setIcon(QIcon(env.picturesDir() + QStringLiteral("/vnquit.bmp")));
     m_buttons.insert(QStringLiteral("command1"), ok);
@@ -180,7 +194,7 @@ GetcomoneyForm::GetcomoneyForm(framework::FormEnv& env) : StdForms(env, QStringL
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(no);
-    outer->addLayout(buttons);
+    layout->addRow(bottom);
 }
 
 void GetcomoneyForm::afterStart(const QVariantList& args)
@@ -331,12 +345,25 @@ void GetcomoneyForm::cancel()
 
 namespace {
 
-struct PlanColumn {
-    const char* field;
-    const char* caption;
+// The plan's inputs: the total it spreads, how many instalments, the first
+// due date; none is a field of the order.
+const HeaderField kPlanFields[] = {
+    {"tamount", "金額總計", Total},
+    {"paycount", "期別"},
+    {"startdate", "起始日期", Date},
 };
-const PlanColumn kPlanColumns[] = {{"line_no", "項次"},  {"paynum", "期別"},    {"pamount", "金額"}, {"ppaydate", "預計收款日"},
-                                   {"prem", "備註說明"}, {"moneypay", "已沖金額"}, {"pkno", "期別序"}};
+
+using framework::LineColumn;
+using Pic = framework::ColumnPicture;
+const LineColumn kPlanColumns[] = {
+    {"line_no", "項次", Pic::Number, false, true, 0, "999"},
+    {"paynum", "期別", Pic::Text, false, true},
+    {"pamount", "金額", Pic::Amount, false, true},
+    {"ppaydate", "預計收款日", Pic::Text, false, true},
+    {"prem", "備註說明", Pic::Text, false, true},
+    {"moneypay", "已沖金額", Pic::Amount},
+    {"pkno", "期別序"},
+};
 
 QWidget* okButton(framework::StdForms& form, QWidget* parent, const QString& pictures)
 {
@@ -364,36 +391,51 @@ QLabel* shownBox(QWidget* parent, const char* name, int width)
 CoscpayForm::CoscpayForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("coscpay"))
 {
     setWindowTitle(QStringLiteral("分期輸入視窗"));
-    auto* outer = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    outer->addLayout(head);
-    m_total = shownBox(this, "tamount", 110);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_count = new QLineEdit(QStringLiteral("1"), this);
-    m_count->setObjectName(QStringLiteral("paycount"));
-    m_count->setMaximumWidth(60);
-    m_start = framework::makeDateEdit(this, QStringLiteral("startdate"), g().dateFormat());
-    m_period = new framework::OpKey(QStringLiteral("opkey1"), this, 4, Qt::Horizontal);
+    auto* layout = new framework::DocumentLayout(*this, 3);
+    QWidget* box = layout->body();
+    layout->addFields(kPlanFields, [&](const HeaderField& f) -> QWidget* {
+        QWidget* control = nullptr;
+        switch (f.entry) {
+        case Total:
+            m_total = shownBox(box, f.field, 110);
+            m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            control = m_total;
+            break;
+        case Date:
+            m_start = framework::makeDateEdit(box, f.fieldName(), g().dateFormat());
+            control = m_start;
+            break;
+        default:
+            m_count = new QLineEdit(QStringLiteral("1"), box);
+            m_count->setObjectName(f.fieldName());
+            m_count->setMaximumWidth(60);
+            control = m_count;
+            break;
+        }
+        return headerRow(box, f, control, true);
+    });
+    // How far apart the instalments fall, and the button that spreads the total.
+    auto* spread = new QWidget(box);
+    auto* h = new QHBoxLayout(spread);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_period = new framework::OpKey(QStringLiteral("opkey1"), spread, 4, Qt::Horizontal);
     const QStringList names = instalmentPeriodNames();
     for (int i = 0; i < names.size(); ++i)
         m_period->option(i + 1)->setText(names[i]);
-    m_fill = new QPushButton(QStringLiteral("期別計算"), this);
+    m_fill = new QPushButton(QStringLiteral("期別計算"), spread);
     m_fill->setObjectName(QStringLiteral("command2"));
-    head->addWidget(new QLabel(QStringLiteral("金額總計"), this));
-    head->addWidget(m_total);
-    head->addWidget(new QLabel(QStringLiteral("期別"), this));
-    head->addWidget(m_count);
-    head->addWidget(new QLabel(QStringLiteral("起始日期"), this));
-    head->addWidget(m_start);
-    head->addWidget(m_period);
-    head->addWidget(m_fill);
-    head->addStretch();
-    m_grid = new framework::XBrowse(*this, this);
-    outer->addWidget(m_grid, 1);
-    auto* buttons = new QHBoxLayout;
+    h->addWidget(m_period);
+    h->addWidget(m_fill);
+    h->addStretch(1);
+    layout->addFieldRow(spread);
+    m_grid = new framework::XBrowse(*this, box);
+    layout->setLines(m_grid);
+    auto* bottom = new QWidget(box);
+    auto* buttons = new QHBoxLayout(bottom);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    buttons->addWidget(okButton(*this, this, env.picturesDir()));
-    outer->addLayout(buttons);
+    buttons->addWidget(okButton(*this, bottom, env.picturesDir()));
+    layout->addRow(bottom);
     connect(m_fill, &QPushButton::clicked, this, &CoscpayForm::fill);
     // The row buttons go through the plan's rules.
     for (auto [button, action] : {std::pair{m_grid->scmdbtn1(), &CoscpayForm::insertRow}, std::pair{m_grid->scmdbtn2(), &CoscpayForm::deleteRow},
@@ -415,18 +457,8 @@ void CoscpayForm::afterStart(const QVariantList& args)
     m_period->setValue(2);
     setMode(editing() ? m_mode : framework::ScreenMode::Browsing);
     m_fill->setVisible(m_mode != framework::ScreenMode::Browsing);
-    const core::NumberPictures pictures = core::numberPictures(g());
-    QList<framework::GridColumn> columns;
-    for (const PlanColumn& c : kPlanColumns) {
-        framework::GridColumn col{QLatin1String(c.field), QString::fromUtf8(c.caption)};
-        if (col.field == u"pamount" || col.field == u"moneypay")
-            col.picture = pictures.cAmopic;
-        if (col.field == u"line_no")
-            col.picture = QStringLiteral("999");
-        columns.append(col);
-    }
-    m_grid->pbrowmark = QStringLiteral("1111100");
-    m_grid->setColumns(columns);
+    m_grid->pbrowmark = framework::editMask(kPlanColumns);
+    m_grid->setColumns(framework::gridColumns(kPlanColumns, core::numberPictures(g())));
     if (m_order)
         m_grid->bindCursor(&m_order->order().instalments());
     refreshForm();
@@ -489,8 +521,11 @@ void CoscpayForm::cellEntered(int row, int column)
 
 namespace {
 
-using framework::LineColumn;
-using Pic = framework::ColumnPicture;
+// The customer whose open instalments the lines take.
+const HeaderField kLinesFields[] = {
+    {"ctmno", "客戶代號", Shown},
+};
+
 const LineColumn kLineColumns[] = {
     {"line_no", "項次", Pic::Number, false, true, 0, "999"},
     {"salcno", "訂單單號"},
@@ -510,24 +545,34 @@ const LineColumn kLineColumns[] = {
 CashtrdForm::CashtrdForm(framework::FormEnv& env) : StdForms(env, QStringLiteral("cashtrd"))
 {
     setWindowTitle(QStringLiteral("分期付款明細"));
-    auto* outer = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    outer->addLayout(head);
-    m_customer = shownBox(this, "ctmno", 120);
-    m_fill = new QPushButton(QStringLiteral("未沖分期帶入"), this);
-    m_fill->setObjectName(QStringLiteral("command2"));
-    head->addWidget(new QLabel(QStringLiteral("客戶代號"), this));
-    head->addWidget(m_customer);
-    head->addStretch();
-    head->addWidget(m_fill);
-    auto* title = new QLabel(QStringLiteral("分期付款明細"), this);
-    outer->addWidget(title);
-    m_grid = new framework::XBrowse(*this, this);
-    outer->addWidget(m_grid, 1);
-    auto* buttons = new QHBoxLayout;
+    auto* layout = new framework::DocumentLayout(*this, 2);
+    QWidget* box = layout->body();
+    layout->addFields(
+        kLinesFields,
+        [&](const HeaderField& f) {
+            m_customer = shownBox(box, f.field, 120);
+            return headerRow(box, f, m_customer, true);
+        },
+        {}, [&](const HeaderField&, QWidget*) {
+            // The open instalments are taken in at the customer's right.
+            auto* row = new QWidget(box);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addStretch(1);
+            m_fill = new QPushButton(QStringLiteral("未沖分期帶入"), row);
+            m_fill->setObjectName(QStringLiteral("command2"));
+            h->addWidget(m_fill);
+            layout->addField(row);
+        });
+    layout->addFieldRow(new QLabel(QStringLiteral("分期付款明細"), box));
+    m_grid = new framework::XBrowse(*this, box);
+    layout->setLines(m_grid);
+    auto* bottom = new QWidget(box);
+    auto* buttons = new QHBoxLayout(bottom);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    buttons->addWidget(okButton(*this, this, env.picturesDir()));
-    outer->addLayout(buttons);
+    buttons->addWidget(okButton(*this, bottom, env.picturesDir()));
+    layout->addRow(bottom);
     connect(m_fill, &QPushButton::clicked, this, &CashtrdForm::fill);
     connect(m_grid, &framework::XBrowse::afterRowColChange, this, [this](int column) {
         if (editing() && column == 1 && m_lines && m_lines->hasCurrent())

@@ -54,7 +54,6 @@ public:
     // A field's widget by its name ("cashpay", "cutpoint", "cashdate" …).
     QWidget* field(const QString& name) const { return m_fields.value(name); }
     QPushButton* button(const QString& name) const { return m_buttons.value(name); }
-    QWidget* pointsArea() const { return m_points; }
 
     // Leaving a field with what it shows: an amount, the points, the days.
     // False with the message shown when it is not a number.
@@ -75,7 +74,6 @@ private:
     CoursePayment m_payment;
     QHash<QString, QWidget*> m_fields;
     QHash<QString, QPushButton*> m_buttons;
-    QWidget* m_points = nullptr;
     int m_amountDecimals = 0;
     core::NumberPictures m_pictures;
 };

@@ -46,10 +46,11 @@ enum class FieldEntry {
     Time,        // a time of day typed
     Count,       // a whole number stepped within the screen's range
     Digits,      // a whole number typed, digits only
-    Tick,        // a mark ticked or left (out of town)
+    Tick,        // a mark ticked or left
     BankAccount, // chosen from the bank accounts
     State,       // one of the record's states, its options side by side
     PickedDate,  // a date picked from the calendar, never typed
+    Picture,     // a picture file, its path typed or picked, the picture shown
 };
 
 struct HeaderField {

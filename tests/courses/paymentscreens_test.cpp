@@ -108,7 +108,8 @@ TEST_P(PaymentScreenTest, PaymentButtonChecksTheRightThenTheDialogStoresTheRecei
         EXPECT_EQ(edit(d, "cashino")->text(), "K00001");
         EXPECT_EQ(edit(d, "salcno")->text(), no);
         EXPECT_EQ(edit(d, "prepay")->text(), "200");
-        EXPECT_TRUE(d.pointsArea()->isVisibleTo(&d));
+        for (const char* points : {"cutpoint", "upamt", "pointqty", "addpoint"})
+            EXPECT_TRUE(d.field(QLatin1String(points))->isVisibleTo(&d)) << points;
         EXPECT_FALSE(d.button("command3")->isEnabled());   // addpointmoney not registered
         shoot(d, "getcomoney");
         // Too much: the question answered No keeps the dialog open with the entry.
@@ -136,6 +137,20 @@ TEST_P(PaymentScreenTest, PaymentButtonChecksTheRightThenTheDialogStoresTheRecei
     const QVariant answer = registry.openModal(*env, QStringLiteral("getcomoney"), {3, QString(), QStringLiteral("K1")});
     EXPECT_EQ(answer.toString(), "N0");
     EXPECT_EQ(scalarText("SELECT COUNT(*) FROM st.cashin"), "1");
+
+    // Without points the points fields take no place.
+    g().setmark("5", trade::m5_159_points, "0");
+    opened = false;
+    drive = [&](framework::StdForms& w) {
+        auto& d = dynamic_cast<courses::GetcomoneyForm&>(w);
+        opened = true;
+        EXPECT_TRUE(d.field("cashpay")->isVisibleTo(&d));
+        for (const char* points : {"cutpoint", "upamt", "pointqty", "addpoint"})
+            EXPECT_FALSE(d.field(QLatin1String(points))->isVisibleTo(&d)) << points;
+        d.cancel();
+    };
+    (void)registry.openModal(*env, QStringLiteral("getcomoney"), {3, QString(), QStringLiteral("K1")});  // unused
+    EXPECT_TRUE(opened);
 }
 
 TEST_P(PaymentScreenTest, PlanWindowFillsInEditAndIsReadOnlyWhileBrowsing)

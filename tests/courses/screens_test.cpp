@@ -222,12 +222,18 @@ TEST_P(ScreensTest, MorePriceEditsTheCoursesBufferOnlyWhileAddingOrEditing)
     // Typed and saved with the course.
     ASSERT_TRUE(f->cmdmenu()->editClick());
     drive = [](framework::StdForms& w) {
-        EXPECT_TRUE(dynamic_cast<MorePrice*>(&w)->setBonus(10, "7"));
-        dynamic_cast<MorePrice*>(&w)->closeClick();
+        auto* m = dynamic_cast<MorePrice*>(&w);
+        EXPECT_TRUE(m->setBonus(10, "7"));
+        // The first bonus is the course's own, typed as a user types it.
+        m->bonus(1)->selectAll();
+        QTest::keyClicks(m->bonus(1), "4");
+        QTest::keyClick(m->bonus(1), Qt::Key_Return);
+        m->closeClick();
     };
     f->bonusClick();
     EXPECT_TRUE(f->cmdmenu()->saveClick());
     EXPECT_EQ(scalarText("SELECT CAST(price10 AS TEXT) FROM oi.course WHERE cono = 'C1'").toDouble(), 7.0);
+    EXPECT_EQ(scalarText("SELECT CAST(price AS TEXT) FROM oi.course WHERE cono = 'C1'").toDouble(), 4.0);
     // No marks with amounts.
     g().setmark("4", courses::m4_397_bonusby, "0");
     drive = [](framework::StdForms& w) {
