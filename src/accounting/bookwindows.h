@@ -13,7 +13,7 @@
 
 #include "accounting/books.h"
 #include "accounting/continuousledger.h"
-#include "framework/stdforms.h"
+#include "reporting/reportform.h"
 
 class QCheckBox;
 class QFormLayout;
@@ -32,18 +32,17 @@ class PrtSeter;
 
 namespace vn::accounting {
 
-class BookWindow : public framework::StdForms {
+class BookWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     BookWindow(framework::FormEnv& env, const QString& name, const QString& caption);
-    framework::PrtSeter* prtseter() const { return m_bar; }
     virtual store::Result<Book> build() = 0;
     // The print bar's run: builds, tells a refusal or an empty book, prints.
     store::Status print(int mode, int frompage, int topage, const QString& exportprg);
 
 protected:
     void afterStart(const QVariantList& args) override;
-    void addRow(const QString& caption, QWidget* field);
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
     // A date range, its dates preset from the smallest and largest value of
     // `field` of `table` (none: left empty).
     framework::PChoiceX* period(const QString& caption, const QString& table = {}, const QString& field = {});
@@ -60,8 +59,6 @@ public:
     framework::BGetKey* summaryAccount = nullptr;
 
 private:
-    framework::PrtSeter* m_bar;
-    QFormLayout* m_form;
     QList<std::pair<framework::PChoiceX*, std::pair<QString, QString>>> m_ranges;
 };
 
@@ -118,6 +115,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     bool m_interrupted = false;
