@@ -432,10 +432,9 @@ Result<Book> MemoQueryWindow::build() { return memoQuery(env().store, g(), memo-
 // ---- continuous voucher print -------------------------------------------------------
 
 ContinuousVoucherWindow::ContinuousVoucherWindow(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("ppriacc")), from(new framework::BGetKey(QStringLiteral("xbeginno"), this)),
-      to(new framework::BGetKey(QStringLiteral("xendno"), this)), m_bar(new framework::PrtSeter(*this, this))
+    : ReportForm(env, QStringLiteral("ppriacc"), QStringLiteral("連續傳票列印"), reporting::ReportFrame::Window),
+      from(new framework::BGetKey(QStringLiteral("xbeginno"), this)), to(new framework::BGetKey(QStringLiteral("xendno"), this))
 {
-    setWindowTitle(QStringLiteral("連續傳票列印"));
     for (framework::BGetKey* k : {from, to}) {
         k->rule.pshowform = QStringLiteral("seekacc");
         k->rule.pshowselect = QStringLiteral("ga.acc");
@@ -443,29 +442,30 @@ ContinuousVoucherWindow::ContinuousVoucherWindow(framework::FormEnv& env)
         k->rule.pshoworder = QStringLiteral("accno");
         k->rule.pexitcond = framework::exitcond::always;
     }
-    auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("傳票代號 從"), this));
     row->addWidget(from);
     row->addWidget(new QLabel(QStringLiteral("至"), this));
     row->addWidget(to);
-    layout->addLayout(row);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int f, int t, const QString& prg) {
-        framework::ProgressWindow progress(this, QStringLiteral("連續傳票列印"));
-        [[maybe_unused]] auto printed = print(mode, f, t, prg, [&progress](int done, int total) {
-            progress.show(done, total);
-            return progress.cancelled();
-        });
-    };
+    addRow(row);
 }
 
 void ContinuousVoucherWindow::afterStart(const QVariantList& args)
 {
-    Q_UNUSED(args);
-    setMode(framework::ScreenMode::Editing);
+    ReportForm::afterStart(args);
     from->setText(framework::rangeValue(env().store, QStringLiteral("ga.acc"), QStringLiteral("accno"), 1).toString());
     to->setText(framework::rangeValue(env().store, QStringLiteral("ga.acc"), QStringLiteral("accno"), 2).toString());
+    // The typing goes to the range at once.
+    from->setFocus();
+}
+
+void ContinuousVoucherWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    framework::ProgressWindow progress(this, windowTitle());
+    [[maybe_unused]] auto printed = print(mode, frompage, topage, exportprg, [&progress](int done, int total) {
+        progress.show(done, total);
+        return progress.cancelled();
+    });
 }
 
 Result<int> ContinuousVoucherWindow::print(int mode, int frompage, int topage, const QString& exportprg,

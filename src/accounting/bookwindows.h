@@ -174,11 +174,10 @@ public:
 
 // ppriacc: every journal voucher of a number range, in stored order, one
 // report run each; the progress window's cancel stops between vouchers.
-class ContinuousVoucherWindow : public framework::StdForms {
+class ContinuousVoucherWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     explicit ContinuousVoucherWindow(framework::FormEnv& env);
-    framework::PrtSeter* prtseter() const { return m_bar; }
     // Answers how many vouchers were printed. `progress` is told each
     // voucher before it prints (done, total); answering true stops there.
     store::Result<int> print(int mode, int frompage, int topage, const QString& exportprg,
@@ -188,9 +187,7 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
-
-private:
-    framework::PrtSeter* m_bar;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 };
 
 // accdel: removes the closed-year vouchers of a date range after a
