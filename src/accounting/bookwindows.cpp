@@ -448,6 +448,7 @@ ContinuousVoucherWindow::ContinuousVoucherWindow(framework::FormEnv& env)
     row->addWidget(new QLabel(QStringLiteral("至"), this));
     row->addWidget(to);
     addRow(row);
+    setStartField(from);
 }
 
 void ContinuousVoucherWindow::afterStart(const QVariantList& args)
@@ -455,8 +456,6 @@ void ContinuousVoucherWindow::afterStart(const QVariantList& args)
     ReportForm::afterStart(args);
     from->setText(framework::rangeValue(env().store, QStringLiteral("ga.acc"), QStringLiteral("accno"), 1).toString());
     to->setText(framework::rangeValue(env().store, QStringLiteral("ga.acc"), QStringLiteral("accno"), 2).toString());
-    // The typing goes to the range at once.
-    from->setFocus();
 }
 
 void ContinuousVoucherWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)

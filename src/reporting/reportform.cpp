@@ -47,6 +47,8 @@ void ReportForm::afterStart(const QVariantList& args)
     setMode(framework::ScreenMode::Editing);
     for (framework::PChoiceW* r : m_ranges)
         r->prefill();
+    if (m_startField)
+        m_startField->setFocus();
 }
 
 store::Status PreparedReportForm::print(int mode, int frompage, int topage, const QString& exportprg)

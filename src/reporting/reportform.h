@@ -47,6 +47,9 @@ public:
     // The room a taller window gets goes between the fields and the bar, so
     // that the bar stays at the bottom.
     void keepBarAtBottom();
+    // The field that takes the typing as the window starts; without one
+    // the focus goes where the form set's start puts it.
+    void setStartField(QWidget* field) { m_startField = field; }
     // A code range across its row ("pchoice_w1", "pchoice_w2", … in the
     // order added), prefilled as the window starts.
     framework::PChoiceW* addRange(const QString& caption);
@@ -63,6 +66,7 @@ private:
     QVBoxLayout* m_layout;
     QFormLayout* m_form;
     QList<framework::PChoiceW*> m_ranges;
+    QWidget* m_startField = nullptr;
 };
 
 class PreparedReportForm : public ReportForm {
