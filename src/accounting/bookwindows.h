@@ -16,7 +16,6 @@
 #include "reporting/reportform.h"
 
 class QCheckBox;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -27,7 +26,6 @@ class BGetKey;
 class FGetKey;
 class OpKey;
 class PChoiceX;
-class PrtSeter;
 }
 
 namespace vn::accounting {

@@ -9,11 +9,12 @@
 // Most windows prepare one report from their fields: PreparedReportForm
 // asks build() for it, tells its empty message when nothing is selected and
 // hands the rows to the report output. The table-driven windows (the trade
-// and course reports) run their engines in runOutput() instead.
+// and course reports) and those whose output is more than one prepared
+// report (the books, a run per supplier, account or voucher) run it in
+// runOutput() instead.
 //
-// Most report windows are dialogs with a title only; a window that stays
-// open beside other work keeps the form set's own frame (ReportFrame::Window,
-// with its minimise button).
+// Most report windows are dialogs with a title only; some keep the form
+// set's own frame (ReportFrame::Window, with its minimise button).
 
 #include "framework/stdforms.h"
 #include "reporting/reportdata.h"
