@@ -62,24 +62,11 @@ QString amountText(const core::Globals& g, const store::Decimal& d)
 
 // ---- the common print window ---------------------------------------------
 
-BookWindow::BookWindow(framework::FormEnv& env, const QString& name, const QString& caption)
-    : StdForms(env, name), m_bar(new framework::PrtSeter(*this, this)), m_form(new QFormLayout)
-{
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_form);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        // Failures of the output itself have been shown by it.
-        [[maybe_unused]] const Status printed = print(mode, from, to, prg);
-    };
-}
+BookWindow::BookWindow(framework::FormEnv& env, const QString& name, const QString& caption) : ReportForm(env, name, caption) {}
 
 void BookWindow::afterStart(const QVariantList& args)
 {
-    Q_UNUSED(args);
-    setMode(framework::ScreenMode::Editing);
+    ReportForm::afterStart(args);
     for (auto& [range, source] : m_ranges) {
         if (source.first.isEmpty())
             continue;
@@ -91,14 +78,18 @@ void BookWindow::afterStart(const QVariantList& args)
     }
 }
 
-void BookWindow::addRow(const QString& caption, QWidget* field) { m_form->addRow(caption, field); }
+void BookWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    // Failures of the output itself have been shown by it.
+    [[maybe_unused]] const Status printed = print(mode, frompage, topage, exportprg);
+}
 
 framework::PChoiceX* BookWindow::period(const QString& caption, const QString& table, const QString& field)
 {
     auto* range = new framework::PChoiceX(QStringLiteral("pchoice_x%1").arg(m_ranges.size() + 1), this);
     range->slabel1()->setText(caption);
     m_ranges.append({range, {table, field}});
-    m_form->addRow(range);
+    addRow(range);
     return range;
 }
 
@@ -109,7 +100,7 @@ framework::OpKey* BookWindow::options(const QString& caption, const QStringList&
     for (const QString& c : choices)
         key->addOption(c);
     key->setValue(1);
-    m_form->addRow(key);
+    addRow(key);
     return key;
 }
 
@@ -259,14 +250,17 @@ ContinuousLedgerWindow::ContinuousLedgerWindow(framework::FormEnv& env)
     monthly->setObjectName(QStringLiteral("check1"));
     addRow(QString(), monthly);
     addRow(QString(), new QLabel(QStringLiteral("[F4可中斷]"), this));
-    prtseter()->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        framework::ProgressWindow progress(this, windowTitle());
-        [[maybe_unused]] auto printed = run(mode, from, to, prg, [&progress](int position, int count) {
-            progress.show(position - 1, count);
-            progress.setText(continuousLedgerWaitText(position, count));
-            return !progress.cancelled();
-        });
-    };
+}
+
+void ContinuousLedgerWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    framework::ProgressWindow progress(this, windowTitle());
+    // A failure has been shown by run().
+    [[maybe_unused]] auto printed = run(mode, frompage, topage, exportprg, [&progress](int position, int count) {
+        progress.show(position - 1, count);
+        progress.setText(continuousLedgerWaitText(position, count));
+        return !progress.cancelled();
+    });
 }
 
 Result<Book> ContinuousLedgerWindow::build() { return Status::fail(QStringLiteral("pditem1 prints by run()")); }
@@ -438,10 +432,9 @@ Result<Book> MemoQueryWindow::build() { return memoQuery(env().store, g(), memo-
 // ---- continuous voucher print -------------------------------------------------------
 
 ContinuousVoucherWindow::ContinuousVoucherWindow(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("ppriacc")), from(new framework::BGetKey(QStringLiteral("xbeginno"), this)),
-      to(new framework::BGetKey(QStringLiteral("xendno"), this)), m_bar(new framework::PrtSeter(*this, this))
+    : ReportForm(env, QStringLiteral("ppriacc"), QStringLiteral("連續傳票列印"), reporting::ReportFrame::Window),
+      from(new framework::BGetKey(QStringLiteral("xbeginno"), this)), to(new framework::BGetKey(QStringLiteral("xendno"), this))
 {
-    setWindowTitle(QStringLiteral("連續傳票列印"));
     for (framework::BGetKey* k : {from, to}) {
         k->rule.pshowform = QStringLiteral("seekacc");
         k->rule.pshowselect = QStringLiteral("ga.acc");
@@ -449,29 +442,29 @@ ContinuousVoucherWindow::ContinuousVoucherWindow(framework::FormEnv& env)
         k->rule.pshoworder = QStringLiteral("accno");
         k->rule.pexitcond = framework::exitcond::always;
     }
-    auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("傳票代號 從"), this));
     row->addWidget(from);
     row->addWidget(new QLabel(QStringLiteral("至"), this));
     row->addWidget(to);
-    layout->addLayout(row);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int f, int t, const QString& prg) {
-        framework::ProgressWindow progress(this, QStringLiteral("連續傳票列印"));
-        [[maybe_unused]] auto printed = print(mode, f, t, prg, [&progress](int done, int total) {
-            progress.show(done, total);
-            return progress.cancelled();
-        });
-    };
+    addRow(row);
+    setStartField(from);
 }
 
 void ContinuousVoucherWindow::afterStart(const QVariantList& args)
 {
-    Q_UNUSED(args);
-    setMode(framework::ScreenMode::Editing);
+    ReportForm::afterStart(args);
     from->setText(framework::rangeValue(env().store, QStringLiteral("ga.acc"), QStringLiteral("accno"), 1).toString());
     to->setText(framework::rangeValue(env().store, QStringLiteral("ga.acc"), QStringLiteral("accno"), 2).toString());
+}
+
+void ContinuousVoucherWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    framework::ProgressWindow progress(this, windowTitle());
+    [[maybe_unused]] auto printed = print(mode, frompage, topage, exportprg, [&progress](int done, int total) {
+        progress.show(done, total);
+        return progress.cancelled();
+    });
 }
 
 Result<int> ContinuousVoucherWindow::print(int mode, int frompage, int topage, const QString& exportprg,

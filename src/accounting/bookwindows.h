@@ -13,10 +13,9 @@
 
 #include "accounting/books.h"
 #include "accounting/continuousledger.h"
-#include "framework/stdforms.h"
+#include "reporting/reportform.h"
 
 class QCheckBox;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -27,23 +26,21 @@ class BGetKey;
 class FGetKey;
 class OpKey;
 class PChoiceX;
-class PrtSeter;
 }
 
 namespace vn::accounting {
 
-class BookWindow : public framework::StdForms {
+class BookWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     BookWindow(framework::FormEnv& env, const QString& name, const QString& caption);
-    framework::PrtSeter* prtseter() const { return m_bar; }
     virtual store::Result<Book> build() = 0;
     // The print bar's run: builds, tells a refusal or an empty book, prints.
     store::Status print(int mode, int frompage, int topage, const QString& exportprg);
 
 protected:
     void afterStart(const QVariantList& args) override;
-    void addRow(const QString& caption, QWidget* field);
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
     // A date range, its dates preset from the smallest and largest value of
     // `field` of `table` (none: left empty).
     framework::PChoiceX* period(const QString& caption, const QString& table = {}, const QString& field = {});
@@ -60,8 +57,6 @@ public:
     framework::BGetKey* summaryAccount = nullptr;
 
 private:
-    framework::PrtSeter* m_bar;
-    QFormLayout* m_form;
     QList<std::pair<framework::PChoiceX*, std::pair<QString, QString>>> m_ranges;
 };
 
@@ -118,6 +113,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     bool m_interrupted = false;
@@ -176,11 +172,10 @@ public:
 
 // ppriacc: every journal voucher of a number range, in stored order, one
 // report run each; the progress window's cancel stops between vouchers.
-class ContinuousVoucherWindow : public framework::StdForms {
+class ContinuousVoucherWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     explicit ContinuousVoucherWindow(framework::FormEnv& env);
-    framework::PrtSeter* prtseter() const { return m_bar; }
     // Answers how many vouchers were printed. `progress` is told each
     // voucher before it prints (done, total); answering true stops there.
     store::Result<int> print(int mode, int frompage, int topage, const QString& exportprg,
@@ -190,9 +185,7 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
-
-private:
-    framework::PrtSeter* m_bar;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 };
 
 // accdel: removes the closed-year vouchers of a date range after a

@@ -247,11 +247,9 @@ void AddAccountDialog::cancel()
 namespace vn::accounting {
 
 ChartPrintWindow::ChartPrintWindow(framework::FormEnv& env)
-    : StdForms(env, QStringLiteral("pitems")), m_range(new framework::PChoiceW(QStringLiteral("pchoice_w1"), this)),
-      m_kind(new framework::OpKey(QStringLiteral("opkey1"), this, 2)), m_bar(new framework::PrtSeter(*this, this))
+    : ReportForm(env, QStringLiteral("pitems"), QStringLiteral("會計科目資料列印")), m_range(addRange(QString())),
+      m_kind(new framework::OpKey(QStringLiteral("opkey1"), this, 2))
 {
-    setWindowTitle(QStringLiteral("會計科目資料列印"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     pcondflag = framework::ScreenMode::Editing;
     accountRange(m_range);
@@ -259,14 +257,15 @@ ChartPrintWindow::ChartPrintWindow(framework::FormEnv& env)
     m_kind->option(1)->setText(QStringLiteral("有餘額"));
     m_kind->option(2)->setText(QStringLiteral("全 部"));
     m_kind->setValue(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_range);
-    layout->addWidget(m_kind);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };  // shown
+    addRow(m_kind);
+    setStartField(m_range->xbeginno());
 }
 
-void ChartPrintWindow::afterStart(const QVariantList&) { m_range->prefill(); }
+void ChartPrintWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    // run() and the output show their failures.
+    [[maybe_unused]] const store::Status printed = run(mode, frompage, topage, exportprg);
+}
 
 store::Status ChartPrintWindow::run(int mode, int frompage, int topage, const QString& exportprg)
 {

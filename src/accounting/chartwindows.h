@@ -6,6 +6,7 @@
 
 #include "accounting/chart.h"
 #include "framework/stdforms.h"
+#include "reporting/reportform.h"
 
 class QComboBox;
 class QLineEdit;
@@ -101,29 +102,26 @@ private:
 
 namespace vn::framework {
 class OpKey;
-class PrtSeter;
 }
 
 namespace vn::accounting {
 
 // pitems "會計科目資料列印": the chart over a code range, the accounts with a
 // balance or all, on the layout rpitems.
-class ChartPrintWindow : public framework::StdForms {
+class ChartPrintWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     explicit ChartPrintWindow(framework::FormEnv& env);
     framework::PChoiceW* range() const { return m_range; }
     framework::OpKey* kind() const { return m_kind; }
-    framework::PrtSeter* prtseter() const { return m_bar; }
     store::Status run(int mode, int frompage, int topage, const QString& exportprg);
 
 protected:
-    void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     framework::PChoiceW* m_range;
     framework::OpKey* m_kind;
-    framework::PrtSeter* m_bar;
 };
 
 } // namespace vn::accounting

@@ -277,21 +277,20 @@ void ModelListWindow::cancel()
 // ---- pmodel ---------------------------------------------------------------------
 
 ModelPrintWindow::ModelPrintWindow(framework::FormEnv& env)
-    : StdForms(env), m_range(new framework::PChoiceW(QStringLiteral("pchoice_w1"), this)), m_bar(new framework::PrtSeter(*this, this))
+    : ReportForm(env, QStringLiteral("stdforms"), u8("傳票分錄設定資料列印")), m_range(addRange(QString()))
 {
-    setWindowTitle(u8("傳票分錄設定資料列印"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     pcondflag = framework::ScreenMode::Editing;
     codeRange(m_range, u8("分錄代號 從"), modelLookup());
-    m_bar->prgsetbtn()->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_range);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };  // shown
+    prtseter()->prgsetbtn()->hide();
+    setStartField(m_range->xbeginno());
 }
 
-void ModelPrintWindow::afterStart(const QVariantList&) { m_range->prefill(); }
+void ModelPrintWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    // run() and the output show their failures.
+    [[maybe_unused]] const Status printed = run(mode, frompage, topage, exportprg);
+}
 
 Status ModelPrintWindow::run(int mode, int frompage, int topage, const QString& exportprg)
 {
@@ -306,22 +305,22 @@ Status ModelPrintWindow::run(int mode, int frompage, int topage, const QString& 
 // ---- pctmitem / psupitem --------------------------------------------------------
 
 PartyItemsPrintWindow::PartyItemsPrintWindow(framework::FormEnv& env, PartyKind party)
-    : StdForms(env, party == PartyKind::Customer ? QStringLiteral("pctmitem") : QStringLiteral("psupitem")), m_party(party),
-      m_range(new framework::PChoiceW(QStringLiteral("pchoice_w1"), this)), m_bar(new framework::PrtSeter(*this, this))
+    : ReportForm(env, party == PartyKind::Customer ? QStringLiteral("pctmitem") : QStringLiteral("psupitem"),
+                 party == PartyKind::Customer ? u8("客戶科目列印") : u8("廠商科目列印")),
+      m_party(party), m_range(addRange(QString()))
 {
     const bool customer = party == PartyKind::Customer;
-    setWindowTitle(u8(customer ? "客戶科目列印" : "廠商科目列印"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
     pcondflag = framework::ScreenMode::Editing;
     codeRange(m_range, u8(customer ? "客戶代號 從" : "廠商代號 從"), partyLookup(party));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_range);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { (void)run(mode, from, to, prg); };  // shown
+    setStartField(m_range->xbeginno());
 }
 
-void PartyItemsPrintWindow::afterStart(const QVariantList&) { m_range->prefill(); }
+void PartyItemsPrintWindow::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    // run() and the output show their failures.
+    [[maybe_unused]] const Status printed = run(mode, frompage, topage, exportprg);
+}
 
 Status PartyItemsPrintWindow::run(int mode, int frompage, int topage, const QString& exportprg)
 {

@@ -8,6 +8,7 @@
 #include "accounting/transferkinds.h"
 #include "framework/stdforms.h"
 #include "reporting/reportdata.h"
+#include "reporting/reportform.h"
 #include "store/result.h"
 
 class QLineEdit;
@@ -16,7 +17,6 @@ class QTableWidget;
 namespace vn::framework {
 class FGetKey;
 class PChoiceW;
-class PrtSeter;
 class ScreenRegistry;
 }
 namespace vn::store { class Store; }
@@ -81,39 +81,35 @@ private:
 store::Result<QVariantList> modelListArgument(store::Store& store);
 
 // pmodel "傳票分錄設定資料列印": the models of a number range on rpmodel.
-class ModelPrintWindow : public framework::StdForms {
+class ModelPrintWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     explicit ModelPrintWindow(framework::FormEnv& env);
     framework::PChoiceW* range() const { return m_range; }
-    framework::PrtSeter* prtseter() const { return m_bar; }
     store::Status run(int mode, int frompage, int topage, const QString& exportprg);
 
 protected:
-    void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     framework::PChoiceW* m_range;
-    framework::PrtSeter* m_bar;
 };
 
 // pctmitem "客戶科目列印" and psupitem "廠商科目列印": the party items of a
 // party range on rpctmitem or rpsupitem.
-class PartyItemsPrintWindow : public framework::StdForms {
+class PartyItemsPrintWindow : public reporting::ReportForm {
     Q_OBJECT
 public:
     PartyItemsPrintWindow(framework::FormEnv& env, PartyKind party);
     framework::PChoiceW* range() const { return m_range; }
-    framework::PrtSeter* prtseter() const { return m_bar; }
     store::Status run(int mode, int frompage, int topage, const QString& exportprg);
 
 protected:
-    void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     PartyKind m_party;
     framework::PChoiceW* m_range;
-    framework::PrtSeter* m_bar;
 };
 
 void registerModelWindows(framework::ScreenRegistry& registry);

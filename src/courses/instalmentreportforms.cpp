@@ -12,11 +12,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace vn::courses {
 
@@ -68,13 +66,10 @@ framework::OpKey* options(QWidget* parent, const QStringList& captions)
 } // namespace
 
 InstalmentReportForm::InstalmentReportForm(framework::FormEnv& env, InstalmentReportKind kind)
-    : StdForms(env, QLatin1String(windowOf(kind).name)), m_kind(kind), m_bar(new framework::PrtSeter(*this, this)), m_form(new QFormLayout)
+    : ReportForm(env, QLatin1String(windowOf(kind).name), QString::fromUtf8(windowOf(kind).title), reporting::ReportFrame::Window),
+      m_kind(kind)
 {
-    setWindowTitle(QString::fromUtf8(windowOf(kind).title));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_form);
-    m_customers = new framework::PChoiceW(QStringLiteral("pchoice_w1"), this);
-    m_customers->slabel1()->setText(QStringLiteral("客戶代號 從"));
+    m_customers = addRange(QStringLiteral("客戶代號 從"));
     int which = 0;
     for (framework::BGetKey* key : {m_customers->xbeginno(), m_customers->xendno()}) {
         key->rule.pshowform = QStringLiteral("seekctm");
@@ -84,19 +79,18 @@ InstalmentReportForm::InstalmentReportForm(framework::FormEnv& env, InstalmentRe
         key->pdispvalue = which;   // from: blank; to: the highest customer
         which = 2;
     }
-    m_form->addRow(m_customers);
     if (kind == InstalmentReportKind::Collections)
-        m_form->addRow(QStringLiteral("沖帳日期 從"), dateRange(this, g().dateFormat(), m_from, m_to));
+        addRow(QStringLiteral("沖帳日期 從"), dateRange(this, g().dateFormat(), m_from, m_to));
     else
-        m_form->addRow(QStringLiteral("預計收款 從"), dateRange(this, g().dateFormat(), m_from, m_to));
+        addRow(QStringLiteral("預計收款 從"), dateRange(this, g().dateFormat(), m_from, m_to));
     if (kind == InstalmentReportKind::Statement) {
         m_earlier = new QCheckBox(QStringLiteral("顯示前期明細"), this);
         m_earlier->setObjectName(QStringLiteral("chkbox1"));
-        m_form->addRow(m_earlier);
+        addRow(m_earlier);
     }
     if (kind == InstalmentReportKind::Detail) {
         m_option = options(this, {QStringLiteral("已收"), QStringLiteral("未收"), QStringLiteral("全 部")});
-        m_form->addRow(QStringLiteral("資料型態"), m_option);
+        addRow(QStringLiteral("資料型態"), m_option);
     }
     if (kind == InstalmentReportKind::Collections) {
         auto* row = new QHBoxLayout;
@@ -110,28 +104,27 @@ InstalmentReportForm::InstalmentReportForm(framework::FormEnv& env, InstalmentRe
         row->addWidget(new QLabel(QStringLiteral("至"), this));
         row->addWidget(m_invoiceTo);
         row->addStretch();
-        m_form->addRow(QStringLiteral("發票號碼 從"), row);
+        addRow(QStringLiteral("發票號碼 從"), row);
         m_option = options(this, {QStringLiteral("依客戶+沖帳日"), QStringLiteral("依發票號碼")});
-        m_form->addRow(QStringLiteral("排序方式"), m_option);
+        addRow(QStringLiteral("排序方式"), m_option);
     }
-    layout->addStretch(1);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        // Failures of the output itself have been shown by it.
-        [[maybe_unused]] const Status printed = print(mode, from, to, prg);
-    };
+    keepBarAtBottom();
 }
 
 void InstalmentReportForm::afterStart(const QVariantList& args)
 {
-    Q_UNUSED(args);
-    setMode(framework::ScreenMode::Editing);
-    m_customers->prefill();
+    ReportForm::afterStart(args);
     framework::setDateOrBlank(m_from, QDate());
     framework::setDateOrBlank(m_to, g()._xtoday);
     if (m_invoiceTo)
         if (auto highest = highestInstalmentInvoice(env().store); tell(highest.status()))
             m_invoiceTo->setText(*highest);
+}
+
+void InstalmentReportForm::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    // Failures of the output itself have been shown by it.
+    [[maybe_unused]] const Status printed = print(mode, frompage, topage, exportprg);
 }
 
 store::Result<InstalmentReport> InstalmentReportForm::build()

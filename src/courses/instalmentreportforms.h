@@ -10,17 +10,15 @@
 // Due and receipt dates run from the empty date to the working date.
 
 #include "courses/instalmentreports.h"
-#include "framework/stdforms.h"
+#include "reporting/reportform.h"
 
 class QCheckBox;
 class QDateEdit;
-class QFormLayout;
 class QLineEdit;
 
 namespace vn::framework {
 class OpKey;
 class PChoiceW;
-class PrtSeter;
 class ScreenRegistry;
 }
 
@@ -28,11 +26,10 @@ namespace vn::courses {
 
 enum class InstalmentReportKind { Statement, Totals, Detail, Collections };
 
-class InstalmentReportForm : public framework::StdForms {
+class InstalmentReportForm : public reporting::ReportForm {
     Q_OBJECT
 public:
     InstalmentReportForm(framework::FormEnv& env, InstalmentReportKind kind);
-    framework::PrtSeter* prtseter() const { return m_bar; }
     framework::PChoiceW* customers() const { return m_customers; }
     QDateEdit* dateFrom() const { return m_from; }
     QDateEdit* dateTo() const { return m_to; }
@@ -49,11 +46,10 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     InstalmentReportKind m_kind;
-    framework::PrtSeter* m_bar;
-    QFormLayout* m_form;
     framework::PChoiceW* m_customers;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;

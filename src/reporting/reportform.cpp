@@ -10,20 +10,26 @@
 
 namespace vn::reporting {
 
-ReportForm::ReportForm(framework::FormEnv& env, const QString& name, const QString& caption)
-    : StdForms(env, name), m_bar(new framework::PrtSeter(*this, this)), m_form(new QFormLayout)
+ReportForm::ReportForm(framework::FormEnv& env, const QString& name, const QString& caption, ReportFrame frame)
+    : StdForms(env, name), m_bar(new framework::PrtSeter(*this, this)), m_layout(new QVBoxLayout(this)), m_form(new QFormLayout)
 {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_form);
-    layout->addWidget(m_bar);
+    if (frame == ReportFrame::Dialog)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_layout->addLayout(m_form);
+    m_layout->addWidget(m_bar);
     m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) { runOutput(mode, from, to, prg); };
 }
 
 void ReportForm::addRow(const QString& caption, QWidget* field) { m_form->addRow(caption, field); }
 
 void ReportForm::addRow(QWidget* field) { m_form->addRow(field); }
+
+void ReportForm::addRow(const QString& caption, QLayout* fields) { m_form->addRow(caption, fields); }
+
+void ReportForm::addRow(QLayout* fields) { m_form->addRow(fields); }
+
+void ReportForm::keepBarAtBottom() { m_layout->insertStretch(m_layout->indexOf(m_bar), 1); }
 
 framework::PChoiceW* ReportForm::addRange(const QString& caption)
 {
@@ -41,6 +47,8 @@ void ReportForm::afterStart(const QVariantList& args)
     setMode(framework::ScreenMode::Editing);
     for (framework::PChoiceW* r : m_ranges)
         r->prefill();
+    if (m_startField)
+        m_startField->setFocus();
 }
 
 store::Status PreparedReportForm::print(int mode, int frompage, int topage, const QString& exportprg)

@@ -9,13 +9,20 @@
 // Most windows prepare one report from their fields: PreparedReportForm
 // asks build() for it, tells its empty message when nothing is selected and
 // hands the rows to the report output. The table-driven windows (the trade
-// and course reports) run their engines in runOutput() instead.
+// and course reports) and those whose output is more than one prepared
+// report (the books, a run per supplier, account or voucher) run it in
+// runOutput() instead.
+//
+// Most report windows are dialogs with a title only; some keep the form
+// set's own frame (ReportFrame::Window, with its minimise button).
 
 #include "framework/stdforms.h"
 #include "reporting/reportdata.h"
 #include "store/result.h"
 
 class QFormLayout;
+class QLayout;
+class QVBoxLayout;
 
 namespace vn::framework {
 class PChoiceW;
@@ -24,15 +31,26 @@ class PrtSeter;
 
 namespace vn::reporting {
 
+enum class ReportFrame { Dialog, Window };
+
 class ReportForm : public framework::StdForms {
     Q_OBJECT
 public:
-    ReportForm(framework::FormEnv& env, const QString& name, const QString& caption);
+    ReportForm(framework::FormEnv& env, const QString& name, const QString& caption, ReportFrame frame = ReportFrame::Dialog);
     framework::PrtSeter* prtseter() const { return m_bar; }
 
     // The fields' rows: a captioned field, or a field across the row.
     void addRow(const QString& caption, QWidget* field);
     void addRow(QWidget* field);
+    // A captioned row of several fields side by side.
+    void addRow(const QString& caption, QLayout* fields);
+    void addRow(QLayout* fields);
+    // The room a taller window gets goes between the fields and the bar, so
+    // that the bar stays at the bottom.
+    void keepBarAtBottom();
+    // The field that takes the typing as the window starts; without one
+    // the focus goes where the form set's start puts it.
+    void setStartField(QWidget* field) { m_startField = field; }
     // A code range across its row ("pchoice_w1", "pchoice_w2", … in the
     // order added), prefilled as the window starts.
     framework::PChoiceW* addRange(const QString& caption);
@@ -46,8 +64,10 @@ protected:
 
 private:
     framework::PrtSeter* m_bar;
+    QVBoxLayout* m_layout;
     QFormLayout* m_form;
     QList<framework::PChoiceW*> m_ranges;
+    QWidget* m_startField = nullptr;
 };
 
 class PreparedReportForm : public ReportForm {

@@ -14,9 +14,7 @@
 #include "framework/progresswindow.h"
 #include "store/store.h"
 
-#include <QFormLayout>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 #include <QLineEdit>
 
@@ -72,33 +70,28 @@ store::Result<reporting::PreparedReport> PayablesSummaryForm::build()
 
 
 PayablesStatementForm::PayablesStatementForm(framework::FormEnv& env, bool perDocument)
-    : StdForms(env, perDocument ? QStringLiteral("psupde3") : QStringLiteral("psupde")), m_perDocument(perDocument),
-      m_bar(new framework::PrtSeter(*this, this))
+    : ReportForm(env, perDocument ? QStringLiteral("psupde3") : QStringLiteral("psupde"),
+                 perDocument ? QStringLiteral("廠商對帳單查詢列印") : QStringLiteral("廠商應付對帳明細單"), reporting::ReportFrame::Window),
+      m_perDocument(perDocument)
 {
-    setWindowTitle(perDocument ? QStringLiteral("廠商對帳單查詢列印") : QStringLiteral("廠商應付對帳明細單"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    range = new framework::PChoiceW(QStringLiteral("pchoice_w1"), this);
+    range = addRange(QString());
     supplierRange(range);
-    form->addRow(range);
     month = new QLineEdit(this);
     month->setObjectName(QStringLiteral("monthsec"));
-    form->addRow(QStringLiteral("對帳月份"), month);
-    layout->addLayout(form);
-    layout->addWidget(m_bar);
-    m_bar->runbtn = [this](int mode, int from, int to, const QString& prg) {
-        auto done = run(mode, from, to, prg);
-        if (!done && !done.message().isEmpty())
-            core::msgbox(g(), done.message());
-    };
+    addRow(QStringLiteral("對帳月份"), month);
 }
 
 void PayablesStatementForm::afterStart(const QVariantList& args)
 {
-    Q_UNUSED(args);
-    setMode(framework::ScreenMode::Editing);
-    range->prefill();
+    ReportForm::afterStart(args);
     month->setText(getdebtm(g(), 31, g()._xtoday));
+}
+
+void PayablesStatementForm::runOutput(int mode, int frompage, int topage, const QString& exportprg)
+{
+    auto done = run(mode, frompage, topage, exportprg);
+    if (!done && !done.message().isEmpty())
+        core::msgbox(g(), done.message());
 }
 
 store::Result<reporting::PreparedReport> PayablesStatementForm::statement(const QString& supplier)

@@ -14,7 +14,6 @@ namespace vn::framework {
 class OpKey;
 class PChoiceX;
 class PChoiceW;
-class PrtSeter;
 class ScreenRegistry;
 }
 
@@ -37,11 +36,10 @@ protected:
 // line per document with the month totals, layout `rpsupde3`): a supplier
 // range, the account month and the print bar; the run goes supplier by
 // supplier under a progress window whose cancel stops it between them.
-class PayablesStatementForm : public framework::StdForms {
+class PayablesStatementForm : public reporting::ReportForm {
     Q_OBJECT
 public:
     PayablesStatementForm(framework::FormEnv& env, bool perDocument);
-    framework::PrtSeter* prtseter() const { return m_bar; }
     // The print bar's run: answers how many statements were output.
     store::Result<int> run(int mode, int frompage, int topage, const QString& exportprg);
     // One supplier's statement: its rows and variables.
@@ -53,10 +51,10 @@ public:
 
 protected:
     void afterStart(const QVariantList& args) override;
+    void runOutput(int mode, int frompage, int topage, const QString& exportprg) override;
 
 private:
     bool m_perDocument;
-    framework::PrtSeter* m_bar;
 };
 
 // The period purchase reports `pdayprepo`, `pdayia`, `pdayib` and

@@ -30,6 +30,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
+#include <QApplication>
 
 using namespace vn;
 
@@ -236,6 +238,30 @@ TEST_P(BookScreens, StatementWindowsCloseWithoutStockValuesInPeriodicMode)
     auto ledger = registry.make(*env, "pditemh");
     ASSERT_TRUE(ledger->start({16, 87}));
     EXPECT_EQ(qobject_cast<accounting::LedgerWindow*>(ledger.get())->year->text(), "2010");
+}
+
+TEST_P(BookScreens, RangePrintsTakeTheTypingInTheirFirstFieldAsTheyOpen)
+{
+    struct Case {
+        const char* name;
+        int pad, bar;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"ppriacc", 12, 3}, {"pitems", 14, 1}, {"pmodel", 11, 3}, {"pctmitem", 11, 1}, {"psupitem", 11, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto screen = registry.make(*env, QLatin1String(c.name));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->start({c.pad, c.bar}));
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        auto* first = screen->findChild<QLineEdit*>(QStringLiteral("xbeginno"));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        first->clear();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        EXPECT_TRUE(first->text().startsWith(u'1')) << first->text().toStdString();
+        screen->release();
+    }
 }
 
 TEST_P(BookScreens, ContinuousPrintWalksStoredOrderAndStopsOnCancel)
