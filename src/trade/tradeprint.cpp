@@ -173,73 +173,98 @@ void renumberLines(ReportTable& rows)
         (void)rows.set(r, c, QVariant::fromValue(Decimal(r + 1)));  // fits
 }
 
-Result<ReportTable> joinGoods(store::Store& st, const ReportTable& rows, const QStringList& goodsFields)
+Result<QList<FieldDef>> goodsFieldsLacking(store::Store& st, const QList<FieldDef>& rowFields, const QStringList& goodsFields)
 {
     const store::TableDef* goods = st.catalog().table(QStringLiteral("st.goods"));
     if (!goods)
         return missing(st, QStringLiteral("st.goods"));
-    const int goodsColumn = rows.column(u"goodno");
-    if (goodsColumn < 0)
-        return missing(st, QStringLiteral("goodno"));
+    const ReportTable shape(rowFields);
     QList<FieldDef> added;
     if (goodsFields.isEmpty()) {
         for (const FieldDef& f : goods->fields)
-            if (rows.column(f.name) < 0)
+            if (shape.column(f.name) < 0)
                 added.append(f);
     } else {
         for (const QString& name : goodsFields) {
             const FieldDef* f = goods->field(name);
             if (!f)
                 return missing(st, QStringLiteral("st.goods.") + name);
-            if (rows.column(f->name) < 0)
+            if (shape.column(f->name) < 0)
                 added.append(*f);
         }
     }
-    QList<FieldDef> fields = rows.fields();
-    fields.append(added);
-    ReportTable joined = copiedInto(fields, rows);
-    if (added.isEmpty())
-        return joined;
+    return added;
+}
 
-    QStringList codes;
+Result<QHash<QString, QVariantList>> goodsValues(store::Store& st, const QStringList& codes, const QList<FieldDef>& fields)
+{
+    QHash<QString, QVariantList> byCode;
+    if (fields.isEmpty() || codes.isEmpty())
+        return byCode;
+    QStringList columns{QStringLiteral("goodno")};
+    for (const FieldDef& f : fields)
+        columns.append(store::Dialect::quoted(f.name));
+    QStringList wanted;
     QSet<QString> seen;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString code = text(rows, r, goodsColumn).trimmed();
+    for (const QString& c : codes) {
+        const QString code = c.trimmed();
         if (!code.isEmpty() && !seen.contains(code)) {
             seen.insert(code);
-            codes.append(code);
+            wanted.append(code);
         }
     }
-    QStringList columns{QStringLiteral("goodno")};
-    for (const FieldDef& f : added)
-        columns.append(store::Dialect::quoted(f.name));
-    // The goods the rows name, read in bound batches.
-    QHash<QString, QVariantList> byCode;
-    constexpr int kBatch = 200;
-    for (int from = 0; from < codes.size(); from += kBatch) {
+    // Read in bound batches.
+    constexpr int kBatch = 500;
+    for (int from = 0; from < wanted.size(); from += kBatch) {
         QStringList marks;
         QVariantMap params;
-        for (int i = from; i < std::min<int>(from + kBatch, codes.size()); ++i) {
+        for (int i = from; i < std::min<int>(from + kBatch, wanted.size()); ++i) {
             const QString name = QStringLiteral("g%1").arg(i - from);
             marks.append(u':' + name);
-            params.insert(name, codes[i]);
+            params.insert(name, wanted[i]);
         }
         auto q = st.exec(QStringLiteral("SELECT %1 FROM st.goods WHERE goodno IN (%2)").arg(columns.join(u','), marks.join(u',')), params);
         if (!q)
             return q.status();
         while (q->next()) {
             QVariantList values;
-            for (int c = 0; c < added.size(); ++c)
-                values.append(st.dialect().fromSql(added[c], q->value(c + 1)));
+            values.reserve(fields.size());
+            for (int c = 0; c < fields.size(); ++c)
+                values.append(st.dialect().fromSql(fields[c], q->value(c + 1)));
             byCode.insert(q->value(0).toString().trimmed(), values);
         }
     }
+    return byCode;
+}
+
+Result<ReportTable> joinGoods(store::Store& st, const ReportTable& rows, const QStringList& goodsFields)
+{
+    const int goodsColumn = rows.column(u"goodno");
+    if (!st.catalog().table(QStringLiteral("st.goods")))
+        return missing(st, QStringLiteral("st.goods"));
+    if (goodsColumn < 0)
+        return missing(st, QStringLiteral("goodno"));
+    auto added = goodsFieldsLacking(st, rows.fields(), goodsFields);
+    if (!added)
+        return added.status();
+    QList<FieldDef> fields = rows.fields();
+    fields.append(*added);
+    ReportTable joined = copiedInto(fields, rows);
+    if (added->isEmpty())
+        return joined;
+
+    QStringList codes;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        codes.append(text(rows, r, goodsColumn));
+    auto byCode = goodsValues(st, codes, *added);
+    if (!byCode)
+        return byCode.status();
     const int first = int(rows.fields().size());
     for (int r = 0; r < joined.rowCount(); ++r) {
-        auto it = byCode.constFind(text(rows, r, goodsColumn).trimmed());
-        if (it == byCode.cend())
+        auto it = byCode->constFind(text(rows, r, goodsColumn).trimmed());
+        if (it == byCode->cend())
             continue;
-        for (int c = 0; c < added.size(); ++c)
+        for (int c = 0; c < added->size(); ++c)
             (void)joined.set(r, first + c, it->at(c));  // fits
     }
     return joined;
@@ -306,6 +331,62 @@ Result<QVariantMap> recordVariables(store::Store& st, const QString& table, cons
         for (int i = 0; i < wanted.size(); ++i)
             vars.insert(wanted[i].variable, st.dialect().fromSql(defs[i], q->value(i)));
     return vars;
+}
+
+Result<RecordVariables> recordVariablesOf(store::Store& st, const QString& table, const QString& keyField, const QStringList& keys,
+                                          const QList<RecordVariable>& wanted)
+{
+    const store::TableDef* t = st.catalog().table(table);
+    if (!t || !t->field(keyField))
+        return missing(st, table + u'.' + keyField);
+    const FieldDef key = *t->field(keyField);
+    QStringList columns{store::Dialect::quoted(key.name)};
+    QList<FieldDef> defs;
+    for (const RecordVariable& w : wanted) {
+        const FieldDef* f = t->field(w.field);
+        if (!f)
+            return missing(st, table + u'.' + w.field);
+        columns.append(store::Dialect::quoted(f->name));
+        defs.append(*f);
+    }
+    RecordVariables out;
+    for (const RecordVariable& w : wanted)
+        out.blanks.insert(w.variable, QString(w.blankWidth, u' '));
+    if (wanted.isEmpty())
+        return out;
+    QStringList looked;
+    QSet<QString> seen;
+    for (const QString& k : keys)
+        if (!k.trimmed().isEmpty() && !seen.contains(k)) {
+            seen.insert(k);
+            looked.append(k);
+        }
+    constexpr int kBatch = 500;
+    for (int from = 0; from < looked.size(); from += kBatch) {
+        QStringList marks;
+        QVariantMap params;
+        for (int i = from; i < std::min<int>(from + kBatch, looked.size()); ++i) {
+            const QString name = QStringLiteral("k%1").arg(i - from);
+            marks.append(u':' + name);
+            params.insert(name, looked[i]);
+        }
+        // Row identity order: a doubled key keeps its first record.
+        auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY _rid")
+                             .arg(columns.join(u','), table, store::Dialect::quoted(key.name), marks.join(u',')),
+                         params);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            const QString k = st.dialect().fromSql(key, q->value(0)).toString();
+            if (out.found.contains(k))
+                continue;
+            QVariantMap vars = out.blanks;
+            for (int i = 0; i < wanted.size(); ++i)
+                vars.insert(wanted[i].variable, st.dialect().fromSql(defs[i], q->value(i + 1)));
+            out.found.insert(k, std::move(vars));
+        }
+    }
+    return out;
 }
 
 // ---- size grouping ---------------------------------------------------------------------

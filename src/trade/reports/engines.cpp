@@ -1526,24 +1526,14 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
     request.noPrices = s.check;
     request.pageLines = s.pageLines;
     request.batch = true;
-    int done = 0;
-    for (const QString& tradeno : std::as_const(*documents)) {
-        if (stop && stop())
-            break;
-        request.tradeno = tradeno;
-        auto slip = salesSlip(st, g, request);
-        if (!slip)
-            return slip.status();
+    return batchSalesSlips(st, g, *documents, request, [&](SalesSlip& slip) {
         ReportRun run;
-        run.table = std::make_shared<ReportTable>(std::move(slip->rows));
+        run.table = std::make_shared<ReportTable>(std::move(slip.rows));
         run.rows = run.table;
-        run.variables = std::move(slip->variables);
-        run.layout = slip->layout;
-        if (Status sent = each(run); !sent)
-            return sent;
-        ++done;
-    }
-    return done;
+        run.variables = std::move(slip.variables);
+        run.layout = slip.layout;
+        return each(run);
+    }, stop);
 }
 
 // The referrer runs: the distinct referrers (ctmno2) of every sales
