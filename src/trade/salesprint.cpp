@@ -13,6 +13,7 @@
 #include "store/texts.h"
 #include "store/transaction.h"
 #include "store/dialect.h"
+#include "store/statementdriver.h"
 #include "trade/tradedoc.h"
 #include "trade/tradeprint.h"
 #include "trade/traderules.h"
@@ -391,11 +392,12 @@ Result<int> batchSalesSlips(store::Store& st, const core::Globals& g, const QStr
             if (!q)
                 return q.status();
             QStringList codes{fillerMarker()};
+            store::StatementResult* typed = store::StatementResult::of(*q);
             while (q->next()) {
                 QVariantList values;
                 values.reserve(fields.size());
                 for (int c = 0; c < stored.size(); ++c)
-                    values.append(st.dialect().fromSql(stored[c], q->value(c)));
+                    values.append(fieldValue(st, *q, typed, stored[c], c));
                 const QString no = values[numberCol].toString();
                 codes.append(values[goodsCol].toString());
                 // Each value in its field's form; a refused one fails its
@@ -450,14 +452,16 @@ Result<int> batchSalesSlips(store::Store& st, const core::Globals& g, const QStr
             v.insert(customers.of(customerCode(v)));
 
             ReportTable rows(fields);
-            const auto lines = linesOf.constFind(no);
-            if (lines != linesOf.cend()) {
+            const auto lines = linesOf.find(no);
+            if (lines != linesOf.end()) {
                 if (auto bad = refused.constFind(no); bad != refused.cend())
                     return *bad;
                 auto tax = fields[taxCol].coerce(QVariant::fromValue(decimalOf(v.value(QStringLiteral("nTaxmark")))));
                 if (!tax)
                     return tax.status();
-                for (QVariantList values : *lines) {
+                // Each line is printed once: its row takes the document's
+                // values in place.
+                for (QVariantList& values : *lines) {
                     values[taxCol] = *tax;
                     const auto found = goods.constFind(values[goodsCol].toString().trimmed());
                     const QVariantList& g = found == goods.cend() ? noGoods : *found;

@@ -7,6 +7,7 @@
 #include "store/cursor.h"
 #include "store/decimal.h"
 #include "store/dialect.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/tabledef.h"
 #include "store/texts.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace vn::trade {
@@ -196,6 +198,27 @@ Result<QList<FieldDef>> goodsFieldsLacking(store::Store& st, const QList<FieldDe
     return added;
 }
 
+QVariant fieldValue(store::Store& st, QSqlQuery& query, store::StatementResult* typed, const FieldDef& field, int column)
+{
+    if (typed) {
+        switch (field.type) {
+        case store::FieldType::C:
+        case store::FieldType::M: {
+            const QByteArrayView bytes = typed->utf8At(column);
+            if (bytes.isEmpty())
+                return typed->isNullAt(column) ? QString() : QStringLiteral("");
+            return QString::fromUtf8(bytes);
+        }
+        case store::FieldType::N:
+            if (!typed->isNullAt(column))
+                return QVariant::fromValue(typed->decimalAt(column, field.decimals));
+            break;
+        default: break;
+        }
+    }
+    return st.dialect().fromSql(field, query.value(column));
+}
+
 Result<QHash<QString, QVariantList>> goodsValues(store::Store& st, const QStringList& codes, const QList<FieldDef>& fields)
 {
     QHash<QString, QVariantList> byCode;
@@ -226,11 +249,12 @@ Result<QHash<QString, QVariantList>> goodsValues(store::Store& st, const QString
         auto q = st.exec(QStringLiteral("SELECT %1 FROM st.goods WHERE goodno IN (%2)").arg(columns.join(u','), marks.join(u',')), params);
         if (!q)
             return q.status();
+        store::StatementResult* typed = store::StatementResult::of(*q);
         while (q->next()) {
             QVariantList values;
             values.reserve(fields.size());
             for (int c = 0; c < fields.size(); ++c)
-                values.append(st.dialect().fromSql(fields[c], q->value(c + 1)));
+                values.append(fieldValue(st, *q, typed, fields[c], c + 1));
             byCode.insert(q->value(0).toString().trimmed(), values);
         }
     }

@@ -29,8 +29,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QSqlQuery;
+
 namespace vn::store {
 class Cursor;
+class StatementResult;
 class Store;
 }
 
@@ -72,6 +75,10 @@ store::Result<reporting::ReportTable> joinGoods(store::Store& st, const reportin
 // a number without a record is left out.
 store::Result<QList<store::FieldDef>> goodsFieldsLacking(store::Store& st, const QList<store::FieldDef>& rowFields,
                                                          const QStringList& goodsFields = {});
+// Column `column` of the row `query` stands on as the value of `field`,
+// as Dialect::fromSql gives it: texts and numbers read from the engine's
+// own form where the driver offers it (`typed`, else null).
+QVariant fieldValue(store::Store& st, QSqlQuery& query, store::StatementResult* typed, const store::FieldDef& field, int column);
 store::Result<QHash<QString, QVariantList>> goodsValues(store::Store& st, const QStringList& codes,
                                                         const QList<store::FieldDef>& fields);
 
