@@ -376,19 +376,12 @@ Result<int> batchSalesSlips(store::Store& st, const core::Globals& g, const QStr
                 return c.status();
             customers = std::move(*c);
 
-            QStringList marks;
-            QVariantMap params;
-            QSet<QString> seen;
-            for (const QString& no : group)
-                if (!seen.contains(no)) {
-                    seen.insert(no);
-                    const QString name = QStringLiteral("t%1").arg(marks.size());
-                    marks.append(u':' + name);
-                    params.insert(name, no);
-                }
+            QStringList numbers = group;
+            numbers.removeDuplicates();
+            const BoundList bound = boundLists(numbers, QStringLiteral("t"), kGroup).value(0);
             // Each document's lines as the table keeps them.
-            auto q = st.exec(QStringLiteral("SELECT %1 FROM st.opitem WHERE tradeno IN (%2) ORDER BY tradeno, _rid").arg(columns.join(u','), marks.join(u',')),
-                             params);
+            auto q = st.exec(QStringLiteral("SELECT %1 FROM st.opitem WHERE tradeno IN (%2) ORDER BY tradeno, _rid").arg(columns.join(u','), bound.marks),
+                             bound.params);
             if (!q)
                 return q.status();
             QStringList codes{fillerMarker()};

@@ -198,6 +198,23 @@ Result<QList<FieldDef>> goodsFieldsLacking(store::Store& st, const QList<FieldDe
     return added;
 }
 
+QList<BoundList> boundLists(const QStringList& values, const QString& prefix, int size)
+{
+    QList<BoundList> out;
+    for (int from = 0; from < values.size(); from += size) {
+        BoundList batch;
+        QStringList marks;
+        for (int i = from; i < std::min<int>(from + size, values.size()); ++i) {
+            const QString name = prefix + QString::number(i - from);
+            marks.append(u':' + name);
+            batch.params.insert(name, values[i]);
+        }
+        batch.marks = marks.join(u',');
+        out.append(std::move(batch));
+    }
+    return out;
+}
+
 QVariant fieldValue(store::Store& st, QSqlQuery& query, store::StatementResult* typed, const FieldDef& field, int column)
 {
     if (typed) {
@@ -236,17 +253,8 @@ Result<QHash<QString, QVariantList>> goodsValues(store::Store& st, const QString
             wanted.append(code);
         }
     }
-    // Read in bound batches.
-    constexpr int kBatch = 500;
-    for (int from = 0; from < wanted.size(); from += kBatch) {
-        QStringList marks;
-        QVariantMap params;
-        for (int i = from; i < std::min<int>(from + kBatch, wanted.size()); ++i) {
-            const QString name = QStringLiteral("g%1").arg(i - from);
-            marks.append(u':' + name);
-            params.insert(name, wanted[i]);
-        }
-        auto q = st.exec(QStringLiteral("SELECT %1 FROM st.goods WHERE goodno IN (%2)").arg(columns.join(u','), marks.join(u',')), params);
+    for (const BoundList& batch : boundLists(wanted, QStringLiteral("g"))) {
+        auto q = st.exec(QStringLiteral("SELECT %1 FROM st.goods WHERE goodno IN (%2)").arg(columns.join(u','), batch.marks), batch.params);
         if (!q)
             return q.status();
         store::StatementResult* typed = store::StatementResult::of(*q);
@@ -327,55 +335,64 @@ QVariantMap headerVariables(const store::Cursor& header, const QStringList& fiel
     return vars;
 }
 
-Result<QVariantMap> recordVariables(store::Store& st, const QString& table, const QString& keyField, const QString& key,
-                                    const QList<RecordVariable>& wanted)
+namespace {
+
+// The fields of the record variables: their columns and definitions, and
+// the blanks given when there is no record.
+struct Wanted {
+    QStringList columns;
+    QList<FieldDef> defs;
+    QVariantMap blanks;
+};
+Result<Wanted> wantedOf(store::Store& st, const QString& table, const QString& keyField, const QList<RecordVariable>& wanted)
 {
     const store::TableDef* t = st.catalog().table(table);
     if (!t || !t->field(keyField))
         return missing(st, table + u'.' + keyField);
-    QStringList columns;
-    QList<FieldDef> defs;
+    Wanted out;
     for (const RecordVariable& w : wanted) {
         const FieldDef* f = t->field(w.field);
         if (!f)
             return missing(st, table + u'.' + w.field);
-        columns.append(store::Dialect::quoted(f->name));
-        defs.append(*f);
+        out.columns.append(store::Dialect::quoted(f->name));
+        out.defs.append(*f);
+        out.blanks.insert(w.variable, QString(w.blankWidth, u' '));
     }
-    QVariantMap vars;
-    for (const RecordVariable& w : wanted)
-        vars.insert(w.variable, QString(w.blankWidth, u' '));
+    return out;
+}
+
+} // namespace
+
+Result<QVariantMap> recordVariables(store::Store& st, const QString& table, const QString& keyField, const QString& key,
+                                    const QList<RecordVariable>& wanted)
+{
+    auto w = wantedOf(st, table, keyField, wanted);
+    if (!w)
+        return w.status();
+    QVariantMap vars = w->blanks;
     if (key.trimmed().isEmpty() || wanted.isEmpty())
         return vars;
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k ORDER BY _rid LIMIT 1").arg(columns.join(u','), table, store::Dialect::quoted(keyField)),
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k ORDER BY _rid LIMIT 1").arg(w->columns.join(u','), table, store::Dialect::quoted(keyField)),
                      {{QStringLiteral("k"), key}});
     if (!q)
         return q.status();
     if (q->next())
         for (int i = 0; i < wanted.size(); ++i)
-            vars.insert(wanted[i].variable, st.dialect().fromSql(defs[i], q->value(i)));
+            vars.insert(wanted[i].variable, st.dialect().fromSql(w->defs[i], q->value(i)));
     return vars;
 }
 
 Result<RecordVariables> recordVariablesOf(store::Store& st, const QString& table, const QString& keyField, const QStringList& keys,
                                           const QList<RecordVariable>& wanted)
 {
-    const store::TableDef* t = st.catalog().table(table);
-    if (!t || !t->field(keyField))
-        return missing(st, table + u'.' + keyField);
-    const FieldDef key = *t->field(keyField);
-    QStringList columns{store::Dialect::quoted(key.name)};
-    QList<FieldDef> defs;
-    for (const RecordVariable& w : wanted) {
-        const FieldDef* f = t->field(w.field);
-        if (!f)
-            return missing(st, table + u'.' + w.field);
-        columns.append(store::Dialect::quoted(f->name));
-        defs.append(*f);
-    }
+    auto w = wantedOf(st, table, keyField, wanted);
+    if (!w)
+        return w.status();
+    const FieldDef key = *st.catalog().table(table)->field(keyField);
+    const QStringList columns = QStringList{store::Dialect::quoted(key.name)} + w->columns;
+    const QList<FieldDef>& defs = w->defs;
     RecordVariables out;
-    for (const RecordVariable& w : wanted)
-        out.blanks.insert(w.variable, QString(w.blankWidth, u' '));
+    out.blanks = w->blanks;
     if (wanted.isEmpty())
         return out;
     QStringList looked;
@@ -385,19 +402,11 @@ Result<RecordVariables> recordVariablesOf(store::Store& st, const QString& table
             seen.insert(k);
             looked.append(k);
         }
-    constexpr int kBatch = 500;
-    for (int from = 0; from < looked.size(); from += kBatch) {
-        QStringList marks;
-        QVariantMap params;
-        for (int i = from; i < std::min<int>(from + kBatch, looked.size()); ++i) {
-            const QString name = QStringLiteral("k%1").arg(i - from);
-            marks.append(u':' + name);
-            params.insert(name, looked[i]);
-        }
+    for (const BoundList& batch : boundLists(looked, QStringLiteral("k"))) {
         // Row identity order: a doubled key keeps its first record.
         auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY _rid")
-                             .arg(columns.join(u','), table, store::Dialect::quoted(key.name), marks.join(u',')),
-                         params);
+                             .arg(columns.join(u','), table, store::Dialect::quoted(key.name), batch.marks),
+                         batch.params);
         if (!q)
             return q.status();
         while (q->next()) {

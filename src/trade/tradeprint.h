@@ -75,6 +75,13 @@ store::Result<reporting::ReportTable> joinGoods(store::Store& st, const reportin
 // a number without a record is left out.
 store::Result<QList<store::FieldDef>> goodsFieldsLacking(store::Store& st, const QList<store::FieldDef>& rowFields,
                                                          const QStringList& goodsFields = {});
+// Values bound as lists for `IN (…)`, at most `size` a list: the marks
+// (":k0,:k1,…" after `prefix`) and their values.
+struct BoundList {
+    QString marks;
+    QVariantMap params;
+};
+QList<BoundList> boundLists(const QStringList& values, const QString& prefix, int size = 500);
 // Column `column` of the row `query` stands on as the value of `field`,
 // as Dialect::fromSql gives it: texts and numbers read from the engine's
 // own form where the driver offers it (`typed`, else null).
