@@ -186,10 +186,12 @@ void ReportTable::storeText(int row, int column, QStringView text, bool null)
 
 char16_t* ReportTable::TextPages::room(qsizetype size, TextAt* at)
 {
-    // A text longer than a page has a page of its own.
+    // A text longer than a page has a page of its own; each new page is
+    // twice the last one, up to kPage.
     if (m_pages.empty() || m_pages.back().capacity() - m_pages.back().size() < std::size_t(size)) {
+        const qsizetype next = m_pages.empty() ? kFirstPage : std::min(kPage, qsizetype(m_pages.back().capacity()) * 2);
         m_pages.emplace_back();
-        m_pages.back().reserve(std::size_t(std::max(size, kPage)));
+        m_pages.back().reserve(std::size_t(std::max(size, next)));
     }
     std::vector<char16_t>& page = m_pages.back();
     at->page = quint32(m_pages.size() - 1);

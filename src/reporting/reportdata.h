@@ -68,8 +68,9 @@ private:
     // One column's values in its field's type: texts (C, M) or numbers
     // (N as units at the field's scale, D as the Julian day, L, I); a value
     // in another form stays as given, by row.
-    // Values are kept in blocks of a fixed size, so a growing table never
-    // copies what it holds and a block freed by one book serves the next.
+    // Values are kept in blocks of a fixed size (the first grows up to it),
+    // so a growing table copies no more than its first block and a block
+    // freed by one book serves the next.
     template <class T>
     class Blocks {
     public:
@@ -77,16 +78,19 @@ private:
         const T& operator[](int i) const { return m_blocks[std::size_t(i) >> kShift][std::size_t(i) & kMask]; }
         void append(T value)
         {
+            // The first block grows with the table, so that the many small
+            // tables of a batch (one slip each) take no more than they hold;
+            // a table past it takes each further block's room at once.
             if (m_blocks.empty() || m_blocks.back().size() == kBlock) {
                 m_blocks.emplace_back();
-                m_blocks.back().reserve(kBlock);
+                m_blocks.back().reserve(m_blocks.size() > 1 ? kBlock : kFirst);
             }
             m_blocks.back().push_back(std::move(value));
         }
 
     private:
         static constexpr int kShift = 10;
-        static constexpr std::size_t kBlock = std::size_t(1) << kShift, kMask = kBlock - 1;
+        static constexpr std::size_t kBlock = std::size_t(1) << kShift, kMask = kBlock - 1, kFirst = 16;
         std::vector<std::vector<T>> m_blocks;
     };
     // A column's texts are written one after another into pages of
@@ -103,7 +107,8 @@ private:
         QString text(const TextAt& at) const;
 
     private:
-        static constexpr qsizetype kPage = 32768;
+        // Pages grow from a small first one up to kPage characters.
+        static constexpr qsizetype kFirstPage = 256, kPage = 32768;
         std::vector<std::vector<char16_t>> m_pages;
     };
     struct Column {

@@ -12,7 +12,9 @@
 #include "store/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 namespace vn::store {
 class Store;
@@ -53,6 +55,14 @@ int salesSlipPageSize(const QString& format, int pageLines, bool conversionForm)
 int batchSlipPageSize(const QString& format, int pageLines);
 
 store::Result<SalesSlip> salesSlip(store::Store& st, const core::Globals& g, const SalesSlipRequest& request);
+// The batch print's slips of the documents `tradenos`, in that order (a
+// number listed twice prints twice), each the slip salesSlip gives for it
+// with `request.batch`, handed to `each` in turn; `stop` is asked before
+// each slip. The documents are read a group at a time by a few statements,
+// not one document at a time. The count of slips handed on; the first
+// failure (a document not on file, a refused value, `each`'s) ends it.
+store::Result<int> batchSalesSlips(store::Store& st, const core::Globals& g, const QStringList& tradenos, const SalesSlipRequest& request,
+                                   const std::function<store::Status(SalesSlip&)>& each, const std::function<bool()>& stop = {});
 
 // ---- the quotation print `pquot` ("報價單列印選擇") ----------------------------
 

@@ -7,6 +7,7 @@
 #include "store/cursor.h"
 #include "store/decimal.h"
 #include "store/dialect.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/tabledef.h"
 #include "store/texts.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace vn::trade {
@@ -173,73 +175,128 @@ void renumberLines(ReportTable& rows)
         (void)rows.set(r, c, QVariant::fromValue(Decimal(r + 1)));  // fits
 }
 
-Result<ReportTable> joinGoods(store::Store& st, const ReportTable& rows, const QStringList& goodsFields)
+Result<QList<FieldDef>> goodsFieldsLacking(store::Store& st, const QList<FieldDef>& rowFields, const QStringList& goodsFields)
 {
     const store::TableDef* goods = st.catalog().table(QStringLiteral("st.goods"));
     if (!goods)
         return missing(st, QStringLiteral("st.goods"));
-    const int goodsColumn = rows.column(u"goodno");
-    if (goodsColumn < 0)
-        return missing(st, QStringLiteral("goodno"));
+    const ReportTable shape(rowFields);
     QList<FieldDef> added;
     if (goodsFields.isEmpty()) {
         for (const FieldDef& f : goods->fields)
-            if (rows.column(f.name) < 0)
+            if (shape.column(f.name) < 0)
                 added.append(f);
     } else {
         for (const QString& name : goodsFields) {
             const FieldDef* f = goods->field(name);
             if (!f)
                 return missing(st, QStringLiteral("st.goods.") + name);
-            if (rows.column(f->name) < 0)
+            if (shape.column(f->name) < 0)
                 added.append(*f);
         }
     }
-    QList<FieldDef> fields = rows.fields();
-    fields.append(added);
-    ReportTable joined = copiedInto(fields, rows);
-    if (added.isEmpty())
-        return joined;
+    return added;
+}
 
-    QStringList codes;
-    QSet<QString> seen;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString code = text(rows, r, goodsColumn).trimmed();
-        if (!code.isEmpty() && !seen.contains(code)) {
-            seen.insert(code);
-            codes.append(code);
+QList<BoundList> boundLists(const QStringList& values, const QString& prefix, int size)
+{
+    QList<BoundList> out;
+    for (int from = 0; from < values.size(); from += size) {
+        BoundList batch;
+        QStringList marks;
+        for (int i = from; i < std::min<int>(from + size, values.size()); ++i) {
+            const QString name = prefix + QString::number(i - from);
+            marks.append(u':' + name);
+            batch.params.insert(name, values[i]);
+        }
+        batch.marks = marks.join(u',');
+        out.append(std::move(batch));
+    }
+    return out;
+}
+
+QVariant fieldValue(store::Store& st, QSqlQuery& query, store::StatementResult* typed, const FieldDef& field, int column)
+{
+    if (typed) {
+        switch (field.type) {
+        case store::FieldType::C:
+        case store::FieldType::M: {
+            const QByteArrayView bytes = typed->utf8At(column);
+            if (bytes.isEmpty())
+                return typed->isNullAt(column) ? QString() : QStringLiteral("");
+            return QString::fromUtf8(bytes);
+        }
+        case store::FieldType::N:
+            if (!typed->isNullAt(column))
+                return QVariant::fromValue(typed->decimalAt(column, field.decimals));
+            break;
+        default: break;
         }
     }
-    QStringList columns{QStringLiteral("goodno")};
-    for (const FieldDef& f : added)
-        columns.append(store::Dialect::quoted(f.name));
-    // The goods the rows name, read in bound batches.
+    return st.dialect().fromSql(field, query.value(column));
+}
+
+Result<QHash<QString, QVariantList>> goodsValues(store::Store& st, const QStringList& codes, const QList<FieldDef>& fields)
+{
     QHash<QString, QVariantList> byCode;
-    constexpr int kBatch = 200;
-    for (int from = 0; from < codes.size(); from += kBatch) {
-        QStringList marks;
-        QVariantMap params;
-        for (int i = from; i < std::min<int>(from + kBatch, codes.size()); ++i) {
-            const QString name = QStringLiteral("g%1").arg(i - from);
-            marks.append(u':' + name);
-            params.insert(name, codes[i]);
+    if (fields.isEmpty() || codes.isEmpty())
+        return byCode;
+    QStringList columns{QStringLiteral("goodno")};
+    for (const FieldDef& f : fields)
+        columns.append(store::Dialect::quoted(f.name));
+    QStringList wanted;
+    QSet<QString> seen;
+    for (const QString& c : codes) {
+        const QString code = c.trimmed();
+        if (!code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
+            wanted.append(code);
         }
-        auto q = st.exec(QStringLiteral("SELECT %1 FROM st.goods WHERE goodno IN (%2)").arg(columns.join(u','), marks.join(u',')), params);
+    }
+    for (const BoundList& batch : boundLists(wanted, QStringLiteral("g"))) {
+        auto q = st.exec(QStringLiteral("SELECT %1 FROM st.goods WHERE goodno IN (%2)").arg(columns.join(u','), batch.marks), batch.params);
         if (!q)
             return q.status();
+        store::StatementResult* typed = store::StatementResult::of(*q);
         while (q->next()) {
             QVariantList values;
-            for (int c = 0; c < added.size(); ++c)
-                values.append(st.dialect().fromSql(added[c], q->value(c + 1)));
+            values.reserve(fields.size());
+            for (int c = 0; c < fields.size(); ++c)
+                values.append(fieldValue(st, *q, typed, fields[c], c + 1));
             byCode.insert(q->value(0).toString().trimmed(), values);
         }
     }
+    return byCode;
+}
+
+Result<ReportTable> joinGoods(store::Store& st, const ReportTable& rows, const QStringList& goodsFields)
+{
+    const int goodsColumn = rows.column(u"goodno");
+    if (!st.catalog().table(QStringLiteral("st.goods")))
+        return missing(st, QStringLiteral("st.goods"));
+    if (goodsColumn < 0)
+        return missing(st, QStringLiteral("goodno"));
+    auto added = goodsFieldsLacking(st, rows.fields(), goodsFields);
+    if (!added)
+        return added.status();
+    QList<FieldDef> fields = rows.fields();
+    fields.append(*added);
+    ReportTable joined = copiedInto(fields, rows);
+    if (added->isEmpty())
+        return joined;
+
+    QStringList codes;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        codes.append(text(rows, r, goodsColumn));
+    auto byCode = goodsValues(st, codes, *added);
+    if (!byCode)
+        return byCode.status();
     const int first = int(rows.fields().size());
     for (int r = 0; r < joined.rowCount(); ++r) {
-        auto it = byCode.constFind(text(rows, r, goodsColumn).trimmed());
-        if (it == byCode.cend())
+        auto it = byCode->constFind(text(rows, r, goodsColumn).trimmed());
+        if (it == byCode->cend())
             continue;
-        for (int c = 0; c < added.size(); ++c)
+        for (int c = 0; c < added->size(); ++c)
             (void)joined.set(r, first + c, it->at(c));  // fits
     }
     return joined;
@@ -278,34 +335,91 @@ QVariantMap headerVariables(const store::Cursor& header, const QStringList& fiel
     return vars;
 }
 
-Result<QVariantMap> recordVariables(store::Store& st, const QString& table, const QString& keyField, const QString& key,
-                                    const QList<RecordVariable>& wanted)
+namespace {
+
+// The fields of the record variables: their columns and definitions, and
+// the blanks given when there is no record.
+struct Wanted {
+    QStringList columns;
+    QList<FieldDef> defs;
+    QVariantMap blanks;
+};
+Result<Wanted> wantedOf(store::Store& st, const QString& table, const QString& keyField, const QList<RecordVariable>& wanted)
 {
     const store::TableDef* t = st.catalog().table(table);
     if (!t || !t->field(keyField))
         return missing(st, table + u'.' + keyField);
-    QStringList columns;
-    QList<FieldDef> defs;
+    Wanted out;
     for (const RecordVariable& w : wanted) {
         const FieldDef* f = t->field(w.field);
         if (!f)
             return missing(st, table + u'.' + w.field);
-        columns.append(store::Dialect::quoted(f->name));
-        defs.append(*f);
+        out.columns.append(store::Dialect::quoted(f->name));
+        out.defs.append(*f);
+        out.blanks.insert(w.variable, QString(w.blankWidth, u' '));
     }
-    QVariantMap vars;
-    for (const RecordVariable& w : wanted)
-        vars.insert(w.variable, QString(w.blankWidth, u' '));
+    return out;
+}
+
+} // namespace
+
+Result<QVariantMap> recordVariables(store::Store& st, const QString& table, const QString& keyField, const QString& key,
+                                    const QList<RecordVariable>& wanted)
+{
+    auto w = wantedOf(st, table, keyField, wanted);
+    if (!w)
+        return w.status();
+    QVariantMap vars = w->blanks;
     if (key.trimmed().isEmpty() || wanted.isEmpty())
         return vars;
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k ORDER BY _rid LIMIT 1").arg(columns.join(u','), table, store::Dialect::quoted(keyField)),
+    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k ORDER BY _rid LIMIT 1").arg(w->columns.join(u','), table, store::Dialect::quoted(keyField)),
                      {{QStringLiteral("k"), key}});
     if (!q)
         return q.status();
     if (q->next())
         for (int i = 0; i < wanted.size(); ++i)
-            vars.insert(wanted[i].variable, st.dialect().fromSql(defs[i], q->value(i)));
+            vars.insert(wanted[i].variable, st.dialect().fromSql(w->defs[i], q->value(i)));
     return vars;
+}
+
+Result<RecordVariables> recordVariablesOf(store::Store& st, const QString& table, const QString& keyField, const QStringList& keys,
+                                          const QList<RecordVariable>& wanted)
+{
+    auto w = wantedOf(st, table, keyField, wanted);
+    if (!w)
+        return w.status();
+    const FieldDef key = *st.catalog().table(table)->field(keyField);
+    const QStringList columns = QStringList{store::Dialect::quoted(key.name)} + w->columns;
+    const QList<FieldDef>& defs = w->defs;
+    RecordVariables out;
+    out.blanks = w->blanks;
+    if (wanted.isEmpty())
+        return out;
+    QStringList looked;
+    QSet<QString> seen;
+    for (const QString& k : keys)
+        if (!k.trimmed().isEmpty() && !seen.contains(k)) {
+            seen.insert(k);
+            looked.append(k);
+        }
+    for (const BoundList& batch : boundLists(looked, QStringLiteral("k"))) {
+        // Row identity order: a doubled key keeps its first record.
+        auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY _rid")
+                             .arg(columns.join(u','), table, store::Dialect::quoted(key.name), batch.marks),
+                         batch.params);
+        if (!q)
+            return q.status();
+        while (q->next()) {
+            const QString k = st.dialect().fromSql(key, q->value(0)).toString();
+            if (out.found.contains(k))
+                continue;
+            QVariantMap vars = out.blanks;
+            for (int i = 0; i < wanted.size(); ++i)
+                vars.insert(wanted[i].variable, st.dialect().fromSql(defs[i], q->value(i + 1)));
+            out.found.insert(k, std::move(vars));
+        }
+    }
+    return out;
 }
 
 // ---- size grouping ---------------------------------------------------------------------

@@ -23,13 +23,17 @@
 #include "store/fielddef.h"
 #include "store/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+class QSqlQuery;
+
 namespace vn::store {
 class Cursor;
+class StatementResult;
 class Store;
 }
 
@@ -64,6 +68,26 @@ void renumberLines(reporting::ReportTable& rows);
 // `goodno` names; empty where there is none.
 store::Result<reporting::ReportTable> joinGoods(store::Store& st, const reporting::ReportTable& rows,
                                                 const QStringList& goodsFields = {});
+// The two halves of that join, for a caller that fills many work tables
+// from one read: the goods fields (all, or those named) that rows of
+// `rowFields` lack, and the values of those fields of the goods records
+// whose numbers are `codes` (blank-trimmed), keyed by the trimmed number;
+// a number without a record is left out.
+store::Result<QList<store::FieldDef>> goodsFieldsLacking(store::Store& st, const QList<store::FieldDef>& rowFields,
+                                                         const QStringList& goodsFields = {});
+// Values bound as lists for `IN (…)`, at most `size` a list: the marks
+// (":k0,:k1,…" after `prefix`) and their values.
+struct BoundList {
+    QString marks;
+    QVariantMap params;
+};
+QList<BoundList> boundLists(const QStringList& values, const QString& prefix, int size = 500);
+// Column `column` of the row `query` stands on as the value of `field`,
+// as Dialect::fromSql gives it: texts and numbers read from the engine's
+// own form where the driver offers it (`typed`, else null).
+QVariant fieldValue(store::Store& st, QSqlQuery& query, store::StatementResult* typed, const store::FieldDef& field, int column);
+store::Result<QHash<QString, QVariantList>> goodsValues(store::Store& st, const QStringList& codes,
+                                                        const QList<store::FieldDef>& fields);
 
 // Report variables from header fields: `c` + the name for text, `n` for
 // numbers, `d` for dates, `l` for logicals, the first letter capitalised
@@ -81,6 +105,20 @@ struct RecordVariable {
 };
 store::Result<QVariantMap> recordVariables(store::Store& st, const QString& table, const QString& keyField, const QString& key,
                                            const QList<RecordVariable>& wanted);
+// The same for many keys at once: the blanks, and the variables of each
+// key (as given) that has a record, its first by row identity. Keys blank
+// after trimming look nothing up.
+struct RecordVariables {
+    QVariantMap blanks;
+    QHash<QString, QVariantMap> found;
+    const QVariantMap& of(const QString& key) const
+    {
+        auto it = found.constFind(key);
+        return it == found.cend() ? blanks : *it;
+    }
+};
+store::Result<RecordVariables> recordVariablesOf(store::Store& st, const QString& table, const QString& keyField, const QStringList& keys,
+                                                 const QList<RecordVariable>& wanted);
 
 // ---- the size formats --------------------------------------------------------------
 

@@ -203,6 +203,22 @@ TEST(ReportTable, RowsTakeTheirFieldsForms)
     EXPECT_EQ(t.rowCount(), 2);
 }
 
+TEST(ReportTable, TextsOfEveryLengthReadBackWhole)
+{
+    // Short texts fill small pages first; texts longer than the page then
+    // in use, or than any page, and an empty one between them keep their own.
+    ReportTable t({store::FieldDef::of("rem", "M")});
+    QStringList given;
+    for (int len : {0, 3, 250, 300, 5, 1000, 40000, 0, 7, 33000, 2, 600, 100000, 1})
+        for (int k = 0; k < 3; ++k)
+            given << QString(len, QChar(u'a' + (len + k) % 26)) + (len > 0 ? QStringLiteral("多") : QString());
+    for (const QString& text : given)
+        t.appendTypedRow({text});
+    ASSERT_EQ(t.rowCount(), given.size());
+    for (int r = 0; r < given.size(); ++r)
+        ASSERT_EQ(t.value(r, 0).toString(), given[r]) << r;
+}
+
 TEST(ReportTable, TypedValuesReadBackAsGivenAcrossManyRows)
 {
     using store::Decimal;

@@ -31,6 +31,7 @@
 #include "support/reportrows.h"
 #include "trade/tradescreens.h"
 #include "trade/traderules.h"
+#include "trade/salesprint.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -511,6 +512,110 @@ TEST_P(TradeReportsTest, BatchPrintOfSalesDocumentsOneSlipEach)
     ASSERT_TRUE(done);
     EXPECT_EQ(*done, 1);
     EXPECT_EQ(numbersOf(runs), QStringList{"S1"});
+}
+
+// A value as the layouts see it, with its type, so that a slip built from
+// rows read for many documents can be compared with one read alone.
+QString described(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        const Decimal d = v.value<Decimal>();
+        return QStringLiteral("N%1:%2").arg(d.scale()).arg(d.toString(d.scale()));
+    }
+    if (v.metaType().id() == QMetaType::QDate)
+        return QStringLiteral("D:") + v.toDate().toString(Qt::ISODate);
+    return QString::fromLatin1(v.typeName()) + u':' + v.toString();
+}
+
+QStringList describedSlip(const QVariantMap& variables, const reporting::ReportTable& rows, const QString& layout)
+{
+    QStringList out{layout};
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        out << it.key() + u'=' + described(it.value());
+    for (const store::FieldDef& f : rows.fields())
+        out << QStringLiteral("field %1 %2").arg(f.name, f.notation());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rows.columnCount(); ++c)
+            cells << described(rows.value(r, c));
+        out << QStringLiteral("row %1: ").arg(r) + cells.join(u'|');
+    }
+    return out;
+}
+
+TEST_P(TradeReportsTest, TheBatchPrintsSlipsAreThoseOfEachDocumentPrintedAlone)
+{
+    add("st.ctm", {{"ctmno", "C1"}, {"ctmname", "王小明"}, {"idno", "12345678"}, {"tel1", "02-1234"}, {"addressr", "台北市"}});
+    add("st.ctm", {{"ctmno", "C3"}, {"ctmname", "重複一"}});
+    add("st.ctm", {{"ctmno", "C3"}, {"ctmname", "重複二"}});   // a doubled code: its first record
+    add("st.ctm", {{"ctmno", "C9"}, {"ctmname", "已刪除"}});
+    add("st.sales", {{"salesno", "S1"}, {"salesname", "李業務"}});
+    add("st.sig", {{"signo", "01"}, {"line_1", "感謝惠顧"}, {"line_2", "第二行"}});
+    goods("G1", "3", "上衣");
+    goods("G2", "4", "褲子");
+    goods("G9", "5", "已刪除");
+    const QDate day(2026, 12, 1);
+    auto header = [&](const char* no, const char* ctm, QVariantMap more = {}) {
+        QVariantMap h{{"tradeno", no}, {"ctmno", ctm}, {"tradedate", day}, {"salesno", "S1"}, {"signo", "01"}, {"amount", 120},
+                      {"tax", 6}, {"taxmark", 1}, {"remark", "備註"}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            h.insert(it.key(), it.value());
+        add("st.outp", h);
+    };
+    auto line = [&](const char* no, int lineNo, const char* goodno, int qty) {
+        add("st.opitem", {{"tradeno", no}, {"line_no", lineNo}, {"goodno", goodno}, {"tradeqty", qty}, {"saleprice", 12.5}, {"rem", "r"}});
+    };
+    header("D01", "C1", {{"taxmark", 2}});
+    line("D01", 1, "G1", 1);
+    line("D01", 2, "G2", 2);
+    header("D02", "C1");                                               // no lines
+    header("D03", "C1", {{"curtype", "USD"}, {"exrate", 30.5}, {"amount", 7}});   // a foreign currency
+    line("D03", 1, "G2", 3);
+    header("D04", "C9", {{"salesno", "S9"}, {"signo", "99"}});         // customer, staff, footer and goods off file
+    line("D04", 1, "G9", 1);
+    line("D04", 2, "", 1);
+    header("D05", "C3", {{"salesno", ""}, {"signo", ""}});             // a doubled customer, no staff or footer
+    for (int n = 23; n >= 1; --n)                                      // over two pages, stored out of line order
+        line("D05", n, n % 2 ? "G1" : "G2", n);
+    header("D06", "C1", {{"stno", "W1"}});
+    line("D06", 1, "G1", 1);
+    header("D07", "C1");                                               // exactly one page
+    for (int n = 1; n <= 10; ++n)
+        line("D07", n, "G1", n);
+    // Enough documents that the batch reads them in more than one group.
+    for (int n = 0; n < 230; ++n)
+        header(qPrintable(QStringLiteral("E%1").arg(n, 3, 10, QChar(u'0'))), n % 2 ? "C1" : "C3");
+    line("E229", 1, "G2", 1);
+    ASSERT_TRUE(store().exec(QStringLiteral("DELETE FROM st.ctm WHERE ctmno = 'C9'")));
+    ASSERT_TRUE(store().exec(QStringLiteral("DELETE FROM st.goods WHERE goodno = 'G9'")));
+
+    const ReportKind& kind = *reportKind(u"pdayoutp");
+    struct Case { const char* format; bool noPrices; int pageLines; };
+    for (const Case& c : {Case{"0", false, 0}, {"1", true, 8}, {"2", false, 0}, {"8", false, 0}}) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << (c.noPrices ? ", no prices" : "") << ", xpage_line " << c.pageLines);
+        m_g.setmark("", core::m282_slipfmt, QLatin1String(c.format));
+        Selection s = period(QDate(), QDate(2026, 12, 31));
+        s.documents = {QString(), QStringLiteral("ZZZZ")};
+        s.check = c.noPrices;
+        s.pageLines = c.pageLines;
+        QStringList printed;
+        auto done = partyRuns(store(), m_g, kind, s, [&](ReportRun& run) {
+            const QString no = run.variables.value(QStringLiteral("cTradeno")).toString();
+            printed << no.trimmed();
+            auto alone = salesSlip(store(), m_g, {.tradeno = no, .noPrices = c.noPrices, .pageLines = c.pageLines, .batch = true});
+            if (!alone)
+                return alone.status();
+            const auto* table = dynamic_cast<const reporting::ReportTable*>(run.rows.get());
+            EXPECT_NE(table, nullptr);
+            if (table)
+                EXPECT_EQ(describedSlip(run.variables, *table, run.layout), describedSlip(alone->variables, alone->rows, alone->layout)) << no.toStdString();
+            return store::Status::ok();
+        });
+        ASSERT_TRUE(done) << done.message().toStdString();
+        ASSERT_EQ(*done, 237);
+        EXPECT_EQ(printed.mid(0, 8), (QStringList{"D01", "D02", "D03", "D04", "D05", "D06", "D07", "E000"}));
+        EXPECT_EQ(printed.last(), "E229");
+    }
 }
 
 TEST_P(TradeReportsTest, TheBatchPrintsCustomerCodesTakeTheCustomerQueryOnARightClick)

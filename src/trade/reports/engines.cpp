@@ -1518,7 +1518,15 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
 {
     Builder b(st, g, kind, s);
     QVariantMap params;
-    const QString where = b.where(params);
+    // The period's date index drives the list on the embedded engine: the
+    // number and customer ranges, which usually span every code, would
+    // otherwise walk the number index over every document of the years.
+    const bool steeredByDate = st.engine() == store::Engine::SQLite;
+    b.rangesTested(steeredByDate);
+    QString where = b.where(params);
+    b.rangesTested(false);
+    if (steeredByDate)
+        where += QStringLiteral(" AND ") + inRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt"));
     auto documents = textsOf(st, QStringLiteral("SELECT i.tradeno FROM st.outp i WHERE %1 ORDER BY i.tradeno, i._rid").arg(where), params);
     if (!documents)
         return documents.status();
@@ -1526,24 +1534,14 @@ Result<int> documentRuns(store::Store& st, const core::Globals& g, const ReportK
     request.noPrices = s.check;
     request.pageLines = s.pageLines;
     request.batch = true;
-    int done = 0;
-    for (const QString& tradeno : std::as_const(*documents)) {
-        if (stop && stop())
-            break;
-        request.tradeno = tradeno;
-        auto slip = salesSlip(st, g, request);
-        if (!slip)
-            return slip.status();
+    return batchSalesSlips(st, g, *documents, request, [&](SalesSlip& slip) {
         ReportRun run;
-        run.table = std::make_shared<ReportTable>(std::move(slip->rows));
+        run.table = std::make_shared<ReportTable>(std::move(slip.rows));
         run.rows = run.table;
-        run.variables = std::move(slip->variables);
-        run.layout = slip->layout;
-        if (Status sent = each(run); !sent)
-            return sent;
-        ++done;
-    }
-    return done;
+        run.variables = std::move(slip.variables);
+        run.layout = slip.layout;
+        return each(run);
+    }, stop);
 }
 
 // The referrer runs: the distinct referrers (ctmno2) of every sales
