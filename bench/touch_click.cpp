@@ -653,18 +653,41 @@ void checkOutMarks(core::Globals& g)
     g.setmark("", trade::m252_amountdec, "0");
 }
 
-// A counter station of the whole sale: the shop's settings and its first
-// sale made, which makes the warehouse rows every later sale finds (each
-// sale touches the same five goods).
+// Whether a statement is one of the second screen's writes.
+bool isScreenWrite(const QByteArray& sql) { return sql.startsWith("INSERT INTO oi.scr2") || sql.startsWith("UPDATE oi.scr2"); }
+
+// A counter station of the whole sale: the shop's settings and its sales
+// made until they settle. The first makes the warehouse rows every later
+// sale finds (each sale touches the same five goods); the touches price by
+// the customer's latest price, which the sales themselves move for a few
+// dozen sales, and a second-screen write that leaves its row as it stood
+// does not sync the disk. So sales are made until one writes the second
+// screen's rows as the one before it did: from then on every sale does the
+// same work, on the measured side and the floors alike.
 struct SaleCounter {
     BenchHost bench;
     core::Globals g;
+    QList<QByteArray> screenWrites;   // the settled sale's, with their values
     SaleCounter(const QString& station, benchmark::State& state) : bench(station)
     {
         setMarks(bench.marks);
         checkOutMarks(g);
-        emptyOrder();
-        (void)sell(state);
+        sqlite3* own = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
+        QList<QByteArray> previous;
+        QList<qint64> changed;
+        for (int n = 0; n < 100 && (screenWrites.isEmpty() || screenWrites != previous); ++n) {
+            emptyOrder();
+            const bench::TracedSave traced = bench::tracedStatementsOf(own, [&] { (void)sell(state); });
+            previous = std::exchange(screenWrites, {});
+            changed.clear();
+            for (int i = 0; i < traced.statements.size(); ++i)
+                if (isScreenWrite(traced.statements[i])) {
+                    screenWrites.append(traced.statements[i]);
+                    changed.append(traced.changes[i]);
+                }
+        }
+        if (screenWrites.size() != 15 || screenWrites != previous || changed != QList<qint64>(15, 1))
+            vn::bench::stop(state, "the sales did not settle on the same fifteen second-screen writes of a row each");
         emptyOrder();
     }
     // The sales screen's host with an empty order.
@@ -863,35 +886,17 @@ void BM_WholeSaleWritesFloor(benchmark::State& state)
     const QByteArray station = QByteArrayLiteral("POS4");
     SaleCounter counter(QString::fromLatin1(station), state);
     sqlite3* db = bench::openRawFolder(data().dir.filePath(QStringLiteral("data")));
-    // Sales of the real path until one writes the second screen's rows as
-    // the one before it did (the touches price by the customer's latest
-    // price, which the sales move for a while): a write that leaves a row
-    // as it stood does not sync, so the floor's rounds, which write what
-    // that sale wrote, then meet the rows as that sale met them. What it
-    // moved, its syncs and its rows are what each floor round must match.
-    sqlite3* own = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
-    auto isScreenWrite = [](const QByteArray& sql) { return sql.startsWith("INSERT INTO oi.scr2") || sql.startsWith("UPDATE oi.scr2"); };
-    QList<QByteArray> screenWrites, previous;
-    QByteArray sale;
-    long saleSyncs = 0;
-    QMap<QString, double> saleMoved;
-    for (int n = 0; n < 100 && (screenWrites.isEmpty() || screenWrites != previous); ++n) {
-        counter.emptyOrder();
-        const QMap<QString, double> before = folderFigures(db, station);
-        const long syncsBefore = bench::syncs();
-        const bench::TracedSave traced = bench::tracedStatementsOf(own, [&] { sale = counter.sell(state).trimmed().toUtf8(); });
-        saleSyncs = bench::syncs() - syncsBefore;
-        saleMoved = moved(before, folderFigures(db, station));
-        previous = std::exchange(screenWrites, {});
-        for (int i = 0; i < traced.statements.size(); ++i)
-            if (isScreenWrite(traced.statements[i])) {
-                if (traced.changes[i] != 1)
-                    vn::bench::stop(state, "a second-screen write of the sale changed no row");
-                screenWrites.append(traced.statements[i]);
-            }
-    }
-    if (screenWrites.size() != 15 || screenWrites != previous)
-        vn::bench::stop(state, "the sales did not settle on the same fifteen second-screen writes");
+    // One more sale of the real path on the settled counter: what it moved,
+    // its syncs and its rows are what each floor round must match. The
+    // floor's second-screen writes are the settled sale's, so its rounds
+    // meet those rows as each settled sale does.
+    const QList<QByteArray>& screenWrites = counter.screenWrites;
+    counter.emptyOrder();
+    const QMap<QString, double> before = folderFigures(db, station);
+    const long syncsBefore = bench::syncs();
+    const QByteArray sale = counter.sell(state).trimmed().toUtf8();
+    const long saleSyncs = bench::syncs() - syncsBefore;
+    const QMap<QString, double> saleMoved = moved(before, folderFigures(db, station));
     const std::vector<RowCopy> header = rowsOf(db, "SELECT * FROM st.outp WHERE tradeno = ?", sale);
     const std::vector<RowCopy> lines = rowsOf(db, "SELECT * FROM st.opitem WHERE tradeno = ? ORDER BY line_no", sale);
     const std::vector<RowCopy> settled = rowsOf(db, "SELECT * FROM st.cashtra WHERE tradeno = ?", sale);
