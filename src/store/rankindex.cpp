@@ -417,6 +417,9 @@ bool sameStructure(const QString& a, const QString& b)
 
 QString logTableOf(const QString& file) { return Dialect::quoted(file) + QStringLiteral(".vn_rowlog"); }
 
+// What a log entry names: the table and the columns its key holds.
+QString logName(const QString& table, const QStringList& columns) { return table + u'(' + columns.join(u',') + u')'; }
+
 // The three triggers of a table's log for an order by `columns`, named by both.
 QStringList logTriggers(const QString& table, const QStringList& columns)
 {
@@ -432,10 +435,13 @@ bool RankIndex::logOf(const Walk& w)
         return false;
     const QStringList triggers = logTriggers(w.logTable, w.logColumns);
     const QString file = Dialect::quoted(w.logFile);
-    auto held = m_store.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE (type = 'trigger' AND name IN (:a, :b, :c)) "
-                                              "OR (type = 'table' AND name = 'vn_rowlog')")
+    // The triggers count only on the table itself: a table renamed away
+    // keeps its own, and a table made anew has none.
+    auto held = m_store.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE (type = 'trigger' AND name IN (:a, :b, :c) "
+                                              "AND lower(tbl_name) = lower(:t)) OR (type = 'table' AND name = 'vn_rowlog')")
                                    .arg(file),
-                               {{QStringLiteral("a"), triggers[0]}, {QStringLiteral("b"), triggers[1]}, {QStringLiteral("c"), triggers[2]}});
+                               {{QStringLiteral("a"), triggers[0]}, {QStringLiteral("b"), triggers[1]}, {QStringLiteral("c"), triggers[2]},
+                                {QStringLiteral("t"), w.logTable}});
     if (held && held->toInt() == 4)
         return true;
     // Each row's key before the change, and its identity before and after;
@@ -450,10 +456,16 @@ bool RankIndex::logOf(const Walk& w)
     of.append(QStringLiteral("_rid"));
     moved.append(QStringLiteral("old._rid <> new._rid"));
     const QString table = Dialect::quoted(w.logTable);
-    const QString name = u'\'' + w.logTable + u'\'';
+    // Orders of one table by other columns keep triggers of their own in
+    // the same log: each entry names the table and the columns of its key.
+    const QString name = u'\'' + logName(w.logTable, w.logColumns) + u'\'';
     const QString key = QStringLiteral("json_array(") + olds.join(QStringLiteral(", ")) + u')';
     const QString prune = QStringLiteral(" DELETE FROM vn_rowlog WHERE seq <= (SELECT max(seq) FROM vn_rowlog) - %1; END").arg(kLogKept);
-    const QStringList sql{
+    // Triggers of these names left on another table are made anew here.
+    QStringList sql;
+    for (const QString& t : triggers)
+        sql.append(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(file, Dialect::quoted(t)));
+    sql += QStringList{
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1.vn_rowlog (seq INTEGER PRIMARY KEY AUTOINCREMENT, tbl TEXT NOT NULL, "
                        "oldrid INTEGER, newrid INTEGER, oldkey TEXT)").arg(file),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER INSERT ON %3 BEGIN INSERT INTO vn_rowlog (tbl, newrid) VALUES (%4, new._rid);")
@@ -495,7 +507,7 @@ Result<bool> RankIndex::movesSince(const Walk& w, qint64 since, QVector<LoggedMo
         // The entries follow one another; one missing was let go.
         if (++read > most || q->value(0).toLongLong() != expected++)
             return false;
-        if (q->value(1).toString().compare(w.logTable, Qt::CaseInsensitive) != 0)
+        if (q->value(1).toString().compare(logName(w.logTable, w.logColumns), Qt::CaseInsensitive) != 0)
             continue;
         LoggedMove m;
         m.hasOld = !q->value(2).isNull();

@@ -12,6 +12,7 @@
 #include "store/rankindex.h"
 #include "store/transaction.h"
 
+#include <QRegularExpression>
 #include <functional>
 
 using namespace vn::store;
@@ -434,6 +435,14 @@ TEST_P(RankIndexTest, AnotherStationsChangesMendTheSampleFromTheTablesLog)
     };
     checkPlaces(*c, "code");
     checkPlaces(*c, "code");
+    // A second order of the same table, whose log entries hold other keys.
+    // Its triggers change the file's structure, which drops the first
+    // order's sample once: it is read again here.
+    Cursor* byCode = *session.openView("rk_cv", Buffering::None);
+    checkPlaces(*byCode, "code");
+    checkPlaces(*byCode, "code");
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
     for (const Write& w : writes) {
         SCOPED_TRACE(w.what);
         const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples();
@@ -453,9 +462,57 @@ TEST_P(RankIndexTest, AnotherStationsChangesMendTheSampleFromTheTablesLog)
         EXPECT_EQ(c->reccount(), total);
         checkPlaces(*c, "code");
         checkPlaces(*c, "code");
+        checkPlaces(*byCode, "code");
+        checkPlaces(*byCode, "code");
         if (countsSamples())
             EXPECT_EQ(store().ranks().samplesRead() > samples, w.readAgain);
     }
+}
+
+// A table made anew under its name (the old one renamed away, keeping its
+// triggers) gets its own log triggers at the next sample: another
+// station's rows added to it afterwards still mend the sample exactly.
+TEST_P(RankIndexTest, ATableMadeAnewUnderItsNameLogsItsRowsAgain)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "the row log is the embedded engine's";
+    addRows(store(), 300);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    ASSERT_EQ(store().ranks().samplesRead(), 1);
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    // The table's and its indexes' own statements, under the new table's name.
+    const QString table = other->scalar("SELECT sql FROM st.sqlite_master WHERE type = 'table' AND name = 'rkline'")->toString();
+    QStringList indexes;
+    auto q = other->exec("SELECT sql FROM st.sqlite_master WHERE type = 'index' AND tbl_name = 'rkline' AND sql IS NOT NULL");
+    ASSERT_TRUE(q);
+    while (q->next())
+        indexes.append(q->value(0).toString().replace(QRegularExpression(R"x(^CREATE (UNIQUE )?INDEX\s+"?(\w+)"?\s+ON)x"),
+                                                       R"x(CREATE \1INDEX st."\2_new" ON)x"));
+    ASSERT_FALSE(indexes.isEmpty());
+    ASSERT_TRUE(other->run("ALTER TABLE st.rkline RENAME TO rkline_old"));
+    ASSERT_TRUE(other->run(QString(table).replace(QRegularExpression(R"x(^CREATE TABLE\s+"?rkline"?)x"), "CREATE TABLE st.rkline")));
+    for (const QString& index : indexes)
+        ASSERT_TRUE(other->run(index));
+    ASSERT_TRUE(other->run("INSERT INTO st.rkline SELECT * FROM st.rkline_old"));
+    // The sample is read anew over the new table, then another station adds rows.
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    EXPECT_EQ(store().ranks().samplesRead(), 2);
+    const int answered = store().ranks().placesFromSamples();
+    addRows(*other, 5, 8000);
+    for (const char* probe : {"M", "", "甲"}) {
+        SCOPED_TRACE(probe);
+        auto found = c->requery("code", QString::fromUtf8(probe));
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(*found);
+        EXPECT_EQ(c->recno(), expectedPlace("code", QString::fromUtf8(probe)));
+    }
+    EXPECT_GT(store().ranks().placesFromSamples(), answered);
+    checkPlaces(*c, "code");
 }
 
 TEST_P(RankIndexTest, AnOrderNoIndexServesIsCountedPlainly)
