@@ -14,8 +14,9 @@
 // the last row, locate a voucher; each next to its floor, the same page read
 // by the SQLite C API on the store's own connection; the row number after a
 // locate, alone, with the row count, right after a change of this
-// station's and after one of another station's, next to a count of the
-// rows before the row through the C API. The process's peak
+// station's and after one of another station's (a memo, or a line added
+// or taken away), next to a count of the rows before the row through the
+// C API. The process's peak
 // memory is reported as a counter.
 #include "nodesktop.h"
 #include "benchstop.h"
@@ -509,10 +510,10 @@ void BM_VoucherRecnoAfterAChange(benchmark::State& state)
     state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
 }
 
-// The first row number after another station committed a change (paused):
-// the sample no longer says what the store holds, so the place is counted
-// plainly once, next to the same floor; the sample is read again once the
-// data stands still.
+// The row number after another station committed a change (a memo,
+// paused), the order sampled before: the change moves no row, which the
+// table's row log tells, so the sample stands and the place is counted from
+// it, next to the same floor.
 void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
 {
     Store& s = *data().store;
@@ -524,6 +525,7 @@ void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
     (*station)->catalog().addDatabase(vn::schema::gaDefinition());
     DataSession session(s);
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    sampleOrder(c, state);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -535,6 +537,38 @@ void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
     }
     state.counters["samples_read"] = data().store->ranks().samplesRead();
     state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
+    state.counters["samples_mended"] = data().store->ranks().samplesMended();
+}
+
+// The same after another station added a voucher line or took it away
+// again (in turn, paused): the row log names the row, whose place before
+// and after mends the sample.
+void BM_VoucherRecnoAfterAnotherStationsLine(benchmark::State& state)
+{
+    Store& s = *data().store;
+    StoreConfig other;
+    other.dataDir = s.config().dataDir;
+    auto station = Store::open(other);
+    if (!station)
+        qFatal("%s", qPrintable(station.message()));
+    (*station)->catalog().addDatabase(vn::schema::gaDefinition());
+    DataSession session(s);
+    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
+    sampleOrder(c, state);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        must((*station)->run(i % 2 == 0 ? QStringLiteral("INSERT INTO ga.acitem (accno, line_no, accdate, dc, itemno, pricea, priceb, memo) "
+                                                         "VALUES ('A1050000', 99, '2024-06-15', 'D', '11010', 1, 0, 'added')")
+                                        : QStringLiteral("DELETE FROM ga.acitem WHERE accno = 'A1050000' AND line_no = 99")));
+        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
+            vn::bench::stop(state, "locate failed");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(c->recno());
+    }
+    state.counters["samples_read"] = data().store->ranks().samplesRead();
+    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
+    state.counters["samples_mended"] = data().store->ranks().samplesMended();
 }
 
 // Its floor: the least a row's number takes, the count of the index range
@@ -560,6 +594,7 @@ BENCHMARK(BM_VoucherRecnoAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherRecnoAfterAnotherStationsChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherRecnoAfterAnotherStationsLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherFirstPageFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherOpenShowFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherLastPageFloor)->Unit(benchmark::kMillisecond);

@@ -32,6 +32,12 @@
 // connection, stepped through the C API in the same order, each step and
 // its changed rows checked, under new sale and receipt numbers each round:
 //   bench/pairs build/bench/bench_touch_click BM_WholeSale BM_WholeSaleFloor
+// and the floor of its writes alone: the rows the sale stores, by plain
+// prepared statements in the sale's transactions, no reads, each round
+// checked to move every table's rows, the stock, the credit and the second
+// screen as the sale did and to sync the disk as often (both report
+// `syncs`, counted by bench/synccount.h):
+//   bench/pairs build/bench/bench_touch_click BM_WholeSale BM_WholeSaleWritesFloor
 #include "benchstop.h"
 #include "benchsupport.h"
 #include "core/globals.h"
@@ -51,12 +57,16 @@
 #include "touch/tiles/storecatalog.h"
 #include "touch/tiles/tileclasses.h"
 #include "touch/touchmarks.h"
+#include "synccount.h"
 #include "tracedfloor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 using namespace vn;
 using namespace vn::touch;
@@ -643,18 +653,41 @@ void checkOutMarks(core::Globals& g)
     g.setmark("", trade::m252_amountdec, "0");
 }
 
-// A counter station of the whole sale: the shop's settings and its first
-// sale made, which makes the warehouse rows every later sale finds (each
-// sale touches the same five goods).
+// Whether a statement is one of the second screen's writes.
+bool isScreenWrite(const QByteArray& sql) { return sql.startsWith("INSERT INTO oi.scr2") || sql.startsWith("UPDATE oi.scr2"); }
+
+// A counter station of the whole sale: the shop's settings and its sales
+// made until they settle. The first makes the warehouse rows every later
+// sale finds (each sale touches the same five goods); the touches price by
+// the customer's latest price, which the sales themselves move for a few
+// dozen sales, and a second-screen write that leaves its row as it stood
+// does not sync the disk. So sales are made until one writes the second
+// screen's rows as the one before it did: from then on every sale does the
+// same work, on the measured side and the floors alike.
 struct SaleCounter {
     BenchHost bench;
     core::Globals g;
+    QList<QByteArray> screenWrites;   // the settled sale's, with their values
     SaleCounter(const QString& station, benchmark::State& state) : bench(station)
     {
         setMarks(bench.marks);
         checkOutMarks(g);
-        emptyOrder();
-        (void)sell(state);
+        sqlite3* own = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
+        QList<QByteArray> previous;
+        QList<qint64> changed;
+        for (int n = 0; n < 100 && (screenWrites.isEmpty() || screenWrites != previous); ++n) {
+            emptyOrder();
+            const bench::TracedSave traced = bench::tracedStatementsOf(own, [&] { (void)sell(state); });
+            previous = std::exchange(screenWrites, {});
+            changed.clear();
+            for (int i = 0; i < traced.statements.size(); ++i)
+                if (isScreenWrite(traced.statements[i])) {
+                    screenWrites.append(traced.statements[i]);
+                    changed.append(traced.changes[i]);
+                }
+        }
+        if (screenWrites.size() != 15 || screenWrites != previous || changed != QList<qint64>(15, 1))
+            vn::bench::stop(state, "the sales did not settle on the same fifteen second-screen writes of a row each");
         emptyOrder();
     }
     // The sales screen's host with an empty order.
@@ -684,12 +717,14 @@ struct SaleCounter {
 void BM_WholeSale(benchmark::State& state)
 {
     SaleCounter counter(QStringLiteral("POS2"), state);
+    const long syncs = bench::syncs();
     for (auto _ : state) {
         state.PauseTiming();
         counter.emptyOrder();
         state.ResumeTiming();
         benchmark::DoNotOptimize(counter.sell(state));
     }
+    state.counters["syncs"] = double(bench::syncs() - syncs) / double(state.iterations());
 }
 
 void BM_WholeSaleFloor(benchmark::State& state)
@@ -709,10 +744,270 @@ void BM_WholeSaleFloor(benchmark::State& state)
     bench::replayStatements(state, data().store->config().dataDir, cycle, fresh);
 }
 
+// ---- the whole sale's writes alone ---------------------------------------------------
+
+// A stored row's values, copied out of a read, to be bound into a copy of it.
+struct RowCopy {
+    QList<QByteArray> columns;          // without the row identity
+    QList<sqlite3_value*> values;
+    RowCopy() = default;
+    RowCopy(const RowCopy&) = delete;
+    RowCopy(RowCopy&& o) noexcept : columns(std::move(o.columns)), values(std::move(o.values)) { o.values.clear(); }
+    ~RowCopy()
+    {
+        for (sqlite3_value* v : values)
+            sqlite3_value_free(v);
+    }
+    int at(const char* column) const
+    {
+        const int i = int(columns.indexOf(QByteArray(column)));
+        if (i < 0) {
+            std::fprintf(stderr, "floor: no column %s\n", column);
+            std::exit(1);
+        }
+        return i;
+    }
+    sqlite3_value* value(const char* column) const { return values[at(column)]; }
+};
+
+// Every row `sql` reads (its one parameter `key`), each as a copy.
+std::vector<RowCopy> rowsOf(sqlite3* db, const char* sql, const QByteArray& key)
+{
+    sqlite3_stmt* s = bench::prepareRaw(db, QString::fromUtf8(sql));
+    bindText(s, 1, key);
+    std::vector<RowCopy> out;
+    while (vn::bench::nextRow(s)) {
+        RowCopy r;
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            if (qstrcmp(sqlite3_column_name(s, c), "_rid") == 0)
+                continue;
+            r.columns.append(QByteArray(sqlite3_column_name(s, c)));
+            r.values.append(sqlite3_value_dup(sqlite3_column_value(s, c)));
+        }
+        out.push_back(std::move(r));
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+// An INSERT of every column of `row` into `table`, in the row's column order.
+sqlite3_stmt* insertOf(sqlite3* db, const char* table, const RowCopy& row)
+{
+    QStringList names, marks;
+    for (const QByteArray& c : row.columns) {
+        names.append(u'"' + QString::fromUtf8(c) + u'"');
+        marks.append(QStringLiteral("?"));
+    }
+    return bench::prepareRaw(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), names.join(u','), marks.join(u',')));
+}
+
+// Binds a copy's values, `number` in place of the column `numbered`.
+void bindCopy(sqlite3_stmt* s, const RowCopy& row, const char* numbered, const QByteArray& number)
+{
+    for (int i = 0; i < row.values.size(); ++i) {
+        if (row.columns[i] == numbered)
+            bindText(s, i + 1, number);
+        else
+            sqlite3_bind_value(s, i + 1, row.values[i]);
+    }
+}
+
+// What the folder holds, as far as a sale moves it: the rows of every table
+// of every file, and the sums an update moves (stock, credit, the second
+// screen's rows of the station).
+QMap<QString, double> folderFigures(sqlite3* db, const QByteArray& station)
+{
+    QMap<QString, double> out;
+    QStringList tables;
+    for (const char* file : {"main", "st", "oi", "rg", "sg", "ga", "ck", "cr"}) {
+        sqlite3_stmt* s = bench::prepareRaw(db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%%'")
+                                                    .arg(QLatin1String(file)));
+        while (vn::bench::nextRow(s))
+            tables.append(QLatin1String(file) + QStringLiteral(".\"") + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)))
+                          + u'"');
+        sqlite3_finalize(s);
+    }
+    auto figure = [&](const QString& name, const QString& sql) {
+        sqlite3_stmt* s = bench::prepareRaw(db, sql);
+        if (sql.contains(u'?'))
+            bindText(s, 1, station);
+        bench::oneRow(s);
+        out.insert(name, sqlite3_column_double(s, 0));
+        sqlite3_finalize(s);
+    };
+    for (const QString& t : tables)
+        figure(t, QStringLiteral("SELECT count(*) FROM %1").arg(t));
+    figure(QStringLiteral("stock in warehouses"), QStringLiteral("SELECT total(quantity) FROM st.dgoods"));
+    figure(QStringLiteral("stock of goods"), QStringLiteral("SELECT total(quantity) FROM st.goods"));
+    figure(QStringLiteral("credit used"), QStringLiteral("SELECT total(usecredit) FROM st.ctm"));
+    figure(QStringLiteral("second screen rows"),
+           QStringLiteral("SELECT total(pkno * 1000 + tradeqty * 100 + saleprice + length(goodname2) + length(okind)) FROM oi.scr2_datai WHERE station = ?"));
+    figure(QStringLiteral("second screen summary"), QStringLiteral("SELECT total(itemcount + tamount + length(scr_line1) + length(scr_line2)) FROM oi.scr2_data WHERE station = ?"));
+    return out;
+}
+
+QMap<QString, double> moved(const QMap<QString, double>& before, const QMap<QString, double>& after)
+{
+    QMap<QString, double> out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (const double d = it.value() - before.value(it.key()); d != 0)
+            out.insert(it.key(), d);
+    return out;
+}
+
+// A floor round that stored other rows than the sale did stops the bench.
+void sameAsTheSale(benchmark::State& state, const QMap<QString, double>& sale, const QMap<QString, double>& floor)
+{
+    if (sale == floor)
+        return;
+    std::fprintf(stderr, "floor: stored other rows than the sale\n");
+    QStringList keys = sale.keys() + floor.keys();
+    keys.removeDuplicates();
+    for (const QString& k : keys)
+        if (sale.value(k) != floor.value(k))
+            std::fprintf(stderr, "  %s: the sale %g, the floor %g\n", qPrintable(k), sale.value(k), floor.value(k));
+    vn::bench::stop(state, "the floor's rows differ from the sale's");
+}
+
+// The whole sale's writes alone, as plain prepared statements on a raw
+// connection: the rows the sale stores, in the sale's transactions (each
+// touch's three second-screen writes, each in its own; the check-out in
+// one), no reads. The rows are copies of those a sale of the real path
+// stored in this process, under new numbers each round: the sale's header
+// as it stands after the check-out, its five lines, the receipt and its
+// line; the stock of each line's goods and the goods' last sale date; the
+// customer's credit (the sale's and the receipt's moves, one statement);
+// both numbering counters (one statement). Before the timing and after it,
+// a round must move every table's row count and the stock, credit and
+// second-screen figures exactly as the real sale moved them, and sync the
+// disk as often: otherwise the bench stops.
+void BM_WholeSaleWritesFloor(benchmark::State& state)
+{
+    const QByteArray station = QByteArrayLiteral("POS4");
+    SaleCounter counter(QString::fromLatin1(station), state);
+    sqlite3* db = bench::openRawFolder(data().dir.filePath(QStringLiteral("data")));
+    // One more sale of the real path on the settled counter: what it moved,
+    // its syncs and its rows are what each floor round must match. The
+    // floor's second-screen writes are the settled sale's, so its rounds
+    // meet those rows as each settled sale does.
+    const QList<QByteArray>& screenWrites = counter.screenWrites;
+    counter.emptyOrder();
+    const QMap<QString, double> before = folderFigures(db, station);
+    const long syncsBefore = bench::syncs();
+    const QByteArray sale = counter.sell(state).trimmed().toUtf8();
+    const long saleSyncs = bench::syncs() - syncsBefore;
+    const QMap<QString, double> saleMoved = moved(before, folderFigures(db, station));
+    const std::vector<RowCopy> header = rowsOf(db, "SELECT * FROM st.outp WHERE tradeno = ?", sale);
+    const std::vector<RowCopy> lines = rowsOf(db, "SELECT * FROM st.opitem WHERE tradeno = ? ORDER BY line_no", sale);
+    const std::vector<RowCopy> settled = rowsOf(db, "SELECT * FROM st.cashtra WHERE tradeno = ?", sale);
+    if (header.size() != 1 || lines.size() != 5 || settled.size() != 1)
+        vn::bench::stop(state, "the sale did not store one header, five lines and a receipt line");
+    const QByteArray receiptNo = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(settled[0].value("cashino"))));
+    const std::vector<RowCopy> receipt = rowsOf(db, "SELECT * FROM st.cashin WHERE cashino = ?", receiptNo);
+    if (receipt.size() != 1)
+        vn::bench::stop(state, "the sale did not store its receipt");
+
+    sqlite3_stmt* begin = bench::prepareRaw(db, QStringLiteral("BEGIN"));
+    sqlite3_stmt* commit = bench::prepareRaw(db, QStringLiteral("COMMIT"));
+    // The second screen's writes are single-row statements already: the
+    // sale's own, with their values.
+    QList<sqlite3_stmt*> screen;
+    for (const QByteArray& sql : screenWrites)
+        screen.append(bench::prepareRaw(db, QString::fromUtf8(sql)));
+    QList<sqlite3_stmt*> hold;
+    for (const char* table : {"st.cashin", "oi.coscpay", "ck.checkin"})
+        hold.append(bench::prepareRaw(db, QStringLiteral("DELETE FROM %1 WHERE 0").arg(QLatin1String(table))));
+    sqlite3_stmt* counters = bench::prepareRaw(db, QStringLiteral(
+        "UPDATE st.stseqno SET outseqno = ?, ocashseqno = ? WHERE _rid = (SELECT min(_rid) FROM st.stseqno)"));
+    sqlite3_stmt* headerInsert = insertOf(db, "st.outp", header[0]);
+    sqlite3_stmt* lineInsert = insertOf(db, "st.opitem", lines[0]);
+    sqlite3_stmt* stock = bench::prepareRaw(db, QStringLiteral("UPDATE st.dgoods SET quantity = round(quantity - ?, 3) WHERE stno = '' AND goodno = ?"));
+    sqlite3_stmt* goods = bench::prepareRaw(db, QStringLiteral(
+        "UPDATE st.goods SET quantity = round(quantity - ?, 3), lastout = CASE WHEN lastout < ? THEN ? ELSE lastout END WHERE goodno = ?"));
+    sqlite3_stmt* credit = bench::prepareRaw(db, QStringLiteral("UPDATE st.ctm SET usecredit = round(usecredit + ? - ?, 3) WHERE ctmno = ?"));
+    sqlite3_stmt* receiptInsert = insertOf(db, "st.cashin", receipt[0]);
+    sqlite3_stmt* settledInsert = insertOf(db, "st.cashtra", settled[0]);
+
+    // A write that changed no row, or more than one, ends the run.
+    auto one = [&](sqlite3_stmt* s) {
+        if (bench::stepRaw(s) != SQLITE_DONE || sqlite3_changes(db) != 1)
+            vn::bench::stop(state, std::string("a floor write changed no row: ") + sqlite3_sql(s));
+    };
+    auto alone = [&](sqlite3_stmt* s) {
+        bench::stepRaw(begin);
+        one(s);
+        bench::stepRaw(commit);
+    };
+    int round = 0;
+    auto sellOnce = [&] {
+        const QByteArray tradeno = "Y" + QByteArray::number(20000 + round);
+        const QByteArray cashino = "Z" + QByteArray::number(20000 + round);
+        ++round;
+        // Five touches: the line's row, its row after the promotions, the summary.
+        for (sqlite3_stmt* w : screen)
+            alone(w);
+        // The check-out, one transaction, holding from its start the files
+        // the sale's does (the receipt's: sales, course payments, cheques),
+        // so its commit syncs the disk as the sale's does.
+        bench::stepRaw(begin);
+        for (sqlite3_stmt* h : hold)
+            bench::stepRaw(h);
+        bindText(counters, 1, tradeno);
+        bindText(counters, 2, cashino);
+        one(counters);
+        bindCopy(headerInsert, header[0], "tradeno", tradeno);
+        one(headerInsert);
+        for (const RowCopy& l : lines) {
+            bindCopy(lineInsert, l, "tradeno", tradeno);
+            one(lineInsert);
+            sqlite3_bind_value(stock, 1, l.value("tradeqty"));
+            sqlite3_bind_value(stock, 2, l.value("goodno"));
+            one(stock);
+            sqlite3_bind_value(goods, 1, l.value("tradeqty"));
+            sqlite3_bind_value(goods, 2, l.value("tradedate"));
+            sqlite3_bind_value(goods, 3, l.value("tradedate"));
+            sqlite3_bind_value(goods, 4, l.value("goodno"));
+            one(goods);
+        }
+        sqlite3_bind_value(credit, 1, header[0].value("tamount"));
+        sqlite3_bind_value(credit, 2, receipt[0].value("totpay"));
+        sqlite3_bind_value(credit, 3, header[0].value("ctmno"));
+        one(credit);
+        bindCopy(receiptInsert, receipt[0], "cashino", cashino);
+        one(receiptInsert);
+        bindCopy(settledInsert, settled[0], "cashino", cashino);
+        sqlite3_bind_text(settledInsert, settled[0].at("tradeno") + 1, tradeno.constData(), int(tradeno.size()), SQLITE_TRANSIENT);
+        one(settledInsert);
+        bench::stepRaw(commit);
+    };
+    // The first round, checked: the same rows moved, as many syncs.
+    auto checkedRound = [&] {
+        const QMap<QString, double> at = folderFigures(db, station);
+        const long s = bench::syncs();
+        sellOnce();
+        const long floorSyncs = bench::syncs() - s;
+        sameAsTheSale(state, saleMoved, moved(at, folderFigures(db, station)));
+        if (floorSyncs != saleSyncs)
+            vn::bench::stop(state, "the floor synced " + std::to_string(floorSyncs) + " times, the sale " + std::to_string(saleSyncs));
+    };
+    checkedRound();
+    for (auto _ : state)
+        sellOnce();
+    checkedRound();
+    state.counters["syncs"] = double(saleSyncs);
+    for (sqlite3_stmt* s : screen + hold)
+        sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {begin, commit, counters, headerInsert, lineInsert, stock, goods, credit,
+                            receiptInsert, settledInsert})
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 BENCHMARK(BM_WholeSale)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_WholeSaleFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_WholeSaleWritesFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TouchThobj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsPagerLastPage)->Unit(benchmark::kMillisecond);
@@ -723,6 +1018,7 @@ BENCHMARK(BM_TouchMenuGoodsFloor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    vn::bench::countSyncs();
     data();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -9,8 +9,11 @@
 #include "store/dialect.h"
 #include "store/sqlitedriver.h"
 #include "store/store.h"
+#include "store/transaction.h"
 #include "store/viewquery.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlDriver>
 #include <QSet>
 #include <QVarLengthArray>
@@ -377,7 +380,156 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
     w.from = !lean.isEmpty() ? lean : view.from.isEmpty() ? ViewQuery::baseTableSql(view) : view.from;
     if (!view.where.isEmpty())
         w.conditions.append(view.where);
+    // Every row of its own table in the order of its own columns: where a
+    // row stood is its own key, which the table's row log can keep.
+    const QStringList base = view.baseTable.split(u'.');
+    if (m_store.engine() == Engine::SQLite && w.watch >= 0 && w.base >= 0 && w.conditions.isEmpty() && !w.own.isEmpty()
+        && std::all_of(w.own.cbegin(), w.own.cend(), [](int c) { return c >= 0; }) && base.size() == 2
+        && std::all_of(base.cbegin(), base.cend(), Dialect::isIdentifier)) {
+        QStringList columns;
+        for (const QString& t : terms)
+            columns.append(termDepends(view, t).value(1).section(u'.', -1));
+        if (std::all_of(columns.cbegin(), columns.cend(), Dialect::isIdentifier)) {
+            w.logFile = base[0];
+            w.logTable = base[1];
+            w.logColumns = columns;
+        }
+    }
     return w;
+}
+
+namespace {
+
+constexpr int kLogKept = 4096;
+
+// Whether two markers of one watch saw the same structure of every file:
+// each file gives its data version, then its structure's version.
+bool sameStructure(const QString& a, const QString& b)
+{
+    const QStringList x = a.split(u'.'), y = b.split(u'.');
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 1; i + 1 < x.size(); i += 2)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
+QString logTableOf(const QString& file) { return Dialect::quoted(file) + QStringLiteral(".vn_rowlog"); }
+
+// What a log entry names: the table and the columns its key holds.
+QString logName(const QString& table, const QStringList& columns) { return table + u'(' + columns.join(u',') + u')'; }
+
+// The three triggers of a table's log for an order by `columns`, named by both.
+QStringList logTriggers(const QString& table, const QStringList& columns)
+{
+    const QString stem = QStringLiteral("vn_rowlog_") + table + u'_' + columns.join(u'_');
+    return {stem + QStringLiteral("_i"), stem + QStringLiteral("_d"), stem + QStringLiteral("_u")};
+}
+
+} // namespace
+
+bool RankIndex::logOf(const Walk& w)
+{
+    if (!w.logged() || m_store.transactionDepth() > 0)
+        return false;
+    const QStringList triggers = logTriggers(w.logTable, w.logColumns);
+    const QString file = Dialect::quoted(w.logFile);
+    // The triggers count only on the table itself: a table renamed away
+    // keeps its own, and a table made anew has none.
+    auto held = m_store.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE (type = 'trigger' AND name IN (:a, :b, :c) "
+                                              "AND lower(tbl_name) = lower(:t)) OR (type = 'table' AND name = 'vn_rowlog')")
+                                   .arg(file),
+                               {{QStringLiteral("a"), triggers[0]}, {QStringLiteral("b"), triggers[1]}, {QStringLiteral("c"), triggers[2]},
+                                {QStringLiteral("t"), w.logTable}});
+    if (held && held->toInt() == 4)
+        return true;
+    // Each row's key before the change, and its identity before and after;
+    // the names are identifiers (checked in walkOf), the table's also its text.
+    QStringList olds, of, moved;
+    for (const QString& c : w.logColumns) {
+        const QString q = Dialect::quoted(c);
+        olds.append(QStringLiteral("old.") + q);
+        of.append(q);
+        moved.append(QStringLiteral("old.%1 IS NOT new.%1").arg(q));
+    }
+    of.append(QStringLiteral("_rid"));
+    moved.append(QStringLiteral("old._rid <> new._rid"));
+    const QString table = Dialect::quoted(w.logTable);
+    // Orders of one table by other columns keep triggers of their own in
+    // the same log: each entry names the table and the columns of its key.
+    const QString name = u'\'' + logName(w.logTable, w.logColumns) + u'\'';
+    const QString key = QStringLiteral("json_array(") + olds.join(QStringLiteral(", ")) + u')';
+    const QString prune = QStringLiteral(" DELETE FROM vn_rowlog WHERE seq <= (SELECT max(seq) FROM vn_rowlog) - %1; END").arg(kLogKept);
+    // Triggers of these names left on another table are made anew here.
+    QStringList sql;
+    for (const QString& t : triggers)
+        sql.append(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(file, Dialect::quoted(t)));
+    sql += QStringList{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1.vn_rowlog (seq INTEGER PRIMARY KEY AUTOINCREMENT, tbl TEXT NOT NULL, "
+                       "oldrid INTEGER, newrid INTEGER, oldkey TEXT)").arg(file),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER INSERT ON %3 BEGIN INSERT INTO vn_rowlog (tbl, newrid) VALUES (%4, new._rid);")
+                .arg(file, Dialect::quoted(triggers[0]), table, name) + prune,
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER DELETE ON %3 BEGIN INSERT INTO vn_rowlog (tbl, oldrid, oldkey) "
+                       "VALUES (%4, old._rid, %5);").arg(file, Dialect::quoted(triggers[1]), table, name, key) + prune,
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER UPDATE OF %3 ON %4 WHEN %5 BEGIN INSERT INTO vn_rowlog (tbl, oldrid, newrid, oldkey) "
+                       "VALUES (%6, old._rid, new._rid, %7);")
+                .arg(file, Dialect::quoted(triggers[2]), of.join(QStringLiteral(", ")), table, moved.join(QStringLiteral(" OR ")), name, key) + prune};
+    // One transaction: the log and all three triggers, or none (the
+    // sample then stands on this station's changes alone).
+    Transaction tx(m_store);
+    if (!tx)
+        return false;
+    for (const QString& statement : sql)
+        if (!m_store.run(statement))
+            return false;
+    return bool(tx.commit());
+}
+
+QString RankIndex::logSeqSql(const Walk& w)
+{
+    return QStringLiteral("(SELECT coalesce(max(seq), 0) FROM ") + logTableOf(w.logFile) + u')';
+}
+
+Result<bool> RankIndex::movesSince(const Walk& w, qint64 since, QVector<LoggedMove>& out)
+{
+    const Dialect& dialect = m_store.dialect();
+    // Other tables' entries share the log: a mend reads a few times its limit.
+    const int most = m_mostMended * 4;
+    auto q = m_store.exec(QStringLiteral("SELECT seq, tbl, oldrid, newrid, oldkey FROM ") + logTableOf(w.logFile)
+                              + QStringLiteral(" WHERE seq > :s ORDER BY seq LIMIT %1").arg(most + 1),
+                          {{QStringLiteral("s"), since}});
+    if (!q)
+        return q.status();
+    qint64 expected = since + 1;
+    int read = 0;
+    while (q->next()) {
+        // The entries follow one another; one missing was let go.
+        if (++read > most || q->value(0).toLongLong() != expected++)
+            return false;
+        if (q->value(1).toString().compare(logName(w.logTable, w.logColumns), Qt::CaseInsensitive) != 0)
+            continue;
+        LoggedMove m;
+        m.hasOld = !q->value(2).isNull();
+        m.hasNew = !q->value(3).isNull();
+        m.oldRid = q->value(2).toLongLong();
+        m.newRid = q->value(3).toLongLong();
+        if (m.hasOld) {
+            const QJsonArray key = QJsonDocument::fromJson(q->value(4).toString().toUtf8()).array();
+            if (key.size() != w.terms.size())
+                return false;
+            for (int i = 0; i < key.size(); ++i) {
+                const QVariant v = key[i].toVariant();
+                if (v.isNull())
+                    return false;
+                m.oldKey.append(dialect.toSql(w.types.value(i), dialect.fromSql(w.types.value(i), v)));
+            }
+        }
+        out.append(std::move(m));
+        if (out.size() > m_mostMended)
+            return false;
+    }
+    return true;
 }
 
 RankIndex::Walk RankIndex::emptyRunOf(const ViewDef& view, const QStringList& terms)
@@ -506,6 +658,8 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
         e.sortedOrder = true;
         return Status::ok();
     }
+    // Made before the walk, so every move after it is in the log.
+    const bool logged = logOf(w);
     const Dialect& dialect = m_store.dialect();
     const QString rid = ridOf(view);
     QStringList order = terms;
@@ -569,6 +723,8 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
         + u')';
     if (w.partner)
         tailSql += QStringLiteral(", (SELECT count(*) FROM ") + view.countFrom + u')';
+    if (logged)
+        tailSql += QStringLiteral(", ") + logSeqSql(w);
     auto t = m_store.exec(tailSql, p);
     if (!t)
         return t.status();
@@ -576,6 +732,7 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
         return Status::ok();
     const qint64 walked = samples.last().place + 1 + t->value(1).toLongLong();
     e.offset = w.partner ? t->value(2).toLongLong() - walked : 0;
+    e.logSeq = logged ? t->value(w.partner ? 3 : 2).toLongLong() : -1;
     e.total = e.offset + walked;
     e.marker = marker;
     e.seen = m_logStart + quint64(m_log.size());
@@ -703,11 +860,17 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
 Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params, const QString& marker)
 {
     const quint64 end = m_logStart + quint64(m_log.size());
-    if (w.watch < 0 || w.base < 0 || e.seen < m_logStart || e.seen > end || m_store.transactionDepth() > 0)
+    if (w.watch < 0 || w.base < 0 || m_store.transactionDepth() > 0)
         return false;
     // Other connections' commits and structure changes: the files' part of
-    // the marker, all but this connection's own count.
-    if (marker.section(u'.', 0, -2) != e.marker.section(u'.', 0, -2))
+    // the marker, all but this connection's own count. Another station's
+    // commit is mended from the table's row log, which holds this
+    // station's changes too; a change of structure never is.
+    const bool viaLog = e.logSeq >= 0 && w.logged();
+    const bool otherCommitted = marker.section(u'.', 0, -2) != e.marker.section(u'.', 0, -2);
+    if (otherCommitted && !(viaLog && sameStructure(marker, e.marker)))
+        return false;
+    if (!otherCommitted && (e.seen < m_logStart || e.seen > end))
         return false;
     const Dialect& dialect = m_store.dialect();
     const QVector<std::pair<int, int>>& parts = m_watches[w.watch];
@@ -721,31 +884,55 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     QVector<Touched> touched;
     QHash<qint64, int> touchedAt;
     QVector<std::pair<QString, QVariant>> links;   // partner keys added or removed, each with its base rows' count
-    auto touch = [&](qint64 rid, const RowChange* was) -> bool {
+    // A row changed, once: `key` is where it stood in the walk before, or
+    // null when it was not in it (an insert).
+    auto touchKey = [&](qint64 rid, const QVariantList* key) -> bool {
         if (touchedAt.contains(rid))
             return true;
         if (touched.size() >= m_mostMended)
             return false;
         Touched t;
         t.rid = rid;
-        t.before = was != nullptr;
-        if (was) {
-            // Where a row stood is known only from its own columns, and only
-            // in a walk over every row of the view.
-            if (w.partner || !w.conditions.isEmpty())
-                return false;
-            for (int i = 0; i < w.terms.size(); ++i) {
-                const int column = w.own.value(i, -1);
-                if (column < 0 || column >= was->values.size() || was->values[column].isNull())
-                    return false;
-                t.key.append(dialect.toSql(w.types.value(i), dialect.fromSql(w.types.value(i), was->values[column])));
-            }
-        }
+        t.before = key != nullptr;
+        if (key)
+            t.key = *key;
         touchedAt.insert(rid, int(touched.size()));
         touched.append(std::move(t));
         return true;
     };
-    for (auto c = m_log.cbegin() + qsizetype(e.seen - m_logStart); c != m_log.cend(); ++c) {
+    auto touch = [&](qint64 rid, const RowChange* was) -> bool {
+        if (touchedAt.contains(rid))
+            return true;
+        if (!was)
+            return touchKey(rid, nullptr);
+        // Where a row stood is known only from its own columns, and only
+        // in a walk over every row of the view.
+        if (w.partner || !w.conditions.isEmpty())
+            return false;
+        QVariantList key;
+        for (int i = 0; i < w.terms.size(); ++i) {
+            const int column = w.own.value(i, -1);
+            if (column < 0 || column >= was->values.size() || was->values[column].isNull())
+                return false;
+            key.append(dialect.toSql(w.types.value(i), dialect.fromSql(w.types.value(i), was->values[column])));
+        }
+        return touchKey(rid, &key);
+    };
+    if (otherCommitted) {
+        QVector<LoggedMove> moves;
+        auto placed = movesSince(w, e.logSeq, moves);
+        if (!placed)
+            return placed.status();
+        if (!*placed)
+            return false;
+        for (const LoggedMove& m : std::as_const(moves)) {
+            if (m.hasOld && !touchKey(m.oldRid, &m.oldKey))
+                return false;
+            if (m.hasNew && !touchKey(m.newRid, nullptr))
+                return false;
+        }
+    }
+    for (auto c = m_log.cbegin() + qsizetype(e.seen - m_logStart); !otherCommitted && c != m_log.cend(); ++c) {
         bool rows = false, columns = false;
         for (const auto& [table, column] : parts)
             if (table == c->table) {
@@ -833,7 +1020,15 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         if (n->toLongLong() != 0)
             return false;
     }
-    if (!rids.isEmpty() || !links.isEmpty()) {
+    qint64 logSeq = e.logSeq;
+    if (viaLog) {
+        // The log's last entry as it stands, which the next mend reads on from.
+        auto seq = m_store.scalar(QStringLiteral("SELECT ") + logSeqSql(w));
+        if (!seq)
+            return seq.status();
+        logSeq = seq->toLongLong();
+    }
+    if (!rids.isEmpty() || !links.isEmpty() || viaLog) {
         // Read under the marker the caller was answered by: no other commit came between.
         auto after = currentMarker(w, params);
         if (!after)
@@ -867,6 +1062,7 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     }
     e.marker = marker;
     e.seen = end;
+    e.logSeq = logSeq;
     ++m_samplesMended;
     // What every standing sample has seen is let go.
     if (m_log.size() > 64) {

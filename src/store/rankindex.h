@@ -30,6 +30,16 @@
 // that other rows show, a removed or moved row whose key is a joined
 // value, more changes than a mend takes, any rollback, another
 // connection's commit.
+// Another connection's commit is seen row by row only for a walk over its
+// own table ordered by its own columns: when such a walk is first sampled,
+// the table's file gets a row log (`vn_rowlog`) kept by triggers on the
+// table, so every station's inserts, deletes and changes of those columns
+// leave the row's identity and its key before the change, in the writer's
+// own transaction. Another station's commit then mends the sample from the
+// log as this station's own changes do, and one that moved no row of the
+// order (a memo edited, another table of the file written) leaves it
+// standing. The log keeps its last 4096 entries; a mend that would need
+// more, or a change of the file's structure, drops the sample as before.
 // Inside a transaction, where this connection's own rows may yet be rolled
 // back, nothing is sampled nor answered from a sample. A sample is read
 // only when the marker stands as it stood at the previous ask, so a store
@@ -115,6 +125,7 @@ private:
         qint64 total = 0;            // every row of the view
         quint64 lastUse = 0;
         quint64 seen = 0;            // this connection's changes logged when the sample stood
+        qint64 logSeq = -1;          // the file's row log when the sample stood; -1: none kept
     };
     // What a view in an order is walked and counted over.
     struct Walk {
@@ -126,6 +137,12 @@ private:
         int watch = -1;              // this connection's changes it rests on (watchOf); -1: every change
         int base = -1;               // the view's own table in m_watched
         QVector<int> own;            // of each term: its column among the base's watched ones, -1 for a joined value
+        // A walk over its own table alone, ordered by its own columns, on
+        // SQLite: the file, the table and those columns, whose row log
+        // (see logOf) tells what other stations moved in the order.
+        QString logFile, logTable;
+        QStringList logColumns;
+        bool logged() const { return !logTable.isEmpty(); }
     };
     // This connection's own changes to the rows of a table and to some of
     // its columns, counted as each row changes.
@@ -159,6 +176,20 @@ private:
     // The rows of a partner's column with the empty key, by row identity.
     Walk emptyRunOf(const ViewDef& view, const QStringList& terms);
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
+    // Whether the walk's table logs its rows' moves in the order, making the
+    // log and its triggers when they are missing; false when they cannot be made.
+    bool logOf(const Walk& w);
+    // The log's last entry, as an expression.
+    static QString logSeqSql(const Walk& w);
+    // A row of the walk's table added, removed or moved in the order, as the log holds it.
+    struct LoggedMove {
+        bool hasOld = false, hasNew = false;   // no old row: an insert; no new one: a delete
+        qint64 oldRid = 0, newRid = 0;
+        QVariantList oldKey;                   // where it stood, as bound
+    };
+    // The log's entries after `since` for the walk's table; false when they
+    // cannot all be placed (more than a mend takes, or some already let go).
+    Result<bool> movesSince(const Walk& w, qint64 since, QVector<LoggedMove>& out);
     Entry& entry(const QString& sig);
     Result<Entry*> usable(const QString& sig, const Walk& w, const ViewDef& view, const QVariantMap& params);
     Status sample(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params);

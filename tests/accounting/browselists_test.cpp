@@ -418,12 +418,16 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
         check(list);
         list.cancel();
     });
-    // Each choice's order sampled twice: before and after the other station's
-    // rows. The server's change marker moves with every transaction on it,
-    // other tests' running beside this one too, and a sample is read only
-    // once it stands still, so there the count is not this test's to say.
-    if (engine() == store::Engine::SQLite)
-        EXPECT_GE(store().ranks().samplesRead(), 8);
+    // Each choice's order sampled before the other station's rows; after
+    // them, an order by the purchases' own columns is mended from the
+    // table's row log and the others are read again. The server's change
+    // marker moves with every transaction on it, other tests' running
+    // beside this one too, and a sample is read only once it stands still,
+    // so there the count is not this test's to say.
+    if (engine() == store::Engine::SQLite) {
+        EXPECT_GE(store().ranks().samplesRead(), 4);
+        EXPECT_GT(store().ranks().samplesMended(), 0);
+    }
 }
 
 // Ordered by the voucher's date, the purchases without one (no voucher, a

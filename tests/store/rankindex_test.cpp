@@ -12,6 +12,7 @@
 #include "store/rankindex.h"
 #include "store/transaction.h"
 
+#include <QRegularExpression>
 #include <functional>
 
 using namespace vn::store;
@@ -171,7 +172,8 @@ TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
     const int sampled = store().ranks().samplesRead();
     if (countsSamples())
         ASSERT_GE(sampled, 1);
-    // Another station adds rows between the samples and deletes some.
+    // Another station adds rows between the samples and deletes some: the
+    // sample is mended from the table's row log, not read again.
     auto other = temp().openAnother();
     other->catalog().addDatabase(rankFixture());
     addRows(*other, 60, 1000);
@@ -179,7 +181,7 @@ TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
     checkPlaces(*c, "code");
     checkPlaces(*c, "code");
     if (countsSamples())
-        EXPECT_GT(store().ranks().samplesRead(), sampled);
+        EXPECT_EQ(store().ranks().samplesRead(), sampled);
     // This station's own rows, committed.
     addRows(store(), 25, 2000);
     checkPlaces(*c, "code");
@@ -202,13 +204,13 @@ TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
     EXPECT_EQ(c->reccount(), 0);
 }
 
-// A view that names what its order rests on keeps its sample through this
-// station's writes that move none of it and mends it through those that do
-// (on SQLite, where each changed row is seen); another station's writes
-// drop it. Every place stays exact whatever was written: this station's
-// own changes of the order's column, rows added and removed, a change
-// rolled back, another station's writes.
-TEST_P(RankIndexTest, ThisStationsWritesKeepTheSampleAnotherStationsDropIt)
+// A view that names what its order rests on keeps its sample through
+// writes that move none of it, this station's and another's, and mends it
+// through those that do (on SQLite, where each changed row is seen). Every
+// place stays exact whatever was written: this station's own changes of
+// the order's column, rows added and removed, a change rolled back,
+// another station's writes.
+TEST_P(RankIndexTest, WritesThatMoveNoRowKeepTheSample)
 {
     readAlongIndexes();
     addRows(store(), 300);
@@ -227,7 +229,7 @@ TEST_P(RankIndexTest, ThisStationsWritesKeepTheSampleAnotherStationsDropIt)
         {"UPDATE st.rkline SET code = 'A15' WHERE line_no = 0 AND code = 'B'", false, false},
         {"DELETE FROM st.rkline WHERE code = '中'", false, false},
         {"INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'new'), ('齊', 9, 'new')", false, false},
-        {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, true},
+        {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, false},
     };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.sql);
@@ -256,9 +258,9 @@ TEST_P(RankIndexTest, ThisStationsWritesKeepTheSampleAnotherStationsDropIt)
 }
 
 // This station's own rows added, removed and moved in the order mend the
-// sample where it stands (on SQLite, where each changed row is seen);
-// what cannot be placed exactly drops it: a rollback, more rows than a mend
-// takes, another station's commit. Every place is checked against the
+// sample where it stands (on SQLite, where each changed row is seen), and
+// so do another station's; what cannot be placed exactly drops it: a
+// rollback, more rows than a mend takes. Every place is checked against the
 // plain count either way, on both engines (the server always counts anew).
 TEST_P(RankIndexTest, ThisStationsOwnChangesMendTheSampleInPlace)
 {
@@ -297,7 +299,8 @@ TEST_P(RankIndexTest, ThisStationsOwnChangesMendTheSampleInPlace)
          },
          "a removal rolled back", false},
         {[this] { addRows(store(), 25, 5000); }, "more rows than a mend takes", false},
-        {[&] { addRows(*other, 3, 6000); }, "another station's rows", false},
+        {[&] { addRows(*other, 3, 6000); }, "another station's rows", true},
+        {[&] { addRows(*other, 25, 6100); }, "more of another station's rows than a mend takes", false},
         {sql("DELETE FROM st.rkline WHERE code = 'M'"), "rows removed again", true},
     };
     for (const Write& w : writes) {
@@ -320,9 +323,9 @@ TEST_P(RankIndexTest, ThisStationsOwnChangesMendTheSampleInPlace)
 
 // A cursor over a view of its own table alone (a ledger's lines), opened
 // without naming what its order rests on, is served as a browse list's
-// is: this station's writes that move no row keep the sample, those that
-// add, remove or move rows mend it, another station's drop it. The place
-// after each is the plain count's at the first, a middle and the last row.
+// is: writes that move no row keep the sample, those that add, remove or
+// move rows mend it, this station's and another's alike. The place after
+// each is the plain count's at the first, a middle and the last row.
 TEST_P(RankIndexTest, APlainCursorOverItsOwnTableKeepsItsSampleThroughThisStationsWrites)
 {
     readAlongIndexes();
@@ -344,7 +347,7 @@ TEST_P(RankIndexTest, APlainCursorOverItsOwnTableKeepsItsSampleThroughThisStatio
         {"INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'new'), ('齊', 9, 'new')", false, true, true},
         {"UPDATE st.rkline SET code = 'Z9' WHERE code = 'B' AND line_no < 2", false, true, true},
         {"DELETE FROM st.rkline WHERE code = '中'", false, true, true},
-        {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, false, false},
+        {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, true, true},
     };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.sql);
@@ -373,6 +376,143 @@ TEST_P(RankIndexTest, APlainCursorOverItsOwnTableKeepsItsSampleThroughThisStatio
         EXPECT_EQ(c->reccount(), total);
         checkPlaces(*c, "code");
     }
+}
+
+// Another station's writes reach this station's sample through the
+// table's row log: rows it adds, removes, moves in the order or renumbers,
+// in one transaction or several, mend the sample; a write that moves no
+// row, or one rolled back, leaves it as it stood. What the log cannot
+// place drops it, to be read again once the data stands still: more rows
+// than a mend takes, a change of the table's structure. This station's
+// own changes between them are counted once. After each, the first, a
+// middle and the last row stand where a plain count puts them, on both
+// engines (the server counts anew after any change).
+TEST_P(RankIndexTest, AnotherStationsChangesMendTheSampleFromTheTablesLog)
+{
+    readAlongIndexes();
+    addRows(store(), 300);
+    store().ranks().setMostMended(20);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    auto on = [](Store& s, const char* text) { return [&s, text] { ASSERT_TRUE(s.run(QString::fromUtf8(text))); }; };
+    struct Write {
+        std::function<void()> write;
+        const char* what;
+        bool fromSample;   // the first place after it counted from the sample
+        bool readAgain;    // the sample was read anew before the next write
+    };
+    const Write writes[] = {
+        {on(*other, "INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'o'), ('', 0, 'o'), ('齊', 9, 'o'), ('M', 3, 'o')"),
+         "rows added at the start, between samples and past the end", true, false},
+        {on(*other, "DELETE FROM st.rkline WHERE code = '中' OR (code = 'A' AND line_no = 2)"), "rows removed", true, false},
+        {on(*other, "UPDATE st.rkline SET code = 'Z9' WHERE code = 'B' AND line_no < 2"), "keys moved", true, false},
+        {on(*other, "UPDATE st.rkline SET line_no = 0 WHERE code = 'Z9'"), "the second key moved", true, false},
+        {on(*other, "UPDATE st.rkline SET _rid = _rid + 100000 WHERE _rid IN (SELECT _rid FROM st.rkline WHERE code = 'C' LIMIT 3)"),
+         "rows renumbered", true, false},
+        {on(*other, "UPDATE st.rkline SET name = name || 'x' WHERE line_no = 1"), "a change that moves no row", true, false},
+        {[&] {
+             addRows(store(), 2, 7000);
+             addRows(*other, 3, 7100);
+             ASSERT_TRUE(store().run("DELETE FROM st.rkline WHERE code = 'D'"));
+         },
+         "this station's rows and another's in turn", true, false},
+        {[&] {
+             Transaction tx(*other);
+             ASSERT_TRUE(tx.status());
+             ASSERT_TRUE(other->run("DELETE FROM st.rkline WHERE code = 'C'"));
+             tx.rollback();
+         },
+         "another station's removal rolled back", true, false},
+        {[&] { addRows(*other, 25, 7200); }, "more rows than a mend takes", false, true},
+        {[&] {
+             ASSERT_TRUE(other->run(engine() == Engine::SQLite ? QStringLiteral("CREATE INDEX st.rklinename ON rkline (name)")
+                                                                : QStringLiteral("CREATE INDEX rklinename ON st.rkline (name)")));
+         },
+         "a change of the table's structure", false, true},
+        {on(*other, "DELETE FROM st.rkline WHERE code = 'M'"), "rows removed after the sample was read again", true, false},
+    };
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    // A second order of the same table, whose log entries hold other keys.
+    // Its triggers change the file's structure, which drops the first
+    // order's sample once: it is read again here.
+    Cursor* byCode = *session.openView("rk_cv", Buffering::None);
+    checkPlaces(*byCode, "code");
+    checkPlaces(*byCode, "code");
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples();
+        w.write();
+        const int total = store().scalar("SELECT count(*) FROM st.rkline")->toInt();
+        for (const char* probe : {"M", "", "甲"}) {
+            SCOPED_TRACE(probe);
+            auto found = c->requery("code", QString::fromUtf8(probe));
+            ASSERT_TRUE(found);
+            ASSERT_TRUE(*found);
+            EXPECT_EQ(c->recno(), expectedPlace("code", QString::fromUtf8(probe)));
+            if (countsSamples() && probe[0] == 'M')
+                EXPECT_EQ(store().ranks().placesFromSamples() > answered, w.fromSample);
+        }
+        ASSERT_TRUE(c->last());
+        EXPECT_EQ(c->recno(), total);
+        EXPECT_EQ(c->reccount(), total);
+        checkPlaces(*c, "code");
+        checkPlaces(*c, "code");
+        checkPlaces(*byCode, "code");
+        checkPlaces(*byCode, "code");
+        if (countsSamples())
+            EXPECT_EQ(store().ranks().samplesRead() > samples, w.readAgain);
+    }
+}
+
+// A table made anew under its name (the old one renamed away, keeping its
+// triggers) gets its own log triggers at the next sample: another
+// station's rows added to it afterwards still mend the sample exactly.
+TEST_P(RankIndexTest, ATableMadeAnewUnderItsNameLogsItsRowsAgain)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "the row log is the embedded engine's";
+    addRows(store(), 300);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    ASSERT_EQ(store().ranks().samplesRead(), 1);
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    // The table's and its indexes' own statements, under the new table's name.
+    const QString table = other->scalar("SELECT sql FROM st.sqlite_master WHERE type = 'table' AND name = 'rkline'")->toString();
+    QStringList indexes;
+    auto q = other->exec("SELECT sql FROM st.sqlite_master WHERE type = 'index' AND tbl_name = 'rkline' AND sql IS NOT NULL");
+    ASSERT_TRUE(q);
+    while (q->next())
+        indexes.append(q->value(0).toString().replace(QRegularExpression(R"x(^CREATE (UNIQUE )?INDEX\s+"?(\w+)"?\s+ON)x"),
+                                                       R"x(CREATE \1INDEX st."\2_new" ON)x"));
+    ASSERT_FALSE(indexes.isEmpty());
+    ASSERT_TRUE(other->run("ALTER TABLE st.rkline RENAME TO rkline_old"));
+    ASSERT_TRUE(other->run(QString(table).replace(QRegularExpression(R"x(^CREATE TABLE\s+"?rkline"?)x"), "CREATE TABLE st.rkline")));
+    for (const QString& index : indexes)
+        ASSERT_TRUE(other->run(index));
+    ASSERT_TRUE(other->run("INSERT INTO st.rkline SELECT * FROM st.rkline_old"));
+    // The sample is read anew over the new table, then another station adds rows.
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    EXPECT_EQ(store().ranks().samplesRead(), 2);
+    const int answered = store().ranks().placesFromSamples();
+    addRows(*other, 5, 8000);
+    for (const char* probe : {"M", "", "甲"}) {
+        SCOPED_TRACE(probe);
+        auto found = c->requery("code", QString::fromUtf8(probe));
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(*found);
+        EXPECT_EQ(c->recno(), expectedPlace("code", QString::fromUtf8(probe)));
+    }
+    EXPECT_GT(store().ranks().placesFromSamples(), answered);
+    checkPlaces(*c, "code");
 }
 
 TEST_P(RankIndexTest, AnOrderNoIndexServesIsCountedPlainly)
