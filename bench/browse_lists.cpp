@@ -583,8 +583,8 @@ const DerivedFind kDerivedFinds[] = {
 void BM_Floor_Derived(benchmark::State& state)
 {
     const DerivedFind& c = kDerivedFinds[state.range(0)];
-    // A partner's name orders in the store's Big5 order, as the list's does.
-    const QString key = QString::fromUtf8(c.key) + (QByteArray(c.key).contains("name") && !data().server ? " COLLATE big5" : "");
+    // In the store's Big5 order, as the list orders and its indexes hold them.
+    const QString key = u'(' + QString::fromUtf8(c.key) + QStringLiteral(") COLLATE big5");
     floorPage(state, QString::fromUtf8(c.columns),
               QStringLiteral("%1 WHERE %2 >= '%3'").arg(QString::fromUtf8(c.from), key, QString::fromUtf8(c.bound)),
               QStringLiteral("%1, %2._rid").arg(key, QString::fromUtf8(c.columns).section(u'.', 0, 0)));
