@@ -592,7 +592,8 @@ void BM_Floor_Derived(benchmark::State& state)
 
 // The quick find in those orders, the list opened as its caller opens it
 // (the registrations with the set their form hands over) and the sort
-// chosen before.
+// chosen before; as in the purchase list's finds, the first finds count
+// plainly and read the order's sample once: measured are the finds after.
 void BM_List_FindDerived(benchmark::State& state)
 {
     const DerivedFind& c = kDerivedFinds[state.range(0)];
@@ -604,6 +605,9 @@ void BM_List_FindDerived(benchmark::State& state)
     if (!list || !form->start(args))
         qFatal("the browse list did not start");
     must(list->setSortText(QString::fromUtf8(c.label)));
+    for (int warm = 0; warm < 3; ++warm)
+        if (auto found = list->quickFind(QString::fromUtf8(c.find)); !found || !*found)
+            qFatal("the quick find failed");
     for (auto _ : state) {
         auto found = list->quickFind(QString::fromUtf8(c.find));
         if (!found || !*found)
