@@ -333,13 +333,7 @@ QStringList ownKeyColumns(const QString& expression, const QString& baseAlias)
     const QString e = expression.trimmed();
     if (!joined.match(e).hasMatch() && !replaced.match(e).hasMatch())
         return {};
-    static const QRegularExpression named(QStringLiteral(R"re((?<![\w."])"?(\w+)"?\."?(\w+)"?)re"));
-    QStringList out;
-    for (auto it = named.globalMatch(e); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out.append(m.captured(2).toLower());
-    }
-    return out;
+    return columnsOf(e, baseAlias);
 }
 
 // A partner's column as an expression gives it where the partner may be
