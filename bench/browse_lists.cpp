@@ -11,7 +11,11 @@
 // purchase, which moves them all, the samples mended); the place of a
 // purchase without a voucher in the voucher-date order; ten page moves
 // down and the last page; the customer list's open, its sort by name and
-// a quick find; the goods list's quick find in three orders.
+// a quick find; the goods list's quick find in three orders; the quick
+// find in orders of other lists that a partner's name or a key computed
+// from the row's own columns gives (300,000 to-dos, registrations and
+// prepayments: a staff name, a date and its number, a customer's name, a
+// date's eight digits).
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
 //
@@ -28,13 +32,17 @@
 #include "benchstop.h"
 #include "nodesktop.h"
 #include "peakmemory.h"
+#include "addons/addonsscreens.h"
+#include "clinic/clinicscreens.h"
 #include "core/largeblocks.h"
 #include "framework/browselist.h"
 #include "framework/registry.h"
 #include "masters/customers.h"
 #include "masters/goodsmaster.h"
 #include "masters/masterbrowse.h"
+#include "schema/cr.h"
 #include "schema/ga.h"
+#include "schema/rg.h"
 #include "schema/schema.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
@@ -61,6 +69,7 @@ constexpr int kCustomers = 100000;
 // VN_BENCH_GOODS changes it, to see that a find does not grow with the rows.
 const int kGoods = qEnvironmentVariableIntValue("VN_BENCH_GOODS") > 0 ? qEnvironmentVariableIntValue("VN_BENCH_GOODS") : 300000;
 constexpr int kPage = 100;
+constexpr int kDerived = 300000;
 
 using vn::bench::must;
 using vn::bench::NoDesktop;
@@ -92,12 +101,17 @@ struct Data {
         auto goods = store->scalar(QStringLiteral("SELECT count(*) FROM st.goods"));
         if (!goods || goods->toInt() != kGoods)
             fillGoods();
+        auto todos = store->scalar(QStringLiteral("SELECT count(*) FROM cr.wkmsg"));
+        if (!todos || todos->toInt() != kDerived)
+            fillDerived();
         g.padMarks();
         env = std::make_unique<vn::framework::FormEnv>(g, *store, desktop);
         env->runModal = [](vn::framework::StdForms&) {};
         env->registry = &registry;
         vn::trade::registerTradeBrowseLists(registry);
         vn::masters::registerMasterBrowseLists(registry);
+        vn::clinic::registerScreens(registry);
+        vn::addons::registerScreens(registry);
     }
     void fill()
     {
@@ -146,6 +160,37 @@ struct Data {
                             .arg(kGoods)
                             .arg(kSuppliers)
                             .replace(QStringLiteral("%%"), QStringLiteral("%"))));
+        must(store->gatherStatistics());
+    }
+    // 300,000 to-dos of the 50 staff, registrations of the 100,000
+    // customers seen by the staff, and prepayments of the customers, over
+    // ten years; the to-dos' numbers in no order of their dates.
+    void fillDerived()
+    {
+        must(runBuildProgram(*store, {QStringLiteral("cr"), {vn::schema::MakeTable_WKMSG}, {}}, {}));
+        must(runBuildProgram(*store, {QStringLiteral("rg"), {vn::schema::MakeTable_CTMREG}, {}}, {}));
+        for (const char* table : {"cr.wkmsg", "rg.ctmreg", "st.preout"})
+            must(store->run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+        const QString series = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ").arg(kDerived);
+        const QString days = QStringLiteral("((i - 1) / 30000 * 365 + (i * 7) % 365)");
+        const QString date = server ? QStringLiteral("to_char(date '2016-01-01' + %1, 'YYYY-MM-DD')").arg(days)
+                                    : QStringLiteral("date('2016-01-01', '+' || %1 || ' days')").arg(days);
+        const QString scattered = QStringLiteral("(CAST(i AS BIGINT) * 104729) % 1000003");
+        must(store->run(QStringLiteral("INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, wksub, okdate) ") + series
+                        + QStringLiteral("SELECT 'W' || (1000000 + %1), %2, 'E' || (100 + 1 + i % %3), '待辦' || i, "
+                                         "CASE WHEN i % 3 = 0 THEN %2 ELSE '' END FROM c")
+                              .arg(scattered, date)
+                              .arg(kStaff)));
+        must(store->run(QStringLiteral("INSERT INTO rg.ctmreg (tradeno, datadate, regdate, ctmno, salesno, cmtype) ") + series
+                        + QStringLiteral("SELECT 'R' || (1000000 + i), %1, %1, 'C' || (1000000 + 1 + (i * 31) % %2), "
+                                         "'E' || (100 + 1 + i % %3), '內科' FROM c")
+                              .arg(date)
+                              .arg(kCustomers)
+                              .arg(kStaff)));
+        must(store->run(QStringLiteral("INSERT INTO st.preout (cashino, datadate, ctmno, preamt) ") + series
+                        + QStringLiteral("SELECT 'Q' || (1000000 + i), %1, 'C' || (1000000 + 1 + (i * 31) % %2), i % 1000 FROM c")
+                              .arg(date)
+                              .arg(kCustomers)));
         must(store->gatherStatistics());
     }
 };
@@ -200,6 +245,8 @@ void floorServerPage(benchmark::State& state, const QString& sql)
             for (int i = 0; i < PQnfields(r); ++i)
                 benchmark::DoNotOptimize(PQgetvalue(r, row, i));
         PQclear(r);
+        if (n != kPage)
+            vn::bench::stop(state, "the floor read another number of rows than a page");
         benchmark::DoNotOptimize(n);
     }
     PQfinish(db);
@@ -225,6 +272,8 @@ void floorPage(benchmark::State& state, const QString& columns, const QString& f
             ++n;
         }
         sqlite3_reset(st);
+        if (n != kPage)
+            vn::bench::stop(state, "the floor read another number of rows than a page");
         benchmark::DoNotOptimize(n);
     }
     sqlite3_finalize(st);
@@ -501,6 +550,74 @@ void BM_List_FindGoods(benchmark::State& state)
     countMemory(state);
 }
 
+// The orders of other lists that a partner's name or a key computed from the
+// row's own columns gives: the list, the choice, the text found, and for
+// the floor the page's columns, its FROM and its key (each on both engines).
+struct DerivedFind {
+    const char* list;
+    const char* label;
+    const char* find;
+    const char* columns;
+    const char* from;
+    const char* key;
+    const char* bound;
+};
+const DerivedFind kDerivedFinds[] = {
+    {"lookwkmsgbrs", "建檔日期", "2021.06.01",
+     "wkmsg._rid, wkmsg.tradeno, wkmsg.tradedate, wkmsg.salesno, COALESCE(sales.salesname, ''), wkmsg.wksub, substr(wkmsg.wkmemo, 1, 100), "
+     "wkmsg.okdate",
+     "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "wkmsg.tradedate || wkmsg.tradeno", "2021-06-01"},
+    {"lookwkmsgbrs", "人員名稱", "員工25",
+     "wkmsg._rid, wkmsg.tradeno, wkmsg.tradedate, wkmsg.salesno, sales.salesname, wkmsg.wksub, substr(wkmsg.wkmemo, 1, 100), wkmsg.okdate",
+     "cr.wkmsg wkmsg JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "sales.salesname", "員工25"},
+    {"lookctmregbrs", "姓名", "客戶5000",
+     "ctmreg._rid, ctmreg.tradeno, ctmreg.datadate, ctmreg.regdate, ctmreg.ctmno, ctm.ctmname, ctmreg.cmtype, ctmreg.salesno, "
+     "COALESCE(sales.salesname, '')",
+     "rg.ctmreg ctmreg JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno LEFT JOIN st.sales sales ON sales.salesno = ctmreg.salesno", "ctm.ctmname",
+     "客戶5000"},
+    {"lookpreoutbrs", "建檔日期", "20210601",
+     "preout._rid, preout.cashino, preout.datadate, preout.ctmno, ctm.ctmname, preout.curtype, preout.exrate, preout.preamt",
+     "st.preout preout LEFT JOIN st.ctm ctm ON ctm.ctmno = preout.ctmno", "replace(preout.datadate, '-', '')", "20210601"},
+};
+
+void BM_Floor_Derived(benchmark::State& state)
+{
+    const DerivedFind& c = kDerivedFinds[state.range(0)];
+    // In the store's Big5 order, as the list orders and its indexes hold them.
+    const QString key = u'(' + QString::fromUtf8(c.key) + QStringLiteral(") COLLATE big5");
+    floorPage(state, QString::fromUtf8(c.columns),
+              QStringLiteral("%1 WHERE %2 >= '%3'").arg(QString::fromUtf8(c.from), key, QString::fromUtf8(c.bound)),
+              QStringLiteral("%1, %2._rid").arg(key, QString::fromUtf8(c.columns).section(u'.', 0, 0)));
+}
+
+// The quick find in those orders, the list opened as its caller opens it
+// (the registrations with the set their form hands over) and the sort
+// chosen before; as in the purchase list's finds, the first finds count
+// plainly and read the order's sample once: measured are the finds after.
+void BM_List_FindDerived(benchmark::State& state)
+{
+    const DerivedFind& c = kDerivedFinds[state.range(0)];
+    const QString name = QString::fromUtf8(c.list);
+    vn::framework::BrowseCall call{vn::framework::BrowseList::sortable(vn::clinic::registrationBrowseSet()), {}};
+    const QVariantList args = name == u"lookctmregbrs" ? QVariantList{QVariant::fromValue(&call)} : QVariantList{};
+    std::unique_ptr<vn::framework::StdForms> form = data().registry.make(*data().env, name, args);
+    auto* list = qobject_cast<vn::framework::BrowseList*>(form.get());
+    if (!list || !form->start(args))
+        qFatal("the browse list did not start");
+    must(list->setSortText(QString::fromUtf8(c.label)));
+    for (int warm = 0; warm < 3; ++warm)
+        if (auto found = list->quickFind(QString::fromUtf8(c.find)); !found || !*found)
+            qFatal("the quick find failed");
+    for (auto _ : state) {
+        auto found = list->quickFind(QString::fromUtf8(c.find));
+        if (!found || !*found)
+            vn::bench::stop(state, found ? "no row found" : qPrintable(found.message()));
+        benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
+    }
+    form->release();
+    countMemory(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_Floor_Purchases)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
@@ -513,6 +630,8 @@ BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Goods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindGoods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_Derived)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindDerived)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -28,8 +28,11 @@ namespace vn::clinic {
 
 store::ViewDef registrationBrowseSet()
 {
+    using framework::BrowseList;
     return store::ViewBuilder("rg", "ctmreg_brs", "rg.ctmreg")
-        .from(QStringLiteral("rg.ctmreg LEFT JOIN st.ctm ON ctm.ctmno = ctmreg.ctmno LEFT JOIN st.sales ON sales.salesno = ctmreg.salesno"))
+        .from(QStringLiteral("rg.ctmreg ctmreg")
+              + BrowseList::partnerJoin(QStringLiteral("st.ctm"), QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmreg.ctmno"))
+              + BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("ctmreg.salesno")))
         .allFieldsOf(schema::MakeTable_CTMREG())
         .field(QStringLiteral("ctmname"), "C(50)", QStringLiteral("COALESCE(ctm.ctmname, '')"))
         .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))

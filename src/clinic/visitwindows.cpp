@@ -8,6 +8,7 @@
 #include "core/numberpictures.h"
 #include "core/settingpositions.h"
 #include "core/textsplit.h"
+#include "framework/browselist.h"
 #include "framework/picker.h"
 #include "framework/prtseter.h"
 #include "framework/registry.h"
@@ -335,7 +336,9 @@ framework::LookupSpec visitLineLookup(VisitPage page)
 store::ViewDef visitBrowseSet()
 {
     return store::ViewBuilder("rg", "visias_brs", "rg.visias")
-        .from(QStringLiteral("rg.visias LEFT JOIN st.sales ON sales.salesno = visias.salesno"))
+        .from(QStringLiteral("rg.visias visias")
+              + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"),
+                                                   QStringLiteral("visias.salesno")))
         .allFieldsOf(schema::MakeTable_VISIAS())
         .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
         .build();

@@ -319,6 +319,35 @@ QStringList columnsOf(const QString& text, const QString& alias)
     return out;
 }
 
+// The own columns (lower case) of a key computed from the caller's own
+// columns alone in a way that never gives null: own columns joined by ||,
+// or one own column with a text replaced in it ("replace(t.datadate, '-',
+// '')"). Empty for any other expression.
+QStringList ownKeyColumns(const QString& expression, const QString& baseAlias)
+{
+    const QString a = QRegularExpression::escape(baseAlias);
+    const QString column = QStringLiteral(R"re("?%1"?\."?(\w+)"?)re").arg(a);
+    const QRegularExpression joined(QStringLiteral("^%1(?: \\|\\| %1)+$").arg(column));
+    const QRegularExpression replaced(QStringLiteral(R"re(^replace\(%1, '[^']*', '[^']*'\)$)re").arg(column),
+                                      QRegularExpression::CaseInsensitiveOption);
+    const QString e = expression.trimmed();
+    if (!joined.match(e).hasMatch() && !replaced.match(e).hasMatch())
+        return {};
+    return columnsOf(e, baseAlias);
+}
+
+// A partner's column as an expression gives it where the partner may be
+// missing, `COALESCE(p.column, '')`, without the blanking; any other
+// expression as it stands. Among the rows that have the partner the two
+// are the same (no column holds a null).
+QString withoutBlanking(const QString& expression)
+{
+    static const QRegularExpression blanked(QStringLiteral(R"re(^COALESCE\((\w+\.\w+), ''\)$)re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = blanked.match(expression.trimmed());
+    return m.hasMatch() ? m.captured(1) : expression;
+}
+
 std::optional<QList<PartnerJoin>> partnerJoins(const store::ViewDef& set)
 {
     QList<PartnerJoin> joins;
@@ -489,6 +518,21 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
             out.orderDepends.insert(f.name, {set.baseTable, set.baseTable + u'.' + e.mid(e.indexOf(u'.') + 1).remove(u'"').toLower()});
             continue;
         }
+        // A key computed from the caller's own columns alone, which is never
+        // null (a date's digits, a date and a number joined): ordered as it
+        // stands (a text in the store's Big5 order), so an index on the same
+        // expression serves it.
+        if (const QStringList keyColumns = ownKeyColumns(e, set.baseAlias()); !keyColumns.isEmpty()) {
+            if (f.type.type == store::FieldType::C || f.type.type == store::FieldType::M)
+                cols.last() = QStringLiteral("(%1) COLLATE %2 AS %3").arg(e, store::Dialect::collationName(), store::Dialect::quoted(f.name));
+            ownCols.append(cols.last());
+            out.countFields.append(f.name);
+            QStringList depends{set.baseTable};
+            for (const QString& c : keyColumns)
+                depends.append(set.baseTable + u'.' + c);
+            out.orderDepends.insert(f.name, depends);
+            continue;
+        }
         QString twin;
         switch (f.type.type) {
         case store::FieldType::C:
@@ -566,15 +610,17 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                                     [&p](const store::ViewDef::PartnerRows& r) { return r.table == p.table && r.keyColumn == p.key.toLower(); }))
                     if (const QString linked = p.linkedCount(base, set.baseAlias()); !linked.isEmpty())
                         out.partnerRows.append({p.table, p.key.toLower(), linked});
-            // A text or date that is one column of one partner: the rows
-            // past a non-empty key are the rows with that partner, read
-            // in the order of the partner's index on the column.
+            // A text or date that is one column of one partner (or that
+            // column blanked where no partner is): the rows past a non-empty
+            // key are the rows with that partner, read in the order of the
+            // partner's index on the column.
             const QString column = only ? only->alias + u'.' : QString();
-            if (count != 1 || !j.expression.startsWith(column) || !store::Dialect::isIdentifier(j.expression.mid(column.size()))
+            const QString partnerColumn = withoutBlanking(j.expression);
+            if (count != 1 || !partnerColumn.startsWith(column) || !store::Dialect::isIdentifier(partnerColumn.mid(column.size()))
                 || (j.type != store::FieldType::C && j.type != store::FieldType::D))
                 continue;
             const QString partner = QStringLiteral("(SELECT %1, %2 AS %3, %2 AS %4 FROM %5 %6 JOIN %7 %8 ON %9) %8")
-                                        .arg(ownCols.join(QStringLiteral(", ")), j.expression, store::Dialect::quoted(j.name),
+                                        .arg(ownCols.join(QStringLiteral(", ")), partnerColumn, store::Dialect::quoted(j.name),
                                              store::Dialect::quoted(twinName(j.name)), only->firstRows(), only->alias, base, alias,
                                              only->innerCondition());
             out.partnerFrom.insert(j.name, partner);
@@ -582,7 +628,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
             if (const QString missing = only->missingCount(base, set.baseAlias()); !missing.isEmpty()) {
                 // The partner's own rows stand for where the key lies; either end counts the same.
                 const QString nearStart = QStringLiteral("2 * (SELECT count(*) FROM %1 %2 WHERE %3 < :%4) < (SELECT count(*) FROM %1 %2)")
-                                              .arg(only->table, only->alias, j.expression, store::ViewQuery::keyParameter(0));
+                                              .arg(only->table, only->alias, partnerColumn, store::ViewQuery::keyParameter(0));
                 for (const QString& name : {j.name, twinName(j.name)}) {
                     out.partnerMissing.insert(name, missing);
                     out.partnerNearStart.insert(name, nearStart);

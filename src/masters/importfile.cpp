@@ -6,12 +6,12 @@
 #include "store/texts.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstring>
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -770,18 +770,21 @@ Status readXlsxRows(bool english, const QString& path, const ImportRowSink& sink
     return Status::ok();
 }
 
-// In the reader child only: libfreexl on a file that may be damaged.
-Result<ImportRead> readXlsHere(bool english, const QString& path)
+// In the reader child only: libfreexl on a file that may be damaged. Each
+// non-empty row goes to `sink` as it is read, so the child holds no more
+// than the library's own copy of the sheet; `rowsInAll` is the sheet's
+// declared row count.
+Status readXlsHere(bool english, const QString& path, const ImportRowSink& sink)
 {
     QString missing;
     const FreexlApi* xls = freexlLibrary().open(english, &missing);
     if (!xls)
-        return Result<ImportRead>::fail(missing);
+        return Status::fail(missing);
     const void* handle = nullptr;
     if (xls->freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
         if (handle)
             xls->freexl_close(handle);
-        return Result<ImportRead>::fail(notWorkbook(english, path));
+        return Status::fail(notWorkbook(english, path));
     }
     struct Closer {
         const FreexlApi* xls;
@@ -792,16 +795,16 @@ Result<ImportRead> readXlsHere(bool english, const QString& path)
     unsigned short cols = 0;
     if (xls->freexl_select_active_worksheet(handle, 0) != FREEXL_OK
         || xls->freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-        return Result<ImportRead>::fail(notWorkbook(english, path));
-    ImportRead read;
+        return Status::fail(notWorkbook(english, path));
+    ImportRow row;
     for (unsigned int r = 0; r < rows; ++r) {
-        ImportRow row;
         row.line = int(r) + 1;
+        row.values.clear();
         bool empty = true;
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;
             if (xls->freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                return Result<ImportRead>::fail(notWorkbook(english, path));
+                return Status::fail(notWorkbook(english, path));
             QVariant value = QString();
             switch (cell.type) {
             case FREEXL_CELL_INT: value = QString::number(cell.value.int_value); break;
@@ -822,13 +825,16 @@ Result<ImportRead> readXlsHere(bool english, const QString& path)
                && row.values.last().toString().isEmpty())
             row.values.removeLast();
         if (!empty)
-            read.rows.append(row);
+            if (Status s = sink(row, int(rows)); !s)
+                return s;
     }
-    return read;
+    return Status::ok();
 }
 
-// What the reader child hands back: a mark, then the rows.
-constexpr quint32 kXlsRowsMark = 0x564e5852;   // "VNXR"
+// What the reader child hands back: a mark and the sheet's declared row
+// count, then each row as its line and values, then a line 0 that ends the
+// answer (an answer without it broke off).
+constexpr quint32 kXlsRowsMark = 0x564e5853;   // "VNXS"
 
 QString& xlsReaderProgramSetting()
 {
@@ -839,47 +845,50 @@ QString& xlsReaderProgramSetting()
 // A damaged .xls can make libfreexl read outside its buffers, so the file
 // is read in a child process of ours under a time and memory limit; a
 // child that fails, dies or answers nonsense makes the file unreadable,
-// and the program goes on.
+// and the program goes on. The child's answer is spooled to a temporary
+// file and its rows are handed over from there one at a time once the
+// child has ended well, so no row reaches the importer from a child that
+// failed, and neither side holds the whole answer.
 Status readXls(bool english, const QString& path, const ImportRowSink& sink)
 {
     const QString program = xlsReaderProgramSetting().isEmpty() ? QCoreApplication::applicationFilePath() : xlsReaderProgramSetting();
+    QTemporaryFile spool;
+    if (!spool.open())
+        return Status::fail(uiText(english, "無法寫入暫存檔", "Cannot write a temporary file"));
     QProcess child;
-    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardOutputFile(spool.fileName());
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(program, {QString::fromLatin1(kXlsReaderMode), QFileInfo(path).absoluteFilePath()}, QIODevice::ReadOnly);
     if (!child.waitForStarted(kXlsReaderSeconds * 1000))
         return Status::fail(notWorkbook(english, path));
-    QByteArray answer;
-    QElapsedTimer clock;
-    clock.start();
-    while (child.state() != QProcess::NotRunning) {
-        if (clock.elapsed() > kXlsReaderSeconds * 1000) {
-            child.kill();
-            child.waitForFinished();
-            return Status::fail(notWorkbook(english, path));
-        }
-        child.waitForReadyRead(200);
-        answer += child.readAllStandardOutput();
+    if (!child.waitForFinished(kXlsReaderSeconds * 1000)) {
+        child.kill();
+        child.waitForFinished();
+        return Status::fail(notWorkbook(english, path));
     }
-    answer += child.readAllStandardOutput();
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return Status::fail(notWorkbook(english, path));
-    QDataStream in(answer);
+    spool.reset();
+    QDataStream in(&spool);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 mark = 0;
     qint32 rows = 0;
     in >> mark >> rows;
-    if (mark != kXlsRowsMark || rows < 0)
+    if (in.status() != QDataStream::Ok || mark != kXlsRowsMark || rows < 0)
         return Status::fail(notWorkbook(english, path));
-    // The rows are taken out of the answer one at a time, as they are handed
-    // over; an answer that breaks off fails the reading, and the rows handed
+    // An answer that breaks off fails the reading, and the rows handed
     // before with it (the importer stores nothing then).
     ImportRow row;
-    for (qint32 i = 0; i < rows; ++i) {
+    for (;;) {
         qint32 line = 0;
+        in >> line;
+        if (in.status() != QDataStream::Ok || line < 0)
+            return Status::fail(notWorkbook(english, path));
+        if (line == 0)
+            break;
         row.values.clear();
         row.problems.clear();
-        in >> line >> row.values;
+        in >> row.values;
         if (in.status() != QDataStream::Ok)
             return Status::fail(notWorkbook(english, path));
         row.line = line;
@@ -925,19 +934,24 @@ int xlsReaderMain(const QString& path)
     const rlimit cpu{kXlsReaderSeconds, kXlsReaderSeconds};
     if (::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_CPU, &cpu) != 0)
         return 2;
-    auto read = readXlsHere(false, path);
-    if (!read)
-        return 1;
-    QByteArray out;
-    QDataStream stream(&out, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_6_4);
-    stream << kXlsRowsMark << qint32(read->rows.size());
-    for (const ImportRow& row : std::as_const(read->rows))
-        stream << qint32(row.line) << row.values;
     QFile output;
-    if (!output.open(stdout, QIODevice::WriteOnly) || output.write(out) != out.size() || !output.flush())
+    if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly))
         return 3;
-    return 0;
+    QDataStream stream(&output);
+    stream.setVersion(QDataStream::Qt_6_4);
+    bool started = false;
+    const Status read = readXlsHere(false, path, [&](ImportRow& row, int rowsInAll) {
+        if (!std::exchange(started, true))
+            stream << kXlsRowsMark << qint32(rowsInAll);
+        stream << qint32(row.line) << row.values;
+        return stream.status() == QDataStream::Ok ? Status::ok() : Status::fail(QString());
+    });
+    if (!read)
+        return stream.status() == QDataStream::Ok ? 1 : 3;
+    if (!started)
+        stream << kXlsRowsMark << qint32(0);
+    stream << qint32(0);
+    return stream.status() == QDataStream::Ok && output.flush() ? 0 : 3;
 }
 
 Result<QByteArray> zipMember(bool english, const QString& path, const QString& member)

@@ -75,8 +75,9 @@ store::Status readCsvImportRows(bool english, const QString& path, const ImportR
 
 // The older .xls is read by this program started again as a child in the
 // reader mode (`kXlsReaderMode` and the file's path), under a memory and a
-// time limit, handing the rows back over a pipe: whatever a damaged file
-// makes the reader do stays in the child. The program's entry calls
+// time limit, writing the rows as it reads them into a temporary file that
+// they are handed over from once the child has ended well: whatever a
+// damaged file makes the reader do stays in the child. The program's entry calls
 // `xlsReaderMain` for that mode; `setXlsReaderProgram` names another
 // program that does (tests), by default this one.
 inline constexpr char kXlsReaderMode[] = "--vn-read-xls";

@@ -91,7 +91,9 @@ TableDef MakeTable_SVEVENT()
     return t
         // The browse list orders and finds by each of these.
         .tag("vx_ctmname", {"ctmname"})
-        .tag("vx_salesno", {"salesno"});
+        .tag("vx_salesno", {"salesno"})
+        // Its date order: the date, then the number, as one key.
+        .tag("vx_datekey", {"(tradedate || tradeno) COLLATE big5"});
 }
 
 TableDef MakeTable_CRSEQNO()
@@ -139,8 +141,11 @@ TableDef MakeTable_WKMSG()
         .candidateKey("wkmsgn", {"tradeno"})
         .tag("wkmsgd", {"tradedate"})
         .tag("vx_okmark", {"okmark", "tradedate", "tradetime"})
-        // The browse list orders and finds by each of these.
-        .tag("vx_salesno", {"salesno"});
+        // The browse list orders and finds by each of these (its date
+        // orders: a date, then the number, as one key).
+        .tag("vx_salesno", {"salesno"})
+        .tag("vx_datekey", {"(tradedate || tradeno) COLLATE big5"})
+        .tag("vx_okkey", {"(okdate || tradeno) COLLATE big5"});
 }
 
 TableDef MakeTable_CRWKSEQNO()

@@ -34,7 +34,10 @@ TableDef MakeTable_SCBOOK()
         .tag("vx_cono", {"cono"})
         // The browse list orders and finds by each of these.
         .tag("vx_ttime", {"ttime"})
-        .tag("vx_ctmno", {"ctmno"});
+        .tag("vx_ctmno", {"ctmno"})
+        // Its date orders: the dates' eight digits.
+        .tag("vx_datekey", {"replace(datadate, '-', '') COLLATE big5"})
+        .tag("vx_bdatekey", {"replace(bdatadate, '-', '') COLLATE big5"});
 }
 
 TableDef MakeTable_TSTIME()

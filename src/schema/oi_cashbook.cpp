@@ -71,7 +71,9 @@ TableDef MakeTable_COSTI()
         .n("planmonth", 2, 0)
         .n("planday", 2, 0)
         .c("rem", 60)
-        .tag("itemn", {"itemno"});
+        .tag("itemn", {"itemno"})
+        // The cash book's list orders and finds by the item's name.
+        .tag("vx_itemname", {"itemname"});
 }
 
 // ---- views --------------------------------------------------------------------

@@ -384,7 +384,9 @@ TableDef MakeTable_PREOUT()
         .tag("preoutn", {"cashino"})
         .tag("vx_date", {"datadate"})
         .tag("vx_ctm", {"ctmno", "datadate"})
-        .tag("vx_acc", {"gaaccno", "datadate"});
+        .tag("vx_acc", {"gaaccno", "datadate"})
+        // The browse list's date order: the date's eight digits.
+        .tag("vx_datekey", {"replace(datadate, '-', '') COLLATE big5"});
 }
 
 // ---- receipts and payments ----------------------------------------------------

@@ -36,6 +36,18 @@ QString ridOf(const ViewDef& v) { return Dialect::quoted(v.baseAlias()) + QStrin
 
 QString rowValue(const QStringList& parts) { return parts.size() == 1 ? parts.front() : u'(' + parts.join(QStringLiteral(", ")) + u')'; }
 
+// The rows after a row value of the order, its leading term bounded alone
+// too: SQLite seeks an index on an expression (a computed key) by a bound of
+// that expression, never by a row value, and would read each step from the
+// order's start.
+QString afterRow(const QStringList& order, const QStringList& values)
+{
+    const QString whole = rowValue(order) + QStringLiteral(" > ") + rowValue(values);
+    if (order.size() < 2)
+        return whole;
+    return order.front() + QStringLiteral(" >= ") + values.front() + QStringLiteral(" AND ") + whole;
+}
+
 // A statement's own bounds come first: of two bounds on one index column
 // SQLite seeks by the first it meets, and the view's own (a partner's key
 // past the empty one) would have it read every row from there.
@@ -630,7 +642,7 @@ Result<bool> RankIndex::readsInOrder(const Walk& w, const ViewDef& view, const Q
     QStringList order = terms;
     order.append(rid);
     const QString sql = QStringLiteral("SELECT ") + rid + QStringLiteral(" FROM ") + w.from
-        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))} + w.conditions)
+        + whereOf(QStringList{afterRow(order, keyParameters(int(terms.size()), false))} + w.conditions)
         + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1 OFFSET %1").arg(m_step - 1);
     QVariantMap p = params;
     for (int i = 0; i < terms.size(); ++i)
@@ -678,7 +690,7 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
     const QString first = QStringLiteral("SELECT (SELECT ") + rid + QStringLiteral(" FROM ") + w.from + whereOf(w.conditions) + orderSql
         + QStringLiteral(" LIMIT 1), CAST(0 AS BIGINT)");
     const QString next = QStringLiteral("SELECT (SELECT ") + rid + QStringLiteral(" FROM ") + w.from
-        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(previous)} + w.conditions) + orderSql
+        + whereOf(QStringList{afterRow(order, previous)} + w.conditions) + orderSql
         + QStringLiteral(" LIMIT 1 OFFSET %1), vn_rank.n + %2 FROM vn_rank WHERE vn_rank.r IS NOT NULL").arg(m_step - 1).arg(m_step);
     QStringList shown{QStringLiteral("vn_rank.r"), QStringLiteral("vn_rank.n")};
     for (const QString& t : terms)
@@ -719,7 +731,7 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
         p.insert(ViewQuery::keyParameter(i), samples.last().key[i]);
     p.insert(ViewQuery::ridParameter(), samples.last().rid);
     QString tailSql = QStringLiteral("SELECT ") + markerSql(w) + QStringLiteral(", (SELECT count(*) FROM ") + w.from
-        + whereOf(QStringList{rowValue(order) + QStringLiteral(" > ") + rowValue(keyParameters(int(terms.size()), false))} + w.conditions)
+        + whereOf(QStringList{afterRow(order, keyParameters(int(terms.size()), false))} + w.conditions)
         + u')';
     if (w.partner)
         tailSql += QStringLiteral(", (SELECT count(*) FROM ") + view.countFrom + u')';

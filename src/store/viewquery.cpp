@@ -100,7 +100,14 @@ QString boundCondition(const ViewDef& v, const QStringList& terms, const QString
     for (int i = 0; i < terms.size(); ++i)
         right.append(u':' + ViewQuery::keyParameter(i));
     right.append(u':' + ViewQuery::ridParameter());
-    return u'(' + left.join(QStringLiteral(", ")) + QStringLiteral(") ") + op + QStringLiteral(" (") + right.join(QStringLiteral(", ")) + u')';
+    const QString whole = u'(' + left.join(QStringLiteral(", ")) + QStringLiteral(") ") + op + QStringLiteral(" (") + right.join(QStringLiteral(", ")) + u')';
+    if (terms.isEmpty())
+        return whole;
+    // The leading term bounded alone too: SQLite seeks an index on an
+    // expression (a computed key) by a bound of that expression, never by
+    // a row value, and would read every page from the order's start.
+    const QString lead = op.startsWith(u'>') ? QStringLiteral(">=") : QStringLiteral("<=");
+    return QStringLiteral("%1 %2 %3 AND %4").arg(terms.front(), lead, right.front(), whole);
 }
 
 // The page's own bounds come before the view's condition: of two bounds on

@@ -318,6 +318,50 @@ TEST_P(DeskScreensTest, BrowseListSortsByEveryOptionDatesByDateAndFindsPastTheLa
     EXPECT_EQ(picker->unloadValue().toString(), "NOSHOW");
 }
 
+// The to-do list's computed and partner orders: a date then the number as
+// one text (an undated item by its number alone, after the dated ones), the
+// staff's name with items of no staff or of staff not on file first and a
+// staff stored twice by its first row, each item listed once; a quick find
+// lands on the first key not less.
+TEST_P(DeskScreensTest, TodoListOrdersByDateAndNumberStaffNameAndClosingDate)
+{
+    run("INSERT INTO st.sales (salesno, salesname) VALUES ('E1', '王'), ('E2', 'Abc'), ('E2', 'Zed')");
+    struct Todo { const char* no; const char* date; const char* staff; const char* closed; };
+    for (const Todo& t : {Todo{"T1", "2026-01-05", "E1", "2026-01-06"}, Todo{"T2", "2025-12-31", "E2", ""},
+                          Todo{"T3", "2025-12-31", "E3", "2026-01-02"}, Todo{"T4", "", "", ""}, Todo{"A9", "2026-01-05", "E1", "2026-01-06"}})
+        run("INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, okdate) VALUES (:n, :d, :s, :o)",
+            {{"n", t.no}, {"d", t.date}, {"s", t.staff}, {"o", t.closed}});
+    auto made = registry.make(*env, "lookwkmsgbrs");
+    auto* list = dynamic_cast<framework::BrowseList*>(made.get());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->start());
+    auto order = [&] {
+        QStringList out;
+        store::Cursor* c = list->list();
+        for (int i = 0; i < c->reccount(); ++i)
+            out.append(c->valueAt(i, c->fieldIndex("tradeno")).toString());
+        return out;
+    };
+    struct Case { const char* label; QStringList rows; };
+    for (const Case& c : {Case{"建檔日期", {"T2", "T3", "A9", "T1", "T4"}}, Case{"人員名稱", {"T3", "T4", "T2", "T1", "A9"}},
+                          Case{"結案日期", {"T3", "A9", "T1", "T2", "T4"}}}) {
+        ASSERT_TRUE(list->setSortText(QString::fromUtf8(c.label)));
+        EXPECT_EQ(order(), c.rows) << c.label;
+    }
+    struct Find { const char* label; QString text; const char* found; };
+    for (const Find& f : {Find{"建檔日期", g.dateText(QDate(2026, 1, 1)), "A9"}, Find{"建檔日期", g.dateText(QDate(2025, 12, 31)), "T2"},
+                          Find{"建檔日期", g.dateText(QDate(2027, 1, 1)), "T4"}, Find{"人員名稱", "", "T3"}, Find{"人員名稱", "A", "T2"},
+                          Find{"人員名稱", "Abd", "T1"}, Find{"人員名稱", "齊", ""}, Find{"結案日期", g.dateText(QDate(2026, 1, 3)), "A9"}}) {
+        SCOPED_TRACE(std::string(f.label) + " [" + f.text.toStdString() + "]");
+        ASSERT_TRUE(list->setSortText(QString::fromUtf8(f.label)));
+        auto found = list->quickFind(f.text);
+        ASSERT_TRUE(found) << found.message().toStdString();
+        EXPECT_EQ(*found, *f.found != 0);
+        if (*found)
+            EXPECT_EQ(list->list()->value("tradeno").toString(), QLatin1String(f.found));
+    }
+}
+
 TEST_P(DeskScreensTest, TheListsShowAMemosFirst100BytesNeverSplittingACharacter)
 {
     // 99 letters and a two-byte character: the character does not fit.

@@ -9,6 +9,7 @@
 #include "clinic/registrationform.h"
 #include "clinic/visitform.h"
 #include "clinic/visitwindows.h"
+#include "framework/browselist.h"
 #include "framework/cmdmenu.h"
 #include "framework/formenv.h"
 #include "framework/picker.h"
@@ -110,6 +111,50 @@ TEST_P(VisitScreens, EveryWindowShowingVisitsTakesTheVisitRecordsRights)
     g.setmark(QString(), core::m40_password, "0");
     EXPECT_TRUE(clinic::mayUseVisits(g));
     EXPECT_TRUE(clinic::mayPrintVisits(g));
+}
+
+// The registration and visit lists ordered by a partner's name: rows whose
+// patient or doctor is not on file first, a patient or doctor stored twice
+// by its first row, and each registration or visit listed once; a quick
+// find lands on the first name not less.
+TEST_P(VisitScreens, TheRegistrationAndVisitListsOrderByNamesListingEachRowOnce)
+{
+    addPatient("P2", "Abc");
+    addPatient("P2", "甲");
+    addDoctor("D3", "Abc");
+    addDoctor("D3", "Zed");
+    run("INSERT INTO rg.ctmreg (tradeno, ctmno, salesno, regdate) VALUES ('R00003', 'P2', 'D3', '2026-03-03'), ('R00004', 'P9', 'D9', '2026-03-04')");
+    run("INSERT INTO rg.visias (tradeno, ctmno, datadate, salesno) VALUES ('V00002', 'P2', '2026-03-03', 'D3'), ('V00003', 'P9', '2026-03-04', 'D9')");
+    struct Case { const char* window; store::ViewDef set; const char* label; QStringList rows; QList<std::pair<const char*, const char*>> finds; };
+    const Case cases[] = {
+        {"lookctmregbrs", clinic::registrationBrowseSet(), "姓名", {"R00004", "R00003", "R00001", "R00002"}, {{"A", "R00003"}, {"王", "R00001"}, {"齊", ""}}},
+        {"lookctmregbrs", clinic::registrationBrowseSet(), "醫師名稱", {"R00004", "R00003", "R00001", "R00002"}, {{"B", "R00001"}, {"", "R00004"}}},
+        {"lookvisiasbrs", clinic::visitBrowseSet(), "醫師名稱", {"V00003", "V00002", "V00001"}, {{"Abc", "V00002"}, {"林", "V00001"}, {"齊", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.label);
+        framework::BrowseCall browse{framework::BrowseList::sortable(c.set), {}};
+        const QVariantList args{QVariant::fromValue(&browse)};
+        auto made = registry.make(*env, QLatin1String(c.window), args);
+        auto* list = dynamic_cast<framework::BrowseList*>(made.get());
+        ASSERT_TRUE(list);
+        list->deleteOnRelease = false;
+        ASSERT_TRUE(list->start(args));
+        ASSERT_TRUE(list->setSortText(QString::fromUtf8(c.label)));
+        QStringList rows;
+        for (int i = 0; i < list->list()->reccount(); ++i)
+            rows.append(list->list()->valueAt(i, list->list()->fieldIndex("tradeno")).toString().trimmed());
+        EXPECT_EQ(rows, c.rows);
+        for (const auto& [text, row] : c.finds) {
+            SCOPED_TRACE(text);
+            auto found = list->quickFind(QString::fromUtf8(text));
+            ASSERT_TRUE(found) << found.message().toStdString();
+            EXPECT_EQ(*found, *row != 0);
+            if (*found)
+                EXPECT_EQ(list->list()->value("tradeno").toString().trimmed(), QLatin1String(row));
+        }
+        list->release();
+    }
 }
 
 TEST_P(VisitScreens, TheVisitQueryTakesARangeAPatientAndARegistration)

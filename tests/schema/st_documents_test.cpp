@@ -5,7 +5,10 @@
 #include "schema/st_documents.h"
 
 #include "schema/builtdb.h"
+#include "store/dialect.h"
 #include "support/planfixture.h"
+
+#include <QRegularExpression>
 
 namespace vn::schema {
 namespace {
@@ -138,10 +141,15 @@ TEST(StDocumentTables, DefinitionsMatchTheFieldTables)
             EXPECT_EQ(names.value(int(i)), QString::fromLatin1(c.tags[i]));
         for (int i = int(c.tags.size()); i < names.size(); ++i)
             EXPECT_TRUE(names[i].startsWith(u"vx_")) << names[i].toStdString();
-        // Every tag is over fields of the table, and field names are unique.
+        // Every tag is over fields of the table (a computed key names only
+        // them beside its functions, texts and collation), and field names are unique.
+        static const QRegularExpression word(QStringLiteral(R"re('[^']*'|\b([A-Za-z_]\w*)\b(?!\s*\())re"));
         for (const auto& tag : t.tags)
             for (const auto& e : tag.expressions)
-                EXPECT_NE(t.field(e), nullptr) << tag.name.toStdString() << ": " << e.toStdString();
+                for (auto it = word.globalMatch(e); it.hasNext();)
+                    if (const QString name = it.next().captured(1); !name.isEmpty() && name.compare(u"COLLATE", Qt::CaseInsensitive) != 0
+                                                                    && name != store::Dialect::collationName())
+                        EXPECT_NE(t.field(name), nullptr) << tag.name.toStdString() << ": " << e.toStdString();
         QStringList fieldNames;
         for (const auto& f : t.fields)
             fieldNames.append(f.name);

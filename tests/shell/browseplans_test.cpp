@@ -55,20 +55,13 @@ TEST(BrowsePlans, EveryOrderOfEveryRegisteredListFindsByAnIndex)
         {"lookicdbrs", framework::BrowseList::sortable(clinic::icdBrowseSet())},
         {"lookillsampbrs", framework::BrowseList::sortable(clinic::templateBrowseSet())},
     };
-    // The choices whose key is a partner's name or a date's computed key
-    // (the list orders them through its derived table, which no index of
-    // the listed table serves yet), and the case templates, whose table
-    // carries no index.
+    // The course packages' name and unit, each the smallest of the
+    // package's courses looked up for every row (the name cut as a memo),
+    // which no index serves; and the case templates, whose table carries
+    // no index.
     const QHash<QString, QStringList> unserved{
         {QStringLiteral("lookillsampbrs"), {QStringLiteral("範例單號"), QStringLiteral("建立日期"), QStringLiteral("範例名稱"), QStringLiteral("醫師代號")}},
-        {QStringLiteral("lookcashbrs"), {QStringLiteral("科目名稱")}},
         {QStringLiteral("lookcobombrs"), {QStringLiteral("套裝名稱"), QStringLiteral("單位")}},
-        {QStringLiteral("lookctmregbrs"), {QStringLiteral("姓名"), QStringLiteral("醫師名稱")}},
-        {QStringLiteral("lookpreoutbrs"), {QStringLiteral("建檔日期")}},
-        {QStringLiteral("lookscbookbrs"), {QStringLiteral("建檔日期"), QStringLiteral("預約日期")}},
-        {QStringLiteral("looksvevbrs"), {QStringLiteral("留言日期")}},
-        {QStringLiteral("lookvisiasbrs"), {QStringLiteral("醫師名稱")}},
-        {QStringLiteral("lookwkmsgbrs"), {QStringLiteral("建檔日期"), QStringLiteral("人員名稱"), QStringLiteral("結案日期")}},
     };
     QStringList checked;
     for (const QString& name : session.registry->names()) {

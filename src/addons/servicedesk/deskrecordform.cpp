@@ -93,7 +93,7 @@ store::ViewDef browseSet(const char* name, const store::TableDef& table, const c
 {
     const QString t = table.name;
     store::ViewBuilder b("cr", QLatin1String(name), QStringLiteral("cr.") + t);
-    b.from(QStringLiteral("cr.") + t + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"), t + u'.' + QLatin1String(staffField)))
+    b.from(QStringLiteral("cr.") + t + u' ' + t + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"), t + u'.' + QLatin1String(staffField)))
         .allFieldsOf(table)
         .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
         // The date orders are the date's, then the number's.

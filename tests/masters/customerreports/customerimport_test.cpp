@@ -609,9 +609,10 @@ TEST_P(CustomerImport, OldBinaryWorkbook)
 }
 
 // The .xls reader runs in a child: a damaged copy of the workbook, a child
-// that dies and a child that cannot be started each make the import refuse
-// the file by its name, with nothing written; the program goes on and
-// reads a sound file after them.
+// that dies (before or after handing over its rows), an answer that breaks
+// off after its rows and a child that cannot be started each make the
+// import refuse the file by its name, with nothing written; the program
+// goes on and reads a sound file after them.
 TEST_P(CustomerImport, DamagedOldWorkbooksAreRefusedAndTheProgramGoesOn)
 {
     masters::setXlsReaderProgram(QStringLiteral(VN_XLS_READER_CHILD));
@@ -626,17 +627,20 @@ TEST_P(CustomerImport, DamagedOldWorkbooksAreRefusedAndTheProgramGoesOn)
     writeFile(path("cut.xls"), cut);
     writeFile(path("scrambled.xls"), scrambled);
     writeFile(path("sound.xls"), bytes);
-    struct Case { const char* what; const char* file; const char* program; bool dies; };
-    for (const Case& c : {Case{"cut short", "cut.xls", VN_XLS_READER_CHILD, false},
-                          {"scrambled", "scrambled.xls", VN_XLS_READER_CHILD, false},
-                          {"the reader dies", "sound.xls", VN_XLS_READER_CHILD, true},
-                          {"no reader to start", "sound.xls", "/nonexistent/reader", false}}) {
+    struct Case { const char* what; const char* file; const char* program; const char* env; const char* value; };
+    for (const Case& c : {Case{"cut short", "cut.xls", VN_XLS_READER_CHILD, nullptr, nullptr},
+                          {"scrambled", "scrambled.xls", VN_XLS_READER_CHILD, nullptr, nullptr},
+                          {"the reader dies", "sound.xls", VN_XLS_READER_CHILD, "VN_TEST_READER_DIES", "1"},
+                          {"the reader dies after its rows", "sound.xls", VN_XLS_READER_CHILD, "VN_TEST_READER_BREAKS_OFF", "dies"},
+                          {"the answer breaks off after its rows", "sound.xls", VN_XLS_READER_CHILD, "VN_TEST_READER_BREAKS_OFF", "exits"},
+                          {"no reader to start", "sound.xls", "/nonexistent/reader", nullptr, nullptr}}) {
         SCOPED_TRACE(c.what);
         masters::setXlsReaderProgram(QString::fromLatin1(c.program));
-        if (c.dies)
-            qputenv("VN_TEST_READER_DIES", "1");
+        if (c.env)
+            qputenv(c.env, c.value);
         auto r = run(ImportKind::Xls, path(QString::fromLatin1(c.file)), {"ctmname", "credit", "birthdate"});
-        qunsetenv("VN_TEST_READER_DIES");
+        if (c.env)
+            qunsetenv(c.env);
         ASSERT_FALSE(r);
         EXPECT_TRUE(r.message().contains(QString::fromLatin1(c.file))) << r.message().toStdString();
         EXPECT_EQ(customers(), 0);
@@ -645,6 +649,29 @@ TEST_P(CustomerImport, DamagedOldWorkbooksAreRefusedAndTheProgramGoesOn)
     auto sound = run(ImportKind::Xls, path("sound.xls"), {"ctmname", "credit", "birthdate"});
     ASSERT_TRUE(sound) << sound.message().toStdString();
     EXPECT_EQ(sound->added, 2);
+}
+
+// A bad row of an old workbook is named by its worksheet row, blank rows
+// before it counted, and nothing is stored.
+TEST_P(CustomerImport, OldWorkbookFailuresNameTheirSheetRows)
+{
+    // python3-xlwt: heading; X201 in row 2; rows 3 and 4 blank; X202 with
+    // the credit "一百" in row 5; row 7 without a customer number; X204 in row 9.
+    masters::setXlsReaderProgram(QStringLiteral(VN_XLS_READER_CHILD));
+    const QString xls = QStringLiteral(VN_FIXTURE_DIR "/masters/customers-gaps.xls");
+    auto bad = run(ImportKind::Xls, xls, {"ctmname", "credit"});
+    ASSERT_FALSE(bad);
+    const QStringList lines = bad.message().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << bad.message().toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("第5行 credit"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("第7行 ctmno: 客戶代號空白"));
+    EXPECT_EQ(customers(), 0);
+    // A map one column short: every row with a value is named, and only those.
+    auto short_ = run(ImportKind::Xls, xls, {"ctmname"});
+    ASSERT_FALSE(short_);
+    EXPECT_EQ(short_.message().split(u'\n').mid(1), QStringList({QStringLiteral("第2行: 有3個值,欄位設定為2個"), QStringLiteral("第5行: 有3個值,欄位設定為2個"),
+                                                               QStringLiteral("第7行: 有3個值,欄位設定為2個"), QStringLiteral("第9行: 有3個值,欄位設定為2個")}));
+    EXPECT_EQ(customers(), 0);
 }
 
 VN_INSTANTIATE_ENGINES(CustomerImport);
