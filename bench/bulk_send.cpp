@@ -6,7 +6,9 @@
 //              committed around its hand-over, the outcomes shown;
 //   PlainSends its floor, the same 5,000 messages handed to the same SMTP
 //              client one after another, with no bookkeeping at all.
-// Each message is one SMTP session, as the window sends it.
+// Each message is one SMTP session, as the window sends it. The CPU time
+// reported is the calling thread's alone: BulkSend's sessions run on
+// threads of their own, so compare the wall times.
 //
 // Run each in a process of its own, alternating, e.g.
 //   bench/pairs --rounds 5 build/bench/bench_bulk_send BM_BulkSend BM_PlainSends

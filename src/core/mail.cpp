@@ -80,11 +80,18 @@ bool isHtml(const QString& body) { return body.left(6).compare(QStringLiteral("<
 struct Upload {
     QByteArray data;
     qsizetype sent = 0;
+    std::function<bool()> cleared;   // asked before the first byte
 };
 
 size_t readUpload(char* buffer, size_t size, size_t items, void* user)
 {
     auto* up = static_cast<Upload*>(user);
+    if (up->cleared) {
+        const bool go = up->cleared();
+        up->cleared = nullptr;
+        if (!go)
+            return CURL_READFUNC_ABORT;   // the server never sees the message's end, so it keeps nothing
+    }
     const qsizetype room = qsizetype(size * items);
     const qsizetype n = qMin(room, up->data.size() - up->sent);
     memcpy(buffer, up->data.constData() + up->sent, size_t(n));
@@ -169,7 +176,7 @@ std::optional<SmtpFailure> sendSmtp(const SmtpAccount& account, const MailMessag
     const CurlApi* api = openCurl(english, &missing);
     if (!api)
         return SmtpFailure{CURLE_FAILED_INIT, 1, missing};
-    Upload upload{buildMailMessage(message), 0};
+    Upload upload{buildMailMessage(message), 0, account.cleared};
     CURL* curl = api->curl_easy_init();
     if (!curl)
         return SmtpFailure{CURLE_FAILED_INIT, 1, QStringLiteral("curl_easy_init")};

@@ -48,6 +48,10 @@ struct SmtpAccount {
     QString user;
     QString password;
     QString caFile;        // trust these certificates (PEM) instead of the system's; empty = the system's
+    // Asked once the session is open and the server waits for the message,
+    // before any of it goes out: false ends the session without sending it.
+    // Empty: the message goes out at once.
+    std::function<bool()> cleared;
 };
 
 struct SmtpFailure {

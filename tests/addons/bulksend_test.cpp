@@ -278,6 +278,27 @@ TEST_P(BulkSend, ARunAgainstTheLocalSmtpServerRecordsARefusedRecipientAndGoesOn)
     EXPECT_EQ(server.received().size(), 1);
 }
 
+TEST(BulkMailSession, AMessageWaitsForItsRecipientsMarkAndGoesNowhereWithout)
+{
+    test::TlsSmtpServer server;
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked" : "not marked");
+        const qsizetype before = server.received().size();
+        bool asked = false;
+        core::SmtpAccount a{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("shop@example.tw"), {},
+                            test::tlsFixtureCertificate()};
+        a.cleared = [&] {
+            asked = true;
+            EXPECT_EQ(server.received().size(), before);   // nothing of it is out yet
+            return marked;
+        };
+        const auto failure = core::sendSmtp(a, {QStringLiteral("shop@example.tw"), QStringLiteral("ann@x.tw"), QStringLiteral("s"), QStringLiteral("b"), {}}, false);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(failure.has_value(), !marked);
+        EXPECT_EQ(server.received().size(), before + (marked ? 1 : 0));
+    }
+}
+
 VN_INSTANTIATE_ENGINES(BulkSend);
 
 #include "addons/messaging/bulkwindow.h"

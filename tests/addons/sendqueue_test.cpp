@@ -47,10 +47,16 @@ QStringList received(const QString& log)
     return lines;
 }
 
-QString encode(const store::StoreConfig& c, const QString& jobno, const QString& station, int killAt, const QString& log)
+// Where a child run is killed at its recipient `killAt`: while its session
+// opens and its mark is being committed, once the mark is on disk before
+// the message goes out, or after it went out with the outcome not written.
+enum class KillPoint { WhileMarking = 0, Cleared = 1, HandedOver = 2 };
+
+QString encode(const store::StoreConfig& c, const QString& jobno, const QString& station, int killAt, const QString& log,
+               KillPoint point = KillPoint::HandedOver)
 {
     return QStringList{QString::number(int(c.engine)), c.dataDir, c.host, QString::number(c.port), c.database, c.user,
-                       jobno, station, QString::number(killAt), log}
+                       jobno, station, QString::number(killAt), log, QString::number(int(point))}
         .join(QChar(0x1f));
 }
 
@@ -80,11 +86,11 @@ protected:
             out.append({QStringLiteral("C%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("客戶%1").arg(i), QStringLiteral("c%1@x.tw").arg(i)});
         return out;
     }
-    QProcess* child(const QString& jobno, const QString& station, int killAt)
+    QProcess* child(const QString& jobno, const QString& station, int killAt, KillPoint point = KillPoint::HandedOver)
     {
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildVariable), encode(temp().config, jobno, station, killAt, log));
+        env.insert(QString::fromLatin1(kChildVariable), encode(temp().config, jobno, station, killAt, log, point));
         p->setProcessEnvironment(env);
         p->setProgram(QCoreApplication::applicationFilePath());
         p->setArguments({QStringLiteral("--gtest_filter=SendQueueChild.RunsTheJobOfItsEnvironment")});
@@ -130,14 +136,22 @@ TEST(SendQueueChild, RunsTheJobOfItsEnvironment)
     ASSERT_TRUE(st) << st.message().toStdString();
     const QString jobno = f[6], station = f[7], log = f[9];
     const int killAt = f[8].toInt();
+    const auto point = KillPoint(f[10].toInt());
     auto claimed = claimSendJob(**st, jobno, station);
     ASSERT_TRUE(claimed);
     if (!*claimed)
         return;
-    auto counts = runSendJob(**st, jobno, station, [&](const RecipientRow& r) -> std::optional<QString> {
+    auto counts = runSendJob(**st, jobno, station, [&](const RecipientRow& r, const std::function<bool()>& cleared) -> std::optional<QString> {
+        const bool dies = r.seq == killAt;
+        if (dies && point == KillPoint::WhileMarking)
+            ::raise(SIGKILL);   // wherever the commit of its mark has got to
+        if (!cleared())
+            return QString();
+        if (dies && point == KillPoint::Cleared)
+            ::raise(SIGKILL);
         receive(log + QStringLiteral(".") + station, r);
         receive(log, r);
-        if (r.seq == killAt)
+        if (dies)
             ::raise(SIGKILL);   // handed over, the outcome never written
         return std::nullopt;
     });
@@ -229,6 +243,63 @@ TEST_P(SendQueue, AKilledRunResumesWithThePendingOnesAndLeavesTheOneInFlightUnkn
     open = unfinishedSendJobs(store(), QStringLiteral("mailctm"));
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->isEmpty());
+}
+
+TEST_P(SendQueue, ARunKilledAtAnyPointLeavesEveryHandedOverRecipientSendingOrWithItsOutcome)
+{
+    const struct {
+        KillPoint point;
+        int killAt;
+        bool reached;   // the killed one's message went out
+    } cases[] = {
+        {KillPoint::WhileMarking, 1, false}, {KillPoint::WhileMarking, 4, false}, {KillPoint::Cleared, 1, false},
+        {KillPoint::Cleared, 4, false},      {KillPoint::HandedOver, 1, true},    {KillPoint::HandedOver, 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kill point " << int(c.point) << " at " << c.killAt);
+        QFile::remove(log);
+        const QString j = job(people(6));
+        std::unique_ptr<QProcess> p(child(j, QStringLiteral("station-a"), c.killAt, c.point));
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+        const QStringList arrived = received(log);
+        EXPECT_EQ(arrived.size(), c.killAt - (c.reached ? 0 : 1));
+        // Every message that went out is on record as at least "sending";
+        // every one that did not is pending or "sending".
+        for (int seq = 1; seq <= 6; ++seq) {
+            const int s = state(j, seq);
+            const bool out = arrived.contains(QStringLiteral("%1 c%1@x.tw").arg(seq));
+            if (out) {
+                EXPECT_TRUE(s == int(RecipientState::Sending) || s == int(RecipientState::Sent)) << seq << " is " << s;
+            } else {
+                EXPECT_TRUE(s == int(RecipientState::Pending) || s == int(RecipientState::Sending)) << seq << " is " << s;
+            }
+        }
+        if (c.point != KillPoint::WhileMarking) {
+            EXPECT_EQ(state(j, c.killAt), int(RecipientState::Sending));
+        }
+
+        // Taken over: a message that went out is never sent again by itself;
+        // the rest go once each.
+        auto taken = claimSendJob(store(), j, QStringLiteral("station-b"), QDateTime::currentDateTime().addSecs(600));
+        ASSERT_TRUE(taken);
+        ASSERT_TRUE(*taken);
+        auto counts = runSendJob(store(), j, QStringLiteral("station-b"), receiver());
+        ASSERT_TRUE(counts) << counts.message().toStdString();
+        EXPECT_EQ(counts->sent + counts->unknown, 6);
+        if (c.point == KillPoint::WhileMarking) {
+            EXPECT_LE(counts->unknown, 1);   // the mark may or may not have reached the disk
+        } else {
+            EXPECT_EQ(counts->unknown, 1);
+        }
+        QStringList all = received(log);
+        const qsizetype sends = all.size();
+        all.removeDuplicates();
+        EXPECT_EQ(all.size(), sends);
+        // Each one arrived, or is told as one that may have.
+        for (int seq = 1; seq <= 6; ++seq)
+            EXPECT_TRUE(all.contains(QStringLiteral("%1 c%1@x.tw").arg(seq)) || state(j, seq) == int(RecipientState::Unknown)) << seq;
+    }
 }
 
 TEST_P(SendQueue, CancelLeavesTheRestPendingAndARefusedRecipientDoesNotStopTheRun)

@@ -261,8 +261,14 @@ private:
                 }
             } else if (verb == "DATA") {
                 say(ssl, "354 go on\r\n");
-                while (readLine(ssl, buffer, line) && line != ".")
-                    current.data += line + "\r\n";
+                bool ended = false;
+                while (!ended && readLine(ssl, buffer, line)) {
+                    ended = line == ".";
+                    if (!ended)
+                        current.data += line + "\r\n";
+                }
+                if (!ended)
+                    return;   // a message cut off before its end is not taken, as by any mail server
                 {
                     std::lock_guard lock(m_mutex);
                     m_received.append(current);

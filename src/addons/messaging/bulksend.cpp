@@ -182,9 +182,11 @@ store::Result<BulkOutcome> runBulkJob(store::Store& st, core::Globals& g, const 
         return claimed.status();
     if (!*claimed)
         return store::Status::fail(QStringLiteral("W這批傳送正由另一台工作站執行中"));
-    Deliver deliver;
+    DeliverWhenCleared deliver;
     if (d.channel == SendChannel::Sms) {
-        deliver = [&g, &d, body](const RecipientRow& r) -> std::optional<QString> {
+        deliver = [&g, &d, body](const RecipientRow& r, const std::function<bool()>& cleared) -> std::optional<QString> {
+            if (!cleared())
+                return QString();
             const auto failure = smsSender()(g, r.address, body.trimmed());
             if (!failure)
                 return std::nullopt;
@@ -196,9 +198,13 @@ store::Result<BulkOutcome> runBulkJob(store::Store& st, core::Globals& g, const 
     } else {
         const core::SmtpAccount account = settingsSmtpAccount(g);
         const QString from = settingsMailSender(g);
-        deliver = [&g, &d, account, from, subject, body](const RecipientRow& r) -> std::optional<QString> {
+        // The connection and the server's greeting go on while the
+        // recipient's mark is written; the message waits for it.
+        deliver = [&g, &d, account, from, subject, body](const RecipientRow& r, const std::function<bool()>& cleared) -> std::optional<QString> {
             const core::MailMessage m{from, r.address, subject, crlfText(body), {}};
-            const auto failure = mailSender()(account, m, g.english());
+            core::SmtpAccount session = account;
+            session.cleared = cleared;
+            const auto failure = mailSender()(session, m, g.english());
             if (!failure)
                 return std::nullopt;
             if (!failure->libraryText.isEmpty())

@@ -7,6 +7,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace vn::addons {
 
 namespace {
@@ -15,6 +19,51 @@ const QString kStampFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 constexpr int kRowsPerInsert = 200;
 
 QString stamp(const QDateTime& t) { return t.toString(kStampFormat); }
+
+// One hand-over on a thread of its own, begun before its recipient's
+// "sending" is committed; the message waits at the gate until the caller's
+// thread opens it (the mark is on disk) or shuts it (the mark failed).
+class Flight {
+public:
+    Flight(const DeliverWhenCleared& deliver, const RecipientRow& row)
+        : m_thread([this, &deliver, row] { m_outcome = deliver(row, [this] { return passed(); }); })
+    {
+    }
+    ~Flight()
+    {
+        open(false);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void open(bool go)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_gate) {
+            m_gate = go;
+            m_changed.notify_all();
+        }
+    }
+    // Waits for the hand-over's end.
+    std::optional<QString> outcome()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_outcome;
+    }
+
+private:
+    bool passed()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_gate.has_value(); });
+        return *m_gate;
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<bool> m_gate;
+    std::optional<QString> m_outcome;
+    std::thread m_thread;   // last: it starts once the rest is made
+};
 
 store::Status setRecipient(store::Store& st, const QString& jobno, int seq, RecipientState state, const QString& reason)
 {
@@ -155,6 +204,19 @@ store::Result<QList<RecipientRow>> jobRecipients(store::Store& st, const QString
 store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, const QString& station, const Deliver& deliver,
                                      const RunHooks& hooks)
 {
+    return runSendJob(
+        st, jobno, station,
+        [&deliver](const RecipientRow& row, const std::function<bool()>& cleared) -> std::optional<QString> {
+            if (!cleared())
+                return QString();
+            return deliver(row);
+        },
+        hooks);
+}
+
+store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, const QString& station,
+                                     const DeliverWhenCleared& deliver, const RunHooks& hooks)
+{
     const QVariantMap job{{QStringLiteral("j"), jobno}};
     // A recipient a dead run left in hand-over may have arrived.
     if (store::Status s = st.run(QStringLiteral("UPDATE cr.vxsendrcp SET state = 4, reason = '' WHERE jobno = :j AND state = 1"), job); !s)
@@ -166,9 +228,11 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
     int done = 0;
     bool stopped = false;
     // A recipient's outcome is committed with the next one's "sending", in
-    // one transaction before that one is handed over: each hand-over stays
-    // between the two commits, at one commit a recipient. Before a pause
-    // the outcome is committed at once, so it never waits through one.
+    // one transaction before that one's message goes out: each hand-over
+    // stays between the two commits, at one commit a recipient. The next
+    // session opens while that commit is written; its message waits for
+    // it. Before a pause the outcome is committed at once, so it never
+    // waits through one.
     struct Outcome {
         int seq = 0;
         std::optional<QString> failure;
@@ -191,6 +255,7 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
             unwritten.reset();
             hooks.before(row);
         }
+        Flight flight(deliver, row);   // shut on every way out below but the last
         {
             store::Transaction tx(st);
             if (!tx)
@@ -220,7 +285,8 @@ store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, con
                 return s;
             }
         }
-        unwritten = Outcome{row.seq, hooks.handOver ? hooks.handOver([&] { return deliver(row); }) : deliver(row)};
+        flight.open(true);
+        unwritten = Outcome{row.seq, hooks.handOver ? hooks.handOver([&] { return flight.outcome(); }) : flight.outcome()};
         ++done;
         if (hooks.progress)
             hooks.progress(done, total);

@@ -73,13 +73,20 @@ struct RecipientRow {
 };
 // Hands one recipient over: nullopt when it was accepted, else why not.
 using Deliver = std::function<std::optional<QString>(const RecipientRow& row)>;
+// The same, begun while the recipient's "sending" is being committed: what
+// comes before the message itself (the connection, the greeting, the
+// envelope) may go on meanwhile, but the message goes out only after
+// `cleared` answered true. On false (the mark was not stored) nothing may
+// go out, and the answer is not recorded.
+using DeliverWhenCleared = std::function<std::optional<QString>(const RecipientRow& row, const std::function<bool()>& cleared)>;
 struct RunHooks {
     std::function<bool()> cancelled;                        // asked before each recipient
     std::function<void(int done, int total)> progress;      // before the first recipient and after each
     std::function<void(const RecipientRow& row)> before;     // before each hand-over (a pause between messages)
-    // Runs one hand-over (none: in line). A window runs it beside its own
-    // thread, so it keeps answering while a server is slow; the send
-    // record is written by the caller's thread only.
+    // Waits for one hand-over, which runs on a thread of its own (none: the
+    // run just waits). A window waits beside its own thread, so it keeps
+    // answering while a server is slow; the send record is written by the
+    // caller's thread only.
     std::function<std::optional<QString>(const std::function<std::optional<QString>()>& handOver)> handOver;
 };
 // Runs a claimed job: recipients left "sending" by a dead run become
@@ -88,6 +95,8 @@ struct RunHooks {
 // Answers the counts after the run.
 store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, const QString& station, const Deliver& deliver,
                                      const RunHooks& hooks = {});
+store::Result<SendCounts> runSendJob(store::Store& st, const QString& jobno, const QString& station,
+                                     const DeliverWhenCleared& deliver, const RunHooks& hooks = {});
 
 // Puts the chosen unknown recipients back to pending (after the user was
 // told they may have arrived already).
