@@ -41,6 +41,8 @@
 #include "store/store.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -510,11 +512,11 @@ void BM_VoucherRecnoAfterAChange(benchmark::State& state)
     state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
 }
 
-// The row number after another station committed a change (a memo,
-// paused), the order sampled before: the change moves no row, which the
-// table's row log tells, so the sample stands and the place is counted from
-// it, next to the same floor.
-void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
+// The row number after another station changed the vouchers (paused),
+// the order sampled before: the table's row log tells what moved, so the
+// sample is mended or stands and the place is counted from it, next to the
+// same floor. `change` is the other station's write before the i-th ask.
+void recnoAfterAnotherStation(benchmark::State& state, const std::function<QString(int i)>& change)
 {
     Store& s = *data().store;
     StoreConfig other;
@@ -529,7 +531,7 @@ void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        must((*station)->run(QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1")));
+        must((*station)->run(change(i)));
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
             vn::bench::stop(state, "locate failed");
         state.ResumeTiming();
@@ -540,35 +542,21 @@ void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
     state.counters["samples_mended"] = data().store->ranks().samplesMended();
 }
 
-// The same after another station added a voucher line or took it away
-// again (in turn, paused): the row log names the row, whose place before
-// and after mends the sample.
+// A memo changed: no row moves, the sample stands.
+void BM_VoucherRecnoAfterAnotherStationsChange(benchmark::State& state)
+{
+    recnoAfterAnotherStation(state, [](int) { return QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1"); });
+}
+
+// A voucher line added or taken away again, in turn: the row log names the
+// row, whose place before and after mends the sample.
 void BM_VoucherRecnoAfterAnotherStationsLine(benchmark::State& state)
 {
-    Store& s = *data().store;
-    StoreConfig other;
-    other.dataDir = s.config().dataDir;
-    auto station = Store::open(other);
-    if (!station)
-        qFatal("%s", qPrintable(station.message()));
-    (*station)->catalog().addDatabase(vn::schema::gaDefinition());
-    DataSession session(s);
-    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
-    sampleOrder(c, state);
-    int i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        must((*station)->run(i % 2 == 0 ? QStringLiteral("INSERT INTO ga.acitem (accno, line_no, accdate, dc, itemno, pricea, priceb, memo) "
-                                                         "VALUES ('A1050000', 99, '2024-06-15', 'D', '11010', 1, 0, 'added')")
-                                        : QStringLiteral("DELETE FROM ga.acitem WHERE accno = 'A1050000' AND line_no = 99")));
-        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
-            vn::bench::stop(state, "locate failed");
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(c->recno());
-    }
-    state.counters["samples_read"] = data().store->ranks().samplesRead();
-    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
-    state.counters["samples_mended"] = data().store->ranks().samplesMended();
+    recnoAfterAnotherStation(state, [](int i) {
+        return i % 2 == 0 ? QStringLiteral("INSERT INTO ga.acitem (accno, line_no, accdate, dc, itemno, pricea, priceb, memo) "
+                                           "VALUES ('A1050000', 99, '2024-06-15', 'D', '11010', 1, 0, 'added')")
+                          : QStringLiteral("DELETE FROM ga.acitem WHERE accno = 'A1050000' AND line_no = 99");
+    });
 }
 
 // Its floor: the least a row's number takes, the count of the index range
