@@ -69,7 +69,9 @@ constexpr int kCustomers = 100000;
 // VN_BENCH_GOODS changes it, to see that a find does not grow with the rows.
 const int kGoods = qEnvironmentVariableIntValue("VN_BENCH_GOODS") > 0 ? qEnvironmentVariableIntValue("VN_BENCH_GOODS") : 300000;
 constexpr int kPage = 100;
-constexpr int kDerived = 300000;
+// VN_BENCH_TODOS changes it (the to-dos, registrations and prepayments), to
+// see that a find in their orders does not grow with the rows.
+const int kDerived = qEnvironmentVariableIntValue("VN_BENCH_TODOS") > 0 ? qEnvironmentVariableIntValue("VN_BENCH_TODOS") : 300000;
 
 using vn::bench::must;
 using vn::bench::NoDesktop;

@@ -142,8 +142,12 @@ TableDef MakeTable_WKMSG()
         .tag("wkmsgd", {"tradedate"})
         .tag("vx_okmark", {"okmark", "tradedate", "tradetime"})
         // The browse list orders and finds by each of these (its date
-        // orders: a date, then the number, as one key).
-        .tag("vx_salesno", {"salesno"})
+        // orders: a date, then the number, as one key). The staff key ends
+        // with the row identity, as a page in the staff's name order reads
+        // each staff's items: the server then takes them and counts them on
+        // the index alone, where by the key alone it visits every item's row
+        // (SQLite's indexes end with the row identity anyway).
+        .tag("vx_salesno", {"salesno", "_rid"})
         .tag("vx_datekey", {"(tradedate || tradeno) COLLATE big5"})
         .tag("vx_okkey", {"(okdate || tradeno) COLLATE big5"});
 }

@@ -348,10 +348,12 @@ TEST_P(DeskScreensTest, TodoListOrdersByDateAndNumberStaffNameAndClosingDate)
         ASSERT_TRUE(list->setSortText(QString::fromUtf8(c.label)));
         EXPECT_EQ(order(), c.rows) << c.label;
     }
-    struct Find { const char* label; QString text; const char* found; };
-    for (const Find& f : {Find{"建檔日期", g.dateText(QDate(2026, 1, 1)), "A9"}, Find{"建檔日期", g.dateText(QDate(2025, 12, 31)), "T2"},
-                          Find{"建檔日期", g.dateText(QDate(2027, 1, 1)), "T4"}, Find{"人員名稱", "", "T3"}, Find{"人員名稱", "A", "T2"},
-                          Find{"人員名稱", "Abd", "T1"}, Find{"人員名稱", "齊", ""}, Find{"結案日期", g.dateText(QDate(2026, 1, 3)), "A9"}}) {
+    // The row found and its place in the order (the grid's row).
+    struct Find { const char* label; QString text; const char* found; int row; };
+    for (const Find& f : {Find{"建檔日期", g.dateText(QDate(2026, 1, 1)), "A9", 2}, Find{"建檔日期", g.dateText(QDate(2025, 12, 31)), "T2", 0},
+                          Find{"建檔日期", g.dateText(QDate(2027, 1, 1)), "T4", 4}, Find{"人員名稱", "", "T3", 0}, Find{"人員名稱", "A", "T2", 2},
+                          Find{"人員名稱", "Abd", "T1", 3}, Find{"人員名稱", "王", "T1", 3}, Find{"人員名稱", "齊", "", -1},
+                          Find{"結案日期", g.dateText(QDate(2026, 1, 3)), "A9", 1}}) {
         SCOPED_TRACE(std::string(f.label) + " [" + f.text.toStdString() + "]");
         ASSERT_TRUE(list->setSortText(QString::fromUtf8(f.label)));
         auto found = list->quickFind(f.text);
@@ -359,6 +361,7 @@ TEST_P(DeskScreensTest, TodoListOrdersByDateAndNumberStaffNameAndClosingDate)
         EXPECT_EQ(*found, *f.found != 0);
         if (*found)
             EXPECT_EQ(list->list()->value("tradeno").toString(), QLatin1String(f.found));
+        EXPECT_EQ(list->currentRow(), f.row);
     }
 }
 
