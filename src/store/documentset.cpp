@@ -83,9 +83,14 @@ DocumentSet::~DocumentSet()
     QObject::disconnect(m_follow);
 }
 
-Status DocumentSet::open()
+Status DocumentSet::open() { return openSets(false); }
+
+Status DocumentSet::openForOneNew() { return openSets(true); }
+
+Status DocumentSet::openSets(bool empty)
 {
-    auto header = m_session.openView(m_kind.headerView, Buffering::Row);
+    m_oneNew = empty;
+    auto header = m_session.openView(m_kind.headerView, Buffering::Row, empty);
     if (!header)
         return header.status();
     m_header = *header;
@@ -145,7 +150,7 @@ void DocumentSet::followHeader()
     // A new document starts without lines: nothing stored belongs to it
     // yet, so there is nothing to read (lines stored under a blank number
     // by an older store are no new document's lines).
-    const bool blank = m_header->hasCurrent() && m_header->state() == RowState::Appended;
+    const bool blank = m_header->hasCurrent() ? m_header->state() == RowState::Appended : m_oneNew;
     // What is stored is noted before the lines are read: a save another
     // station makes in between then refuses this one rather than being
     // overwritten unseen.
@@ -656,6 +661,11 @@ Result<QString> DocumentSet::save(const QString& numberIn)
         return failed(written);
     }
     m_storedLast = true;
+    if (m_oneNew) {
+        m_written.clear();
+        m_headerAsWritten = false;
+        return number;
+    }
     if (Status s = showStored(number); !s)
         return Result<QString>::fail(uiText(store().english(), "單據 %1 已存檔,但清單無法重新讀取: %2", "The document %1 is stored, but the list could not be read again: %2")
                                          .arg(number, s.message()));

@@ -142,6 +142,11 @@ public:
     // Opens the header set with row buffering and then every line set with
     // table buffering, filled for the header's first document.
     Status open();
+    // Opens the sets empty, for one new document that is written and then
+    // let go (a receipt made along with a sale): nothing stored is read
+    // before it, and its save does not read the sets again afterwards, so
+    // the set is done with once that save commits.
+    Status openForOneNew();
 
     const DocumentKind& kind() const { return m_kind; }
     Cursor* header() const { return m_header; }
@@ -180,6 +185,7 @@ public:
 
 private:
     Store& store() const;
+    Status openSets(bool empty);
     void followHeader();
     bool linesFollowHeader() const;
     Status lockTables();
@@ -232,6 +238,7 @@ private:
     // effectsLeftHeader).
     bool m_headerAsWritten = false;
     bool m_holdLines = false;   // the header moves; the lines are filled after it
+    bool m_oneNew = false;      // opened for one new document (openForOneNew)
     // What was stored of the current document when it was read (only for
     // a kind that refuses documents changed elsewhere); empty when none.
     QByteArray m_readVersion;

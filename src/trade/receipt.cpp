@@ -180,6 +180,7 @@ ReceiptDocument::ReceiptDocument(core::Globals& g, store::DataSession& session)
 ReceiptDocument::~ReceiptDocument() = default;
 
 Status ReceiptDocument::open() { return m_settlement->open(); }
+Status ReceiptDocument::openForOneNew() { return m_settlement->openForOneNew(); }
 
 Cursor& ReceiptDocument::header() const { return *m_settlement->document().header(); }
 Cursor& ReceiptDocument::documents() const { return *m_settlement->document().lines(0); }
@@ -455,10 +456,11 @@ Result<QString> writeDocumentReceipt(core::Globals& g, store::Store& st, const Q
                                      const Decimal& tdis, std::function<Status(store::Store&)> alongside,
                                      std::function<Result<QString>(store::Store&)> made)
 {
-    // A session of its own: the receipt's cursors live only for this write.
+    // A session of its own: the receipt's cursors live only for this write,
+    // so they neither read a stored receipt before it nor this one after.
     store::DataSession session(st);
     ReceiptDocument receipt(g, session);
-    if (Status s = receipt.open(); !s)
+    if (Status s = receipt.openForOneNew(); !s)
         return s;
     if (Status s = receipt.set().appendNew(); !s)
         return s;

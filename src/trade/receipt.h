@@ -108,6 +108,8 @@ public:
     ReceiptDocument& operator=(const ReceiptDocument&) = delete;
 
     store::Status open() override;
+    // For one new receipt written and let go (see DocumentSet::openForOneNew).
+    store::Status openForOneNew();
     Settlement& settlement() { return *m_settlement; }
     store::DocumentSet& set() override { return m_settlement->document(); }
     store::Cursor& header() const;

@@ -639,6 +639,7 @@ Settlement::Settlement(store::DataSession& session, const core::Globals& g, cons
 Settlement::~Settlement() = default;
 
 Status Settlement::open() { return m_doc->open(); }
+Status Settlement::openForOneNew() { return m_doc->openForOneNew(); }
 
 void Settlement::saveAlongside(std::function<store::Status(store::Store&)> write) { m_run->alongside = std::move(write); }
 void Settlement::saveFirst(std::function<store::Result<QString>(store::Store&)> write)

@@ -100,6 +100,8 @@ public:
     Settlement& operator=(const Settlement&) = delete;
 
     store::Status open() override;
+    // For one new settlement written and let go (see DocumentSet::openForOneNew).
+    store::Status openForOneNew();
     store::DocumentSet& document() { return *m_doc; }
     store::DocumentSet& set() override { return *m_doc; }
     const SettlementKind& kind() const { return m_kind; }

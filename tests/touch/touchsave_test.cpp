@@ -313,6 +313,29 @@ TEST_P(TouchSaveTest, CheckOutStoresTheSaleWithItsStockCreditAndReceipt)
     EXPECT_TRUE(host.order.lines.isEmpty());
 }
 
+// The sale and its receipt fall in the month the customer's closing day
+// gives: a day of 25 moves the 30th into the next month; none (0) keeps
+// the sale's own.
+TEST_P(TouchSaveTest, TheSaleAndItsReceiptTakeTheCustomersMonth)
+{
+    struct Case {
+        const char* debtday;
+        const char* month;
+    };
+    for (const Case& c : {Case{"25", "2701"}, Case{"0", "2612"}}) {
+        SCOPED_TRACE(c.debtday);
+        for (const char* t : {"st.cashtra", "st.cashin", "st.opitem", "st.outp"})
+            run(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        run(QStringLiteral("UPDATE st.ctm SET debtday = %1 WHERE ctmno = 'C1'").arg(QLatin1String(c.debtday)));
+        TouchHost kept = host;
+        auto sale = checkOut(store(), g, host, {.paidAtOnce = true, .cash = Decimal(300)});
+        ASSERT_TRUE(sale) << sale.message().toStdString();
+        EXPECT_EQ(cell(QStringLiteral("SELECT monthsec FROM st.outp WHERE tradeno = '%1'").arg(*sale)), c.month);
+        EXPECT_EQ(cell("SELECT monthsec FROM st.cashin"), c.month);
+        host = kept;
+    }
+}
+
 TEST_P(TouchSaveTest, CheckOutOnCreditAndTheWalkInCustomer)
 {
     host.fgetkey2.clear();

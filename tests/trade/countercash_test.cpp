@@ -140,6 +140,27 @@ TEST_P(CounterCashTest, ChangePartAndSecondPaymentWithoutPoints)
     EXPECT_EQ(mayTakeCounterCash(store(), g, 2, "S1").message(), "S 此筆應收帳款已沖完!!");
 }
 
+// The receipt is written without reading the receipts stored before it:
+// it stores its own header and document row alone, and leaves the last
+// receipt and a document row stored under no receipt number as they were.
+TEST_P(CounterCashTest, AReceiptBesideStoredOnesWritesOnlyItsOwnRows)
+{
+    g.setmark("5", m5_159_points, "0");
+    document("S2", "C1", 300, 300);
+    add("st.cashin", {{"cashino", "K00001"}, {"ctmno", "C1"}, {"datadate", QDate(2026, 12, 2)}, {"cashpay", 300}, {"totpay", 300}});
+    add("st.cashtra", {{"cashino", "K00001"}, {"tradeno", "S2"}, {"tpay", 300}});
+    add("st.cashtra", {{"cashino", ""}, {"tradeno", "S2"}, {"tpay", 7}});
+    auto paid = pay("S1", "400");
+    ASSERT_TRUE(paid) << paid.message().toStdString();
+    EXPECT_EQ(*paid, "K00002");
+    EXPECT_EQ(row("SELECT COUNT(*), MIN(tradeno), SUM(tpay) FROM st.cashtra WHERE cashino = 'K00002'"), "1|S1|400");
+    EXPECT_EQ(row("SELECT ctmno, cashpay, totpay FROM st.cashin WHERE cashino = 'K00002'"), "C1|400|400");
+    EXPECT_EQ(row("SELECT COUNT(*), SUM(tpay) FROM st.cashtra WHERE cashino = 'K00001'"), "1|300");
+    EXPECT_EQ(row("SELECT COUNT(*), SUM(tpay) FROM st.cashtra WHERE cashino = ''"), "1|7");
+    EXPECT_EQ(row("SELECT COUNT(*) FROM st.cashin"), "2");
+    EXPECT_EQ(doc(), "400|600|N|note");
+}
+
 TEST_P(CounterCashTest, PointsEarnedAndRedeemedSettleWithTheDiscount)
 {
     g.setmark("5", m5_159_points, "1");

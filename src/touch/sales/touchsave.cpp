@@ -333,20 +333,27 @@ Status dropOrder(store::Store& st, const OrderTables& t, const QString& table, c
 
 // ---- check-out ----------------------------------------------------------------------
 
-Result<QString> customerOf(store::Store& st, const core::Globals& g, const TouchHost& host)
+// The check-out's customer, with the day his month closes on: read once,
+// so the sale and its receipt fall in the same month.
+struct SaleCustomer {
+    QString code;
+    int debtday = 0;
+};
+
+Result<SaleCustomer> customerOf(store::Store& st, const core::Globals& g, const TouchHost& host)
 {
     const bool en = g.english();
     QString code = host.fgetkey2.trimmed();
     if (code.isEmpty())
         code = TouchSettings(g).walkInCustomer();
     if (code.isEmpty())
-        return Result<QString>::fail(uiText(en, "S 請輸入客戶編號", "S Enter the customer's code"));
-    auto found = st.scalar(QStringLiteral("SELECT COUNT(*) FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), code}});
+        return Result<SaleCustomer>::fail(uiText(en, "S 請輸入客戶編號", "S Enter the customer's code"));
+    auto found = st.exec(QStringLiteral("SELECT debtday FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), code}});
     if (!found)
         return found.status();
-    if (found->toInt() == 0)
-        return Result<QString>::fail(uiText(en, "S 客戶 %1 不存在", "S Customer %1 is not on file").arg(code));
-    return code;
+    if (!found->next())
+        return Result<SaleCustomer>::fail(uiText(en, "S 客戶 %1 不存在", "S Customer %1 is not on file").arg(code));
+    return SaleCustomer{code, trade::wholeOf(found->value(0))};
 }
 
 // The order's currency; none: the sale's default one, as a new sale takes it.
@@ -361,11 +368,8 @@ QString saleCurrency(const core::Globals& g, const TouchHeader& h)
 // The sales document of the order: its header and one line per goods line,
 // stored by the writer of sales made from other documents.
 Status writeSale(store::Store& st, core::Globals& g, const trade::MadeSale& sale, const TouchOrder& order, const Totals& totals,
-                 const QString& tradeno, const QString& customer, const QDate& date)
+                 const QString& tradeno, const QString& customer, const QString& monthsec, const QDate& date)
 {
-    auto closing = st.scalar(QStringLiteral("SELECT debtday FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), customer}});
-    if (!closing)
-        return closing.status();
     const TouchHeader& h = order.header;
     const Decimal amount = totals.amount;
     const Decimal tax = totals.tax.rounded(0);
@@ -382,7 +386,7 @@ Status writeSale(store::Store& st, core::Globals& g, const trade::MadeSale& sale
                      {QStringLiteral("sendtype"), h.sendtype.trimmed()},
                      {QStringLiteral("curtype"), saleCurrency(g, h)},
                      {QStringLiteral("exrate"), QVariant::fromValue(h.exrate.isZero() ? Decimal(1) : h.exrate)},
-                     {QStringLiteral("monthsec"), trade::getdebtm(g, trade::wholeOf(*closing), date)}};
+                     {QStringLiteral("monthsec"), monthsec}};
     source.header = {{"ctmno", QStringLiteral(":c")},         {"tradedate", QStringLiteral(":d")},    {"taxmark", QStringLiteral(":taxmark")},
                      {"amount", QStringLiteral(":amount")},   {"tax", QStringLiteral(":tax")},        {"tamount", QStringLiteral(":tamount")},
                      {"salesno", QStringLiteral(":salesno")}, {"sendtype", QStringLiteral(":sendtype")}, {"curtype", QStringLiteral(":curtype")},
@@ -485,7 +489,7 @@ Result<CheckOutOffer> checkOutOffer(store::Store& st, core::Globals& g, TouchHos
     auto customer = customerOf(st, g, host);
     if (!customer)
         return customer.status();
-    auto points = pointsOf(st, g, host, copy, *customer, offer.due, saleRow(g, host, *customer, totals, date));
+    auto points = pointsOf(st, g, host, copy, customer->code, offer.due, saleRow(g, host, customer->code, totals, date));
     if (!points)
         return points.status();
     offer.points = *points;
@@ -502,11 +506,12 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
     const QDate date = host._xtoday.isValid() ? host._xtoday : g._xtoday;
     auto customer = customerOf(st, g, host);
     if (!customer)
-        return customer;
+        return customer.status();
+    const QString monthsec = trade::getdebtm(g, customer->debtday, date);
     const Totals totals = orderTotals(host, payment.totals);
     const Decimal due = totals.amount + totals.tax.rounded(0);
-    QVariantMap document = saleRow(g, host, *customer, totals, date);
-    auto points = pointsOf(st, g, host, payment.totals, *customer, due, document);
+    QVariantMap document = saleRow(g, host, customer->code, totals, date);
+    auto points = pointsOf(st, g, host, payment.totals, customer->code, due, document);
     if (!points)
         return points.status();
     // Points move only on the receipt: an order that redeems or earns by its
@@ -539,7 +544,7 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         tradeno = *next;
         if (tradeno.isEmpty())
             return Status::fail(handNumbered);
-        if (Status w = writeSale(s, g, sale, host.order, totals, tradeno, *customer, date); !w)
+        if (Status w = writeSale(s, g, sale, host.order, totals, tradeno, customer->code, monthsec, date); !w)
             return w;
         if (!payment.table.trimmed().isEmpty())
             return removeOrder(s, kOpenOrder, payment.table);
@@ -554,7 +559,7 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         // than is due; the rest is change, noted on the sale's remark) and
         // records the points the sale earns and redeems.
         trade::CounterCash c;
-        c.ctmno = *customer;
+        c.ctmno = customer->code;
         c.due = due;
         c.openUnpaid = due;
         c.unpaid = due;
@@ -565,10 +570,7 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
         c.addPoints = points->earned;
         c.cutPoints = points->redeemed;
         trade::counterCashLeft(c);
-        auto month = st.scalar(QStringLiteral("SELECT debtday FROM st.ctm WHERE ctmno = :c"), {{QStringLiteral("c"), *customer}});
-        if (!month)
-            return month.status();
-        document.insert(QStringLiteral("monthsec"), trade::getdebtm(g, trade::wholeOf(*month), date));
+        document.insert(QStringLiteral("monthsec"), monthsec);
         c.document = document;
         auto taken = trade::confirmCounterCash(c, g);
         if (!taken)
