@@ -472,8 +472,9 @@ void BM_VoucherRecnoAfterLocate(benchmark::State& state)
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
 }
 
-// The current row's number alone after a locate: a count of the rows before it.
-void BM_VoucherRecnoAlone(benchmark::State& state)
+// The current row's number after a locate, the order sampled before:
+// `writer` (none: nobody) runs `change(i)` before the i-th ask, paused.
+void recnoAsks(benchmark::State& state, Store* writer, const std::function<QString(int i)>& change)
 {
     DataSession session(*data().store);
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
@@ -481,57 +482,8 @@ void BM_VoucherRecnoAlone(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
-            vn::bench::stop(state, "locate failed");
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(c->recno());
-    }
-    state.counters["samples_read"] = data().store->ranks().samplesRead();
-    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
-}
-
-// The row number after this station changed a row (a memo, paused): the
-// change moves no row of the order, so the store's sample of the order
-// stands and the place is counted from it as before.
-void BM_VoucherRecnoAfterAChange(benchmark::State& state)
-{
-    Store& s = *data().store;
-    DataSession session(s);
-    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
-    sampleOrder(c, state);
-    int i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        must(s.run(QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1")));
-        if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
-            vn::bench::stop(state, "locate failed");
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(c->recno());
-    }
-    state.counters["samples_read"] = data().store->ranks().samplesRead();
-    state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
-}
-
-// The row number after another station changed the vouchers (paused),
-// the order sampled before: the table's row log tells what moved, so the
-// sample is mended or stands and the place is counted from it, next to the
-// same floor. `change` is the other station's write before the i-th ask.
-void recnoAfterAnotherStation(benchmark::State& state, const std::function<QString(int i)>& change)
-{
-    Store& s = *data().store;
-    StoreConfig other;
-    other.dataDir = s.config().dataDir;
-    auto station = Store::open(other);
-    if (!station)
-        qFatal("%s", qPrintable(station.message()));
-    (*station)->catalog().addDatabase(vn::schema::gaDefinition());
-    DataSession session(s);
-    Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
-    sampleOrder(c, state);
-    int i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        must((*station)->run(change(i)));
+        if (writer)
+            must(writer->run(change(i)));
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
             vn::bench::stop(state, "locate failed");
         state.ResumeTiming();
@@ -540,6 +492,31 @@ void recnoAfterAnotherStation(benchmark::State& state, const std::function<QStri
     state.counters["samples_read"] = data().store->ranks().samplesRead();
     state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
     state.counters["samples_mended"] = data().store->ranks().samplesMended();
+}
+
+// The row number alone: a count of the rows before it from the sample.
+void BM_VoucherRecnoAlone(benchmark::State& state) { recnoAsks(state, nullptr, {}); }
+
+// The row number after this station changed a row (a memo): the change
+// moves no row of the order, so the store's sample of the order stands and
+// the place is counted from it as before.
+void BM_VoucherRecnoAfterAChange(benchmark::State& state)
+{
+    recnoAsks(state, data().store.get(), [](int) { return QStringLiteral("UPDATE ga.acitem SET memo = memo WHERE _rid = 1"); });
+}
+
+// The row number after another station changed the vouchers: the table's
+// row log tells what moved, so the sample is mended or stands and the place
+// is counted from it, next to the same floor.
+void recnoAfterAnotherStation(benchmark::State& state, const std::function<QString(int i)>& change)
+{
+    StoreConfig other;
+    other.dataDir = data().store->config().dataDir;
+    auto station = Store::open(other);
+    if (!station)
+        qFatal("%s", qPrintable(station.message()));
+    (*station)->catalog().addDatabase(vn::schema::gaDefinition());
+    recnoAsks(state, (*station).get(), change);
 }
 
 // A memo changed: no row moves, the sample stands.
