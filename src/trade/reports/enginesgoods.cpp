@@ -7,7 +7,6 @@
 #include "core/globals.h"
 #include "core/settingpositions.h"
 #include "core/textsplit.h"
-#include "masters/customerreports.h"
 #include "store/big5.h"
 #include "store/dialect.h"
 #include "store/roundedproduct.h"
@@ -17,7 +16,8 @@
 
 #include <QHash>
 #include <algorithm>
-#include <array>
+#include <string>
+#include <unordered_map>
 
 namespace vn::trade::reports {
 
@@ -38,8 +38,6 @@ int amountDecimals(const core::Globals& g)
     const int d = g.getmark(trade::m252_amountdec, 1).trimmed().toInt(&ok);
     return ok ? d : 0;
 }
-
-QString rate(const QString& alias) { return QStringLiteral("(CASE WHEN COALESCE(%1.exrate, 0) = 0 THEN 1 ELSE %1.exrate END)").arg(alias); }
 
 Decimal decimalOf(store::Store& st, const QVariant& v, const char* notation = "N(16,4)")
 {
@@ -121,11 +119,48 @@ Result<LineSums> lineSums(const RowSource& rows, int amountDecimals)
     return out;
 }
 
+namespace {
+
+// One key's figures (a goods, or a goods in a warehouse) as the period's
+// lines stream past: the exact sums, and per side (sales, returns) the
+// side's first customer in code order with that customer's first line as
+// stored.
+struct GoodsSums {
+    QByteArray goods, stock;
+    Decimal qty, amount, pqty1, pqty2, pqty4;
+    struct First {
+        bool seen = false;
+        QByteArray ctm;
+        qint64 rid = 0;
+    } first[2];
+    // The side whose first line gives the row its values: a sale's before any return's.
+    int side() const { return first[0].seen ? 0 : 1; }
+};
+
+// The decimals a table's numeric column is stored at (4 when unknown).
+int storedDecimals(const store::TableDef* t, QLatin1String column)
+{
+    if (t)
+        for (const FieldDef& f : t->fields)
+            if (f.name == column)
+                return f.decimals;
+    return 4;
+}
+
+} // namespace
+
 // Goods sales totals: the sales lines of the four ranges (and the returns
 // while the first box is ticked, negated, at the goods' average cost), one
 // row per goods with its first line's values in customer and goods order.
 // With the second box: one row per goods and warehouse at today's master
 // cost (main 328), one report per warehouse in code order.
+//
+// The period's lines are read once, in the documents' date order, and
+// grouped here in a hash: an engine's GROUP BY would sort every line of the
+// period first. Each line's amount is rounded as the statements round it
+// (store::roundedProduct) and the sums are exact, so both engines give the
+// same figures to the last digit. Every output reads all of the rows before
+// its first page (the page count comes first), so no page is grouped apart.
 Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const ReportKind& kind, const Selection& s,
                            const std::function<Status(ReportRun&)>& each, const std::function<bool()>& stop)
 {
@@ -151,143 +186,171 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
                              {QStringLiteral("gt"), rtrim(s.goods.to)},
                              {QStringLiteral("wf"), rtrim(s.stocks.from)},
                              {QStringLiteral("wt"), rtrim(s.stocks.to)}};
-    const bool sqlite = st.engine() == store::Engine::SQLite;
     const bool withReturns = s.check && kind.returnLineTable;
-    // The lines of a side under the aliases given: the four ranges, and the
-    // period on the documents too, so their date index drives the pass.
-    auto period = [](const QString& i, const QString& h) {
-        return QStringLiteral("%1.tradedate BETWEEN :df AND :dt AND %1.goodno BETWEEN :gf AND :gt AND %1.ctmno BETWEEN :cf AND :ct "
-                              "AND COALESCE(%2.stno, '') BETWEEN :wf AND :wt AND %2.tradedate >= :df AND %2.tradedate <= :dt")
-            .arg(i, h);
-    };
-    auto lines = [&](bool returns, const QString& i, const QString& h, const QString& where) -> QString {
-        return QStringLiteral("st.%1 %3 LEFT JOIN st.%2 %4 ON %4.tradeno = %3.tradeno WHERE %5")
-            .arg(QLatin1String(returns ? kind.returnLineTable : kind.lineTable), QLatin1String(returns ? kind.returnHeaderTable : kind.headerTable), i, h,
-                 where);
-    };
-    // SQLite groups by the codes' bytes, which name the same groups as the
-    // texts' order at a fraction of its cost; the groups alone are ordered
-    // by the texts at the end.
-    const QString bytes = sqlite ? QStringLiteral(" COLLATE BINARY") : QString();
-    const QString key = byStock ? QStringLiteral("i.goodno%1, COALESCE(h.stno, '')%1").arg(bytes) : QStringLiteral("i.goodno") + bytes;
-    // A side's sums per key, with its first customer in code order.
-    auto sums = [&](bool returns, const QString& where) -> QString {
-        const QString qty = returns ? QStringLiteral("(-i.tradeqty)") : QStringLiteral("i.tradeqty");
-        const QString amount = store::roundedProductSql(st.dialect(), dec, QStringLiteral("1"), {qty, QStringLiteral("i.saleprice"), rate(QStringLiteral("h"))});
-        auto neg = [&](const char* c) -> QString { return (returns ? QStringLiteral("-i.") : QStringLiteral("i.")) + QLatin1String(c); };
-        return QStringLiteral("SELECT i.goodno AS vn_goods, %1 AS vn_stock, %7 AS vn_side, SUM(%2) AS tradeqty, SUM(%3) AS gamount, SUM(%4) AS pqty1, "
-                              "SUM(%5) AS pqty2, SUM(%6) AS pqty4, MIN(i.ctmno) AS vn_ctm FROM %8 GROUP BY %9")
-            .arg(byStock ? QStringLiteral("COALESCE(h.stno, '')") : QStringLiteral("''"), qty, byStock ? QStringLiteral("0") : amount, neg("pqty1"),
-                 neg("pqty2"), neg("pqty4"))
-            .arg(returns ? 1 : 0)
-            .arg(lines(returns, QStringLiteral("i"), QStringLiteral("h"), where), key);
-    };
-    // Both sides' sums per key; a key's first line is a sale's, else a
-    // return's: the first customer's first line as stored (at most one row
-    // of each side, so the customer needs no order here).
-    auto grouped = [&](const QString& where) {
-        return withReturns ? QStringLiteral("SELECT b.vn_goods, b.vn_stock, MIN(b.vn_side) AS vn_side, SUM(b.tradeqty) AS tradeqty, SUM(b.gamount) AS gamount, "
-                                     "SUM(b.pqty1) AS pqty1, SUM(b.pqty2) AS pqty2, SUM(b.pqty4) AS pqty4, "
-                                     "COALESCE(MIN(CASE WHEN b.vn_side = 0 THEN b.vn_ctm END), MIN(b.vn_ctm)) AS vn_ctm "
-                                     "FROM (%1 UNION ALL %2) b GROUP BY b.vn_goods%3, b.vn_stock%3")
-                          .arg(sums(false, where), sums(true, where), bytes)
-                    : sums(false, where);
-    };
-    // The first line of a key's side, found by the lines' index of goods and customer.
-    auto first = [&](bool returns) -> QString {
-        QString sql = QStringLiteral("(SELECT MIN(x._rid) FROM %1 AND x.goodno = s.vn_goods AND x.ctmno = s.vn_ctm")
-                          .arg(lines(returns, QStringLiteral("x"), QStringLiteral("y"), period(QStringLiteral("x"), QStringLiteral("y"))));
-        if (byStock)
-            sql += QStringLiteral(" AND COALESCE(y.stno, '') = s.vn_stock");
-        return sql + QStringLiteral(")");
-    };
-    const QString firstRid = withReturns ? QStringLiteral("CASE WHEN s.vn_side = 0 THEN %1 ELSE %2 END").arg(first(false), first(true)) : first(false);
-    // The first line's own values; a return's cost is the goods' average cost.
-    const QString lineTable = QLatin1String(kind.lineTable), headerTable = QLatin1String(kind.headerTable);
-    QString joined = QStringLiteral(" s LEFT JOIN st.%1 fi ON s.vn_side = 0 AND fi._rid = s.vn_first LEFT JOIN st.%2 fh ON fh.tradeno = fi.tradeno")
-                         .arg(lineTable, headerTable);
-    auto firstOf = [&](const char* column) -> QString {
-        return withReturns ? QStringLiteral("COALESCE(fi.%1, fr.%1)").arg(QLatin1String(column)) : QStringLiteral("fi.") + QLatin1String(column);
-    };
-    auto headerOf = [&](const char* column, const char* empty) -> QString {
-        return withReturns ? QStringLiteral("COALESCE(fh.%1, frh.%1, %2)").arg(QLatin1String(column), QLatin1String(empty))
-                           : QStringLiteral("COALESCE(fh.%1, %2)").arg(QLatin1String(column), QLatin1String(empty));
-    };
-    if (withReturns)
-        joined += QStringLiteral(" LEFT JOIN st.%1 fr ON s.vn_side = 1 AND fr._rid = s.vn_first LEFT JOIN st.%2 frh ON frh.tradeno = fr.tradeno")
-                    .arg(QLatin1String(kind.returnLineTable), QLatin1String(kind.returnHeaderTable));
-    joined += QStringLiteral(" LEFT JOIN st.goods g ON g._rid = (SELECT MIN(y._rid) FROM st.goods y WHERE y.goodno = s.vn_goods)"
-                           " LEFT JOIN st.ctm c ON c._rid = (SELECT MIN(x._rid) FROM st.ctm x WHERE x.ctmno = s.vn_ctm)");
-    const QString cost = !costs || byStock ? QStringLiteral("0")
-                         : withReturns     ? QStringLiteral("CASE WHEN s.vn_side = 0 THEN fi.cost ELSE COALESCE(g.cost, 0) END")
-                                           : QStringLiteral("fi.cost");
-    const QStringList summed = byStock ? QStringList{QStringLiteral("tradeqty"), QStringLiteral("pqty1"), QStringLiteral("pqty2"), QStringLiteral("pqty4")}
-                                       : QStringList{QStringLiteral("tradeqty"), QStringLiteral("gamount"), QStringLiteral("pqty1"),
-                                                     QStringLiteral("pqty2"), QStringLiteral("pqty4")};
-    const QHash<QString, QString> taken{{QStringLiteral("goodno"), QStringLiteral("s.vn_goods")},
-                                        {QStringLiteral("saleprice"), firstOf("saleprice")},
-                                        {QStringLiteral("cost"), cost},
-                                        {QStringLiteral("gamount"), QStringLiteral("0")},
-                                        {QStringLiteral("ctmno"), QStringLiteral("s.vn_ctm")},
-                                        {QStringLiteral("tax"), headerOf("tax", "0")},
-                                        {QStringLiteral("taxmark"), headerOf("taxmark", "0")},
-                                        {QStringLiteral("exrate"), headerOf("exrate", "0")},
-                                        {QStringLiteral("stno"), byStock ? QStringLiteral("s.vn_stock") : headerOf("stno", "''")},
-                                        {QStringLiteral("goodname"), QStringLiteral("COALESCE(g.goodname, '')")},
-                                        {QStringLiteral("gunit"), QStringLiteral("COALESCE(g.unit, '')")},
-                                        {QStringLiteral("ctmname"), QStringLiteral("COALESCE(c.ctmname, '')")}};
-    QStringList outer, names;
-    for (const FieldDef& f : fields) {
-        outer.append((summed.contains(f.name) ? QStringLiteral("s.") + f.name : taken.value(f.name)) + QStringLiteral(" AS ") + f.name);
-        names.append(QStringLiteral("t.") + f.name);
+    auto lineTable = [&](int side) { return QLatin1String(side ? kind.returnLineTable : kind.lineTable); };
+    auto headerTable = [&](int side) { return QLatin1String(side ? kind.returnHeaderTable : kind.headerTable); };
+
+    // Every line of the four ranges, side by side. The period stays on the
+    // documents too, so their date index drives the pass.
+    std::vector<GoodsSums> groups;
+    {
+        std::unordered_map<std::string, std::size_t> at;
+        std::string key;
+        for (int side = 0; side < (withReturns ? 2 : 1); ++side) {
+            const store::TableDef* t = st.catalog().table(QStringLiteral("st.") + lineTable(side));
+            const store::TableDef* h = st.catalog().table(QStringLiteral("st.") + headerTable(side));
+            const int qtyDec = storedDecimals(t, QLatin1String("tradeqty")), priceDec = storedDecimals(t, QLatin1String("saleprice")),
+                      rateDec = storedDecimals(h, QLatin1String("exrate")), pqtyDec[3] = {storedDecimals(t, QLatin1String("pqty1")),
+                                                                                           storedDecimals(t, QLatin1String("pqty2")),
+                                                                                           storedDecimals(t, QLatin1String("pqty4"))};
+            auto q = st.readForwards(QStringLiteral("SELECT i.goodno, COALESCE(h.stno, ''), i.ctmno, i._rid, i.tradeqty, i.saleprice, h.exrate, "
+                                                    "i.pqty1, i.pqty2, i.pqty4 FROM st.%1 i LEFT JOIN st.%2 h ON h.tradeno = i.tradeno "
+                                                    "WHERE i.tradedate BETWEEN :df AND :dt AND i.goodno BETWEEN :gf AND :gt AND i.ctmno BETWEEN :cf AND :ct "
+                                                    "AND COALESCE(h.stno, '') BETWEEN :wf AND :wt AND h.tradedate >= :df AND h.tradedate <= :dt")
+                                         .arg(lineTable(side), headerTable(side)),
+                                     params);
+            if (!q)
+                return q.status();
+            store::StatementResult* typed = store::StatementResult::of(*q);
+            if (!typed)
+                return Status::fail(QStringLiteral("goods sales totals: the store's driver reads no typed rows"));
+            while (q->next()) {
+                const QByteArrayView goods = typed->utf8At(0), stock = typed->utf8At(1);
+                key.assign(goods.data(), std::size_t(goods.size()));
+                if (byStock) {
+                    key.push_back('\0');
+                    key.append(stock.data(), std::size_t(stock.size()));
+                }
+                auto [it, added] = at.try_emplace(key, groups.size());
+                if (added) {
+                    GoodsSums fresh{QByteArray(goods.data(), goods.size()), byStock ? QByteArray(stock.data(), stock.size()) : QByteArray(),
+                                    Decimal(0, qtyDec), Decimal(0, dec), Decimal(0, pqtyDec[0]), Decimal(0, pqtyDec[1]), Decimal(0, pqtyDec[2]), {}};
+                    groups.push_back(std::move(fresh));
+                }
+                GoodsSums& sum = groups[it->second];
+                // The side's first customer in code order, and that customer's first line.
+                GoodsSums::First& first = sum.first[side];
+                const QByteArrayView ctm = typed->utf8At(2);
+                const qint64 rid = typed->integerAt(3);
+                if (!first.seen || (ctm == first.ctm ? rid < first.rid : store::big5Compare(ctm.data(), int(ctm.size()), first.ctm.constData(), int(first.ctm.size())) < 0)) {
+                    if (!first.seen || ctm != first.ctm)
+                        first.ctm = QByteArray(ctm.data(), ctm.size());
+                    first.seen = true;
+                    first.rid = rid;
+                }
+                // A return counts negated.
+                Decimal qty = typed->decimalAt(4, qtyDec);
+                Decimal pqty[3] = {typed->decimalAt(7, pqtyDec[0]), typed->decimalAt(8, pqtyDec[1]), typed->decimalAt(9, pqtyDec[2])};
+                if (side) {
+                    qty = -qty;
+                    for (Decimal& p : pqty)
+                        p = -p;
+                }
+                sum.qty += qty;
+                sum.pqty1 += pqty[0];
+                sum.pqty2 += pqty[1];
+                sum.pqty4 += pqty[2];
+                // Per warehouse the amount is today's cost, set below.
+                if (!byStock) {
+                    Decimal rate = typed->decimalAt(6, rateDec);
+                    if (rate.isZero())
+                        rate = Decimal(1);
+                    sum.amount += store::roundedProduct({qty, typed->decimalAt(5, priceDec), rate}, Decimal(1), dec);
+                }
+            }
+            if (Status read = st.readStatus(*q); !read)
+                return read;
+        }
     }
-    // The whole statement over the lines that `where` takes.
-    auto statement = [&](const QString& where, bool = true) -> Result<QString> {
-        return QStringLiteral("(SELECT %1 FROM (SELECT s.*, %2 AS vn_first FROM (%3) s)%4) t").arg(outer.join(QStringLiteral(", ")), firstRid, grouped(where), joined);
-    };
-    reporting::StoreQuery q;
-    q.columns = names;
-    q.fields = fields;
-    q.params = params;
-    q.keys = byStock ? QStringList{QStringLiteral("t.stno"), QStringLiteral("t.goodno")} : QStringList{QStringLiteral("t.goodno")};
-    const QString byDate = period(QStringLiteral("i"), QStringLiteral("h"));
-    // `select` over the period's lines of each side the report takes.
-    auto overSides = [&](const QString& select) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select, lines(false, QStringLiteral("i"), QStringLiteral("h"), byDate));
-        if (withReturns)
-            sql += QStringLiteral(" UNION ALL SELECT %1 FROM %2").arg(select, lines(true, QStringLiteral("i"), QStringLiteral("h"), byDate));
-        return sql;
-    };
-    // A short period by goods hands its first page before the rest is
-    // grouped: the first page's goods by their index of the lines, the rest
-    // by the documents' dates. Whether anything is taken at all is asked first.
-    if (!byStock && sqlite && pagedPeriod(s)) {
-        auto taken = st.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(overSides(QStringLiteral("1"))), params);
-        if (!taken)
-            return taken.status();
-        if (taken->toInt() == 0)
-            return -1;
-        // The goods' index alone drives the first page: every other range is tested.
-        QStringList tested;
-        for (const auto& [column, from, to] : {std::array<const char*, 3>{"i.tradedate", "df", "dt"}, {"i.ctmno", "cf", "ct"}, {"h.tradedate", "df", "dt"}})
-            tested.append(reporting::testedRange(QLatin1String(column), QLatin1String(from), QLatin1String(to)));
-        const QString byKey = tested.join(QStringLiteral(" AND ")) + QStringLiteral(" AND COALESCE(h.stno, '') BETWEEN :wf AND :wt");
-        auto run = pagedTotalsRun(g, st, kind, QStringLiteral("goodno"), q, statement, byKey, byDate, [](ReportTable&) {}, kind.layout(1));
-        if (!run)
-            return run.status();
-        if (Status done = each(*run); !done)
-            return done;
-        return 1;
+    if (groups.empty())
+        return byStock ? 0 : -1;
+    // Goods in their characters' order; per warehouse the warehouses first,
+    // as the store orders their codes with the blank one for none: the
+    // embedded engine by bytes, the server in characters.
+    const bool stockBytes = st.engine() == store::Engine::SQLite;
+    auto big5Less = [](const QByteArray& a, const QByteArray& b) { return store::big5Compare(a.constData(), int(a.size()), b.constData(), int(b.size())) < 0; };
+    std::sort(groups.begin(), groups.end(), [&](const GoodsSums& a, const GoodsSums& b) {
+        if (byStock && a.stock != b.stock)
+            return stockBytes ? a.stock < b.stock : big5Less(a.stock, b.stock);
+        return big5Less(a.goods, b.goods);
+    });
+
+    // The first lines' own values with their documents, goods and customers,
+    // read by row identity a block at a time.
+    ReportTable table(fields);
+    for (std::size_t n = 0; n < groups.size(); ++n) {
+        const int r = table.appendRow();
+        const GoodsSums& sum = groups[n];
+        auto set = [&](const char* column, const Decimal& v) {
+            const int c = table.column(QString::fromLatin1(column));
+            table.setTyped(r, c, v.rounded(fields[c].decimals));
+        };
+        table.setTypedUtf8(r, 0, sum.goods);
+        set("tradeqty", sum.qty);
+        set("pqty1", sum.pqty1);
+        set("pqty2", sum.pqty2);
+        set("pqty4", sum.pqty4);
+        set("gamount", byStock ? Decimal(0, 3) : sum.amount);
+        table.setTypedUtf8(r, table.column(u"ctmno"), sum.first[sum.side()].ctm);
+        if (byStock)
+            table.setTypedUtf8(r, table.column(u"stno"), sum.stock);
+    }
+    {
+        constexpr std::size_t kBlock = 500;
+        const int priceCol = table.column(u"saleprice"), costCol = table.column(u"cost"), taxCol = table.column(u"tax"),
+                  markCol = table.column(u"taxmark"), rateCol = table.column(u"exrate"), stockCol = table.column(u"stno"),
+                  nameCol = table.column(u"goodname"), unitCol = table.column(u"gunit"), ctmNameCol = table.column(u"ctmname");
+        for (int side = 0; side < (withReturns ? 2 : 1); ++side) {
+            std::vector<int> rows;
+            for (std::size_t n = 0; n < groups.size(); ++n)
+                if (groups[n].side() == side)
+                    rows.push_back(int(n));
+            const QString sql = QStringLiteral("SELECT fi._rid, fi.saleprice, fi.cost, fh.tax, fh.taxmark, fh.exrate, fh.stno, g.goodname, g.unit, g.cost, "
+                                               "c.ctmname FROM st.%1 fi LEFT JOIN st.%2 fh ON fh.tradeno = fi.tradeno %3 %4 WHERE fi._rid IN (%5)")
+                                    .arg(lineTable(side), headerTable(side), st.dialect().firstRowJoinSql(QStringLiteral("st.goods"), QStringLiteral("g"), QStringLiteral("goodno"), QStringLiteral("fi.goodno")),
+                                         st.dialect().firstRowJoinSql(QStringLiteral("st.ctm"), QStringLiteral("c"), QStringLiteral("ctmno"), QStringLiteral("fi.ctmno")));
+            for (std::size_t from = 0; from < rows.size(); from += kBlock) {
+                const std::size_t to = std::min(rows.size(), from + kBlock);
+                QHash<qint64, int> rowOf;
+                QVariantList rids;
+                QStringList marks;
+                for (std::size_t k = from; k < to; ++k) {
+                    const qint64 rid = groups[std::size_t(rows[k])].first[side].rid;
+                    rowOf.insert(rid, rows[k]);
+                    rids.append(rid);
+                    marks.append(QStringLiteral("?"));
+                }
+                auto q = st.execPositional(sql.arg(marks.join(u',')), rids);
+                if (!q)
+                    return q.status();
+                store::StatementResult* typed = store::StatementResult::of(*q);
+                if (!typed)
+                    return Status::fail(QStringLiteral("goods sales totals: the store's driver reads no typed rows"));
+                while (q->next()) {
+                    const auto it = rowOf.constFind(typed->integerAt(0));
+                    if (it == rowOf.constEnd())
+                        continue;
+                    const int r = *it;
+                    table.setTyped(r, priceCol, typed->decimalAt(1, 4));
+                    // A return's cost is the goods' average cost; per warehouse today's, set below.
+                    table.setTyped(r, costCol, !costs || byStock ? Decimal(0, 4) : typed->decimalAt(side ? 9 : 2, 4));
+                    table.setTyped(r, taxCol, typed->decimalAt(3, 0));
+                    table.setTyped(r, markCol, typed->decimalAt(4, 0));
+                    table.setTyped(r, rateCol, typed->decimalAt(5, 4));
+                    if (!byStock)
+                        table.setTypedUtf8(r, stockCol, typed->utf8At(6));
+                    table.setTypedUtf8(r, nameCol, typed->utf8At(7));
+                    table.setTypedUtf8(r, unitCol, typed->utf8At(8));
+                    table.setTypedUtf8(r, ctmNameCol, typed->utf8At(10));
+                }
+                if (Status read = st.readStatus(*q); !read)
+                    return read;
+            }
+        }
     }
     if (!byStock) {
-        q.from = *statement(byDate);
-        auto table = masters::queryRows(st, q);
-        if (!table)
-            return table.status();
-        if (table->rowCount() == 0)
-            return -1;
         ReportRun run;
-        run.table = std::make_shared<ReportTable>(std::move(*table));
+        run.table = std::make_shared<ReportTable>(std::move(table));
         run.rows = run.table;
         run.layout = kind.layout(1);
         run.variables = reportDecimals(g);
@@ -312,62 +375,32 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     auto stockNames = namesOf(st, QStringLiteral("SELECT stno, stname FROM st.stock ORDER BY stno, _rid"), {});
     if (!stockNames)
         return stockNames.status();
-    int printed = 0;
-    bool stopped = false;
-    // The warehouses of the lines `where` takes, each a report at today's cost.
-    auto handStocks = [&](const QString& where) -> Status {
-        q.from = *statement(where);
-        auto table = masters::queryRows(st, q);
-        if (!table)
-            return table.status();
-        const int goodCol = table->column(u"goodno"), qtyCol = table->column(u"tradeqty"), costCol = table->column(u"cost"),
-                  amountCol = table->column(u"gamount"), stockCol = table->column(u"stno");
-        QStringList stockCodes;
-        for (int r = 0; r < table->rowCount(); ++r) {
-            const Decimal cost = costOf.value(table->value(r, goodCol).toString(), Decimal(0, 4)).rounded(4);
-            table->setTyped(r, costCol, cost);
-            table->setTyped(r, amountCol, store::roundedProduct({table->value(r, qtyCol).value<Decimal>(), cost}, Decimal(1), dec).rounded(3));
-            if (const QString code = table->value(r, stockCol).toString(); stockCodes.isEmpty() || stockCodes.back() != code)
-                stockCodes.append(code);
-        }
-        for (const QString& code : std::as_const(stockCodes)) {
-            if (stop && stop()) {
-                stopped = true;
-                break;
-            }
-            ReportRun run;
-            run.table = std::make_shared<ReportTable>(rowsWhere(*table, stockCol, code));
-            run.rows = run.table;
-            run.layout = kind.layout(2);
-            run.variables = reportDecimals(g);
-            run.variables.insert(QStringLiteral("lcStname"), stockNames->value(code));
-            run.variables.insert(QStringLiteral("lcStno"), code);
-            if (Status done = each(run); !done)
-                return done;
-            ++printed;
-        }
-        return Status::ok();
-    };
-    // Over a short period the first warehouse's report comes before the
-    // others are grouped: its lines alone first (the documents' date index
-    // drives both passes), then every later warehouse in one pass. The
-    // warehouses compare as the reports are ordered, by the codes' bytes.
-    if (sqlite && pagedPeriod(s)) {
-        auto lowest = st.scalar(QStringLiteral("SELECT MIN(vn_stock) FROM (%1) f").arg(overSides(QStringLiteral("MIN(COALESCE(h.stno, '')) AS vn_stock"))), params);
-        if (!lowest)
-            return lowest.status();
-        if (lowest->isNull())
-            return 0;
-        q.params.insert(QStringLiteral("vn_stock"), lowest->toString());
-        if (Status done = handStocks(byDate + QStringLiteral(" AND COALESCE(h.stno, '') = :vn_stock")); !done)
-            return done;
-        if (!stopped)
-            if (Status done = handStocks(byDate + QStringLiteral(" AND COALESCE(h.stno, '') > :vn_stock")); !done)
-                return done;
-        return printed;
+    // Each warehouse a report at today's cost, in the order above.
+    const int goodCol = table.column(u"goodno"), qtyCol = table.column(u"tradeqty"), costCol = table.column(u"cost"),
+              amountCol = table.column(u"gamount"), stockCol = table.column(u"stno");
+    QStringList stockCodes;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const Decimal cost = costOf.value(table.value(r, goodCol).toString(), Decimal(0, 4)).rounded(4);
+        table.setTyped(r, costCol, cost);
+        table.setTyped(r, amountCol, store::roundedProduct({table.value(r, qtyCol).value<Decimal>(), cost}, Decimal(1), dec).rounded(3));
+        if (const QString code = table.value(r, stockCol).toString(); stockCodes.isEmpty() || stockCodes.back() != code)
+            stockCodes.append(code);
     }
-    if (Status done = handStocks(byDate); !done)
-        return done;
+    int printed = 0;
+    for (const QString& code : std::as_const(stockCodes)) {
+        if (stop && stop())
+            break;
+        ReportRun run;
+        run.table = std::make_shared<ReportTable>(rowsWhere(table, stockCol, code));
+        run.rows = run.table;
+        run.layout = kind.layout(2);
+        run.variables = reportDecimals(g);
+        run.variables.insert(QStringLiteral("lcStname"), stockNames->value(code));
+        run.variables.insert(QStringLiteral("lcStno"), code);
+        if (Status done = each(run); !done)
+            return done;
+        ++printed;
+    }
     return printed;
 }
 
