@@ -25,6 +25,7 @@
 #include "schema/builtdb.h"
 #include "schema/st.h"
 #include "store/roundedproduct.h"
+#include "store/statementdriver.h"
 #include "support/messages.h"
 #include "support/planfixture.h"
 #include "support/recordingdesktop.h"
@@ -399,10 +400,9 @@ TEST_P(GoodsReportsTest, GoodsSalesFirstLinesAndCodeOrder)
     }
 }
 
-// A year's goods totals come page by page (the first page's goods grouped
-// first), and per warehouse the first warehouse's report comes apart; they
-// equal the one pass of a longer period over the same lines, goods returned
-// only before, inside and after the first page included.
+// A year's goods totals, and per warehouse, equal those of a longer period
+// over the same lines, goods returned only (between and around the sold
+// ones) and a warehouse only returned to included.
 TEST_P(GoodsReportsTest, GoodsSalesOfAYearEqualOnePass)
 {
     std::vector<QByteArray> codes;
@@ -426,7 +426,6 @@ TEST_P(GoodsReportsTest, GoodsSalesOfAYearEqualOnePass)
     giveBack({"B2", "C3", QDate(2026, 12, 6), 0, 1, "1", "", "", "W0"}, {{"G120", "1", "2", "1"}});   // a warehouse only returned to
     for (bool returns : {false, true}) {
         SCOPED_TRACE(returns);
-        // Per warehouse: the first warehouse's report apart, then the others.
         Selection byStock = all(), longer = all(QDate(2020, 1, 1), QDate(2026, 12, 31));
         byStock.check = longer.check = returns;
         byStock.check2 = longer.check2 = true;
@@ -446,9 +445,6 @@ TEST_P(GoodsReportsTest, GoodsSalesOfAYearEqualOnePass)
         auto paged = runs("pdcgpro", year), whole = runs("pdcgpro", years);
         ASSERT_EQ(paged.size(), 1u);
         ASSERT_EQ(whole.size(), 1u);
-        if (store().engine() == store::Engine::SQLite) {
-            EXPECT_FALSE(paged[0].table);   // streamed; the server plans one statement by its statistics
-        }
         EXPECT_EQ(texts(paged[0], "goodno").size(), returns ? 233 : 230);
         EXPECT_EQ(texts(paged[0], "goodno").contains(QStringLiteral("G1505")), returns);
         for (const char* column : {"goodno", "ctmno", "stno", "goodname"})
@@ -462,6 +458,87 @@ TEST_P(GoodsReportsTest, GoodsSalesOfAYearEqualOnePass)
     int n = 0;
     EXPECT_TRUE(runs("pdcgpro", none, &n).empty());
     EXPECT_EQ(n, -1);
+}
+
+// The goods totals equal one grouped statement over the same lines, on each
+// engine: every sum exact (each line's amount rounded on its own, a rate of
+// 0 counting as 1, returns negated), the first customer in code order, and
+// the rows in the order the statement gives, per goods and per warehouse
+// (codes whose characters and bytes order apart included).
+TEST_P(GoodsReportsTest, GoodsSalesEqualAGroupedStatement)
+{
+    const char* goodsCodes[] = {"G1", "G乙", "G丁", "A9", "H2"};
+    const char* customers[] = {"C1", "C乙", "C丁", "B0"};
+    const char* stocks[] = {"W乙", "W丁", "W1", ""};
+    const char* qtys[] = {"1.5", "2.25", "-1", "3", "0.125"};
+    const char* prices[] = {"0.3333", "10.5", "2.675", "0.0005", "7.1"};
+    const char* rates[] = {"0", "1", "0.0333", "29.5"};
+    for (int d = 0; d < 24; ++d) {
+        std::vector<Line> lines;
+        for (int k = 0; k < 3; ++k) {
+            const int n = d * 3 + k;
+            lines.push_back({goodsCodes[n % 5], qtys[n % 5 == 0 ? (n / 5) % 5 : n % 5], prices[(n / 2) % 5], "1"});
+        }
+        const QDate date = d == 23 ? QDate(2025, 12, 31) : QDate(2026, 1 + d % 12, 1 + d);   // the last one outside the period
+        const Doc doc{"", customers[d % 4], date, 0, 1, rates[d % 4], "", "", stocks[(d / 2) % 4]};
+        const QByteArray no = (d % 5 == 4 ? "B" : "S") + QByteArray::number(d);
+        Doc named = doc;
+        named.no = no.constData();
+        if (d % 5 == 4)
+            giveBack(named, lines);
+        else
+            sale(named, lines);
+    }
+    // The old form of the report: one grouped statement over both sides.
+    auto reference = [&](bool returns, bool perStock) {
+        const QString amount = store::roundedProductSql(store().dialect(), m_g.getmark(m252_amountdec, 1).toInt(), QStringLiteral("1"),
+                                                        {QStringLiteral("u.q"), QStringLiteral("u.p"), QStringLiteral("u.r")});
+        auto side = [&](const char* lines, const char* header, const char* sign, int n) {
+            return QStringLiteral("SELECT i.goodno AS g, COALESCE(h.stno, '') AS w, i.ctmno AS c, %3i.tradeqty AS q, i.saleprice AS p, "
+                                  "(CASE WHEN COALESCE(h.exrate, 0) = 0 THEN 1 ELSE h.exrate END) AS r, %3i.pqty1 AS p1, %4 AS sd "
+                                  "FROM st.%1 i JOIN st.%2 h ON h.tradeno = i.tradeno WHERE i.tradedate BETWEEN '2026-01-01' AND '2026-12-31' "
+                                  "AND h.tradedate BETWEEN '2026-01-01' AND '2026-12-31'")
+                .arg(QLatin1String(lines), QLatin1String(header), QLatin1String(sign))
+                .arg(n);
+        };
+        QString from = side("opitem", "outp", "", 0);
+        if (returns)
+            from += QStringLiteral(" UNION ALL ") + side("obitem", "outback", "-", 1);
+        const QString key = perStock ? QStringLiteral("u.w, u.g") : QStringLiteral("u.g");
+        auto q = store().exec(QStringLiteral("SELECT %1, SUM(u.q), SUM(%2), SUM(u.p1), COALESCE(MIN(CASE WHEN u.sd = 0 THEN u.c END), MIN(u.c)) "
+                                             "FROM (%3) u GROUP BY %1 ORDER BY %1")
+                                  .arg(key, amount, from));
+        EXPECT_TRUE(q) << q.message().toStdString();
+        QList<QStringList> rows;
+        const int at = perStock ? 1 : 0;
+        while (q && q->next()) {
+            auto n = [&](int c) { return store::StatementResult::decimalOf(q->value(at + c), 4).toString(3); };
+            rows.append({perStock ? q->value(0).toString() : QString(), q->value(at).toString(), n(1), perStock ? QString() : n(2), n(3),
+                         q->value(at + 4).toString()});
+        }
+        return rows;
+    };
+    for (const char* decimals : {"0", "2"}) {
+        m_g.setmark("", m252_amountdec, QLatin1String(decimals));
+        for (bool returns : {false, true})
+            for (bool perStock : {false, true}) {
+                SCOPED_TRACE(testing::Message() << decimals << " decimals, returns " << returns << ", per warehouse " << perStock);
+                Selection s = all();
+                s.check = returns;
+                s.check2 = perStock;
+                QList<QStringList> got;
+                for (const ReportRun& run : runs("pdcgpro", s)) {
+                    const QStringList goods = texts(run, "goodno"), qty = numbers(run, "tradeqty", 3), amount = numbers(run, "gamount", 3),
+                                      pqty = numbers(run, "pqty1", 3), ctm = texts(run, "ctmno");
+                    for (qsizetype r = 0; r < goods.size(); ++r)
+                        got.append({perStock ? run.variables.value(QStringLiteral("lcStno")).toString() : QString(), goods[r], qty[r],
+                                    perStock ? QString() : amount[r], pqty[r], ctm[r]});
+                }
+                const QList<QStringList> expected = reference(returns, perStock);
+                ASSERT_GE(expected.size(), 5);
+                EXPECT_EQ(got, expected);
+            }
+    }
 }
 
 TEST_P(GoodsReportsTest, SalespeopleRankedBySignRuleOnTheTaxBasis)
