@@ -137,6 +137,11 @@ struct GoodsSums {
     int side() const { return first[0].seen ? 0 : 1; }
 };
 
+Status noTypedRows(const core::Globals& g)
+{
+    return Status::fail(store::uiText(g.english(), "此連線無法逐欄讀取資料", "This connection cannot read rows column by column"));
+}
+
 // The decimals a table's numeric column is stored at (4 when unknown).
 int storedDecimals(const store::TableDef* t, QLatin1String column)
 {
@@ -213,7 +218,7 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
                 return q.status();
             store::StatementResult* typed = store::StatementResult::of(*q);
             if (!typed)
-                return Status::fail(QStringLiteral("goods sales totals: the store's driver reads no typed rows"));
+                return noTypedRows(g);
             while (q->next()) {
                 const QByteArrayView goods = typed->utf8At(0), stock = typed->utf8At(1);
                 key.assign(goods.data(), std::size_t(goods.size()));
@@ -325,7 +330,7 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
                     return q.status();
                 store::StatementResult* typed = store::StatementResult::of(*q);
                 if (!typed)
-                    return Status::fail(QStringLiteral("goods sales totals: the store's driver reads no typed rows"));
+                    return noTypedRows(g);
                 while (q->next()) {
                     const auto it = rowOf.constFind(typed->integerAt(0));
                     if (it == rowOf.constEnd())
