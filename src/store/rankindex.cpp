@@ -309,6 +309,12 @@ int RankIndex::watchOf(const QStringList& depends)
     return int(m_watches.size()) - 1;
 }
 
+QString RankIndex::changeMarkerOf(const QStringList& depends)
+{
+    const int watch = watchOf(depends);
+    return watch >= 0 ? QStringLiteral("vn_change_marker(%1)").arg(watch) : QString();
+}
+
 QString RankIndex::markerSql(const Walk& w) const
 {
     return w.watch >= 0 ? QStringLiteral("vn_change_marker(%1)").arg(w.watch) : m_store.dialect().changeMarkerSql();

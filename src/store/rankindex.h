@@ -102,6 +102,14 @@ public:
     int samplesMended() const { return m_samplesMended; }
     // The most changed rows one mend places; more drop the sample (tests use few).
     void setMostMended(int rows) { m_mostMended = std::max(1, rows); }
+    // An expression whose value stays the same between two statements of
+    // this connection, outside a transaction, while no other connection
+    // committed to the files of `depends` and this connection changed none
+    // of what they name: a table ("db.table": its rows added, removed or
+    // renumbered) or a column ("db.table.column": its values). Narrower than
+    // the store's change marker, which this connection's writes to any
+    // table move. Empty where the engine or a name does not allow one.
+    QString changeMarkerOf(const QStringList& depends);
     // This connection's work was undone (a rollback, also to a savepoint):
     // what was seen of its changes no longer says what the store holds.
     void ownChangesUndone();
