@@ -50,6 +50,16 @@ TEST_P(CatalogTest, GoodsWithAndWithoutSideRows)
     EXPECT_EQ(g2->listprice[6], D("0"));
     EXPECT_FALSE(g2->hasTiers());
     EXPECT_TRUE(g2->bpdate.isNull());
+    // A million and more, whole or not, reads as itself on both engines.
+    goods("G3", "1000000");
+    add("oi.tsgoods", {{"goodno", "G3"}, {"maxqty1", QVariant::fromValue(D("1230000"))}, {"mprice1", QVariant::fromValue(D("1234567.5"))},
+                       {"stax", QVariant::fromValue(D("2000000"))}});
+    const std::optional<TouchGoods> g3 = cat.goodsByCode("G3");
+    ASSERT_TRUE(g3);
+    EXPECT_EQ(g3->listprice[0], D("1000000"));
+    EXPECT_EQ(g3->maxqty[0], D("1230000"));
+    EXPECT_EQ(g3->mprice[0], D("1234567.5"));
+    EXPECT_EQ(cat.goodsBriefs({"G3"}).value("G3").stax, D("2000000"));
     EXPECT_EQ(cat.goodsByBarcode("4710001")->goodno, "G1");
     EXPECT_FALSE(cat.goodsByBarcode(""));
     EXPECT_FALSE(cat.goodsByCode("G1' OR '1'='1"));  // a value, never text of the statement
