@@ -65,6 +65,7 @@
 
 struct sqlite3;
 struct sqlite3_context;
+struct sqlite3_stmt;
 struct sqlite3_value;
 
 namespace vn::store {
@@ -227,6 +228,9 @@ private:
     // Each watched column's place among its table's, by "db.table.column".
     QHash<QString, std::pair<int, int>> m_columnOf;
     sqlite3* m_hooked = nullptr;     // the connection whose changes are watched
+    // The marker's reads of the files' versions, prepared on that connection.
+    QHash<QByteArray, sqlite3_stmt*> m_pragmas;
+    void finalizePragmas();
     QVector<Watched> m_watched;
     // Each watch: the (table in m_watched, column index or -1 for its rows) it sums.
     QVector<QVector<std::pair<int, int>>> m_watches;
