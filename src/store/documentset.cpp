@@ -208,6 +208,10 @@ Status DocumentSet::appendNew()
         return pendingEditsStatus(store().english());
     if (Status s = m_header->appendBlank(); !s)
         return s;
+    // A document written and let go is shown to no one before its save,
+    // which takes its number: nothing to preview.
+    if (m_oneNew)
+        return Status::ok();
     // A number the numbering cannot tell yet (no date entered) stays blank;
     // the save takes the real one or says why it cannot.
     const auto preview = previewNumber();

@@ -160,7 +160,8 @@ public:
     Status goTo(const QString& number);
     // Starts a new document: a blank header row holding the previewed
     // number (blank when the numbering cannot tell it yet, e.g. before the
-    // date of a date-numbered kind is entered), and no lines.
+    // date of a date-numbered kind is entered, and for one new document
+    // opened to be written and let go), and no lines.
     Status appendNew();
     // The number a new document would be stored under now (empty where the
     // user types it); for a screen to show after the date is entered.

@@ -97,8 +97,17 @@ bool keyBefore(const QList<FieldDef>& types, const QVariantList& a, qint64 ra, c
 
 RankIndex::RankIndex(Store& store) : m_store(store) {}
 
+void RankIndex::finalizePragmas()
+{
+    for (sqlite3_stmt* st : std::as_const(m_pragmas))
+        sqlite3_finalize(st);
+    m_pragmas.clear();
+}
+
 RankIndex::~RankIndex()
 {
+    // Before the connection closes, which the store does after this.
+    finalizePragmas();
     if (m_hooked) {
         sqlite3_preupdate_hook(m_hooked, nullptr, nullptr);
         sqlite3_create_function_v2(m_hooked, "vn_change_marker", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -216,15 +225,23 @@ void RankIndex::markerFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     QByteArray out;
     for (const QString& file : ranks->m_watchFiles.value(watch)) {
         for (const char* pragma : {"data_version", "schema_version"}) {
+            // Prepared once for the connection (a marker is read at every
+            // touch of the sales screen) and reset after each read.
             const QByteArray sql = "PRAGMA \"" + file.toUtf8() + "\"." + pragma;
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW) {
+            sqlite3_stmt*& st = ranks->m_pragmas[sql];
+            if (!st && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(st);
+                st = nullptr;
+            }
+            const bool read = st && sqlite3_step(st) == SQLITE_ROW;
+            const qint64 version = read ? sqlite3_column_int64(st, 0) : 0;
+            if (st)
+                sqlite3_reset(st);
+            if (!read) {
                 sqlite3_result_error(ctx, "vn_change_marker: a file's version cannot be read", -1);
                 return;
             }
-            out += QByteArray::number(sqlite3_column_int64(st, 0)) + '.';
-            sqlite3_finalize(st);
+            out += QByteArray::number(version) + '.';
         }
     }
     out += QByteArray::number(ranks->ownChanges(watch));
@@ -263,6 +280,7 @@ int RankIndex::watchOf(const QStringList& depends)
     if (!h)
         return -1;
     if (m_hooked != h) {
+        finalizePragmas();
         // Every row this connection changes passes here; a table nobody
         // watches costs a comparison of names.
         sqlite3_preupdate_hook(h, &RankIndex::rowChanging, this);
@@ -307,6 +325,12 @@ int RankIndex::watchOf(const QStringList& depends)
     m_watchSchemas.append(schemas(files));
     m_watchByName.insert(name, int(m_watches.size()) - 1);
     return int(m_watches.size()) - 1;
+}
+
+QString RankIndex::changeMarkerOf(const QStringList& depends)
+{
+    const int watch = watchOf(depends);
+    return watch >= 0 ? QStringLiteral("vn_change_marker(%1)").arg(watch) : QString();
 }
 
 QString RankIndex::markerSql(const Walk& w) const

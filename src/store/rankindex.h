@@ -65,6 +65,7 @@
 
 struct sqlite3;
 struct sqlite3_context;
+struct sqlite3_stmt;
 struct sqlite3_value;
 
 namespace vn::store {
@@ -102,6 +103,14 @@ public:
     int samplesMended() const { return m_samplesMended; }
     // The most changed rows one mend places; more drop the sample (tests use few).
     void setMostMended(int rows) { m_mostMended = std::max(1, rows); }
+    // An expression whose value stays the same between two statements of
+    // this connection, outside a transaction, while no other connection
+    // committed to the files of `depends` and this connection changed none
+    // of what they name: a table ("db.table": its rows added, removed or
+    // renumbered) or a column ("db.table.column": its values). Narrower than
+    // the store's change marker, which this connection's writes to any
+    // table move. Empty where the engine or a name does not allow one.
+    QString changeMarkerOf(const QStringList& depends);
     // This connection's work was undone (a rollback, also to a savepoint):
     // what was seen of its changes no longer says what the store holds.
     void ownChangesUndone();
@@ -219,6 +228,9 @@ private:
     // Each watched column's place among its table's, by "db.table.column".
     QHash<QString, std::pair<int, int>> m_columnOf;
     sqlite3* m_hooked = nullptr;     // the connection whose changes are watched
+    // The marker's reads of the files' versions, prepared on that connection.
+    QHash<QByteArray, sqlite3_stmt*> m_pragmas;
+    void finalizePragmas();
     QVector<Watched> m_watched;
     // Each watch: the (table in m_watched, column index or -1 for its rows) it sums.
     QVector<QVector<std::pair<int, int>>> m_watches;

@@ -45,6 +45,10 @@ Result<QString> MadeSale::takeNumber(Store& st, const QDate& date) const
     const QString tradeno = next->trimmed();
     if (tradeno.isEmpty())
         return tradeno;
+    // A serial the counter checked against the stored sales, under the
+    // counter's lock, is free already; a dated number is not checked there.
+    if (core::numberingMode(m_g, kSaleKind.numbering) == u'0' && kSaleKind.numbering.checked)
+        return tradeno;
     if (Status s = numberFree(st, tradeno); !s)
         return s;
     return tradeno;

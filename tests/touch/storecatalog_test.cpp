@@ -7,6 +7,8 @@
 #include "touch/tiles/storecatalog.h"
 #include "touchfixture.h"
 
+#include <functional>
+
 using namespace vn;
 using namespace vn::touch;
 using vn::touch::testing::D;
@@ -48,6 +50,16 @@ TEST_P(CatalogTest, GoodsWithAndWithoutSideRows)
     EXPECT_EQ(g2->listprice[6], D("0"));
     EXPECT_FALSE(g2->hasTiers());
     EXPECT_TRUE(g2->bpdate.isNull());
+    // A million and more, whole or not, reads as itself on both engines.
+    goods("G3", "1000000");
+    add("oi.tsgoods", {{"goodno", "G3"}, {"maxqty1", QVariant::fromValue(D("1230000"))}, {"mprice1", QVariant::fromValue(D("1234567.5"))},
+                       {"stax", QVariant::fromValue(D("2000000"))}});
+    const std::optional<TouchGoods> g3 = cat.goodsByCode("G3");
+    ASSERT_TRUE(g3);
+    EXPECT_EQ(g3->listprice[0], D("1000000"));
+    EXPECT_EQ(g3->maxqty[0], D("1230000"));
+    EXPECT_EQ(g3->mprice[0], D("1234567.5"));
+    EXPECT_EQ(cat.goodsBriefs({"G3"}).value("G3").stax, D("2000000"));
     EXPECT_EQ(cat.goodsByBarcode("4710001")->goodno, "G1");
     EXPECT_FALSE(cat.goodsByBarcode(""));
     EXPECT_FALSE(cat.goodsByCode("G1' OR '1'='1"));  // a value, never text of the statement
@@ -191,6 +203,78 @@ TEST_P(CatalogTest, QuantityBreaksPriceEveryGoodsOfTheBasicTile)
     f.host.fgetkey2 = "C1";
     f.touch(TileClass::thobj, "T3");
     EXPECT_EQ(f.line(0).saleprice, D("80"));
+}
+
+// The sales screen keeps one catalog for the day: a customer and the tax
+// marks of the order's goods read at one touch serve the next only while
+// nothing of them changed. A change between two touches, by another
+// station or by this one, prices and taxes the next touch.
+TEST_P(CatalogTest, ChangesBetweenTouchesPriceAndTaxTheNextTouch)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "this station" : "another station");
+        const QString n = own ? QStringLiteral("1") : QStringLiteral("2");
+        const QString a = u'A' + n, b = u'B' + n, c = u'C' + n, d = u'D' + n, customer = u'K' + n;
+        for (const QString& code : {a, b, c, d})
+            add("st.goods", {{"goodno", code}, {"goodname", code}, {"listprice", QVariant::fromValue(D("100"))},
+                             {"listprice1", QVariant::fromValue(D("80"))}});
+        add("st.ctm", {{"ctmno", customer}, {"outside", QVariant::fromValue(D("1"))}});
+        vn::touch::testing::Fixture f;
+        StoreCatalog cat(store());
+        f.host.catalog = &cat;
+        // Prices by the customer's level; tax on three-part invoices by the goods' tax marks.
+        f.marks.set('3', 133, "1").set(' ', 274, "1").set('5', 394, "!");
+        f.host.fgetkey2 = customer;
+        f.touch(TileClass::thobj, a);
+        ASSERT_EQ(f.order().lines.size(), 1);
+        EXPECT_EQ(f.line(0).saleprice, D("80"));
+        EXPECT_EQ(f.host.getkey[7], "4");
+        f.touch(TileClass::thobj, b);                  // nothing changed: the same terms
+        EXPECT_EQ(f.line(1).saleprice, D("80"));
+        EXPECT_EQ(f.host.getkey[7], "8");
+
+        auto other = own ? nullptr : temp().openAnother();
+        store::Store& writer = own ? store() : *other;
+        if (!own)
+            schema::registerAll(writer.catalog());
+        ASSERT_TRUE(writer.run(QStringLiteral("UPDATE st.ctm SET outside = 0 WHERE ctmno = :c"), {{QStringLiteral("c"), customer}}));
+        ASSERT_TRUE(writer.run(QStringLiteral("INSERT INTO oi.tsgoods (goodno, notaxmk) VALUES (:g, 1)"), {{QStringLiteral("g"), a}}));
+        f.touch(TileClass::thobj, c);                  // the list price now; A no longer taxed
+        ASSERT_EQ(f.order().lines.size(), 3);
+        EXPECT_EQ(f.line(2).saleprice, D("100"));
+        EXPECT_EQ(f.host.getkey[7], "9");              // (80 + 100) × 5%
+        ASSERT_TRUE(writer.run(QStringLiteral("UPDATE oi.tsgoods SET notaxmk = 0 WHERE goodno = :g"), {{QStringLiteral("g"), a}}));
+        f.touch(TileClass::thobj, d);
+        EXPECT_EQ(f.host.getkey[7], "18");             // (80 + 80 + 100 + 100) × 5%
+    }
+}
+
+// What a touch found missing is not held as missing once another station
+// adds it; and outside a touch every ask reads.
+TEST_P(CatalogTest, RowsAddedElsewhereBetweenTouches)
+{
+    StoreCatalog cat(store());
+    auto touch = [&](const std::function<void(const TouchCatalog&)>& asks) {
+        const TouchReadCache one(cat);
+        asks(one);
+    };
+    touch([](const TouchCatalog& c) {
+        EXPECT_FALSE(c.customer("N1"));
+        EXPECT_TRUE(c.goodsBriefs({"N1"}).isEmpty());
+    });
+    auto other = temp().openAnother();
+    schema::registerAll(other->catalog());
+    ASSERT_TRUE(other->run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('N1', 'new')")));
+    ASSERT_TRUE(other->run(QStringLiteral("INSERT INTO st.goods (goodno, goodname) VALUES ('N1', 'new goods')")));
+    touch([](const TouchCatalog& c) {
+        ASSERT_TRUE(c.customer("N1"));
+        EXPECT_EQ(c.customer("N1")->ctmname, "new");
+        EXPECT_EQ(c.goodsBriefs({"N1"}).value("N1").goodname, "new goods");
+    });
+    ASSERT_TRUE(other->run(QStringLiteral("UPDATE st.ctm SET ctmname = 'renamed' WHERE ctmno = 'N1'")));
+    EXPECT_EQ(cat.customer("N1")->ctmname, "renamed");
+    ASSERT_TRUE(other->run(QStringLiteral("DELETE FROM st.goods WHERE goodno = 'N1'")));
+    touch([](const TouchCatalog& c) { EXPECT_TRUE(c.goodsBriefs({"N1"}).isEmpty()); });
 }
 
 VN_INSTANTIATE_ENGINES(CatalogTest);

@@ -583,11 +583,9 @@ Result<QString> checkOut(store::Store& st, core::Globals& g, TouchHost& host, co
             // settles the number taken, and a failed check-out leaves the
             // counter as it was.
             // Sales numbered by hand are refused before the receipt's save,
-            // in the check-out's own words.
-            auto next = core::nextDocumentNumber(st, g, trade::kSaleKind.numbering, core::CounterUse::Preview, date);
-            if (!next)
-                return next.status();
-            if (next->trimmed().isEmpty())
+            // in the check-out's own words: the setting tells, no number
+            // need be read for it.
+            if (core::numberingMode(g, trade::kSaleKind.numbering) == u'1')
                 return Result<QString>::fail(handNumbered);
             c.tradeno.clear();
             auto receipt = trade::writeCounterCash(g, st, c, *taken, [&](store::Store& s) -> Result<QString> {

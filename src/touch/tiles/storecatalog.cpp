@@ -1,6 +1,9 @@
 #include "touch/tiles/storecatalog.h"
 
+#include "store/catalog.h"
+#include "store/rankindex.h"
 #include "store/store.h"
+#include "store/tabledef.h"
 #include "store/viewquery.h"
 #include "touch/storevalues.h"
 
@@ -167,9 +170,102 @@ std::optional<TouchGoods> StoreCatalog::goodsWhere(const QString& sql, const QSt
     return goodsFrom(*q);
 }
 
+// The most rows held of each kind: a day of touches over a large master
+// starts afresh rather than grow without end.
+constexpr int kMostHeld = 4096;
+
+QStringList StoreCatalog::heldDepends() const
+{
+    // Every table the two side views read, its rows and the columns read
+    // of it, so a change of any of them by this station moves the marker.
+    const struct {
+        const char* table;
+        QStringList columns;
+    } read[] = {
+        {"st.ctm", customerColumns()},
+        {"oi.tsctm", customerColumns()},
+        {"st.goods", {"goodno", "goodname", "notaxmk", "staxmk", "shmark", "zmark", "stax"}},
+        {"oi.tsgoods", {"goodno", "goodname", "notaxmk", "staxmk", "shmark", "zmark", "stax"}},
+    };
+    QStringList out;
+    for (const auto& r : read) {
+        const QString table = QLatin1String(r.table);
+        const store::TableDef* t = m_st.catalog().table(table);
+        if (!t)
+            return {};
+        out.append(table);
+        for (const QString& c : r.columns)
+            if (t->field(c))
+                out.append(table + u'.' + c);
+    }
+    return out;
+}
+
+void StoreCatalog::letGo() const
+{
+    m_customers.clear();
+    m_briefs.clear();
+    m_heldUnder = QVariant();
+}
+
+void StoreCatalog::touchBegins() const
+{
+    if (m_touches++ == 0)
+        m_checked = false;
+}
+
+void StoreCatalog::touchEnds() const
+{
+    if (m_touches > 0)
+        --m_touches;
+}
+
+bool StoreCatalog::holding() const
+{
+    // Outside a touch, or inside a transaction (where this station's own
+    // rows may yet be rolled back), every ask reads.
+    if (m_touches == 0 || m_st.transactionDepth() > 0)
+        return false;
+    if (m_checked)
+        return m_holds;
+    m_checked = true;
+    m_holds = false;
+    if (!m_markerAsked) {
+        m_markerAsked = true;
+        m_markerSql = m_st.ranks().changeMarkerOf(heldDepends());
+    }
+    if (m_markerSql.isEmpty()) {
+        letGo();
+        return false;
+    }
+    auto now = m_st.scalar(QStringLiteral("SELECT ") + m_markerSql);
+    if (!now || now->isNull()) {
+        // The connection may be a new one, without the marker: asked again next touch.
+        letGo();
+        m_markerAsked = false;
+        return false;
+    }
+    if (*now != m_heldUnder) {
+        letGo();
+        m_heldUnder = *now;
+        // A changed structure makes the marker's watch again.
+        m_markerAsked = false;
+    }
+    m_holds = true;
+    return true;
+}
+
 std::optional<TouchGoods> StoreCatalog::goodsByCode(const QString& goodno) const
 {
-    return goodsWhere(m_goodsByCode, goodno.trimmed());
+    // The marker first: a row read before it might have changed unseen.
+    const bool held = holding();
+    std::optional<TouchGoods> g = goodsWhere(m_goodsByCode, goodno.trimmed());
+    if (g && held) {
+        if (m_briefs.size() >= kMostHeld)
+            m_briefs.clear();
+        m_briefs.insert(g->goodno, g->brief());
+    }
+    return g;
 }
 
 std::optional<TouchGoods> StoreCatalog::goodsByBarcode(const QString& barcode) const
@@ -182,15 +278,22 @@ QHash<QString, GoodsBrief> StoreCatalog::goodsBriefs(const QStringList& goodnos)
     QHash<QString, GoodsBrief> out;
     if (m_briefsIn.isEmpty())
         return out;
+    const bool held = holding();
     QStringList codes;
     QSet<QString> seen;
     for (const QString& c : goodnos) {
         const QString code = c.trimmed();
-        if (!code.isEmpty() && !seen.contains(code)) {
-            seen.insert(code);
+        if (code.isEmpty() || seen.contains(code))
+            continue;
+        seen.insert(code);
+        if (const auto it = held ? m_briefs.constFind(code) : m_briefs.constEnd(); it != m_briefs.constEnd()) {
+            if (*it)
+                out.insert(code, **it);
+        } else {
             codes.append(code);
         }
     }
+    const int failedBefore = m_failed;
     for (int from = 0; from < codes.size(); from += kBriefSlice) {
         QVariantMap values;
         for (int i = 0; i < kBriefSlice; ++i)
@@ -208,16 +311,42 @@ QHash<QString, GoodsBrief> StoreCatalog::goodsBriefs(const QStringList& goodnos)
             out.insert(b.goodno, b);
         }
     }
+    // What was read is held, and so is a code without goods; nothing of a
+    // refused read.
+    if (held && m_failed == failedBefore && !codes.isEmpty()) {
+        if (m_briefs.size() + codes.size() > kMostHeld)
+            m_briefs.clear();
+        for (const QString& code : std::as_const(codes)) {
+            const auto it = out.constFind(code);
+            m_briefs.insert(code, it == out.constEnd() ? std::nullopt : std::optional<GoodsBrief>(*it));
+        }
+    }
     return out;
 }
 
 std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
 {
-    if (ctmno.trimmed().isEmpty() || m_customerByCode.isEmpty())
+    const QString code = ctmno.trimmed();
+    if (code.isEmpty() || m_customerByCode.isEmpty())
         return std::nullopt;
-    auto q = read(m_customerByCode, {{QStringLiteral("c"), ctmno.trimmed()}});
-    if (!q || !q->next())
+    const bool held = holding();
+    if (held)
+        if (const auto it = m_customers.constFind(code); it != m_customers.constEnd())
+            return *it;
+    auto q = read(m_customerByCode, {{QStringLiteral("c"), code}});
+    if (!q)
         return std::nullopt;
+    auto hold = [&](const std::optional<TouchCustomer>& c) {
+        if (!held)
+            return;
+        if (m_customers.size() >= kMostHeld)
+            m_customers.clear();
+        m_customers.insert(code, c);
+    };
+    if (!q->next()) {
+        hold(std::nullopt);
+        return std::nullopt;
+    }
     TouchCustomer c;
     c.ctmno = text(q->value(0));
     c.ctmname = text(q->value(1));
@@ -229,6 +358,7 @@ std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
     c.discrate = dec(q->value(7));
     c.enddate = date(q->value(8));
     c.prepay = dec(q->value(9));
+    hold(c);
     return c;
 }
 

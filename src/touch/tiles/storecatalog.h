@@ -38,6 +38,8 @@ public:
     QList<UnitRow> units(const QString& goodno) const override;
     std::optional<QuantityBreaks> quantityBreaks(const QString& goodno) const override;
     int failedReads() const override { return m_failed; }
+    void touchBegins() const override;
+    void touchEnds() const override;
 
 private:
     // Every read goes through here, so a refused one is counted.
@@ -49,6 +51,21 @@ private:
     // The statements over the two side views, built once from their definitions.
     QString m_goodsSelect, m_goodsCode, m_goodsParent;
     QString m_goodsByCode, m_goodsByBarcode, m_briefsIn, m_customerByCode;
+
+    // Customers and the goods' names and tax marks, held from one touch to
+    // the next while the store's change marker over their tables and
+    // columns stands; read once a touch, before any of them is read.
+    bool holding() const;
+    void letGo() const;
+    QStringList heldDepends() const;
+    mutable int m_touches = 0;          // touches begun and not ended
+    mutable bool m_checked = false;     // this touch compared the marker
+    mutable bool m_holds = false;       // … and found the held rows standing
+    mutable bool m_markerAsked = false;
+    mutable QString m_markerSql;        // empty: the engine gives none narrow enough
+    mutable QVariant m_heldUnder;       // the marker the held rows were read under
+    mutable QHash<QString, std::optional<TouchCustomer>> m_customers;
+    mutable QHash<QString, std::optional<GoodsBrief>> m_briefs;
 };
 
 } // namespace vn::touch

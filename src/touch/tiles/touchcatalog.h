@@ -149,6 +149,11 @@ public:
     // that must tell a refused read from a missing row compares it before
     // and after. A memory catalog refuses none.
     virtual int failedReads() const { return 0; }
+    // A touch begins and ends (TouchReadCache, nested touches counted): a
+    // catalog that holds reads from one touch to the next checks once a
+    // touch whether they still stand.
+    virtual void touchBegins() const {}
+    virtual void touchEnds() const {}
 };
 
 // Goods read once per touch: a touch asks the same goods several times (the
@@ -156,7 +161,10 @@ public:
 // touch the master data does not change. Everything else goes through.
 class TouchReadCache : public TouchCatalog {
 public:
-    explicit TouchReadCache(const TouchCatalog& inner) : m_inner(inner) {}
+    explicit TouchReadCache(const TouchCatalog& inner) : m_inner(inner) { m_inner.touchBegins(); }
+    ~TouchReadCache() override { m_inner.touchEnds(); }
+    TouchReadCache(const TouchReadCache&) = delete;
+    TouchReadCache& operator=(const TouchReadCache&) = delete;
     std::optional<TouchGoods> goodsByCode(const QString& goodno) const override;
     std::optional<TouchGoods> goodsByBarcode(const QString& barcode) const override { return m_inner.goodsByBarcode(barcode); }
     QHash<QString, GoodsBrief> goodsBriefs(const QStringList& goodnos) const override;
@@ -183,6 +191,8 @@ public:
     QList<UnitRow> units(const QString& goodno) const override { return m_inner.units(goodno); }
     std::optional<QuantityBreaks> quantityBreaks(const QString& goodno) const override { return m_inner.quantityBreaks(goodno); }
     int failedReads() const override { return m_inner.failedReads(); }
+    void touchBegins() const override { m_inner.touchBegins(); }
+    void touchEnds() const override { m_inner.touchEnds(); }
 
 private:
     const TouchCatalog& m_inner;
