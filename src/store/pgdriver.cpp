@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
 
 #include <poll.h>
 
@@ -78,6 +79,33 @@ QByteArray textOf(const QVariant& v)
     case QMetaType::QByteArray: return "\\x" + v.toByteArray().toHex();
     default: return v.toString().toUtf8();
     }
+}
+
+// Appends the value's text and the NUL that ends it for libpq. Texts,
+// nearly all ASCII, go in without a UTF-8 copy of their own.
+void appendText(QByteArray& out, const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const qsizetype n = s.size();
+        const char16_t* from = reinterpret_cast<const char16_t*>(s.constData());
+        bool ascii = true;
+        for (qsizetype k = 0; k < n && ascii; ++k)
+            ascii = from[k] < 0x80;
+        if (ascii) {
+            const qsizetype at = out.size();
+            out.resize(at + n + 1);
+            char* to = out.data() + at;
+            for (qsizetype k = 0; k < n; ++k)
+                to[k] = char(from[k]);
+            to[n] = '\0';
+            return;
+        }
+        out += s.toUtf8();
+    } else {
+        out += textOf(v);
+    }
+    out += '\0';
 }
 
 // The statement's keyword at `*from` on, upper case; `*from` moves past it.
@@ -154,8 +182,23 @@ protected:
 
     bool reset(const QString& query) override { return prepare(query) && exec(); }
 
+    // Qt looks through every statement for named marks and writes it out
+    // again, which costs more than the rest of the client's work on it; the
+    // store's statements carry positional marks only, so a text without a
+    // colon is prepared as it stands.
+    bool savePrepare(const QString& query) override
+    {
+        if (hasColon(query))
+            return QSqlResult::savePrepare(query);
+        forgetKnownText();
+        clear();
+        setQuery(query);
+        return prepare(query);
+    }
+
     bool prepare(const QString& query) override
     {
+        forgetKnownText();
         clearPositionalValues();
         clearResult();
         setSelect(false);
@@ -190,16 +233,22 @@ protected:
             setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
             return false;
         }
-        QList<QByteArray> texts(values.size());
-        QVarLengthArray<const char*, 32> pointers(values.size());
+        // Every value's text in one buffer; the pointers into it are taken
+        // once it has stopped growing.
+        QByteArray texts;
+        texts.reserve(values.size() * 16);
+        QVarLengthArray<qsizetype, 64> starts(values.size());
         for (int i = 0; i < values.size(); ++i) {
             if (StatementDriver::isNullValue(values[i])) {
-                pointers[i] = nullptr;
+                starts[i] = -1;
             } else {
-                texts[i] = textOf(values[i]);
-                pointers[i] = texts[i].constData();
+                starts[i] = texts.size();
+                appendText(texts, values[i]);
             }
         }
+        QVarLengthArray<const char*, 64> pointers(values.size());
+        for (int i = 0; i < values.size(); ++i)
+            pointers[i] = starts[i] < 0 ? nullptr : texts.constData() + starts[i];
         if (m_driver->pumping()) {
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"),
                                    QStringLiteral("another statement of this connection is running"), QSqlError::StatementError));

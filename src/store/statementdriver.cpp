@@ -26,8 +26,8 @@ bool StatementDriver::isNullValue(const QVariant& v)
     if (v.isNull())
         return true;
     switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString().isNull();
-    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
     case QMetaType::QDate: return v.toDate().isNull();
     case QMetaType::QDateTime: return v.toDateTime().isNull();
     default: return false;
