@@ -207,7 +207,7 @@ protected:
         if (!m_driver)
             return false;
         const PgDriver::Shape shape = m_driver->shapeOf(query);
-        m_sql = shape.sql;
+        m_key = shape.sql;
         m_markers = shape.markers;
         m_answerCanWait = shape.answerCanWait;
         m_reads = shape.reads;
@@ -268,7 +268,7 @@ protected:
                 return true;
             }
         }
-        const bool watched = m_driver->watching() && !runsAfterCancel(m_sql);
+        const bool watched = m_driver->watching() && !runsAfterCancel(m_key.sql);
         if (watched && m_driver->cancelled()) {
             // Stopped by the user before it began.
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("canceling statement due to user request"),
@@ -278,12 +278,12 @@ protected:
         if ((m_answerCanWait || answerCanWait()) && !watched) {
             QSqlError error;
             // A statement prepared here first needs the answers of those sent ahead.
-            if (m_keep && !m_driver->isPrepared(m_sql) && !m_driver->settleDeferred(&error)) {
+            if (m_keep && !m_driver->isPrepared(m_key) && !m_driver->settleDeferred(&error)) {
                 setLastError(error);
                 return false;
             }
-            const QByteArray name = m_keep ? m_driver->preparedName(m_sql, &error) : QByteArray();
-            if ((m_keep && name.isEmpty()) || !m_driver->defer(name, m_sql, int(values.size()), pointers.constData(), &error)) {
+            const QByteArray name = m_keep ? m_driver->preparedName(m_key, &error) : QByteArray();
+            if ((m_keep && name.isEmpty()) || !m_driver->defer(name, m_key.sql, int(values.size()), pointers.constData(), &error)) {
                 setLastError(error);
                 return false;
             }
@@ -297,7 +297,7 @@ protected:
         // text that may hold several statements (all but a commit of those
         // not kept prepared): then they are answered first.
         if (m_driver->hasDeferred()
-            && (watched || forwards || (m_keep && !m_driver->isPrepared(m_sql)) || (!m_keep && !m_commits))) {
+            && (watched || forwards || (m_keep && !m_driver->isPrepared(m_key)) || (!m_keep && !m_commits))) {
             QSqlError error;
             if (!m_driver->settleDeferred(&error)) {
                 setLastError(error);
@@ -310,15 +310,15 @@ protected:
             QSqlError error;
             QByteArray name;
             if (m_keep)
-                name = m_driver->preparedName(m_sql, &error);
-            m_result = m_driver->execBehindDeferred(name, m_sql, int(values.size()), pointers.constData(), &error);
+                name = m_driver->preparedName(m_key, &error);
+            m_result = m_driver->execBehindDeferred(name, m_key.sql, int(values.size()), pointers.constData(), &error);
             if (!m_result) {
                 setLastError(error);
                 return false;
             }
         } else if (m_keep) {
             QSqlError error;
-            const QByteArray name = m_driver->preparedName(m_sql, &error);
+            const QByteArray name = m_driver->preparedName(m_key, &error);
             if (name.isEmpty()) {
                 setLastError(error);
                 return false;
@@ -330,13 +330,13 @@ protected:
                 m_result = pq().PQexecPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0);
         } else if (watched) {
             const int sent = values.isEmpty()
-                ? pq().PQsendQuery(conn, m_sql.constData())
-                : pq().PQsendQueryParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+                ? pq().PQsendQuery(conn, m_key.sql.constData())
+                : pq().PQsendQueryParams(conn, m_key.sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
             m_result = sent ? m_driver->awaitResult() : nullptr;
         } else if (values.isEmpty()) {
-            m_result = pq().PQexec(conn, m_sql.constData());
+            m_result = pq().PQexec(conn, m_key.sql.constData());
         } else {
-            m_result = pq().PQexecParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+            m_result = pq().PQexecParams(conn, m_key.sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
         }
         const ExecStatusType status = m_result ? pq().PQresultStatus(m_result) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -548,7 +548,7 @@ private:
     {
         const PGTransactionStatusType tx = pq().PQtransactionStatus(conn);
         m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
-        if (!pq().PQsendQueryParams(conn, m_sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
+        if (!pq().PQsendQueryParams(conn, m_key.sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
             setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
             return false;
         }
@@ -641,7 +641,7 @@ private:
 
     QPointer<PgDriver> m_driver;   // gone when the connection is removed first
     PGresult* m_result = nullptr;
-    QByteArray m_sql;
+    PreparedKey m_key;   // the text with $n markers, and its hash
     int m_markers = 0;
     bool m_keep = false;
     bool m_changesStructure = false;
@@ -771,12 +771,12 @@ bool PgDriver::run(const char* sql)
 }
 
 
-QByteArray PgDriver::preparedName(const QByteArray& sql, QSqlError* error)
+QByteArray PgDriver::preparedName(const PreparedKey& sql, QSqlError* error)
 {
     if (auto name = m_cache.find(sql))
         return *name;
     const QByteArray name = "vn_" + QByteArray::number(++m_nextName);
-    PGresult* res = pq().PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr);
+    PGresult* res = pq().PQprepare(m_conn, name.constData(), sql.sql.constData(), 0, nullptr);
     const bool ok = res && pq().PQresultStatus(res) == PGRES_COMMAND_OK;
     if (!ok && error)
         *error = resultError(res, m_conn, QStringLiteral("Unable to prepare statement"), QSqlError::StatementError);
@@ -801,10 +801,10 @@ PgDriver::Shape PgDriver::shapeOf(const QString& query)
     if (auto it = m_shapes.constFind(query); it != m_shapes.cend())
         return *it;
     Shape shape;
-    shape.sql = numberedMarkers(query, &shape.markers);
+    shape.sql = PreparedKey(numberedMarkers(query, &shape.markers));
     qsizetype at = 0;
-    const QByteArray word = nextWord(shape.sql, &at);
-    const QByteArray second = nextWord(shape.sql, &at);
+    const QByteArray word = nextWord(shape.sql.sql, &at);
+    const QByteArray second = nextWord(shape.sql.sql, &at);
     shape.answerCanWait = shape.markers == 0 && answerCanWait(word, second);
     shape.undoes = word == "ROLLBACK" || word == "ABORT";
     shape.rollsBack = shape.undoes && second != "TO";
