@@ -89,18 +89,17 @@ void appendText(QByteArray& out, const QVariant& v)
         const QString& s = *static_cast<const QString*>(v.constData());
         const qsizetype n = s.size();
         const char16_t* from = reinterpret_cast<const char16_t*>(s.constData());
-        bool ascii = true;
-        for (qsizetype k = 0; k < n && ascii; ++k)
-            ascii = from[k] < 0x80;
-        if (ascii) {
-            const qsizetype at = out.size();
-            out.resize(at + n + 1);
-            char* to = out.data() + at;
-            for (qsizetype k = 0; k < n; ++k)
-                to[k] = char(from[k]);
+        const qsizetype at = out.size();
+        out.resize(at + n + 1);
+        char* to = out.data() + at;
+        qsizetype k = 0;
+        for (; k < n && from[k] < 0x80; ++k)
+            to[k] = char(from[k]);
+        if (k == n) {
             to[n] = '\0';
             return;
         }
+        out.resize(at);
         out += s.toUtf8();
     } else {
         out += textOf(v);
