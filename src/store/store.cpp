@@ -1029,7 +1029,7 @@ Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
 {
     // A statement the tables' locks share (the server's wait) is sent once.
     // The same few sets of tables are held save after save: their
-    // statements are worked out once per set and wait.
+    // statements are worked out once per set and kept.
     Private::LockPlan& plan = d->lockPlan(qualifiedTables);
     if (!plan.made || plan.timeoutMs != m_config.busyTimeoutMs) {
         plan.statements.clear();
