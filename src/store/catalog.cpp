@@ -5,6 +5,16 @@ namespace vn::store {
 namespace {
 QString norm(QString name)
 {
+    // Names as the program writes them ("st.opitem") are already in their
+    // key's form and are taken as they stand, without three copies made.
+    const qsizetype n = name.size();
+    bool plain = n > 0 && !name.front().isSpace() && !name.back().isSpace();
+    for (qsizetype i = 0; i < n && plain; ++i) {
+        const char16_t c = name.at(i).unicode();
+        plain = c < 0x80 && !(c >= u'A' && c <= u'Z') && c != u'!';
+    }
+    if (plain)
+        return name;
     return name.trimmed().toLower().replace(u'!', u'.');
 }
 } // namespace

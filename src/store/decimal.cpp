@@ -1,7 +1,10 @@
 #include "store/decimal.h"
 #include "store/roundedproduct.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -198,22 +201,33 @@ QString Decimal::toString() const
 {
     if (!m_valid)
         return QStringLiteral("NaN");
-    i128 v = m_units;
-    const bool negative = v < 0;
-    if (negative)
-        v = -v;
-    std::string digits;
+    // Most amounts a document writes are empty: their texts are shared, not
+    // made again for every field of every row.
+    static const std::array<QString, kMaxScale + 1> zeros = [] {
+        std::array<QString, kMaxScale + 1> z;
+        for (int s = 0; s <= kMaxScale; ++s)
+            z[s] = s == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(s, u'0');
+        return z;
+    }();
+    if (m_units == 0 && m_scale >= 0 && m_scale <= kMaxScale)
+        return zeros[m_scale];
+    // Written from the last digit back: the magnitude of any 64-bit count of
+    // units (20 digits), its leading zeros, the point and the sign.
+    QVarLengthArray<char, 48> buffer(24 + std::max(m_scale, 0));
+    char* const end = buffer.data() + buffer.size();
+    char* p = end;
+    std::uint64_t v = m_units < 0 ? 0 - std::uint64_t(m_units) : std::uint64_t(m_units);
+    int written = 0;
     do {
-        digits.insert(digits.begin(), char('0' + int(v % 10)));
+        if (written == m_scale && m_scale > 0)
+            *--p = '.';
+        *--p = char('0' + int(v % 10));
         v /= 10;
-    } while (v > 0);
-    while (int(digits.size()) <= m_scale)
-        digits.insert(digits.begin(), '0');
-    if (m_scale > 0)
-        digits.insert(digits.end() - m_scale, '.');
-    if (negative)
-        digits.insert(digits.begin(), '-');
-    return QString::fromLatin1(digits.data(), int(digits.size()));
+        ++written;
+    } while (v > 0 || written <= m_scale);
+    if (m_units < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, qsizetype(end - p));
 }
 
 QString Decimal::toString(int decimals) const

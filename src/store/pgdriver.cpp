@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
 
 #include <poll.h>
 
@@ -78,6 +79,32 @@ QByteArray textOf(const QVariant& v)
     case QMetaType::QByteArray: return "\\x" + v.toByteArray().toHex();
     default: return v.toString().toUtf8();
     }
+}
+
+// Appends the value's text and the NUL that ends it for libpq. Texts,
+// nearly all ASCII, go in without a UTF-8 copy of their own.
+void appendText(QByteArray& out, const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const qsizetype n = s.size();
+        const char16_t* from = reinterpret_cast<const char16_t*>(s.constData());
+        const qsizetype at = out.size();
+        out.resize(at + n + 1);
+        char* to = out.data() + at;
+        qsizetype k = 0;
+        for (; k < n && from[k] < 0x80; ++k)
+            to[k] = char(from[k]);
+        if (k == n) {
+            to[n] = '\0';
+            return;
+        }
+        out.resize(at);
+        out += s.toUtf8();
+    } else {
+        out += textOf(v);
+    }
+    out += '\0';
 }
 
 // The statement's keyword at `*from` on, upper case; `*from` moves past it.
@@ -154,8 +181,23 @@ protected:
 
     bool reset(const QString& query) override { return prepare(query) && exec(); }
 
+    // Qt looks through every statement for named marks and writes it out
+    // again, which costs more than the rest of the client's work on it; the
+    // store's statements carry positional marks only, so a text without a
+    // colon is prepared as it stands.
+    bool savePrepare(const QString& query) override
+    {
+        if (hasColon(query))
+            return QSqlResult::savePrepare(query);
+        forgetKnownText();
+        clear();
+        setQuery(query);
+        return prepare(query);
+    }
+
     bool prepare(const QString& query) override
     {
+        forgetKnownText();
         clearPositionalValues();
         clearResult();
         setSelect(false);
@@ -164,7 +206,7 @@ protected:
         if (!m_driver)
             return false;
         const PgDriver::Shape shape = m_driver->shapeOf(query);
-        m_sql = shape.sql;
+        m_key = shape.sql;
         m_markers = shape.markers;
         m_answerCanWait = shape.answerCanWait;
         m_reads = shape.reads;
@@ -190,16 +232,22 @@ protected:
             setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
             return false;
         }
-        QList<QByteArray> texts(values.size());
-        QVarLengthArray<const char*, 32> pointers(values.size());
+        // Every value's text in one buffer; the pointers into it are taken
+        // once it has stopped growing.
+        QByteArray texts;
+        texts.reserve(values.size() * 16);
+        QVarLengthArray<qsizetype, 64> starts(values.size());
         for (int i = 0; i < values.size(); ++i) {
             if (StatementDriver::isNullValue(values[i])) {
-                pointers[i] = nullptr;
+                starts[i] = -1;
             } else {
-                texts[i] = textOf(values[i]);
-                pointers[i] = texts[i].constData();
+                starts[i] = texts.size();
+                appendText(texts, values[i]);
             }
         }
+        QVarLengthArray<const char*, 64> pointers(values.size());
+        for (int i = 0; i < values.size(); ++i)
+            pointers[i] = starts[i] < 0 ? nullptr : texts.constData() + starts[i];
         if (m_driver->pumping()) {
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"),
                                    QStringLiteral("another statement of this connection is running"), QSqlError::StatementError));
@@ -219,7 +267,7 @@ protected:
                 return true;
             }
         }
-        const bool watched = m_driver->watching() && !runsAfterCancel(m_sql);
+        const bool watched = m_driver->watching() && !runsAfterCancel(m_key.sql);
         if (watched && m_driver->cancelled()) {
             // Stopped by the user before it began.
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("canceling statement due to user request"),
@@ -229,12 +277,12 @@ protected:
         if ((m_answerCanWait || answerCanWait()) && !watched) {
             QSqlError error;
             // A statement prepared here first needs the answers of those sent ahead.
-            if (m_keep && !m_driver->isPrepared(m_sql) && !m_driver->settleDeferred(&error)) {
+            if (m_keep && !m_driver->isPrepared(m_key) && !m_driver->settleDeferred(&error)) {
                 setLastError(error);
                 return false;
             }
-            const QByteArray name = m_keep ? m_driver->preparedName(m_sql, &error) : QByteArray();
-            if ((m_keep && name.isEmpty()) || !m_driver->defer(name, m_sql, int(values.size()), pointers.constData(), &error)) {
+            const QByteArray name = m_keep ? m_driver->preparedName(m_key, &error) : QByteArray();
+            if ((m_keep && name.isEmpty()) || !m_driver->defer(name, m_key.sql, int(values.size()), pointers.constData(), &error)) {
                 setLastError(error);
                 return false;
             }
@@ -248,7 +296,7 @@ protected:
         // text that may hold several statements (all but a commit of those
         // not kept prepared): then they are answered first.
         if (m_driver->hasDeferred()
-            && (watched || forwards || (m_keep && !m_driver->isPrepared(m_sql)) || (!m_keep && !m_commits))) {
+            && (watched || forwards || (m_keep && !m_driver->isPrepared(m_key)) || (!m_keep && !m_commits))) {
             QSqlError error;
             if (!m_driver->settleDeferred(&error)) {
                 setLastError(error);
@@ -261,15 +309,15 @@ protected:
             QSqlError error;
             QByteArray name;
             if (m_keep)
-                name = m_driver->preparedName(m_sql, &error);
-            m_result = m_driver->execBehindDeferred(name, m_sql, int(values.size()), pointers.constData(), &error);
+                name = m_driver->preparedName(m_key, &error);
+            m_result = m_driver->execBehindDeferred(name, m_key.sql, int(values.size()), pointers.constData(), &error);
             if (!m_result) {
                 setLastError(error);
                 return false;
             }
         } else if (m_keep) {
             QSqlError error;
-            const QByteArray name = m_driver->preparedName(m_sql, &error);
+            const QByteArray name = m_driver->preparedName(m_key, &error);
             if (name.isEmpty()) {
                 setLastError(error);
                 return false;
@@ -281,13 +329,13 @@ protected:
                 m_result = pq().PQexecPrepared(conn, name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0);
         } else if (watched) {
             const int sent = values.isEmpty()
-                ? pq().PQsendQuery(conn, m_sql.constData())
-                : pq().PQsendQueryParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+                ? pq().PQsendQuery(conn, m_key.sql.constData())
+                : pq().PQsendQueryParams(conn, m_key.sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
             m_result = sent ? m_driver->awaitResult() : nullptr;
         } else if (values.isEmpty()) {
-            m_result = pq().PQexec(conn, m_sql.constData());
+            m_result = pq().PQexec(conn, m_key.sql.constData());
         } else {
-            m_result = pq().PQexecParams(conn, m_sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
+            m_result = pq().PQexecParams(conn, m_key.sql.constData(), int(values.size()), nullptr, pointers.constData(), nullptr, nullptr, 0);
         }
         const ExecStatusType status = m_result ? pq().PQresultStatus(m_result) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -499,7 +547,7 @@ private:
     {
         const PGTransactionStatusType tx = pq().PQtransactionStatus(conn);
         m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
-        if (!pq().PQsendQueryParams(conn, m_sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
+        if (!pq().PQsendQueryParams(conn, m_key.sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
             setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
             return false;
         }
@@ -592,7 +640,7 @@ private:
 
     QPointer<PgDriver> m_driver;   // gone when the connection is removed first
     PGresult* m_result = nullptr;
-    QByteArray m_sql;
+    PreparedKey m_key;   // the text with $n markers, and its hash
     int m_markers = 0;
     bool m_keep = false;
     bool m_changesStructure = false;
@@ -722,12 +770,12 @@ bool PgDriver::run(const char* sql)
 }
 
 
-QByteArray PgDriver::preparedName(const QByteArray& sql, QSqlError* error)
+QByteArray PgDriver::preparedName(const PreparedKey& sql, QSqlError* error)
 {
     if (auto name = m_cache.find(sql))
         return *name;
     const QByteArray name = "vn_" + QByteArray::number(++m_nextName);
-    PGresult* res = pq().PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr);
+    PGresult* res = pq().PQprepare(m_conn, name.constData(), sql.sql.constData(), 0, nullptr);
     const bool ok = res && pq().PQresultStatus(res) == PGRES_COMMAND_OK;
     if (!ok && error)
         *error = resultError(res, m_conn, QStringLiteral("Unable to prepare statement"), QSqlError::StatementError);
@@ -752,10 +800,10 @@ PgDriver::Shape PgDriver::shapeOf(const QString& query)
     if (auto it = m_shapes.constFind(query); it != m_shapes.cend())
         return *it;
     Shape shape;
-    shape.sql = numberedMarkers(query, &shape.markers);
+    shape.sql = PreparedKey(numberedMarkers(query, &shape.markers));
     qsizetype at = 0;
-    const QByteArray word = nextWord(shape.sql, &at);
-    const QByteArray second = nextWord(shape.sql, &at);
+    const QByteArray word = nextWord(shape.sql.sql, &at);
+    const QByteArray second = nextWord(shape.sql.sql, &at);
     shape.answerCanWait = shape.markers == 0 && answerCanWait(word, second);
     shape.undoes = word == "ROLLBACK" || word == "ABORT";
     shape.rollsBack = shape.undoes && second != "TO";

@@ -59,7 +59,7 @@ public:
     // The server-side name of the prepared statement for `sql` (with $n
     // markers), preparing it on first use; empty with `error` set when the
     // server refuses it.
-    QByteArray preparedName(const QByteArray& sql, QSqlError* error);
+    QByteArray preparedName(const PreparedKey& sql, QSqlError* error);
     // Every prepared statement is dropped (after a structure change).
     void forgetPrepared();
 
@@ -103,11 +103,12 @@ public:
     void streamEnded(PgResult* result);
     void settleStream();
 
-    // What a statement's text comes to: the text with $n markers and what
+    // What a statement's text comes to: the text with $n markers (and its
+    // hash, for the prepared statements it is looked up among) and what
     // kind of statement it is. Kept per text, since the same few texts run
     // again and again and each would otherwise be scanned every time.
     struct Shape {
-        QByteArray sql;
+        PreparedKey sql;
         int markers = 0;
         bool keep = false;               // prepared once and kept
         bool reads = false;              // a query that gives rows
@@ -120,7 +121,7 @@ public:
     Shape shapeOf(const QString& query);
 
     // Whether `sql` is prepared on this connection already.
-    bool isPrepared(const QByteArray& sql) { return m_cache.find(sql).has_value(); }
+    bool isPrepared(const PreparedKey& sql) const { return m_cache.contains(sql); }
 
 private:
     bool run(const char* sql) override;

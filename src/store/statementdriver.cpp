@@ -23,14 +23,14 @@ bool StatementDriver::hasFeature(DriverFeature feature) const
 
 bool StatementDriver::isNullValue(const QVariant& v)
 {
-    if (v.isNull())
-        return true;
+    // A text, the most common value, is looked at in place; a null text
+    // held as a null value is a null text too.
     switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString().isNull();
-    case QMetaType::QByteArray: return v.toByteArray().isNull();
-    case QMetaType::QDate: return v.toDate().isNull();
-    case QMetaType::QDateTime: return v.toDateTime().isNull();
-    default: return false;
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return v.isNull() || v.toDate().isNull();
+    case QMetaType::QDateTime: return v.isNull() || v.toDateTime().isNull();
+    default: return v.isNull();
     }
 }
 

@@ -425,6 +425,20 @@ struct Store::Private {
     };
     QHash<QString, Growth> growth;
 
+    // The lock statements of a set of tables, in the store's lock order.
+    struct LockPlan {
+        QStringList statements;
+        int timeoutMs = 0;
+        bool made = false;
+    };
+    QHash<QStringList, LockPlan> lockPlans;
+    LockPlan& lockPlan(const QStringList& tables)
+    {
+        if (lockPlans.size() >= 256 && !lockPlans.contains(tables))
+            lockPlans.clear();
+        return lockPlans[tables];
+    }
+
     Parsed parse(const QString& sql)
     {
         if (auto it = parsed.constFind(sql); it != parsed.cend())
@@ -1014,11 +1028,19 @@ QStringList Store::inLockOrder(const QStringList& qualifiedTables)
 Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
 {
     // A statement the tables' locks share (the server's wait) is sent once.
-    QStringList statements;
-    for (const QString& table : inLockOrder(qualifiedTables))
-        for (const QString& sql : lockTableSql(table))
-            if (!statements.contains(sql))
-                statements.append(sql);
+    // The same few sets of tables are held save after save: their
+    // statements are worked out once per set and kept.
+    Private::LockPlan& plan = d->lockPlan(qualifiedTables);
+    if (!plan.made || plan.timeoutMs != m_config.busyTimeoutMs) {
+        plan.statements.clear();
+        for (const QString& table : inLockOrder(qualifiedTables))
+            for (const QString& sql : lockTableSql(table))
+                if (!plan.statements.contains(sql))
+                    plan.statements.append(sql);
+        plan.timeoutMs = m_config.busyTimeoutMs;
+        plan.made = true;
+    }
+    const QStringList statements = plan.statements;
     for (const QString& sql : statements) {
         // Embedded, putting the files in write state is the lock; the
         // statement itself runs only where that did not take (it then says why).

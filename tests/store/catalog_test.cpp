@@ -86,3 +86,18 @@ TEST(Catalog, ConcurrentFirstLookupsMakeTheViewsOnce)
     EXPECT_EQ(found.load(), 4);
     EXPECT_EQ(viewsMade, 2);
 }
+
+// A table is found however its name is written: in its stored form, in
+// capitals, with blanks around it, with the old '!' between database and
+// table, or without its database; a name of another table or none finds nothing.
+TEST(Catalog, ATableIsFoundByAnyFormOfItsName)
+{
+    store::Catalog catalog;
+    catalog.addDatabase(test::fixtureSt());
+    const store::TableDef* ctm = catalog.table(QStringLiteral("st.ctm"));
+    ASSERT_NE(ctm, nullptr);
+    for (const char* name : {"st.ctm", "ST.CTM", "St.Ctm", " st.ctm ", "\tst.ctm", "st!ctm", "ST!CTM", "ctm", "CTM"})
+        EXPECT_EQ(catalog.table(QLatin1String(name)), ctm) << name;
+    for (const char* name : {"", " ", "st.ctmx", "oi.ctm", "st ctm"})
+        EXPECT_EQ(catalog.table(QLatin1String(name)), nullptr) << name;
+}

@@ -142,17 +142,25 @@ TEST_P(StoreEngine, EveryColumnIsNotNullWithItsEmptyDefault)
 }
 
 // A null text bound as it is binds as NULL, an empty one as the empty text,
-// and a text bound beside others keeps its own characters.
+// and a text bound beside others keeps its own characters, long or short,
+// plain or not, whatever comes before and after it.
 TEST_P(StoreEngine, TextsBindAsNullEmptyOrThemselves)
 {
-    auto q = store().execBound(QStringLiteral("SELECT CAST(? AS text) IS NULL, CAST(? AS text) IS NULL, CAST(? AS text) = '', CAST(? AS text), CAST(? AS text)"),
-                                    {QString(), QStringLiteral(""), QStringLiteral(""), QStringLiteral("甲乙"), QStringLiteral("b")});
+    const QString longPlain = QString(5000, u'x') + u'y', longMixed = QString(3000, u'a') + QStringLiteral("甲") + QString(3000, u'b');
+    auto q = store().execBound(QStringLiteral("SELECT CAST(? AS text) IS NULL, CAST(? AS text) IS NULL, CAST(? AS text) = '', CAST(? AS text), "
+                                              "CAST(? AS text), CAST(? AS text), CAST(? AS text), CAST(? AS text) IS NULL, CAST(? AS text)"),
+                               {QString(), QStringLiteral(""), QStringLiteral(""), QStringLiteral("甲乙"), QStringLiteral("b"), longPlain, longMixed,
+                                QString(), QStringLiteral("z")});
     ASSERT_TRUE(q && q->next());
     EXPECT_TRUE(q->value(0).toBool());
     EXPECT_FALSE(q->value(1).toBool());
     EXPECT_TRUE(q->value(2).toBool());
     EXPECT_EQ(q->value(3).toString(), QStringLiteral("甲乙"));
     EXPECT_EQ(q->value(4).toString(), QStringLiteral("b"));
+    EXPECT_EQ(q->value(5).toString(), longPlain);
+    EXPECT_EQ(q->value(6).toString(), longMixed);
+    EXPECT_TRUE(q->value(7).toBool());
+    EXPECT_EQ(q->value(8).toString(), QStringLiteral("z"));
 }
 
 TEST_P(StoreEngine, ValuesRoundTripThroughTheirTypes)

@@ -41,6 +41,21 @@ TEST(Decimal, FromStoredDoublesReadsTheShortestForm)
     }
 }
 
+// The text of a value: every digit of the widest counts of units, leading
+// zeros under the point, empty amounts of each scale, scales past the
+// widest a field takes.
+TEST(Decimal, TextHoldsEveryDigitAtAnyScale)
+{
+    struct Case { Decimal value; const char* expected; };
+    for (const Case& c : std::initializer_list<Case>{{Decimal(std::numeric_limits<std::int64_t>::min(), 0), "-9223372036854775808"},
+                                                     {Decimal(std::numeric_limits<std::int64_t>::max(), 9), "9223372036.854775807"},
+                                                     {Decimal(std::numeric_limits<std::int64_t>::min(), 19), "-0.9223372036854775808"},
+                                                     {Decimal(-5, 3), "-0.005"}, {Decimal(120, 1), "12.0"}, {Decimal(7, 12), "0.000000000007"},
+                                                     {Decimal(0, 0), "0"}, {Decimal(0, 2), "0.00"}, {Decimal(0, 9), "0.000000000"},
+                                                     {Decimal(0, 12), "0.000000000000"}, {Decimal("-0.00"), "0.00"}, {Decimal::invalid(), "NaN"}})
+        EXPECT_EQ(c.value.toString(), QString::fromLatin1(c.expected)) << c.expected;
+}
+
 TEST(Decimal, ArithmeticIsExactAndOverflowIsAnError)
 {
     EXPECT_EQ((Decimal("0.1") + Decimal("0.2")).toString(), QStringLiteral("0.3"));
