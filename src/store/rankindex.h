@@ -32,14 +32,21 @@
 // connection's commit.
 // Another connection's commit is seen row by row only for a walk over its
 // own table ordered by its own columns: when such a walk is first sampled,
-// the table's file gets a row log (`vn_rowlog`) kept by triggers on the
-// table, so every station's inserts, deletes and changes of those columns
-// leave the row's identity and its key before the change, in the writer's
-// own transaction. Another station's commit then mends the sample from the
-// log as this station's own changes do, and one that moved no row of the
-// order (a memo edited, another table of the file written) leaves it
-// standing. The log keeps its last 4096 entries; a mend that would need
-// more, or a change of the file's structure, drops the sample as before.
+// the table's file (on the server, its schema) gets a row log
+// (`vn_rowlog`) kept by triggers on the table, so every station's inserts,
+// deletes and changes of those columns leave the row's identity and its
+// key before the change, in the writer's own transaction. Another
+// station's commit then mends the sample from the log as this station's
+// own changes do, and one that moved no row of the order (a memo edited,
+// another table written) leaves it standing. The log keeps its last 4096
+// entries; a mend that would need more, or a change of the file's
+// structure, drops the sample as before.
+// On the server such a walk's marker is the log's own: the table's storage
+// and the snapshot under which the sample was read, which stands while no
+// entry of that table's order committed after it (entries carry their
+// writer's transaction, so one that commits late is still seen after the
+// others). Every change of the order, this station's too, is mended from
+// the log; a commit to any other table leaves the marker as it was.
 // Inside a transaction, where this connection's own rows may yet be rolled
 // back, nothing is sampled nor answered from a sample. A sample is read
 // only when the marker stands as it stood at the previous ask, so a store
@@ -126,6 +133,7 @@ private:
         quint64 lastUse = 0;
         quint64 seen = 0;            // this connection's changes logged when the sample stood
         qint64 logSeq = -1;          // the file's row log when the sample stood; -1: none kept
+                                     // (on the server 0: the marker holds the log's place)
     };
     // What a view in an order is walked and counted over.
     struct Walk {
@@ -167,7 +175,12 @@ private:
     // this connection a marker counts: an index into m_watches, -1 when
     // the engine or a name does not allow it.
     int watchOf(const QStringList& depends);
-    QString markerSql(const Walk& w) const;
+    // The walk's change marker as SQL. A server walk with a row log reads it
+    // against the marker `since` (the sample's, or the last ask's), bound in
+    // `params`: it stays `since` while the log holds nothing newer.
+    QString markerSql(const Walk& w, const QString& since, QVariantMap& params) const;
+    // Whether the walk's marker is its server row log's (see logOf).
+    bool serverLogged(const Walk& w) const;
     static void rowChanging(void* self, sqlite3* db, int op, const char* dbName, const char* table, long long oldKey, long long newKey);
     static void markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv);
     quint64 ownChanges(int watch) const;
@@ -187,9 +200,14 @@ private:
         qint64 oldRid = 0, newRid = 0;
         QVariantList oldKey;                   // where it stood, as bound
     };
-    // The log's entries after `since` for the walk's table; false when they
-    // cannot all be placed (more than a mend takes, or some already let go).
-    Result<bool> movesSince(const Walk& w, qint64 since, QVector<LoggedMove>& out);
+    // The log's entries for the walk's table after the entry's sample (its
+    // log position, or on the server those its marker's snapshot did not
+    // see); false when they cannot all be placed (more than a mend takes,
+    // or some already let go).
+    Result<bool> movesSince(const Walk& w, const Entry& e, QVector<LoggedMove>& out);
+    // Of each key with its row identity: how many of the entry's samples lie
+    // at or before it in the walk's order, as the store orders them.
+    Result<QVector<qsizetype>> samplesUpTo(const Walk& w, const Entry& e, const QVector<std::pair<QVariantList, qint64>>& keys);
     Entry& entry(const QString& sig);
     Result<Entry*> usable(const QString& sig, const Walk& w, const ViewDef& view, const QVariantMap& params);
     Status sample(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params);
@@ -197,8 +215,9 @@ private:
     // The sample to count from: the last one not after the key, else the first.
     const Sample& nearest(const Entry& e, const Walk& w, const QVariantList& key, qint64 rid) const;
     void stale(Entry& e);
-    // The store's change marker as the view's tables stand now.
-    Result<QString> currentMarker(const Walk& w, const QVariantMap& params);
+    // The store's change marker as the view's tables stand now, read
+    // against `since` as markerSql does.
+    Result<QString> currentMarker(const Walk& w, const QVariantMap& params, const QString& since);
     // The place from the entry's sample; no value when the sample is stale.
     Result<std::optional<qint64>> placeFrom(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params,
                                             const QVariantList& key, qint64 rid, const QString& bound);
@@ -225,6 +244,7 @@ private:
     QHash<QString, int> m_watchByName;
     QList<QStringList> m_watchFiles; // the files each watch's marker reads, by watch
     QStringList m_watchSchemas;      // their structures' versions when the watch was made
+    QHash<QString, bool> m_serverLogs;   // the server row logs tried, by logKey: whether made
 };
 
 } // namespace vn::store
