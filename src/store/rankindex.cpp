@@ -316,44 +316,71 @@ QString logName(const QString& table, const QStringList& columns) { return table
 
 QString logKey(const QString& file, const QString& table, const QStringList& columns) { return file + u'.' + logName(table, columns); }
 
-// The server's marker of a logged walk: the table's storage (made anew by
-// a truncation or a rewrite of the table, when no row's move was logged)
-// and a snapshot. Against a snapshot `since` (bound as :vn_since), it is
-// that snapshot again while the log holds no entry of this order that the
-// snapshot did not see, nor a letting go of entries it did not see.
-QString serverMarkerSql(const QString& file, const QString& table, const QStringList& columns, bool since)
+// The server's marker of a walk whose tables keep row logs: each table's
+// storage (made anew by a truncation or a rewrite of the table, when no
+// row's move was logged), then a snapshot. Against a snapshot `since`
+// (bound as :vn_since), it is that snapshot again while no log holds an
+// entry of these tables' columns that the snapshot did not see, nor a
+// letting go of entries it did not see.
+QString serverMarkerSql(const QVector<TableLog>& logs, bool since)
 {
-    const QString storage = QStringLiteral("CAST((SELECT relfilenode FROM pg_class WHERE oid = CAST('%1.%2' AS regclass)) AS text) || '.' || ")
-                                .arg(Dialect::quoted(file), Dialect::quoted(table));
+    QString out;
+    for (const auto& l : logs)
+        out += QStringLiteral("CAST((SELECT relfilenode FROM pg_class WHERE oid = CAST('%1.%2' AS regclass)) AS text) || '.' || ")
+                   .arg(Dialect::quoted(l.file), Dialect::quoted(l.table));
     const QString now = QStringLiteral("CAST(pg_current_snapshot() AS text)");
     if (!since)
-        return storage + now;
+        return out + now;
     const QString snap = QStringLiteral("CAST(:vn_since AS pg_snapshot)");
     const QString xmin = QStringLiteral("pg_snapshot_xmin(%1)").arg(snap);
-    return storage + QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1.vn_rowlog vn_l WHERE vn_l.xid >= %2 AND NOT pg_visible_in_snapshot(vn_l.xid, %3) "
-                                    "AND (vn_l.tbl = '%4' OR (vn_l.tbl = '' AND vn_l.oldrid > CAST(CAST(%2 AS text) AS bigint)))) "
-                                    "THEN %5 ELSE CAST(:vn_since AS text) END")
-                         .arg(Dialect::quoted(file), xmin, snap, logName(table, columns), now);
+    QStringList moved;
+    for (const auto& l : logs)
+        moved.append(QStringLiteral("EXISTS (SELECT 1 FROM %1.vn_rowlog vn_l WHERE vn_l.xid >= %2 AND NOT pg_visible_in_snapshot(vn_l.xid, %3) "
+                                    "AND (vn_l.tbl = '%4' OR (vn_l.tbl = '' AND vn_l.oldrid > CAST(CAST(%2 AS text) AS bigint))))")
+                         .arg(Dialect::quoted(l.file), xmin, snap, logName(l.table, l.columns)));
+    return out + QStringLiteral("CASE WHEN %1 THEN %2 ELSE CAST(:vn_since AS text) END").arg(moved.join(QStringLiteral(" OR ")), now);
 }
 
-// The snapshot part of a server marker.
-QString markerSnapshot(const QString& marker) { return marker.section(u'.', 1); }
+// A server marker's parts: the tables' storage, and the snapshot.
+QString markerSnapshot(const QString& marker) { return marker.section(u'.', -1); }
+QString markerStorage(const QString& marker) { return marker.section(u'.', 0, -2); }
+
+// The tables and columns a walk rests on (ViewDef::orderDepends), by
+// table in the order first named; empty when a name is not plain.
+QVector<TableLog> serverLogsOf(const QStringList& depends)
+{
+    QVector<TableLog> out;
+    for (const QString& d : depends) {
+        const QStringList names = d.toLower().split(u'.');
+        if (names.size() < 2 || names.size() > 3 || !std::all_of(names.cbegin(), names.cend(), Dialect::isIdentifier))
+            return {};
+        auto it = std::find_if(out.begin(), out.end(), [&](const TableLog& l) { return l.file == names[0] && l.table == names[1]; });
+        if (it == out.end())
+            it = out.insert(out.end(), {names[0], names[1], {}});
+        if (names.size() == 3 && !it->columns.contains(names[2]))
+            it->columns.append(names[2]);
+    }
+    return out;
+}
 
 } // namespace
 
 bool RankIndex::serverLogged(const Walk& w) const
 {
-    return m_store.engine() == Engine::PostgreSQL && w.logged() && m_serverLogs.value(logKey(w.logFile, w.logTable, w.logColumns));
+    if (m_store.engine() != Engine::PostgreSQL || w.serverLogs.isEmpty())
+        return false;
+    return std::all_of(w.serverLogs.cbegin(), w.serverLogs.cend(),
+                       [this](const TableLog& l) { return m_serverLogs.value(logKey(l.file, l.table, l.columns)); });
 }
 
 QString RankIndex::markerSql(const Walk& w, const QString& since, QVariantMap& params) const
 {
     if (serverLogged(w)) {
-        // A marker read before the log was made is no log marker to read against.
-        const bool against = !since.isEmpty() && since.contains(u'.');
+        // A marker read before the logs were made is no log marker to read against.
+        const bool against = since.count(u'.') == w.serverLogs.size();
         if (against)
             params.insert(QStringLiteral("vn_since"), markerSnapshot(since));
-        return serverMarkerSql(w.logFile, w.logTable, w.logColumns, against);
+        return serverMarkerSql(w.serverLogs, against);
     }
     return w.watch >= 0 ? QStringLiteral("vn_change_marker(%1)").arg(w.watch) : m_store.dialect().changeMarkerSql();
 }
@@ -427,6 +454,8 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
         w.from = partner;
         w.conditions = {terms.front() + QStringLiteral(" > ''")};
         w.partner = true;
+        if (m_store.engine() == Engine::PostgreSQL)
+            w.serverLogs = serverLogsOf(dependsOf(view, terms));
         return w;
     }
     QStringList named;
@@ -456,6 +485,8 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
             w.logColumns = columns;
         }
     }
+    if (m_store.engine() == Engine::PostgreSQL)
+        w.serverLogs = w.logged() ? QVector<TableLog>{{w.logFile.toLower(), w.logTable.toLower(), w.logColumns}} : serverLogsOf(dependsOf(view, terms));
     return w;
 }
 
@@ -535,21 +566,21 @@ QStringList serverLogSql(const QString& file, const QString& table, const QStrin
 
 } // namespace
 
-bool RankIndex::logOf(const Walk& w)
+bool RankIndex::makeServerLogs(const Walk& w)
 {
-    if (!w.logged() || m_store.transactionDepth() > 0)
+    if (w.serverLogs.isEmpty() || m_store.transactionDepth() > 0)
         return false;
-    if (m_store.engine() == Engine::PostgreSQL) {
-        const QString stem = QStringLiteral("vn_rowlog_") + w.logTable + u'_' + w.logColumns.join(u'_');
-        const QString key = logKey(w.logFile, w.logTable, w.logColumns);
+    for (const TableLog& l : w.serverLogs) {
+        const QString stem = QStringLiteral("vn_rowlog_") + l.table + u'_' + l.columns.join(u'_');
+        const QString key = logKey(l.file, l.table, l.columns);
         // The trigger counts only on the table itself: a table made anew has none.
         auto held = m_store.scalar(QStringLiteral("SELECT (SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass(:t) AND tgname = :n) "
                                                   "+ CASE WHEN to_regclass(:l) IS NULL THEN 0 ELSE 1 END"),
-                                   {{QStringLiteral("t"), QString(Dialect::quoted(w.logFile) + u'.' + Dialect::quoted(w.logTable))},
-                                    {QStringLiteral("n"), stem}, {QStringLiteral("l"), logTableOf(w.logFile)}});
+                                   {{QStringLiteral("t"), QString(Dialect::quoted(l.file) + u'.' + Dialect::quoted(l.table))},
+                                    {QStringLiteral("n"), stem}, {QStringLiteral("l"), logTableOf(l.file)}});
         if (held && held->toInt() == 2) {
             m_serverLogs.insert(key, true);
-            return true;
+            continue;
         }
         // Refused (no right to make triggers, another station making them
         // at once): the walk keeps the server's whole snapshot as its marker.
@@ -557,14 +588,29 @@ bool RankIndex::logOf(const Walk& w)
         Transaction tx(m_store);
         if (!tx)
             return false;
-        for (const QString& statement : serverLogSql(w.logFile, w.logTable, w.logColumns, stem))
+        // A trigger is made under a lock that waits for every open writer of
+        // the table and holds back the writers after it: a find does not
+        // wait for one that is busy, it tries again at its next sample.
+        if (!m_store.run(QStringLiteral("SET LOCAL lock_timeout = 200")))
+            return false;
+        for (const QString& statement : serverLogSql(l.file, l.table, l.columns, stem))
             if (!m_store.run(statement))
                 return false;
         if (!tx.commit())
             return false;
         m_serverLogs.insert(key, true);
-        return true;
     }
+    return true;
+}
+
+bool RankIndex::logOf(const Walk& w)
+{
+    if (m_store.transactionDepth() > 0)
+        return false;
+    if (m_store.engine() == Engine::PostgreSQL)
+        return makeServerLogs(w) && w.logged();
+    if (!w.logged())
+        return false;
     const QStringList triggers = logTriggers(w.logTable, w.logColumns);
     const QString file = Dialect::quoted(w.logFile);
     // The triggers count only on the table itself: a table renamed away
@@ -640,7 +686,8 @@ Result<bool> RankIndex::movesSince(const Walk& w, const Entry& e, QVector<Logged
                                                   "ORDER BY seq LIMIT %4")
                                        .arg(logTableOf(w.logFile), xmin, snap)
                                        .arg(most + 1),
-                                   {{QStringLiteral("s"), markerSnapshot(e.marker)}, {QStringLiteral("n"), logName(w.logTable, w.logColumns)}})
+                                   {{QStringLiteral("s"), markerSnapshot(e.marker)},
+                                    {QStringLiteral("n"), w.serverLogs.isEmpty() ? QString() : logName(w.serverLogs.front().table, w.serverLogs.front().columns)}})
                     : m_store.exec(QStringLiteral("SELECT seq, tbl, oldrid, newrid, oldkey FROM ") + logTableOf(w.logFile)
                                        + QStringLiteral(" WHERE seq > :s ORDER BY seq LIMIT %1").arg(most + 1),
                                    {{QStringLiteral("s"), e.logSeq}});
@@ -692,6 +739,8 @@ RankIndex::Walk RankIndex::emptyRunOf(const ViewDef& view, const QStringList& te
         named.append(t.section(u'.', -1));
     w.from = ViewQuery::leanFrom(view, named);
     w.conditions = {terms.front() + QStringLiteral(" = ''")};
+    if (m_store.engine() == Engine::PostgreSQL)
+        w.serverLogs = serverLogsOf(dependsOf(view, terms));
     return w;
 }
 
@@ -761,8 +810,9 @@ Result<RankIndex::Entry*> RankIndex::usable(const QString& sig, const Walk& w, c
         // likely quiet and the sample will serve the next finds.
         // A server walk gets its row log first, so that its marker is the
         // table's own and other tables' commits do not keep it unsampled.
-        if (m_store.engine() == Engine::PostgreSQL && w.logged() && !m_serverLogs.contains(logKey(w.logFile, w.logTable, w.logColumns)))
-            logOf(w);
+        if (std::any_of(w.serverLogs.cbegin(), w.serverLogs.cend(),
+                        [this](const TableLog& l) { return !m_serverLogs.contains(logKey(l.file, l.table, l.columns)); }))
+            makeServerLogs(w);
         auto marker = currentMarker(w, params, e.quietSince);
         if (!marker)
             return marker.status();
@@ -1027,7 +1077,7 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     // station's changes too; a change of structure never is.
     const bool viaLog = e.logSeq >= 0 && w.logged();
     const bool otherCommitted = server || marker.section(u'.', 0, -2) != e.marker.section(u'.', 0, -2);
-    const bool sameStorage = server ? marker.section(u'.', 0, 0) == e.marker.section(u'.', 0, 0) : sameStructure(marker, e.marker);
+    const bool sameStorage = server ? markerStorage(marker) == markerStorage(e.marker) : sameStructure(marker, e.marker);
     if (otherCommitted && !(viaLog && sameStorage))
         return false;
     if (!otherCommitted && (e.seen < m_logStart || e.seen > end))

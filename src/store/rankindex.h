@@ -78,6 +78,12 @@ namespace vn::store {
 
 class Store;
 
+// A table's row log for an order by some of its columns (see RankIndex).
+struct TableLog {
+    QString file, table;
+    QStringList columns;
+};
+
 class RankIndex {
 public:
     explicit RankIndex(Store& store);
@@ -151,6 +157,10 @@ private:
         QString logFile, logTable;
         QStringList logColumns;
         bool logged() const { return !logTable.isEmpty(); }
+        // On the server, every table the walk rests on with the columns of
+        // it that its order reads: each table's row log tells whether the
+        // walk moved (the walk's own, when logged(), also how).
+        QVector<TableLog> serverLogs;
     };
     // This connection's own changes to the rows of a table and to some of
     // its columns, counted as each row changes.
@@ -179,8 +189,11 @@ private:
     // against the marker `since` (the sample's, or the last ask's), bound in
     // `params`: it stays `since` while the log holds nothing newer.
     QString markerSql(const Walk& w, const QString& since, QVariantMap& params) const;
-    // Whether the walk's marker is its server row log's (see logOf).
+    // Whether the walk's marker is its server row logs' (see logOf).
     bool serverLogged(const Walk& w) const;
+    // Makes the server row logs of the walk's tables that are missing;
+    // false when one cannot be made.
+    bool makeServerLogs(const Walk& w);
     static void rowChanging(void* self, sqlite3* db, int op, const char* dbName, const char* table, long long oldKey, long long newKey);
     static void markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv);
     quint64 ownChanges(int watch) const;
@@ -190,7 +203,8 @@ private:
     Walk emptyRunOf(const ViewDef& view, const QStringList& terms);
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
     // Whether the walk's table logs its rows' moves in the order, making the
-    // log and its triggers when they are missing; false when they cannot be made.
+    // log and its triggers when they are missing (on the server, the logs
+    // of every table the walk rests on); false when they cannot be made.
     bool logOf(const Walk& w);
     // The log's last entry, as an expression.
     static QString logSeqSql(const Walk& w);
