@@ -41,12 +41,18 @@
 // another table written) leaves it standing. The log keeps its last 4096
 // entries; a mend that would need more, or a change of the file's
 // structure, drops the sample as before.
-// On the server such a walk's marker is the log's own: the table's storage
-// and the snapshot under which the sample was read, which stands while no
-// entry of that table's order committed after it (entries carry their
-// writer's transaction, so one that commits late is still seen after the
-// others). Every change of the order, this station's too, is mended from
-// the log; a commit to any other table leaves the marker as it was.
+// On the server every table a walk rests on (ViewDef::orderDepends, or its
+// own table and columns) gets such a log, and the walk's marker is the
+// logs' own: the tables' storage and the snapshot under which the sample
+// was read, which stands while no entry of those tables' columns
+// committed after it (entries carry their writer's transaction, so one
+// that commits late is still seen after the others). A commit to any
+// other table leaves the marker as it was. Every change of an order by
+// its own table's columns, this station's too, is mended from the log;
+// an order that rests on other tables (a partner's name) or on a key
+// computed from the columns is sampled again. The server's samples are
+// placed by the server's own comparison of keys (samplesUpTo): its Big5
+// collation orders some letters otherwise than the program's.
 // Inside a transaction, where this connection's own rows may yet be rolled
 // back, nothing is sampled nor answered from a sample. A sample is read
 // only when the marker stands as it stood at the previous ask, so a store
