@@ -549,6 +549,35 @@ TEST_P(RankIndexTest, OtherTablesCommitsLeaveTheSampleAndThisTablesAreSeen)
     }
 }
 
+// The row log keeps its last 4096 entries: another station's changes that
+// outrun it, in transactions that commit one after another while the
+// sample waits, are not mended from what is left (on the server the
+// entries let go are told by the letting go itself); the sample is read
+// again and every place stays exact.
+TEST_P(RankIndexTest, ChangesThatOutrunTheRowLogDropTheSample)
+{
+    readAlongIndexes();
+    addRows(store(), 300);
+    store().ranks().setMostMended(50000);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    const int samples = store().ranks().samplesRead();
+    ASSERT_EQ(samples, 1);
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    addRows(*other, 4500, 10000);
+    addRows(*other, 300, 20000);
+    addRows(*other, 4500, 30000);
+    ASSERT_TRUE(c->requery("code", "M"));
+    EXPECT_EQ(c->recno(), expectedPlace("code", "M"));
+    EXPECT_EQ(store().ranks().samplesMended(), 0);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    EXPECT_EQ(store().ranks().samplesRead(), samples + 1);
+}
+
 // A table made anew under its name (the old one renamed away, keeping its
 // triggers) gets its own log triggers at the next sample: another
 // station's rows added to it afterwards still mend the sample exactly.
