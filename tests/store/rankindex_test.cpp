@@ -553,7 +553,7 @@ TEST_P(RankIndexTest, OtherTablesCommitsLeaveTheSampleAndThisTablesAreSeen)
 // outrun it, in transactions that commit one after another while the
 // sample waits, are not mended from what is left (on the server the
 // entries let go are told by the letting go itself); the sample is read
-// again and every place stays exact.
+// again, and every place stays exact on both engines.
 TEST_P(RankIndexTest, ChangesThatOutrunTheRowLogDropTheSample)
 {
     readAlongIndexes();
@@ -572,10 +572,14 @@ TEST_P(RankIndexTest, ChangesThatOutrunTheRowLogDropTheSample)
     addRows(*other, 4500, 30000);
     ASSERT_TRUE(c->requery("code", "M"));
     EXPECT_EQ(c->recno(), expectedPlace("code", "M"));
-    EXPECT_EQ(store().ranks().samplesMended(), 0);
     checkPlaces(*c, "code");
     checkPlaces(*c, "code");
-    EXPECT_EQ(store().ranks().samplesRead(), samples + 1);
+    // The server lets go only of entries older than every running
+    // transaction, other tests' too: there the log may still hold them all.
+    if (countsSamples()) {
+        EXPECT_EQ(store().ranks().samplesMended(), 0);
+        EXPECT_EQ(store().ranks().samplesRead(), samples + 1);
+    }
 }
 
 // A table made anew under its name (the old one renamed away, keeping its
