@@ -15,7 +15,9 @@
 // find in orders of other lists that a partner's name or a key computed
 // from the row's own columns gives (300,000 to-dos, registrations and
 // prepayments: a staff name, a date and its number, a customer's name, a
-// date's eight digits).
+// date's eight digits), and their staff orders by name and by code; each
+// of those also right after another station (a connection of its own)
+// committed a purchase's edit, or a row of the list's own table.
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
 //
@@ -563,24 +565,58 @@ struct DerivedFind {
     const char* from;
     const char* key;
     const char* bound;
+    const char* added;     // a row of the list's own table that another station adds (:n a new number)
+    const char* addedTo;   // that table and its number's column
+    const char* number;
 };
 const DerivedFind kDerivedFinds[] = {
     {"lookwkmsgbrs", "建檔日期", "2021.06.01",
      "wkmsg._rid, wkmsg.tradeno, wkmsg.tradedate, wkmsg.salesno, COALESCE(sales.salesname, ''), wkmsg.wksub, substr(wkmsg.wkmemo, 1, 100), "
      "wkmsg.okdate",
-     "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "wkmsg.tradedate || wkmsg.tradeno", "2021-06-01"},
+     "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "wkmsg.tradedate || wkmsg.tradeno", "2021-06-01",
+     "INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, wksub) VALUES (:n, '2021-06-01', 'E125', '待辦')", "cr.wkmsg", "tradeno"},
     {"lookwkmsgbrs", "人員名稱", "員工25",
      "wkmsg._rid, wkmsg.tradeno, wkmsg.tradedate, wkmsg.salesno, sales.salesname, wkmsg.wksub, substr(wkmsg.wkmemo, 1, 100), wkmsg.okdate",
-     "cr.wkmsg wkmsg JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "sales.salesname", "員工25"},
+     "cr.wkmsg wkmsg JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "sales.salesname", "員工25",
+     "INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, wksub) VALUES (:n, '2021-06-01', 'E125', '待辦')", "cr.wkmsg", "tradeno"},
     {"lookctmregbrs", "姓名", "客戶5000",
      "ctmreg._rid, ctmreg.tradeno, ctmreg.datadate, ctmreg.regdate, ctmreg.ctmno, ctm.ctmname, ctmreg.cmtype, ctmreg.salesno, "
      "COALESCE(sales.salesname, '')",
      "rg.ctmreg ctmreg JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno LEFT JOIN st.sales sales ON sales.salesno = ctmreg.salesno", "ctm.ctmname",
-     "客戶5000"},
+     "客戶5000", "INSERT INTO rg.ctmreg (tradeno, datadate, regdate, ctmno, salesno, cmtype) VALUES (:n, '2021-06-01', '2021-06-01', 'C1005000', 'E125', '內科')", "rg.ctmreg",
+     "tradeno"},
     {"lookpreoutbrs", "建檔日期", "20210601",
      "preout._rid, preout.cashino, preout.datadate, preout.ctmno, ctm.ctmname, preout.curtype, preout.exrate, preout.preamt",
-     "st.preout preout LEFT JOIN st.ctm ctm ON ctm.ctmno = preout.ctmno", "replace(preout.datadate, '-', '')", "20210601"},
+     "st.preout preout LEFT JOIN st.ctm ctm ON ctm.ctmno = preout.ctmno", "replace(preout.datadate, '-', '')", "20210601",
+     "INSERT INTO st.preout (cashino, datadate, ctmno, preamt) VALUES (:n, '2021-06-01', 'C1005000', 5)", "st.preout", "cashino"},
+    // The staff orders of the registrations (their staff key is the
+    // doctor's code and the visit mark) and the to-dos' code order.
+    {"lookctmregbrs", "醫師名稱", "員工25",
+     "ctmreg._rid, ctmreg.tradeno, ctmreg.datadate, ctmreg.regdate, ctmreg.ctmno, COALESCE(ctm.ctmname, ''), ctmreg.cmtype, ctmreg.salesno, "
+     "sales.salesname",
+     "rg.ctmreg ctmreg LEFT JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno JOIN st.sales sales ON sales.salesno = ctmreg.salesno", "sales.salesname",
+     "員工25", "INSERT INTO rg.ctmreg (tradeno, datadate, regdate, ctmno, salesno, cmtype) VALUES (:n, '2021-06-01', '2021-06-01', 'C1005000', 'E125', '內科')",
+     "rg.ctmreg", "tradeno"},
+    {"lookctmregbrs", "醫師代號", "E125",
+     "ctmreg._rid, ctmreg.tradeno, ctmreg.datadate, ctmreg.regdate, ctmreg.ctmno, COALESCE(ctm.ctmname, ''), ctmreg.cmtype, ctmreg.salesno, "
+     "COALESCE(sales.salesname, '')",
+     "rg.ctmreg ctmreg LEFT JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno LEFT JOIN st.sales sales ON sales.salesno = ctmreg.salesno",
+     "ctmreg.salesno", "E125",
+     "INSERT INTO rg.ctmreg (tradeno, datadate, regdate, ctmno, salesno, cmtype) VALUES (:n, '2021-06-01', '2021-06-01', 'C1005000', 'E125', '內科')",
+     "rg.ctmreg", "tradeno"},
+    {"lookwkmsgbrs", "處理人員", "E125",
+     "wkmsg._rid, wkmsg.tradeno, wkmsg.tradedate, wkmsg.salesno, COALESCE(sales.salesname, ''), wkmsg.wksub, substr(wkmsg.wkmemo, 1, 100), "
+     "wkmsg.okdate",
+     "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "wkmsg.salesno", "E125",
+     "INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, wksub) VALUES (:n, '2021-06-01', 'E125', '待辦')", "cr.wkmsg", "tradeno"},
 };
+
+// The dates found above lie in 2021, the middle of ten years of rows; with
+// fewer rows (VN_BENCH_TODOS), in the middle of the years they cover.
+QString midData(const char* text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("2021"), QString::number(2016 + kDerived / 60000));
+}
 
 void BM_Floor_Derived(benchmark::State& state)
 {
@@ -588,7 +624,7 @@ void BM_Floor_Derived(benchmark::State& state)
     // In the store's Big5 order, as the list orders and its indexes hold them.
     const QString key = u'(' + QString::fromUtf8(c.key) + QStringLiteral(") COLLATE big5");
     floorPage(state, QString::fromUtf8(c.columns),
-              QStringLiteral("%1 WHERE %2 >= '%3'").arg(QString::fromUtf8(c.from), key, QString::fromUtf8(c.bound)),
+              QStringLiteral("%1 WHERE %2 >= '%3'").arg(QString::fromUtf8(c.from), key, midData(c.bound)),
               QStringLiteral("%1, %2._rid").arg(key, QString::fromUtf8(c.columns).section(u'.', 0, 0)));
 }
 
@@ -596,7 +632,11 @@ void BM_Floor_Derived(benchmark::State& state)
 // (the registrations with the set their form hands over) and the sort
 // chosen before; as in the purchase list's finds, the first finds count
 // plainly and read the order's sample once: measured are the finds after.
-void BM_List_FindDerived(benchmark::State& state)
+// Arg 1 (BM_List_FindDerivedAfterAnotherStation) is what another station,
+// a connection of its own, commits before each find (paused): 1 a
+// purchase's amount edited (another table), 2 a row of the list's own
+// table added.
+void findDerived(benchmark::State& state, int written)
 {
     const DerivedFind& c = kDerivedFinds[state.range(0)];
     const QString name = QString::fromUtf8(c.list);
@@ -606,19 +646,40 @@ void BM_List_FindDerived(benchmark::State& state)
     auto* list = qobject_cast<vn::framework::BrowseList*>(form.get());
     if (!list || !form->start(args))
         qFatal("the browse list did not start");
+    std::unique_ptr<Store> other;
+    if (written > 0)
+        other = std::move(Store::open(data().config).value());
+    static int added = 0;     // over every run in the process
+    auto write = [&] {
+        if (written == 1)
+            must(other->run(QStringLiteral("UPDATE st.inp SET amount = amount + 1 WHERE tradeno = 'P1000001'")));
+        else if (written == 2)
+            must(other->run(midData(c.added), {{QStringLiteral("n"), QStringLiteral("X%1").arg(++added, 7, 10, QLatin1Char('0'))}}));
+    };
     must(list->setSortText(QString::fromUtf8(c.label)));
     for (int warm = 0; warm < 3; ++warm)
-        if (auto found = list->quickFind(QString::fromUtf8(c.find)); !found || !*found)
+        if (auto found = list->quickFind(midData(c.find)); !found || !*found)
             qFatal("the quick find failed");
     for (auto _ : state) {
-        auto found = list->quickFind(QString::fromUtf8(c.find));
+        if (written > 0) {
+            state.PauseTiming();
+            write();
+            state.ResumeTiming();
+        }
+        auto found = list->quickFind(midData(c.find));
         if (!found || !*found)
             vn::bench::stop(state, found ? "no row found" : qPrintable(found.message()));
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
     }
     form->release();
+    // The rows added are taken away again, so that the next process finds the data it expects.
+    if (written == 2)
+        must(other->run(QStringLiteral("DELETE FROM %1 WHERE %2 LIKE 'X%'").arg(QLatin1String(c.addedTo), QLatin1String(c.number))));
     countMemory(state);
 }
+
+void BM_List_FindDerived(benchmark::State& state) { findDerived(state, 0); }
+void BM_List_FindDerivedAfterAnotherStation(benchmark::State& state) { findDerived(state, int(state.range(1))); }
 
 } // namespace
 
@@ -632,8 +693,9 @@ BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Goods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindGoods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_Derived)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List_FindDerived)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_Derived)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindDerived)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindDerivedAfterAnotherStation)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -117,6 +117,7 @@ public:
         // changes, which a transaction rolled back leaves counted.
         return QStringLiteral("vn_data_version() || '.' || total_changes()");
     }
+    QString idListSql(const QString& param) const override { return QStringLiteral("SELECT value FROM json_each(%1)").arg(param); }
     QString planSql(const QString& sql) const override { return QStringLiteral("EXPLAIN QUERY PLAN ") + sql; }
     bool planSorts(const QStringList& planRows) const override
     {
@@ -232,6 +233,10 @@ public:
     }
     // The statement's snapshot: equal snapshots see the same committed rows.
     QString changeMarkerSql() const override { return QStringLiteral("CAST(pg_current_snapshot() AS text)"); }
+    QString idListSql(const QString& param) const override
+    {
+        return QStringLiteral("SELECT CAST(value AS bigint) FROM json_array_elements_text(CAST(%1 AS json))").arg(param);
+    }
     QString planSql(const QString& sql) const override { return QStringLiteral("EXPLAIN ") + sql; }
     bool planSorts(const QStringList& planRows) const override
     {

@@ -85,6 +85,10 @@ public:
     // databases both statements read changed in between (by any station,
     // this one included).
     virtual QString changeMarkerSql() const = 0;
+    // A SELECT of the row identities that `param` (a ":name" placeholder)
+    // binds as one JSON array of numbers, so that a statement reading any
+    // number of rows by identity is prepared once.
+    virtual QString idListSql(const QString& param) const = 0;
     // The statement that shows how `sql` would be run, and whether that plan,
     // read as rows of text, sorts the rows whole instead of reading them in
     // an index's order.

@@ -333,8 +333,79 @@ QString RankIndex::changeMarkerOf(const QStringList& depends)
     return watch >= 0 ? QStringLiteral("vn_change_marker(%1)").arg(watch) : QString();
 }
 
-QString RankIndex::markerSql(const Walk& w) const
+namespace {
+
+// What a log entry names: the table and the columns its key holds.
+QString logName(const QString& table, const QStringList& columns) { return table + u'(' + columns.join(u',') + u')'; }
+
+QString logKey(const QString& file, const QString& table, const QStringList& columns) { return file + u'.' + logName(table, columns); }
+
+// The server's marker of a walk whose tables keep row logs: each table's
+// storage (made anew by a truncation or a rewrite of the table, when no
+// row's move was logged), then a snapshot. Against a snapshot `since`
+// (bound as :vn_since), it is that snapshot again while no log holds an
+// entry of these tables' columns that the snapshot did not see, nor a
+// letting go of entries it did not see.
+QString serverMarkerSql(const QVector<TableLog>& logs, bool since)
 {
+    QString out;
+    for (const auto& l : logs)
+        out += QStringLiteral("CAST((SELECT relfilenode FROM pg_class WHERE oid = CAST('%1.%2' AS regclass)) AS text) || '.' || ")
+                   .arg(Dialect::quoted(l.file), Dialect::quoted(l.table));
+    const QString now = QStringLiteral("CAST(pg_current_snapshot() AS text)");
+    if (!since)
+        return out + now;
+    const QString snap = QStringLiteral("CAST(:vn_since AS pg_snapshot)");
+    const QString xmin = QStringLiteral("pg_snapshot_xmin(%1)").arg(snap);
+    QStringList moved;
+    for (const auto& l : logs)
+        moved.append(QStringLiteral("EXISTS (SELECT 1 FROM %1.vn_rowlog vn_l WHERE vn_l.xid >= %2 AND NOT pg_visible_in_snapshot(vn_l.xid, %3) "
+                                    "AND (vn_l.tbl = '%4' OR (vn_l.tbl = '' AND vn_l.oldrid > CAST(CAST(%2 AS text) AS bigint))))")
+                         .arg(Dialect::quoted(l.file), xmin, snap, logName(l.table, l.columns)));
+    return out + QStringLiteral("CASE WHEN %1 THEN %2 ELSE CAST(:vn_since AS text) END").arg(moved.join(QStringLiteral(" OR ")), now);
+}
+
+// A server marker's parts: the tables' storage, and the snapshot.
+QString markerSnapshot(const QString& marker) { return marker.section(u'.', -1); }
+QString markerStorage(const QString& marker) { return marker.section(u'.', 0, -2); }
+
+// The tables and columns a walk rests on (ViewDef::orderDepends), by
+// table in the order first named; empty when a name is not plain.
+QVector<TableLog> serverLogsOf(const QStringList& depends)
+{
+    QVector<TableLog> out;
+    for (const QString& d : depends) {
+        const QStringList names = d.toLower().split(u'.');
+        if (names.size() < 2 || names.size() > 3 || !std::all_of(names.cbegin(), names.cend(), Dialect::isIdentifier))
+            return {};
+        auto it = std::find_if(out.begin(), out.end(), [&](const TableLog& l) { return l.file == names[0] && l.table == names[1]; });
+        if (it == out.end())
+            it = out.insert(out.end(), {names[0], names[1], {}});
+        if (names.size() == 3 && !it->columns.contains(names[2]))
+            it->columns.append(names[2]);
+    }
+    return out;
+}
+
+} // namespace
+
+bool RankIndex::serverLogged(const Walk& w) const
+{
+    if (m_store.engine() != Engine::PostgreSQL || w.serverLogs.isEmpty())
+        return false;
+    return std::all_of(w.serverLogs.cbegin(), w.serverLogs.cend(),
+                       [this](const TableLog& l) { return m_serverLogs.value(logKey(l.file, l.table, l.columns)); });
+}
+
+QString RankIndex::markerSql(const Walk& w, const QString& since, QVariantMap& params) const
+{
+    if (serverLogged(w)) {
+        // A marker read before the logs were made is no log marker to read against.
+        const bool against = since.count(u'.') == w.serverLogs.size();
+        if (against)
+            params.insert(QStringLiteral("vn_since"), markerSnapshot(since));
+        return serverMarkerSql(w.serverLogs, against);
+    }
     return w.watch >= 0 ? QStringLiteral("vn_change_marker(%1)").arg(w.watch) : m_store.dialect().changeMarkerSql();
 }
 
@@ -407,6 +478,8 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
         w.from = partner;
         w.conditions = {terms.front() + QStringLiteral(" > ''")};
         w.partner = true;
+        if (m_store.engine() == Engine::PostgreSQL)
+            w.serverLogs = serverLogsOf(dependsOf(view, terms));
         return w;
     }
     QStringList named;
@@ -417,20 +490,27 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
     if (!view.where.isEmpty())
         w.conditions.append(view.where);
     // Every row of its own table in the order of its own columns: where a
-    // row stood is its own key, which the table's row log can keep.
+    // row stood is its own key, which the table's row log can keep. On
+    // SQLite this station's own changes come from its hook (a watch); the
+    // server's log holds them too.
     const QStringList base = view.baseTable.split(u'.');
-    if (m_store.engine() == Engine::SQLite && w.watch >= 0 && w.base >= 0 && w.conditions.isEmpty() && !w.own.isEmpty()
-        && std::all_of(w.own.cbegin(), w.own.cend(), [](int c) { return c >= 0; }) && base.size() == 2
+    const bool hooked = w.watch >= 0 && w.base >= 0 && !w.own.isEmpty() && std::all_of(w.own.cbegin(), w.own.cend(), [](int c) { return c >= 0; });
+    if ((m_store.engine() == Engine::SQLite ? hooked : !dependsOf(view, terms).isEmpty()) && w.conditions.isEmpty() && base.size() == 2
         && std::all_of(base.cbegin(), base.cend(), Dialect::isIdentifier)) {
         QStringList columns;
-        for (const QString& t : terms)
-            columns.append(termDepends(view, t).value(1).section(u'.', -1));
-        if (std::all_of(columns.cbegin(), columns.cend(), Dialect::isIdentifier)) {
+        for (const QString& t : terms) {
+            const QStringList depends = termDepends(view, t);
+            if (depends.size() == 2 && depends[0] == view.baseTable && depends[1].startsWith(view.baseTable + u'.'))
+                columns.append(depends[1].section(u'.', -1));
+        }
+        if (columns.size() == terms.size() && std::all_of(columns.cbegin(), columns.cend(), Dialect::isIdentifier)) {
             w.logFile = base[0];
             w.logTable = base[1];
             w.logColumns = columns;
         }
     }
+    if (m_store.engine() == Engine::PostgreSQL)
+        w.serverLogs = w.logged() ? QVector<TableLog>{{w.logFile.toLower(), w.logTable.toLower(), w.logColumns}} : serverLogsOf(dependsOf(view, terms));
     return w;
 }
 
@@ -453,9 +533,6 @@ bool sameStructure(const QString& a, const QString& b)
 
 QString logTableOf(const QString& file) { return Dialect::quoted(file) + QStringLiteral(".vn_rowlog"); }
 
-// What a log entry names: the table and the columns its key holds.
-QString logName(const QString& table, const QStringList& columns) { return table + u'(' + columns.join(u',') + u')'; }
-
 // The three triggers of a table's log for an order by `columns`, named by both.
 QStringList logTriggers(const QString& table, const QStringList& columns)
 {
@@ -463,11 +540,100 @@ QStringList logTriggers(const QString& table, const QStringList& columns)
     return {stem + QStringLiteral("_i"), stem + QStringLiteral("_d"), stem + QStringLiteral("_u")};
 }
 
+// The server's log of a table's order by `columns`: the log of the
+// schema, and one trigger on the table whose function writes each row's
+// entry in the writer's transaction, stamped with that transaction. Every
+// 256th entry lets go of those older than the last 4096 and than every
+// running transaction, in the order of their transactions, and writes
+// what it let go of as an entry of its own (no table, `oldrid` the first
+// transaction kept): a mend that had not seen them all is then told so.
+// A letting go never waits on another's: rows that another writer holds
+// are left to it.
+QStringList serverLogSql(const QString& file, const QString& table, const QStringList& columns, const QString& stem)
+{
+    const QString log = logTableOf(file);
+    QStringList olds, moved;
+    for (const QString& c : columns) {
+        olds.append(QStringLiteral("OLD.") + Dialect::quoted(c));
+        moved.append(QStringLiteral("OLD.%1 IS DISTINCT FROM NEW.%1").arg(Dialect::quoted(c)));
+    }
+    moved.append(QStringLiteral("OLD._rid <> NEW._rid"));
+    const QString name = u'\'' + logName(table, columns) + u'\'';
+    const QString key = QStringLiteral("CAST(json_build_array(%1) AS text)").arg(olds.join(QStringLiteral(", ")));
+    const QString function = Dialect::quoted(file) + u'.' + Dialect::quoted(stem);
+    const QString body = QStringLiteral(
+        "DECLARE s bigint; b xid8; "
+        "BEGIN "
+        "IF TG_OP = 'INSERT' THEN INSERT INTO %1 (tbl, newrid) VALUES (%2, NEW._rid) RETURNING seq INTO s; "
+        "ELSIF TG_OP = 'DELETE' THEN INSERT INTO %1 (tbl, oldrid, oldkey) VALUES (%2, OLD._rid, %3) RETURNING seq INTO s; "
+        "ELSIF %4 THEN INSERT INTO %1 (tbl, oldrid, newrid, oldkey) VALUES (%2, OLD._rid, NEW._rid, %3) RETURNING seq INTO s; "
+        "ELSE RETURN NULL; END IF; "
+        "IF s %% 256 = 0 THEN "
+        "SELECT l.xid INTO b FROM %1 l WHERE l.seq <= s - %5 ORDER BY l.seq DESC LIMIT 1; "
+        "IF b IS NOT NULL THEN "
+        "b := least(b, pg_snapshot_xmin(pg_current_snapshot())); "
+        "DELETE FROM %1 WHERE seq IN (SELECT l.seq FROM %1 l WHERE l.xid < b FOR UPDATE SKIP LOCKED); "
+        "INSERT INTO %1 (tbl, oldrid) VALUES ('', CAST(CAST(b AS text) AS bigint)); "
+        "END IF; END IF; "
+        "RETURN NULL; END")
+                             .arg(log, name, key, moved.join(QStringLiteral(" OR ")))
+                             .arg(kLogKept)
+                             .replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (seq bigserial PRIMARY KEY, tbl text NOT NULL, oldrid bigint, newrid bigint, "
+                           "oldkey text, xid xid8 NOT NULL DEFAULT pg_current_xact_id())").arg(log),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS vn_rowlog_xid ON %1 (xid)").arg(log),
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $vn$%2$vn$").arg(function, body),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2.%3").arg(Dialect::quoted(stem), Dialect::quoted(file), Dialect::quoted(table)),
+            QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE ON %2.%3 FOR EACH ROW EXECUTE FUNCTION %4()")
+                .arg(Dialect::quoted(stem), Dialect::quoted(file), Dialect::quoted(table), function)};
+}
+
 } // namespace
+
+bool RankIndex::makeServerLogs(const Walk& w)
+{
+    if (w.serverLogs.isEmpty() || m_store.transactionDepth() > 0)
+        return false;
+    for (const TableLog& l : w.serverLogs) {
+        const QString stem = QStringLiteral("vn_rowlog_") + l.table + u'_' + l.columns.join(u'_');
+        const QString key = logKey(l.file, l.table, l.columns);
+        // The trigger counts only on the table itself: a table made anew has none.
+        auto held = m_store.scalar(QStringLiteral("SELECT (SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass(:t) AND tgname = :n) "
+                                                  "+ CASE WHEN to_regclass(:l) IS NULL THEN 0 ELSE 1 END"),
+                                   {{QStringLiteral("t"), QString(Dialect::quoted(l.file) + u'.' + Dialect::quoted(l.table))},
+                                    {QStringLiteral("n"), stem}, {QStringLiteral("l"), logTableOf(l.file)}});
+        if (held && held->toInt() == 2) {
+            m_serverLogs.insert(key, true);
+            continue;
+        }
+        // Refused (no right to make triggers, another station making them
+        // at once): the walk keeps the server's whole snapshot as its marker.
+        m_serverLogs.insert(key, false);
+        Transaction tx(m_store);
+        if (!tx)
+            return false;
+        // A trigger is made under a lock that waits for every open writer of
+        // the table and holds back the writers after it: a find does not
+        // wait for one that is busy, it tries again at its next sample.
+        if (!m_store.run(QStringLiteral("SET LOCAL lock_timeout = 200")))
+            return false;
+        for (const QString& statement : serverLogSql(l.file, l.table, l.columns, stem))
+            if (!m_store.run(statement))
+                return false;
+        if (!tx.commit())
+            return false;
+        m_serverLogs.insert(key, true);
+    }
+    return true;
+}
 
 bool RankIndex::logOf(const Walk& w)
 {
-    if (!w.logged() || m_store.transactionDepth() > 0)
+    if (m_store.transactionDepth() > 0)
+        return false;
+    if (m_store.engine() == Engine::PostgreSQL)
+        return makeServerLogs(w) && w.logged();
+    if (!w.logged())
         return false;
     const QStringList triggers = logTriggers(w.logTable, w.logColumns);
     const QString file = Dialect::quoted(w.logFile);
@@ -527,21 +693,37 @@ QString RankIndex::logSeqSql(const Walk& w)
     return QStringLiteral("(SELECT coalesce(max(seq), 0) FROM ") + logTableOf(w.logFile) + u')';
 }
 
-Result<bool> RankIndex::movesSince(const Walk& w, qint64 since, QVector<LoggedMove>& out)
+Result<bool> RankIndex::movesSince(const Walk& w, const Entry& e, QVector<LoggedMove>& out)
 {
     const Dialect& dialect = m_store.dialect();
     // Other tables' entries share the log: a mend reads a few times its limit.
     const int most = m_mostMended * 4;
-    auto q = m_store.exec(QStringLiteral("SELECT seq, tbl, oldrid, newrid, oldkey FROM ") + logTableOf(w.logFile)
-                              + QStringLiteral(" WHERE seq > :s ORDER BY seq LIMIT %1").arg(most + 1),
-                          {{QStringLiteral("s"), since}});
+    const bool server = m_store.engine() == Engine::PostgreSQL;
+    // On the server the entries the sample's snapshot did not see, in the
+    // order they were written (two writers of one row write in the order
+    // of their commits), this order's and the lettings go that may have
+    // taken some of them (`lost`).
+    const QString snap = QStringLiteral("CAST(:s AS pg_snapshot)");
+    const QString xmin = QStringLiteral("pg_snapshot_xmin(%1)").arg(snap);
+    auto q = server ? m_store.exec(QStringLiteral("SELECT seq, tbl, oldrid, newrid, oldkey, tbl = '' AND oldrid > CAST(CAST(%2 AS text) AS bigint) "
+                                                  "FROM %1 WHERE xid >= %2 AND NOT pg_visible_in_snapshot(xid, %3) AND tbl IN (:n, '') "
+                                                  "ORDER BY seq LIMIT %4")
+                                       .arg(logTableOf(w.logFile), xmin, snap)
+                                       .arg(most + 1),
+                                   {{QStringLiteral("s"), markerSnapshot(e.marker)},
+                                    {QStringLiteral("n"), w.serverLogs.isEmpty() ? QString() : logName(w.serverLogs.front().table, w.serverLogs.front().columns)}})
+                    : m_store.exec(QStringLiteral("SELECT seq, tbl, oldrid, newrid, oldkey FROM ") + logTableOf(w.logFile)
+                                       + QStringLiteral(" WHERE seq > :s ORDER BY seq LIMIT %1").arg(most + 1),
+                                   {{QStringLiteral("s"), e.logSeq}});
     if (!q)
         return q.status();
-    qint64 expected = since + 1;
+    qint64 expected = e.logSeq + 1;
     int read = 0;
     while (q->next()) {
-        // The entries follow one another; one missing was let go.
-        if (++read > most || q->value(0).toLongLong() != expected++)
+        if (++read > most)
+            return false;
+        // SQLite's entries follow one another; one missing was let go.
+        if (server ? q->value(5).toBool() : q->value(0).toLongLong() != expected++)
             return false;
         if (q->value(1).toString().compare(logName(w.logTable, w.logColumns), Qt::CaseInsensitive) != 0)
             continue;
@@ -581,6 +763,8 @@ RankIndex::Walk RankIndex::emptyRunOf(const ViewDef& view, const QStringList& te
         named.append(t.section(u'.', -1));
     w.from = ViewQuery::leanFrom(view, named);
     w.conditions = {terms.front() + QStringLiteral(" = ''")};
+    if (m_store.engine() == Engine::PostgreSQL)
+        w.serverLogs = serverLogsOf(dependsOf(view, terms));
     return w;
 }
 
@@ -621,13 +805,15 @@ void RankIndex::stale(Entry& e)
     e.served = 0;
 }
 
-Result<QString> RankIndex::currentMarker(const Walk& w, const QVariantMap& params)
+Result<QString> RankIndex::currentMarker(const Walk& w, const QVariantMap& params, const QString& since)
 {
     // The statement names the sampled rows' tables, so that the marker is
     // read as they stand.
-    auto q = m_store.scalar(QStringLiteral("SELECT ") + markerSql(w) + QStringLiteral(" FROM (SELECT count(*) AS n FROM ")
+    QVariantMap p = params;
+    const QString marker = markerSql(w, since, p);
+    auto q = m_store.scalar(QStringLiteral("SELECT ") + marker + QStringLiteral(" FROM (SELECT count(*) AS n FROM ")
                             + w.from + QStringLiteral(" WHERE 1 = 0) vn_none"),
-                            params);
+                            p);
     if (!q)
         return q.status();
     return q->toString();
@@ -646,7 +832,12 @@ Result<RankIndex::Entry*> RankIndex::usable(const QString& sig, const Walk& w, c
         // A walk costs about a dozen plain counts: it is paid only when the
         // store's marker stands as it stood at the last ask, so the data is
         // likely quiet and the sample will serve the next finds.
-        auto marker = currentMarker(w, params);
+        // A server walk gets its row log first, so that its marker is the
+        // table's own and other tables' commits do not keep it unsampled.
+        if (std::any_of(w.serverLogs.cbegin(), w.serverLogs.cend(),
+                        [this](const TableLog& l) { return !m_serverLogs.contains(logKey(l.file, l.table, l.columns)); }))
+            makeServerLogs(w);
+        auto marker = currentMarker(w, params, e.quietSince);
         if (!marker)
             return marker.status();
         if (e.quietSince.isEmpty() || *marker != e.quietSince) {
@@ -719,10 +910,11 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
     QStringList shown{QStringLiteral("vn_rank.r"), QStringLiteral("vn_rank.n")};
     for (const QString& t : terms)
         shown.append(termOf(t, QStringLiteral("vn_rank.r")));
-    shown.append(markerSql(w));
+    QVariantMap walkParams = params;
+    shown.append(markerSql(w, QString(), walkParams));
     const QString sql = QStringLiteral("WITH RECURSIVE vn_rank(r, n) AS (") + first + QStringLiteral(" UNION ALL ") + next
         + QStringLiteral(") SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM vn_rank WHERE vn_rank.r IS NOT NULL ORDER BY vn_rank.n");
-    auto q = m_store.exec(sql, params);
+    auto q = m_store.exec(sql, walkParams);
     if (!q)
         return q.status();
     QVector<Sample> samples;
@@ -754,12 +946,14 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
     for (int i = 0; i < terms.size(); ++i)
         p.insert(ViewQuery::keyParameter(i), samples.last().key[i]);
     p.insert(ViewQuery::ridParameter(), samples.last().rid);
-    QString tailSql = QStringLiteral("SELECT ") + markerSql(w) + QStringLiteral(", (SELECT count(*) FROM ") + w.from
+    // The server's log holds its place in the marker.
+    const bool logSeq = logged && !serverLogged(w);
+    QString tailSql = QStringLiteral("SELECT ") + markerSql(w, marker, p) + QStringLiteral(", (SELECT count(*) FROM ") + w.from
         + whereOf(QStringList{afterRow(order, keyParameters(int(terms.size()), false))} + w.conditions)
         + u')';
     if (w.partner)
         tailSql += QStringLiteral(", (SELECT count(*) FROM ") + view.countFrom + u')';
-    if (logged)
+    if (logSeq)
         tailSql += QStringLiteral(", ") + logSeqSql(w);
     auto t = m_store.exec(tailSql, p);
     if (!t)
@@ -768,7 +962,7 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
         return Status::ok();
     const qint64 walked = samples.last().place + 1 + t->value(1).toLongLong();
     e.offset = w.partner ? t->value(2).toLongLong() - walked : 0;
-    e.logSeq = logged ? t->value(w.partner ? 3 : 2).toLongLong() : -1;
+    e.logSeq = logSeq ? t->value(w.partner ? 3 : 2).toLongLong() : logged ? 0 : -1;
     e.total = e.offset + walked;
     e.marker = marker;
     e.seen = m_logStart + quint64(m_log.size());
@@ -869,7 +1063,8 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     }
     p.insert(ViewQuery::ridParameter(), rid);
     p.insert(sampleRidParameter(), s.rid);
-    auto q = m_store.exec(QStringLiteral("SELECT ") + markerSql(w) + QStringLiteral(", ") + diff, p);
+    const QString marker = markerSql(w, e->marker, p);
+    auto q = m_store.exec(QStringLiteral("SELECT ") + marker + QStringLiteral(", ") + diff, p);
     if (!q)
         return q.status();
     if (!q->next()) {
@@ -896,20 +1091,23 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
 Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params, const QString& marker)
 {
     const quint64 end = m_logStart + quint64(m_log.size());
-    if (w.watch < 0 || w.base < 0 || m_store.transactionDepth() > 0)
+    // On the server every change is mended from the log, this station's too.
+    const bool server = e.logSeq >= 0 && serverLogged(w);
+    if ((!server && (w.watch < 0 || w.base < 0)) || m_store.transactionDepth() > 0)
         return false;
     // Other connections' commits and structure changes: the files' part of
     // the marker, all but this connection's own count. Another station's
     // commit is mended from the table's row log, which holds this
     // station's changes too; a change of structure never is.
     const bool viaLog = e.logSeq >= 0 && w.logged();
-    const bool otherCommitted = marker.section(u'.', 0, -2) != e.marker.section(u'.', 0, -2);
-    if (otherCommitted && !(viaLog && sameStructure(marker, e.marker)))
+    const bool otherCommitted = server || marker.section(u'.', 0, -2) != e.marker.section(u'.', 0, -2);
+    const bool sameStorage = server ? markerStorage(marker) == markerStorage(e.marker) : sameStructure(marker, e.marker);
+    if (otherCommitted && !(viaLog && sameStorage))
         return false;
     if (!otherCommitted && (e.seen < m_logStart || e.seen > end))
         return false;
     const Dialect& dialect = m_store.dialect();
-    const QVector<std::pair<int, int>>& parts = m_watches[w.watch];
+    const QVector<std::pair<int, int>> parts = w.watch >= 0 ? m_watches[w.watch] : QVector<std::pair<int, int>>();
     // Each row changed since the sample, once: whether it stood in the walk
     // then, with its key then, from the first change seen of it.
     struct Touched {
@@ -956,7 +1154,7 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     };
     if (otherCommitted) {
         QVector<LoggedMove> moves;
-        auto placed = movesSince(w, e.logSeq, moves);
+        auto placed = movesSince(w, e, moves);
         if (!placed)
             return placed.status();
         if (!*placed)
@@ -1014,7 +1212,7 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     QStringList rids;
     for (const Touched& t : touched)
         rids.append(QString::number(t.rid));
-    const QString list = QStringLiteral("(SELECT value FROM json_each(:vn_rids))");
+    const QString list = u'(' + dialect.idListSql(QStringLiteral(":vn_rids")) + u')';
     QVariantMap withRids = params;
     withRids.insert(QStringLiteral("vn_rids"), QString(u'[' + rids.join(u',') + u']'));
     QHash<qint64, QVariantList> walked;
@@ -1057,7 +1255,7 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
             return false;
     }
     qint64 logSeq = e.logSeq;
-    if (viaLog) {
+    if (viaLog && !server) {
         // The log's last entry as it stands, which the next mend reads on from.
         auto seq = m_store.scalar(QStringLiteral("SELECT ") + logSeqSql(w));
         if (!seq)
@@ -1066,27 +1264,38 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     }
     if (!rids.isEmpty() || !links.isEmpty() || viaLog) {
         // Read under the marker the caller was answered by: no other commit came between.
-        auto after = currentMarker(w, params);
+        auto after = currentMarker(w, params, marker);
         if (!after)
             return after.status();
         if (*after != marker)
             return false;
     }
-    QVector<qint64> moves(e.samples.size() + 1, 0);
-    auto shift = [&](const QVariantList& key, qint64 rid, int by) {
-        const auto after = std::upper_bound(e.samples.cbegin(), e.samples.cend(), 0,
-                                            [&](int, const Sample& s) { return keyBefore(w.types, key, rid, s.key, s.rid); });
-        moves[after - e.samples.cbegin()] += by;
-    };
+    // Each row's key before the change and after it, and how many samples
+    // lie at or before it: the samples after it move.
+    QVector<std::pair<QVariantList, qint64>> keys;
+    QVector<int> by;
     for (const Touched& t : touched) {
         if (t.before) {
-            shift(t.key, t.rid, -1);
-            --e.total;
+            keys.append({t.key, t.rid});
+            by.append(-1);
         }
         if (auto now = walked.constFind(t.rid); now != walked.constEnd()) {
-            shift(*now, t.rid, 1);
+            keys.append({*now, t.rid});
+            by.append(1);
+        }
+    }
+    auto slots = samplesUpTo(w, e, keys);
+    if (!slots)
+        return slots.status();
+    QVector<qint64> moves(e.samples.size() + 1, 0);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        moves[std::clamp<qsizetype>(slots->value(i), 0, e.samples.size())] += by[i];
+    for (const Touched& t : touched) {
+        if (t.before)
+            --e.total;
+        if (walked.contains(t.rid))
             ++e.total;
-        } else if (inView.contains(t.rid)) {
+        else if (inView.contains(t.rid)) {
             ++e.offset;
             ++e.total;
         }
@@ -1112,6 +1321,66 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     return true;
 }
 
+Result<QVector<qsizetype>> RankIndex::samplesUpTo(const Walk& w, const Entry& e, const QVector<std::pair<QVariantList, qint64>>& keys)
+{
+    QVector<qsizetype> out;
+    if (keys.isEmpty())
+        return out;
+    if (m_store.engine() == Engine::SQLite) {
+        // The store's Big5 order is the embedded engine's own collation.
+        for (const auto& [key, rid] : keys)
+            out.append(std::upper_bound(e.samples.cbegin(), e.samples.cend(), 0,
+                                        [&](int, const Sample& s) { return keyBefore(w.types, key, rid, s.key, s.rid); })
+                       - e.samples.cbegin());
+        return out;
+    }
+    // The server orders texts by its own collation, which places some
+    // letters otherwise than the program's Big5 comparison: its samples are
+    // counted there, as its columns compare, from the keys bound as text.
+    auto asJson = [](const QVariantList& key, qint64 rid) {
+        QJsonArray a;
+        for (const QVariant& v : key)
+            a.append(v.toString());
+        a.append(QString::number(rid));
+        return a;
+    };
+    QJsonArray samples, placed;
+    for (const Sample& s : e.samples)
+        samples.append(asJson(s.key, s.rid));
+    for (const auto& [key, rid] : keys)
+        placed.append(asJson(key, rid));
+    auto row = [&w](const QString& alias) -> QString {
+        QStringList terms;
+        for (int i = 0; i <= w.terms.size(); ++i) {
+            const QString v = QStringLiteral("CAST(%1.value ->> %2 AS ").arg(alias).arg(i);
+            if (i == w.terms.size()) {
+                terms.append(v + QStringLiteral("bigint)"));
+                continue;
+            }
+            switch (w.types.value(i).type) {
+            case FieldType::C: terms.append(v + QStringLiteral("text) COLLATE public.big5")); break;
+            case FieldType::D: terms.append(v + QStringLiteral("text) COLLATE \"C\"")); break;
+            case FieldType::M: terms.append(v + QStringLiteral("text)")); break;
+            case FieldType::N: terms.append(v + QStringLiteral("numeric)")); break;
+            default: terms.append(v + QStringLiteral("bigint)")); break;
+            }
+        }
+        return u'(' + terms.join(QStringLiteral(", ")) + u')';
+    };
+    auto q = m_store.exec(QStringLiteral("SELECT (SELECT count(*) FROM json_array_elements(CAST(:vn_samples AS json)) vn_s WHERE %1 <= %2) "
+                                         "FROM json_array_elements(CAST(:vn_keys AS json)) WITH ORDINALITY vn_m(value, n) ORDER BY vn_m.n")
+                              .arg(row(QStringLiteral("vn_s")), row(QStringLiteral("vn_m"))),
+                          {{QStringLiteral("vn_samples"), QString::fromUtf8(QJsonDocument(samples).toJson(QJsonDocument::Compact))},
+                           {QStringLiteral("vn_keys"), QString::fromUtf8(QJsonDocument(placed).toJson(QJsonDocument::Compact))}});
+    if (!q)
+        return q.status();
+    while (q->next())
+        out.append(q->value(0).toLongLong());
+    if (out.size() != keys.size())
+        return Result<QVector<qsizetype>>::fail(QStringLiteral("the server placed %1 of %2 changed rows").arg(out.size()).arg(keys.size()));
+    return out;
+}
+
 Result<std::optional<qint64>> RankIndex::rowCount(const ViewDef& view, const QStringList& terms, const QVariantMap& params)
 {
     if (m_store.transactionDepth() > 0 || terms.isEmpty())
@@ -1120,7 +1389,7 @@ Result<std::optional<qint64>> RankIndex::rowCount(const ViewDef& view, const QSt
     if (it == m_entries.end() || !it->sampled)
         return std::optional<qint64>();
     const Walk w = walkOf(view, terms);
-    auto q = currentMarker(w, params);
+    auto q = currentMarker(w, params, it->marker);
     if (!q)
         return q.status();
     if (*q != it->marker) {

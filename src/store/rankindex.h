@@ -32,14 +32,27 @@
 // connection's commit.
 // Another connection's commit is seen row by row only for a walk over its
 // own table ordered by its own columns: when such a walk is first sampled,
-// the table's file gets a row log (`vn_rowlog`) kept by triggers on the
-// table, so every station's inserts, deletes and changes of those columns
-// leave the row's identity and its key before the change, in the writer's
-// own transaction. Another station's commit then mends the sample from the
-// log as this station's own changes do, and one that moved no row of the
-// order (a memo edited, another table of the file written) leaves it
-// standing. The log keeps its last 4096 entries; a mend that would need
-// more, or a change of the file's structure, drops the sample as before.
+// the table's file (on the server, its schema) gets a row log
+// (`vn_rowlog`) kept by triggers on the table, so every station's inserts,
+// deletes and changes of those columns leave the row's identity and its
+// key before the change, in the writer's own transaction. Another
+// station's commit then mends the sample from the log as this station's
+// own changes do, and one that moved no row of the order (a memo edited,
+// another table written) leaves it standing. The log keeps its last 4096
+// entries; a mend that would need more, or a change of the file's
+// structure, drops the sample as before.
+// On the server every table a walk rests on (ViewDef::orderDepends, or its
+// own table and columns) gets such a log, and the walk's marker is the
+// logs' own: the tables' storage and the snapshot under which the sample
+// was read, which stands while no entry of those tables' columns
+// committed after it (entries carry their writer's transaction, so one
+// that commits late is still seen after the others). A commit to any
+// other table leaves the marker as it was. Every change of an order by
+// its own table's columns, this station's too, is mended from the log;
+// an order that rests on other tables (a partner's name) or on a key
+// computed from the columns is sampled again. The server's samples are
+// placed by the server's own comparison of keys (samplesUpTo): its Big5
+// collation orders some letters otherwise than the program's.
 // Inside a transaction, where this connection's own rows may yet be rolled
 // back, nothing is sampled nor answered from a sample. A sample is read
 // only when the marker stands as it stood at the previous ask, so a store
@@ -71,6 +84,12 @@ struct sqlite3_value;
 namespace vn::store {
 
 class Store;
+
+// A table's row log for an order by some of its columns (see RankIndex).
+struct TableLog {
+    QString file, table;
+    QStringList columns;
+};
 
 class RankIndex {
 public:
@@ -135,6 +154,7 @@ private:
         quint64 lastUse = 0;
         quint64 seen = 0;            // this connection's changes logged when the sample stood
         qint64 logSeq = -1;          // the file's row log when the sample stood; -1: none kept
+                                     // (on the server 0: the marker holds the log's place)
     };
     // What a view in an order is walked and counted over.
     struct Walk {
@@ -152,6 +172,10 @@ private:
         QString logFile, logTable;
         QStringList logColumns;
         bool logged() const { return !logTable.isEmpty(); }
+        // On the server, every table the walk rests on with the columns of
+        // it that its order reads: each table's row log tells whether the
+        // walk moved (the walk's own, when logged(), also how).
+        QVector<TableLog> serverLogs;
     };
     // This connection's own changes to the rows of a table and to some of
     // its columns, counted as each row changes.
@@ -176,7 +200,15 @@ private:
     // this connection a marker counts: an index into m_watches, -1 when
     // the engine or a name does not allow it.
     int watchOf(const QStringList& depends);
-    QString markerSql(const Walk& w) const;
+    // The walk's change marker as SQL. A server walk with a row log reads it
+    // against the marker `since` (the sample's, or the last ask's), bound in
+    // `params`: it stays `since` while the log holds nothing newer.
+    QString markerSql(const Walk& w, const QString& since, QVariantMap& params) const;
+    // Whether the walk's marker is its server row logs' (see logOf).
+    bool serverLogged(const Walk& w) const;
+    // Makes the server row logs of the walk's tables that are missing;
+    // false when one cannot be made.
+    bool makeServerLogs(const Walk& w);
     static void rowChanging(void* self, sqlite3* db, int op, const char* dbName, const char* table, long long oldKey, long long newKey);
     static void markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv);
     quint64 ownChanges(int watch) const;
@@ -186,7 +218,8 @@ private:
     Walk emptyRunOf(const ViewDef& view, const QStringList& terms);
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
     // Whether the walk's table logs its rows' moves in the order, making the
-    // log and its triggers when they are missing; false when they cannot be made.
+    // log and its triggers when they are missing (on the server, the logs
+    // of every table the walk rests on); false when they cannot be made.
     bool logOf(const Walk& w);
     // The log's last entry, as an expression.
     static QString logSeqSql(const Walk& w);
@@ -196,9 +229,14 @@ private:
         qint64 oldRid = 0, newRid = 0;
         QVariantList oldKey;                   // where it stood, as bound
     };
-    // The log's entries after `since` for the walk's table; false when they
-    // cannot all be placed (more than a mend takes, or some already let go).
-    Result<bool> movesSince(const Walk& w, qint64 since, QVector<LoggedMove>& out);
+    // The log's entries for the walk's table after the entry's sample (its
+    // log position, or on the server those its marker's snapshot did not
+    // see); false when they cannot all be placed (more than a mend takes,
+    // or some already let go).
+    Result<bool> movesSince(const Walk& w, const Entry& e, QVector<LoggedMove>& out);
+    // Of each key with its row identity: how many of the entry's samples lie
+    // at or before it in the walk's order, as the store orders them.
+    Result<QVector<qsizetype>> samplesUpTo(const Walk& w, const Entry& e, const QVector<std::pair<QVariantList, qint64>>& keys);
     Entry& entry(const QString& sig);
     Result<Entry*> usable(const QString& sig, const Walk& w, const ViewDef& view, const QVariantMap& params);
     Status sample(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params);
@@ -206,8 +244,9 @@ private:
     // The sample to count from: the last one not after the key, else the first.
     const Sample& nearest(const Entry& e, const Walk& w, const QVariantList& key, qint64 rid) const;
     void stale(Entry& e);
-    // The store's change marker as the view's tables stand now.
-    Result<QString> currentMarker(const Walk& w, const QVariantMap& params);
+    // The store's change marker as the view's tables stand now, read
+    // against `since` as markerSql does.
+    Result<QString> currentMarker(const Walk& w, const QVariantMap& params, const QString& since);
     // The place from the entry's sample; no value when the sample is stale.
     Result<std::optional<qint64>> placeFrom(Entry& e, const Walk& w, const ViewDef& view, const QVariantMap& params,
                                             const QVariantList& key, qint64 rid, const QString& bound);
@@ -237,6 +276,7 @@ private:
     QHash<QString, int> m_watchByName;
     QList<QStringList> m_watchFiles; // the files each watch's marker reads, by watch
     QStringList m_watchSchemas;      // their structures' versions when the watch was made
+    QHash<QString, bool> m_serverLogs;   // the server row logs tried, by logKey: whether made
 };
 
 } // namespace vn::store

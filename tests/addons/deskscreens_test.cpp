@@ -18,7 +18,10 @@
 #include "framework/matchlist.h"
 #include "framework/registry.h"
 #include "masters/customers.h"
+#include "schema/schema.h"
 #include "store/cursor.h"
+#include "store/rankindex.h"
+#include "store/store.h"
 #include "support/messages.h"
 #include "support/recordingdesktop.h"
 
@@ -362,6 +365,67 @@ TEST_P(DeskScreensTest, TodoListOrdersByDateAndNumberStaffNameAndClosingDate)
         if (*found)
             EXPECT_EQ(list->list()->value("tradeno").toString(), QLatin1String(f.found));
         EXPECT_EQ(list->currentRow(), f.row);
+    }
+}
+
+// The to-do list's finds by staff name and by date keep their order's
+// sample while another station writes other tables (on the server any of
+// them; on SQLite those of files the order does not read), and still see
+// the to-dos another station adds: after each write the row found stands
+// where a plain ordering of the to-dos puts it.
+TEST_P(DeskScreensTest, TheTodoListsFindsKeepTheirSampleThroughOtherStationsWrites)
+{
+    store().ranks().setSampling(8, 40);
+    // The server reads a small table as it reads a long one: along the order's index.
+    if (engine() == store::Engine::PostgreSQL)
+        run("SET enable_seqscan = off");
+    for (int i = 0; i < 240; ++i)
+        run("INSERT INTO cr.wkmsg (tradeno, tradedate, salesno) VALUES (:n, :d, :s)",
+            {{"n", QStringLiteral("T%1").arg((i * 37) % 240, 3, 10, QLatin1Char('0'))},
+             {"d", QDate(2025, 1, 1).addDays(i % 50).toString(Qt::ISODate)},
+             {"s", QStringList{"S01", "S02", ""}[i % 3]}});
+    auto made = registry.make(*env, "lookwkmsgbrs");
+    auto* list = dynamic_cast<framework::BrowseList*>(made.get());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->start());
+    auto other = temp().openAnother();
+    schema::registerAll(other->catalog());
+    int added = 0;
+    // The to-dos' numbers in the list's order, by plain SQL.
+    const QString byStaff = QStringLiteral("SELECT w.tradeno FROM cr.wkmsg w LEFT JOIN st.sales s ON s.salesno = w.salesno "
+                                           "ORDER BY COALESCE(s.salesname, '') COLLATE big5, w._rid");
+    const QString byDate = QStringLiteral("SELECT tradeno FROM cr.wkmsg ORDER BY (tradedate || tradeno) COLLATE big5, _rid");
+    struct Order { const char* label; QString find; const QString& plain; };
+    struct Write { const char* sql; bool otherFile; bool ownTable; };
+    const Write writes[] = {
+        {"INSERT INTO ga.acc (accno, accdate) VALUES (:n, '2025-01-01')", true, false},
+        {"INSERT INTO st.sup (supno, supname) VALUES (:n, '丙廠商')", false, false},
+        {"INSERT INTO cr.wkmsg (tradeno, tradedate, salesno) VALUES (:n, '2025-01-03', 'S01')", false, true},
+    };
+    // 王 stands after the to-dos without a staff member and before 李's,
+    // whose place is counted from the end.
+    for (const Order& o : {Order{"人員名稱", "王", byStaff},
+                           Order{"建檔日期", g.dateText(QDate(2025, 1, 20)), byDate}}) {
+        SCOPED_TRACE(std::string(o.label) + " [" + o.find.toStdString() + "]");
+        ASSERT_TRUE(list->setSortText(QString::fromUtf8(o.label)));
+        // Counted plainly until the order is known long and the data stood still, then sampled.
+        for (int warm = 0; warm < 5; ++warm)
+            ASSERT_TRUE(list->quickFind(o.find));
+        for (const Write& w : writes) {
+            SCOPED_TRACE(w.sql);
+            const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples();
+            ASSERT_TRUE(other->run(QString::fromUtf8(w.sql), {{"n", QStringLiteral("X%1").arg(++added)}}));
+            auto found = list->quickFind(o.find);
+            ASSERT_TRUE(found) << found.message().toStdString();
+            ASSERT_TRUE(*found);
+            const QStringList plain = column(o.plain);
+            EXPECT_EQ(list->list()->recno(), plain.indexOf(list->list()->value("tradeno").toString()) + 1);
+            EXPECT_EQ(list->list()->reccount(), plain.size());
+            if (!w.ownTable && (w.otherFile || engine() == store::Engine::PostgreSQL)) {
+                EXPECT_GT(store().ranks().placesFromSamples(), answered);
+                EXPECT_EQ(store().ranks().samplesRead(), samples);
+            }
+        }
     }
 }
 

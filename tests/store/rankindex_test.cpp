@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <optional>
 
 using namespace vn::store;
 using vn::test::StoreTest;
@@ -466,6 +467,118 @@ TEST_P(RankIndexTest, AnotherStationsChangesMendTheSampleFromTheTablesLog)
         checkPlaces(*byCode, "code");
         if (countsSamples())
             EXPECT_EQ(store().ranks().samplesRead() > samples, w.readAgain);
+    }
+}
+
+// Other stations writing other tables, of the same file and of another,
+// leave the sample of a walk over its own table standing on both engines
+// (on the server too, where any commit moves the snapshot); their rows of
+// this table added, removed and moved in the order mend it, and the first,
+// a middle and the last row stand where a plain count puts them. A log
+// entry that commits after others written later (a long transaction) is
+// still seen.
+TEST_P(RankIndexTest, OtherTablesCommitsLeaveTheSampleAndThisTablesAreSeen)
+{
+    readAlongIndexes();
+    addRows(store(), 300);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    ASSERT_EQ(store().ranks().samplesRead(), 1);
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    auto late = temp().openAnother();
+    late->catalog().addDatabase(rankFixture());
+    ASSERT_TRUE(runBuildProgram(*other, vn::test::fixtureOi(), {}));
+    // Begun before the sample's next snapshot, committed after others.
+    std::optional<Transaction> longTx;
+    auto on = [](Store& s, const char* text) { return [&s, text] { ASSERT_TRUE(s.run(QString::fromUtf8(text))); }; };
+    struct Write {
+        std::function<void()> write;
+        const char* what;
+        bool moved;     // mended, else it stood as it was
+    };
+    const Write writes[] = {
+        {on(*other, "INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C1', 'x')"), "another table of the same file", false},
+        {on(*other, "INSERT INTO oi.cooutp (tradeno, amount) VALUES ('T1', 5)"), "a table of another file", false},
+        {on(*other, "UPDATE st.rkline SET name = name || 'x' WHERE line_no = 3"), "this table's rows, no key moved", false},
+        {on(*other, "INSERT INTO st.rkline (code, line_no, name) VALUES ('', 0, 'o'), ('M', 3, 'o'), ('齊', 9, 'o')"),
+         "rows added at the start, in the middle and past the end", true},
+        {on(*other, "DELETE FROM st.rkline WHERE code = 'A1' OR (code = '丙' AND line_no = 4)"), "rows removed", true},
+        {on(*other, "UPDATE st.rkline SET code = 'Z9' WHERE code = 'B' AND line_no < 2"), "keys moved", true},
+        {[&] {
+             // The embedded engine has one writer at a time: there the
+             // other station's rows come first.
+             if (engine() == Engine::SQLite)
+                 addRows(*other, 2, 9000);
+             longTx.emplace(*late);
+             ASSERT_TRUE(longTx->status());
+             ASSERT_TRUE(late->run("INSERT INTO st.rkline (code, line_no, name) VALUES ('B', 1, 'late'), ('中', 2, 'late')"));
+             if (engine() == Engine::PostgreSQL)
+                 addRows(*other, 2, 9000);
+         },
+         "rows added while another station's transaction holds more", true},
+        {[&] {
+             ASSERT_TRUE(longTx->commit());
+             longTx.reset();
+         },
+         "that transaction's rows, committed after the others", true},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples(),
+                  mended = store().ranks().samplesMended();
+        w.write();
+        const int total = store().scalar("SELECT count(*) FROM st.rkline")->toInt();
+        for (const char* probe : {"M", "", "甲"}) {
+            SCOPED_TRACE(probe);
+            auto found = c->requery("code", QString::fromUtf8(probe));
+            ASSERT_TRUE(found);
+            ASSERT_TRUE(*found);
+            EXPECT_EQ(c->recno(), expectedPlace("code", QString::fromUtf8(probe)));
+        }
+        ASSERT_TRUE(c->last());
+        EXPECT_EQ(c->recno(), total);
+        EXPECT_EQ(c->reccount(), total);
+        EXPECT_GT(store().ranks().placesFromSamples(), answered);
+        if (w.moved)
+            EXPECT_GT(store().ranks().samplesMended(), mended);
+        EXPECT_EQ(store().ranks().samplesRead(), samples);
+        checkPlaces(*c, "code");
+    }
+}
+
+// The row log keeps its last 4096 entries: another station's changes that
+// outrun it, in transactions that commit one after another while the
+// sample waits, are not mended from what is left (on the server the
+// entries let go are told by the letting go itself); the sample is read
+// again, and every place stays exact on both engines.
+TEST_P(RankIndexTest, ChangesThatOutrunTheRowLogDropTheSample)
+{
+    readAlongIndexes();
+    addRows(store(), 300);
+    store().ranks().setMostMended(50000);
+    DataSession session(store());
+    Cursor* c = *session.openView("rk_v", Buffering::None);
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    const int samples = store().ranks().samplesRead();
+    ASSERT_EQ(samples, 1);
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    addRows(*other, 4500, 10000);
+    addRows(*other, 300, 20000);
+    addRows(*other, 4500, 30000);
+    ASSERT_TRUE(c->requery("code", "M"));
+    EXPECT_EQ(c->recno(), expectedPlace("code", "M"));
+    checkPlaces(*c, "code");
+    checkPlaces(*c, "code");
+    // The server lets go only of entries older than every running
+    // transaction, other tests' too: there the log may still hold them all.
+    if (countsSamples()) {
+        EXPECT_EQ(store().ranks().samplesMended(), 0);
+        EXPECT_EQ(store().ranks().samplesRead(), samples + 1);
     }
 }
 
