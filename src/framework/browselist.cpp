@@ -229,9 +229,11 @@ struct PartnerJoin {
         // A key the partner's unique index holds once has no later rows to leave out.
         if (unique)
             return table;
+        // The row itself is passed over on the key's index alone, so a key
+        // held once costs no second read of the row.
         if (!least.isEmpty())
-            return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND (%2_2.%4 < %2_1.%4 "
-                                  "OR (%2_2.%4 = %2_1.%4 AND %2_2._rid < %2_1._rid))))")
+            return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid <> %2_1._rid "
+                                  "AND (%2_2.%4 < %2_1.%4 OR (%2_2.%4 = %2_1.%4 AND %2_2._rid < %2_1._rid))))")
                 .arg(table, alias, key, least);
         return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid))")
             .arg(table, alias, key);
@@ -644,10 +646,11 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                                     [&p](const store::ViewDef::PartnerRows& r) { return r.table == p.table && r.keyColumn == p.key.toLower(); }))
                     if (const QString linked = p.linkedCount(base, set.baseAlias()); !linked.isEmpty())
                         out.partnerRows.append({p.table, p.key.toLower(), linked});
-            // A text or date that is one column of one partner (or that
-            // column blanked where no partner is): the rows past a non-empty
-            // key are the rows with that partner, read in the order of the
-            // partner's index on the column.
+            // A text or date that is one column of one partner, or a text's
+            // opening of it (either blanked where no partner is): the rows
+            // past a non-empty key are the rows with that partner, read in
+            // the order of the partner's index on the column (or on the
+            // opening).
             QString partnerColumn = withoutBlanking(j.expression);
             if (count != 1 || partnerColumnOf(partnerColumn, only->alias).isEmpty())
                 continue;
