@@ -233,7 +233,7 @@ struct Data {
         must(store->run(QStringLiteral("INSERT INTO oi.cobom (bcono, rem) ") + series
                         + QStringLiteral("SELECT 'K' || (1000000 + i), '套裝' || i FROM c")));
         must(store->run(QStringLiteral("INSERT INTO rg.illsample (tradeno, spname, datadate, salesno) ") + series
-                        + QStringLiteral("SELECT 'T' || (1000000 + %1), '範本' || ((i * 7919) % %2), %3, 'E' || (100 + 1 + i % %4) FROM c")
+                        + QStringLiteral("SELECT 'T' || (1000000 + %1), '範本' || ((CAST(i AS BIGINT) * 7919) % %2), %3, 'E' || (100 + 1 + i % %4) FROM c")
                               .arg(scattered)
                               .arg(kDerived)
                               .arg(date)
