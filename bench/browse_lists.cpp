@@ -17,7 +17,10 @@
 // prepayments: a staff name, a date and its number, a customer's name, a
 // date's eight digits), and their staff orders by name and by code; each
 // of those also right after another station (a connection of its own)
-// committed a purchase's edit, or a row of the list's own table.
+// committed a purchase's edit, or a row of the list's own table; and in
+// the course packages' orders by their smallest course's name (cut to 99
+// characters) and unit and the case templates' four orders (300,000
+// packages of as many courses, 300,000 templates).
 // Floor (BM_Floor_*): the same first page (the same columns, order and page
 // size of 100) by plain SQL through the sqlite3 C API on the same files.
 //
@@ -27,6 +30,7 @@
 // Counters: the process's peak memory (peak_MB) and the peak over what the
 // data set-up left (list_MB).
 //
+// VN_BENCH_DATA=/folder keeps the embedded data there for later processes.
 // VN_BENCH_PG="host=/socket/dir user=postgres dbname=<database>" measures the
 // same on the server (no goal there): the data is written once into that
 // database and kept for the later processes; the floor reads through libpq.
@@ -36,6 +40,9 @@
 #include "peakmemory.h"
 #include "addons/addonsscreens.h"
 #include "clinic/clinicscreens.h"
+#include "clinic/templateform.h"
+#include "courses/catalogue.h"
+#include "courses/coursewindows.h"
 #include "core/largeblocks.h"
 #include "framework/browselist.h"
 #include "framework/registry.h"
@@ -44,12 +51,14 @@
 #include "masters/masterbrowse.h"
 #include "schema/cr.h"
 #include "schema/ga.h"
+#include "schema/oi.h"
 #include "schema/rg.h"
 #include "schema/schema.h"
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/cursor.h"
 #include "store/store.h"
+#include "store/transaction.h"
 #include "trade/tradebrowse.h"
 
 #include <benchmark/benchmark.h>
@@ -71,8 +80,9 @@ constexpr int kCustomers = 100000;
 // VN_BENCH_GOODS changes it, to see that a find does not grow with the rows.
 const int kGoods = qEnvironmentVariableIntValue("VN_BENCH_GOODS") > 0 ? qEnvironmentVariableIntValue("VN_BENCH_GOODS") : 300000;
 constexpr int kPage = 100;
-// VN_BENCH_TODOS changes it (the to-dos, registrations and prepayments), to
-// see that a find in their orders does not grow with the rows.
+// VN_BENCH_TODOS changes it (the to-dos, registrations and prepayments, the
+// packages, their courses and the templates), to see that a find in their
+// orders does not grow with the rows.
 const int kDerived = qEnvironmentVariableIntValue("VN_BENCH_TODOS") > 0 ? qEnvironmentVariableIntValue("VN_BENCH_TODOS") : 300000;
 
 using vn::bench::must;
@@ -87,16 +97,19 @@ struct Data {
     std::unique_ptr<vn::framework::FormEnv> env;
     vn::framework::ScreenRegistry registry;
     bool server = false;
+    // VN_BENCH_DATA: an embedded data folder kept for the later processes,
+    // as the server's database is (a new temporary one by default).
+    const QString kept = qEnvironmentVariable("VN_BENCH_DATA");
     Data()
     {
         if (auto c = vn::bench::benchServer()) {
             config = *c;
             server = true;
         } else {
-            config.dataDir = dir.filePath(QStringLiteral("data"));
+            config.dataDir = kept.isEmpty() ? dir.filePath(QStringLiteral("data")) : kept;
         }
         store = std::move(Store::open(config).value());
-        auto stored = server ? store->scalar(QStringLiteral("SELECT count(*) FROM st.inp")) : Result<QVariant>::fail(QString());
+        auto stored = server || !kept.isEmpty() ? store->scalar(QStringLiteral("SELECT count(*) FROM st.inp")) : Result<QVariant>::fail(QString());
         if (!stored || stored->toInt() != kPurchases)
             fill();
         // The goods list's set is made from the catalog's tables, which a
@@ -108,6 +121,9 @@ struct Data {
         auto todos = store->scalar(QStringLiteral("SELECT count(*) FROM cr.wkmsg"));
         if (!todos || todos->toInt() != kDerived)
             fillDerived();
+        auto packages = store->scalar(QStringLiteral("SELECT count(*) FROM oi.cobom"));
+        if (!packages || packages->toInt() != kDerived)
+            fillPackagesAndTemplates();
         g.padMarks();
         env = std::make_unique<vn::framework::FormEnv>(g, *store, desktop);
         env->runModal = [](vn::framework::StdForms&) {};
@@ -116,6 +132,7 @@ struct Data {
         vn::masters::registerMasterBrowseLists(registry);
         vn::clinic::registerScreens(registry);
         vn::addons::registerScreens(registry);
+        vn::courses::registerCourseWindows(registry);
     }
     void fill()
     {
@@ -196,6 +213,37 @@ struct Data {
                               .arg(date)
                               .arg(kCustomers)));
         must(store->gatherStatistics());
+    }
+    // The course packages, each of its own course (one in fifty without
+    // one), the courses' names in no order of the packages' and of eight
+    // units; and the case templates of the 50 staff over ten years, their
+    // numbers in no order of their dates.
+    void fillPackagesAndTemplates()
+    {
+        must(runBuildProgram(*store, {QStringLiteral("oi"), {vn::schema::MakeTable_COURSE, vn::schema::MakeTable_COBOM}, {}}, {},
+                             IndexBuild::AfterFill));
+        must(runBuildProgram(*store, {QStringLiteral("rg"), {vn::schema::MakeTable_ILLSAMPLE}, {}}, {}, IndexBuild::AfterFill));
+        const QString series = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ").arg(kDerived);
+        const QString days = QStringLiteral("((i - 1) / 30000 * 365 + (i * 7) % 365)");
+        const QString date = server ? QStringLiteral("to_char(date '2016-01-01' + %1, 'YYYY-MM-DD')").arg(days)
+                                    : QStringLiteral("date('2016-01-01', '+' || %1 || ' days')").arg(days);
+        const QString scattered = QStringLiteral("(CAST(i AS BIGINT) * 104729) % 1000003");
+        Transaction tx(*store);
+        must(tx.status());
+        must(store->run(QStringLiteral("INSERT INTO oi.course (cono, coname, unit) ") + series
+                        + QStringLiteral("SELECT 'K' || (1000000 + i), '療程' || (%1), 'U' || (i % 8) FROM c WHERE i % 50 <> 0").arg(scattered)));
+        must(store->run(QStringLiteral("INSERT INTO oi.cobom (bcono, rem) ") + series
+                        + QStringLiteral("SELECT 'K' || (1000000 + i), '套裝' || i FROM c")));
+        must(store->run(QStringLiteral("INSERT INTO rg.illsample (tradeno, spname, datadate, salesno) ") + series
+                        + QStringLiteral("SELECT 'T' || (1000000 + %1), '範本' || ((CAST(i AS BIGINT) * 7919) % %2), %3, 'E' || (100 + 1 + i % %4) FROM c")
+                              .arg(scattered)
+                              .arg(kDerived)
+                              .arg(date)
+                              .arg(kStaff)));
+        for (auto make : {vn::schema::MakeTable_COURSE, vn::schema::MakeTable_COBOM, vn::schema::MakeTable_ILLSAMPLE})
+            must(createIndexes(*store, make()));
+        must(tx.commit());
+        must(store->gatherStatistics({QStringLiteral("oi.course"), QStringLiteral("oi.cobom"), QStringLiteral("rg.illsample")}));
     }
 };
 
@@ -573,42 +621,63 @@ const DerivedFind kDerivedFinds[] = {
     {"lookwkmsgbrs", "建檔日期", "2021.06.01",
      "wkmsg._rid, wkmsg.tradeno, wkmsg.tradedate, wkmsg.salesno, COALESCE(sales.salesname, ''), wkmsg.wksub, substr(wkmsg.wkmemo, 1, 100), "
      "wkmsg.okdate",
-     "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "wkmsg.tradedate || wkmsg.tradeno", "2021-06-01",
+     "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "(wkmsg.tradedate || wkmsg.tradeno) COLLATE big5", "2021-06-01",
      "INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, wksub) VALUES (:n, '2021-06-01', 'E125', '待辦')", "cr.wkmsg", "tradeno"},
     {"lookwkmsgbrs", "人員名稱", "員工25",
      "wkmsg._rid, wkmsg.tradeno, wkmsg.tradedate, wkmsg.salesno, sales.salesname, wkmsg.wksub, substr(wkmsg.wkmemo, 1, 100), wkmsg.okdate",
-     "cr.wkmsg wkmsg JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "sales.salesname", "員工25",
+     "cr.wkmsg wkmsg JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "(sales.salesname) COLLATE big5", "員工25",
      "INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, wksub) VALUES (:n, '2021-06-01', 'E125', '待辦')", "cr.wkmsg", "tradeno"},
     {"lookctmregbrs", "姓名", "客戶5000",
      "ctmreg._rid, ctmreg.tradeno, ctmreg.datadate, ctmreg.regdate, ctmreg.ctmno, ctm.ctmname, ctmreg.cmtype, ctmreg.salesno, "
      "COALESCE(sales.salesname, '')",
-     "rg.ctmreg ctmreg JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno LEFT JOIN st.sales sales ON sales.salesno = ctmreg.salesno", "ctm.ctmname",
+     "rg.ctmreg ctmreg JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno LEFT JOIN st.sales sales ON sales.salesno = ctmreg.salesno", "(ctm.ctmname) COLLATE big5",
      "客戶5000", "INSERT INTO rg.ctmreg (tradeno, datadate, regdate, ctmno, salesno, cmtype) VALUES (:n, '2021-06-01', '2021-06-01', 'C1005000', 'E125', '內科')", "rg.ctmreg",
      "tradeno"},
     {"lookpreoutbrs", "建檔日期", "20210601",
      "preout._rid, preout.cashino, preout.datadate, preout.ctmno, ctm.ctmname, preout.curtype, preout.exrate, preout.preamt",
-     "st.preout preout LEFT JOIN st.ctm ctm ON ctm.ctmno = preout.ctmno", "replace(preout.datadate, '-', '')", "20210601",
+     "st.preout preout LEFT JOIN st.ctm ctm ON ctm.ctmno = preout.ctmno", "(replace(preout.datadate, '-', '')) COLLATE big5", "20210601",
      "INSERT INTO st.preout (cashino, datadate, ctmno, preamt) VALUES (:n, '2021-06-01', 'C1005000', 5)", "st.preout", "cashino"},
     // The staff orders of the registrations (their staff key is the
     // doctor's code and the visit mark) and the to-dos' code order.
     {"lookctmregbrs", "醫師名稱", "員工25",
      "ctmreg._rid, ctmreg.tradeno, ctmreg.datadate, ctmreg.regdate, ctmreg.ctmno, COALESCE(ctm.ctmname, ''), ctmreg.cmtype, ctmreg.salesno, "
      "sales.salesname",
-     "rg.ctmreg ctmreg LEFT JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno JOIN st.sales sales ON sales.salesno = ctmreg.salesno", "sales.salesname",
+     "rg.ctmreg ctmreg LEFT JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno JOIN st.sales sales ON sales.salesno = ctmreg.salesno", "(sales.salesname) COLLATE big5",
      "員工25", "INSERT INTO rg.ctmreg (tradeno, datadate, regdate, ctmno, salesno, cmtype) VALUES (:n, '2021-06-01', '2021-06-01', 'C1005000', 'E125', '內科')",
      "rg.ctmreg", "tradeno"},
     {"lookctmregbrs", "醫師代號", "E125",
      "ctmreg._rid, ctmreg.tradeno, ctmreg.datadate, ctmreg.regdate, ctmreg.ctmno, COALESCE(ctm.ctmname, ''), ctmreg.cmtype, ctmreg.salesno, "
      "COALESCE(sales.salesname, '')",
      "rg.ctmreg ctmreg LEFT JOIN st.ctm ctm ON ctm.ctmno = ctmreg.ctmno LEFT JOIN st.sales sales ON sales.salesno = ctmreg.salesno",
-     "ctmreg.salesno", "E125",
+     "(ctmreg.salesno) COLLATE big5", "E125",
      "INSERT INTO rg.ctmreg (tradeno, datadate, regdate, ctmno, salesno, cmtype) VALUES (:n, '2021-06-01', '2021-06-01', 'C1005000', 'E125', '內科')",
      "rg.ctmreg", "tradeno"},
     {"lookwkmsgbrs", "處理人員", "E125",
      "wkmsg._rid, wkmsg.tradeno, wkmsg.tradedate, wkmsg.salesno, COALESCE(sales.salesname, ''), wkmsg.wksub, substr(wkmsg.wkmemo, 1, 100), "
      "wkmsg.okdate",
-     "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "wkmsg.salesno", "E125",
+     "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "(wkmsg.salesno) COLLATE big5", "E125",
      "INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, wksub) VALUES (:n, '2021-06-01', 'E125', '待辦')", "cr.wkmsg", "tradeno"},
+    // The packages by their course's name as shown and by its unit: the
+    // floor joins each package's one course directly.
+    {"lookcobombrs", "套裝名稱", "療程500000",
+     "cobom._rid, cobom.bcono, substr(course.coname, 1, 99), course.unit, substr(cobom.rem, 1, 100)",
+     "oi.cobom cobom JOIN oi.course course ON course.cono = cobom.bcono", "(substr(course.coname, 1, 99)) COLLATE big5", "療程500000", nullptr, nullptr, nullptr},
+    {"lookcobombrs", "單位", "U5",
+     "cobom._rid, cobom.bcono, substr(course.coname, 1, 99), course.unit, substr(cobom.rem, 1, 100)",
+     "oi.cobom cobom JOIN oi.course course ON course.cono = cobom.bcono", "course.unit", "U5", nullptr, nullptr, nullptr},
+    // The templates' four orders, their own columns.
+    {"lookillsampbrs", "範例單號", "T1500000",
+     "illsample._rid, illsample.tradeno, illsample.datadate, illsample.spname, illsample.salesno, COALESCE(sales.salesname, '')",
+     "rg.illsample illsample LEFT JOIN st.sales sales ON sales.salesno = illsample.salesno", "illsample.tradeno", "T1500000", nullptr, nullptr, nullptr},
+    {"lookillsampbrs", "建立日期", "2018.06.01",
+     "illsample._rid, illsample.tradeno, illsample.datadate, illsample.spname, illsample.salesno, COALESCE(sales.salesname, '')",
+     "rg.illsample illsample LEFT JOIN st.sales sales ON sales.salesno = illsample.salesno", "illsample.datadate", "2018-06-01", nullptr, nullptr, nullptr},
+    {"lookillsampbrs", "範例名稱", "範本150000",
+     "illsample._rid, illsample.tradeno, illsample.datadate, illsample.spname, illsample.salesno, COALESCE(sales.salesname, '')",
+     "rg.illsample illsample LEFT JOIN st.sales sales ON sales.salesno = illsample.salesno", "illsample.spname", "範本150000", nullptr, nullptr, nullptr},
+    {"lookillsampbrs", "醫師代號", "E125",
+     "illsample._rid, illsample.tradeno, illsample.datadate, illsample.spname, illsample.salesno, COALESCE(sales.salesname, '')",
+     "rg.illsample illsample LEFT JOIN st.sales sales ON sales.salesno = illsample.salesno", "illsample.salesno", "E125", nullptr, nullptr, nullptr},
 };
 
 // The dates found above lie in 2021, the middle of ten years of rows; with
@@ -621,8 +690,8 @@ QString midData(const char* text)
 void BM_Floor_Derived(benchmark::State& state)
 {
     const DerivedFind& c = kDerivedFinds[state.range(0)];
-    // In the store's Big5 order, as the list orders and its indexes hold them.
-    const QString key = u'(' + QString::fromUtf8(c.key) + QStringLiteral(") COLLATE big5");
+    // Texts in the store's Big5 order, as the list orders and its indexes hold them.
+    const QString key = QString::fromUtf8(c.key);
     floorPage(state, QString::fromUtf8(c.columns),
               QStringLiteral("%1 WHERE %2 >= '%3'").arg(QString::fromUtf8(c.from), key, midData(c.bound)),
               QStringLiteral("%1, %2._rid").arg(key, QString::fromUtf8(c.columns).section(u'.', 0, 0)));
@@ -640,8 +709,13 @@ void findDerived(benchmark::State& state, int written)
 {
     const DerivedFind& c = kDerivedFinds[state.range(0)];
     const QString name = QString::fromUtf8(c.list);
-    vn::framework::BrowseCall call{vn::framework::BrowseList::sortable(vn::clinic::registrationBrowseSet()), {}};
-    const QVariantList args = name == u"lookctmregbrs" ? QVariantList{QVariant::fromValue(&call)} : QVariantList{};
+    // The lists their caller hands a set, with the set it hands.
+    const vn::store::ViewDef set = name == u"lookctmregbrs"   ? vn::clinic::registrationBrowseSet()
+                                   : name == u"lookcobombrs"  ? vn::courses::packageBrowseSet(*data().store)
+                                   : name == u"lookillsampbrs" ? vn::clinic::templateBrowseSet()
+                                                               : vn::store::ViewDef{};
+    vn::framework::BrowseCall call{set.name.isEmpty() ? set : vn::framework::BrowseList::sortable(set), {}};
+    const QVariantList args = set.name.isEmpty() ? QVariantList{} : QVariantList{QVariant::fromValue(&call)};
     std::unique_ptr<vn::framework::StdForms> form = data().registry.make(*data().env, name, args);
     auto* list = qobject_cast<vn::framework::BrowseList*>(form.get());
     if (!list || !form->start(args))
@@ -693,8 +767,8 @@ BENCHMARK(BM_List_PagePurchases)->DenseRange(0, 1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_List_Customers)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Goods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindGoods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_Derived)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List_FindDerived)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_Derived)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindDerived)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindDerivedAfterAnotherStation)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -320,7 +320,9 @@ void TemplateForm::calendar()
 store::ViewDef templateBrowseSet()
 {
     return store::ViewBuilder("rg", "illsample_brs", "rg.illsample")
-        .from(QStringLiteral("rg.illsample LEFT JOIN st.sales ON sales.salesno = illsample.salesno"))
+        .from(QStringLiteral("rg.illsample illsample")
+              + framework::BrowseList::partnerJoin(QStringLiteral("st.sales"), QStringLiteral("sales"), QStringLiteral("salesno"),
+                                                   QStringLiteral("illsample.salesno")))
         .allFieldsOf(schema::MakeTable_ILLSAMPLE())
         .field(QStringLiteral("salesname"), "C(10)", QStringLiteral("COALESCE(sales.salesname, '')"))
         .build();

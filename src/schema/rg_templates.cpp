@@ -1,7 +1,8 @@
 // Case templates: a doctor's ready-made diagnoses, treatments and
 // prescriptions, in tables that mirror the visit lines and add the
-// template's doctor. None of the four tables has a tag; templates are few
-// and read by scanning.
+// template's doctor. The lines' tables have no tag (a template's lines are
+// few and read with it); the headers carry the indexes of the browse list's
+// orders, so its quick find does not grow with the templates.
 
 #include "schema/rg.h"
 
@@ -26,7 +27,14 @@ TableDef MakeTable_ILLSAMPLE()
         .m("desc2")
         .i("imaxno")
         .i("imaxnom")
-        .i("imaxnoh");
+        .i("imaxnoh")
+        // The browse list orders and finds by each of these. The doctor's
+        // key ends with the row identity: a doctor holds many templates,
+        // which the server then pages in order on the index alone.
+        .tag("vx_tradeno", {"tradeno"})
+        .tag("vx_datadate", {"datadate"})
+        .tag("vx_spname", {"spname"})
+        .tag("vx_salesno", {"salesno", "_rid"});
 }
 
 TableDef MakeTable_ISITEM()

@@ -131,6 +131,58 @@ store::Result<QMap<QString, QStringList>> missingTables(store::Store& store)
     return missing;
 }
 
+store::Status addMissingIndexes(store::Store& store, const store::DisplayStatus& status)
+{
+    struct Lacking {
+        const store::TableDef* table;
+        qsizetype tag;
+    };
+    QList<Lacking> lacking;
+    for (const auto& def : definitions()) {
+        const QString db = def.name.toLower();
+        auto held = store.heldIndexNames(db);
+        if (!held)
+            return store::Status::fail(store::uiText(store.english(), "資料庫 %1 的索引無法讀取: %2", "The indexes of the database %1 could not be read: %2")
+                                           .arg(db, held.message()));
+        for (const QString& name : tableNamesOf(def)) {
+            const store::TableDef* t = store.catalog().table(db + u'.' + name.toLower());
+            if (!t)
+                continue;
+            for (qsizetype i = 0; i < t->tags.size(); ++i)
+                if (!held->contains(t->indexName(t->tags[i]), Qt::CaseInsensitive))
+                    lacking.append({t, i});
+        }
+    }
+    if (lacking.isEmpty())
+        return store::Status::ok();
+    auto show = [&](const QString& text) {
+        if (status)
+            status(text);
+    };
+    store::Transaction tx(store);
+    if (!tx)
+        return tx.status();
+    QStringList tables;
+    for (const Lacking& l : std::as_const(lacking)) {
+        const store::TagDef& tag = l.table->tags[l.tag];
+        show(store::uiText(store.english(), "建立索引 %1...", "Creating index %1...").arg(l.table->indexName(tag).toUpper()));
+        // The table's statement comes first, then one per index in the order of the tags.
+        const QStringList ddl = store.dialect().createTable(*l.table);
+        if (ddl.size() != l.table->tags.size() + 1)
+            return store::Status::fail(QStringLiteral("%1: the indexes' statements do not match its tags").arg(l.table->qualifiedName()));
+        if (store::Status s = store.run(ddl[l.tag + 1]); !s)
+            return store::Status::fail(QStringLiteral("%1: %2").arg(l.table->indexName(tag), s.message()));
+        if (!tables.contains(l.table->qualifiedName()))
+            tables.append(l.table->qualifiedName());
+    }
+    if (store::Status s = store.gatherStatistics(tables); !s)
+        return s;
+    if (store::Status s = tx.commit(); !s)
+        return s;
+    show(store::uiText(store.english(), "完成.", "Finished."));
+    return store::Status::ok();
+}
+
 store::Status buildAll(store::Store& store, const store::DisplayStatus& status)
 {
     const DatabaseBuild builds[] = {

@@ -25,6 +25,12 @@ store::Status _index(store::Store& store, const store::DisplayStatus& status);
 // it is; one that lacks a table but holds rows is refused, never dropped.
 store::Status buildAll(store::Store& store, const store::DisplayStatus& status);
 
+// Every index the program declares that the seven databases do not hold
+// (a folder made by an older program), made in one transaction under the
+// caller's hold of the folder, each told on the status line; nothing when
+// none is missing. A failure leaves the databases as they were.
+store::Status addMissingIndexes(store::Store& store, const store::DisplayStatus& status);
+
 // The tables of each database that the data does not hold (all of them for
 // a database never built), by database; databases that hold every table are
 // not listed. A failure when a database's tables could not be read.

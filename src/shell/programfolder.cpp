@@ -203,6 +203,12 @@ store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const
             unlock();
             return s;
         }
+    // A folder made by an older program gets the indexes added since.
+    if (*built == DataFolder::Existing)
+        if (Status s = schema::addMissingIndexes(*st, status); !s) {
+            unlock();
+            return s;
+        }
     unlock();
     return st;
 }

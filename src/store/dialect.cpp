@@ -105,6 +105,11 @@ public:
     {
         return QStringLiteral("SELECT name FROM pragma_index_list(:table, :db) WHERE origin = 'c' ORDER BY name");
     }
+    QString listDatabaseIndexesSql(const QString& db) const override
+    {
+        return QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+            .arg(quoted(db));
+    }
     QString listColumnsSql() const override
     {
         return QStringLiteral("SELECT name FROM pragma_table_info(:table, :db) ORDER BY cid");
@@ -225,6 +230,11 @@ public:
     {
         return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = :db AND tablename = :table "
                               "AND indexname NOT LIKE '%_pkey' ORDER BY indexname COLLATE \"C\"");
+    }
+    QString listDatabaseIndexesSql(const QString&) const override
+    {
+        return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = :db AND indexname NOT LIKE '%_pkey' "
+                              "ORDER BY indexname COLLATE \"C\"");
     }
     QString listColumnsSql() const override
     {

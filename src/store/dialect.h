@@ -37,6 +37,9 @@ public:
     // the text names it.
     virtual QString listTablesSql(const QString& db) const = 0;
     virtual QString listIndexesSql() const = 0;     // binds :db, :table; rows of index names
+    // Every index of the database's tables, the engine's own and the
+    // primary keys' left out; binds :db (the server) or names it.
+    virtual QString listDatabaseIndexesSql(const QString& db) const = 0;
     virtual QString listColumnsSql() const = 0;     // binds :db, :table; column names in order
 
     // Transactions. A write transaction holds each database it touches from

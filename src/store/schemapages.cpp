@@ -54,8 +54,8 @@ bool isText(quint64 t) { return t >= 13 && (t & 1); }
 
 class SchemaReader {
 public:
-    SchemaReader(sqlite3_file* file, quint32 pageSize, quint32 usable, quint32 pages)
-        : m_file(file), m_pageSize(pageSize), m_usable(usable), m_pages(pages)
+    SchemaReader(sqlite3_file* file, quint32 pageSize, quint32 usable, quint32 pages, QByteArray type)
+        : m_file(file), m_pageSize(pageSize), m_usable(usable), m_pages(pages), m_type(std::move(type))
     {
     }
 
@@ -131,10 +131,10 @@ private:
         if (headerSize + typeLength + nameLength > local)
             return false;   // the name runs on to an overflow page
         const char* body = reinterpret_cast<const char*>(headerEnd);
-        if (QByteArray::fromRawData(body, qsizetype(typeLength)) != "table")
+        if (QByteArray::fromRawData(body, qsizetype(typeLength)) != m_type)
             return true;
         const QByteArray name(body + typeLength, qsizetype(nameLength));
-        // The engine's own tables, as NOT LIKE 'sqlite_%' leaves them out.
+        // The engine's own objects, as NOT LIKE 'sqlite_%' leaves them out.
         if (name.size() >= 7 && qstrnicmp(name.constData(), "sqlite", 6) == 0)
             return true;
         names.append(name);
@@ -145,11 +145,13 @@ private:
     quint32 m_pageSize;
     quint32 m_usable;
     quint32 m_pages;
+    QByteArray m_type;   // "table" or "index": the rows whose names are read
 };
 
 } // namespace
 
-std::optional<QStringList> readTableNames(const QString& path)
+// The names of the schema table's rows of one type.
+static std::optional<QStringList> readSchemaNames(const QString& path, const QByteArray& type)
 {
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(path);
@@ -176,7 +178,7 @@ std::optional<QStringList> readTableNames(const QString& path)
             if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0 && pageSize - reserved >= 480
                 && size % pageSize == 0) {
                 QList<QByteArray> names;
-                SchemaReader reader(file, pageSize, pageSize - reserved, quint32(size / pageSize));
+                SchemaReader reader(file, pageSize, pageSize - reserved, quint32(size / pageSize), type);
                 if (reader.walk(names)) {
                     std::sort(names.begin(), names.end());
                     QStringList list;
@@ -191,6 +193,16 @@ std::optional<QStringList> readTableNames(const QString& path)
     }
     sqlite3_close(db);
     return out;
+}
+
+std::optional<QStringList> readTableNames(const QString& path)
+{
+    return readSchemaNames(path, QByteArrayLiteral("table"));
+}
+
+std::optional<QStringList> readIndexNames(const QString& path)
+{
+    return readSchemaNames(path, QByteArrayLiteral("index"));
 }
 
 } // namespace vn::store

@@ -1,6 +1,6 @@
 #pragma once
-// The table names an embedded database file records, read from the pages
-// of its schema table without attaching it: an ATTACH (and any statement)
+// The table and index names an embedded database file records, read from
+// the pages of its schema table without attaching it: an ATTACH (and any statement)
 // makes the engine read and compile the file's whole structure, which the
 // start's check of the tables pays for every file while the first window
 // uses none of them.
@@ -33,5 +33,8 @@ quint64 serialLength(quint64 t);
 //   SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name
 // lists them.
 std::optional<QStringList> readTableNames(const QString& path);
+// The names of the file's indexes the same way, leaving out the engine's
+// own (a unique constraint's "sqlite_autoindex_…").
+std::optional<QStringList> readIndexNames(const QString& path);
 
 } // namespace vn::store

@@ -1566,6 +1566,16 @@ QStringList column0(Result<QSqlQuery> r)
 
 Result<QStringList> Store::tableNames(const QString& db)
 {
+    return schemaNames(db, false);
+}
+
+Result<QStringList> Store::heldIndexNames(const QString& db)
+{
+    return schemaNames(db, true);
+}
+
+Result<QStringList> Store::schemaNames(const QString& db, bool indexes)
+{
     const QString name = db.toLower();
     if (!Dialect::isIdentifier(name))
         return QStringList{};
@@ -1580,11 +1590,13 @@ Result<QStringList> Store::tableNames(const QString& db)
     for (;;) {
         // A file not attached yet is not attached for its list (the start's
         // check of the tables asks every file).
-        if (driver && driver->isWaiting(name))
-            if (auto names = readTableNames(QDir(m_config.dataDir).absoluteFilePath(name + QStringLiteral(".db"))))
+        if (driver && driver->isWaiting(name)) {
+            const QString path = QDir(m_config.dataDir).absoluteFilePath(name + QStringLiteral(".db"));
+            if (auto names = indexes ? readIndexNames(path) : readTableNames(path))
                 return *names;
+        }
         Status read;
-        if (auto r = exec(m_dialect->listTablesSql(name), {{QStringLiteral("db"), name}})) {
+        if (auto r = exec(indexes ? m_dialect->listDatabaseIndexesSql(name) : m_dialect->listTablesSql(name), {{QStringLiteral("db"), name}})) {
             QStringList out;
             while (r->next())
                 out.append(r->value(0).toString());

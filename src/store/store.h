@@ -141,6 +141,9 @@ public:
     bool tableExists(const QString& db, const QString& table);
     // The tables a database holds; a failure when they could not be read.
     Result<QStringList> tableNames(const QString& db);
+    // The indexes a database holds on all its tables (the engine's own and
+    // the primary keys' left out), read as tableNames reads the tables.
+    Result<QStringList> heldIndexNames(const QString& db);
     QStringList columnNames(const QString& db, const QString& table);
     QStringList indexNames(const QString& db, const QString& table);
 
@@ -199,6 +202,8 @@ private:
     Status openSqlite();
     Status openPostgres();
     Status holdDatabasesOpen();
+    // The tables (or the indexes) a database holds, for tableNames and heldIndexNames.
+    Result<QStringList> schemaNames(const QString& db, bool indexes);
     // After a lost server connection outside a transaction: one new
     // connection with what opening set up on it; false when none.
     bool reconnectAfterLoss();

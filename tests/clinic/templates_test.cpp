@@ -5,6 +5,7 @@
 
 #include "clinic/templateform.h"
 #include "clinic/templates.h"
+#include "framework/browselist.h"
 #include "store/cursor.h"
 #include "store/datasession.h"
 
@@ -96,6 +97,27 @@ TEST_P(TemplateTest, TheVisitsChooserListsOnlyItsDoctorsTemplates)
             numbers.append(r.value(0));
         EXPECT_EQ(numbers, c.numbers) << c.doctor;
     }
+}
+
+// The browse list's set holds each template once, with its doctor's name
+// (the first staff row of the code when the code is stored twice) or a
+// blank one for a doctor not on file.
+TEST_P(TemplateTest, TheBrowseSetHoldsEachTemplateOnceWithItsDoctorsName)
+{
+    addDoctor("D1", "王醫師");
+    for (const char* doctor : {"D1", "D9", "D2"}) {
+        newTemplate(*record, doctor);
+        ASSERT_TRUE(record->save());
+    }
+    auto c = session->openViewDef(framework::BrowseList::sortable(templateBrowseSet()), store::Buffering::None, false, QStringLiteral("brs"));
+    ASSERT_TRUE(c) << c.message().toStdString();
+    QStringList rows;
+    for (int r = 1; r <= (*c)->reccount(); ++r) {
+        ASSERT_TRUE((*c)->go(r));
+        rows << (*c)->value("tradeno").toString() + u'|' + (*c)->value("salesno").toString() + u'|' + (*c)->value("salesname").toString();
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{QString::fromUtf8("S00001|D1|林醫師"), QStringLiteral("S00002|D9|"), QString::fromUtf8("S00003|D2|陳醫師")}));
 }
 
 VN_INSTANTIATE_ENGINES(TemplateTest);

@@ -227,6 +227,97 @@ TEST_P(WindowsTest, PackageQueryWindowAndTheFormsAnswer)
     f->release();
 }
 
+// The package browse list shows each package with the smallest name and
+// the smallest unit of its courses, the name cut to 99 characters: in
+// every order, and after every quick find, the rows stand as a list that
+// looks each value up row by row shows them.
+TEST_P(WindowsTest, PackageBrowseListShowsTheRowsOfTheLookedUpValues)
+{
+    // A package whose name and unit come from two different courses of its
+    // code; one without a course; one whose course has no name or unit;
+    // two whose names differ only past the 99th character (so they tie,
+    // in stored order); two names whose Big5 order is not their code
+    // points' order; several of one unit.
+    add("oi.course", {{"cono", "D1"}, {"coname", "Zeta"}, {"unit", "A"}});
+    add("oi.course", {{"cono", "D1"}, {"coname", "Alpha"}, {"unit", "Z"}});
+    add("oi.course", {{"cono", "E1"}, {"coname", ""}, {"unit", ""}});
+    add("oi.course", {{"cono", "L1"}, {"coname", QString(QString(99, u'x') + QStringLiteral("b"))}, {"unit", "組"}});
+    add("oi.course", {{"cono", "L2"}, {"coname", QString(QString(99, u'x') + QStringLiteral("a"))}, {"unit", "組"}});
+    add("oi.course", {{"cono", "U1"}, {"coname", QString::fromUtf8("丈")}, {"unit", "次"}});
+    add("oi.course", {{"cono", "U2"}, {"coname", QString::fromUtf8("了")}, {"unit", "次"}});
+    for (const char* code : {"U2", "L1", "D1", "N1", "E1", "L2", "U1"})
+        addPackage(QString::fromLatin1(code), 0);
+
+    // The list as it looked each value up for every row.
+    const QString name = QStringLiteral("coalesce((SELECT min(c.coname) FROM oi.course c WHERE c.cono = cobom.bcono), '')");
+    const QString unit = QStringLiteral("coalesce((SELECT min(c.unit) FROM oi.course c WHERE c.cono = cobom.bcono), '')");
+    const store::ViewDef lookedUp = store::ViewBuilder(QStringLiteral("oi"), QStringLiteral("cobombrs"), QStringLiteral("oi.cobom"))
+                                        .from(QStringLiteral("oi.cobom cobom"))
+                                        .field(QStringLiteral("bcono"), "C(20)", QStringLiteral("cobom.bcono"))
+                                        .field(QStringLiteral("coname"), "M", QStringLiteral("substr(") + name + QStringLiteral(", 1, 99)"))
+                                        .field(QStringLiteral("unit"), "C(4)", unit)
+                                        .field(QStringLiteral("rem"), "M", QStringLiteral("substr(cobom.rem, 1, 100)"))
+                                        .orderBy(QStringLiteral("bcono"))
+                                        .build();
+    // Both opened as the package form's browse button opens its list.
+    framework::BrowseCall served{framework::BrowseList::sortable(courses::packageBrowseSet(store())), {}};
+    framework::BrowseCall called{framework::BrowseList::sortable(lookedUp), {}};
+    auto open = [this](framework::BrowseCall& call) {
+        const QVariantList args{QVariant::fromValue(&call)};
+        std::unique_ptr<framework::StdForms> form = registry.make(*env, QStringLiteral("lookcobombrs"), args);
+        EXPECT_TRUE(form && form->start(args));
+        form->deleteOnRelease = false;
+        return form;
+    };
+    const auto listForm = open(served);
+    const auto referenceForm = open(called);
+    auto& list = *qobject_cast<framework::BrowseList*>(listForm.get());
+    auto& reference = *qobject_cast<framework::BrowseList*>(referenceForm.get());
+    const framework::BrowseListDesign& design = list.design();
+    auto rows = [](framework::BrowseList& l) {
+        QStringList out;
+        store::Cursor* c = l.list();
+        for (int r = 1; r <= c->reccount(); ++r) {
+            EXPECT_TRUE(c->go(r));
+            out << c->value("bcono").toString() + u'|' + c->value("coname").toString() + u'|' + c->value("unit").toString();
+        }
+        return out;
+    };
+    const char* finds[] = {"", "A", "Alpha", "x", "丈", "了", "次", "組", "zz", "齊"};
+    for (int choice = 0; choice < design.sorts.size(); ++choice) {
+        SCOPED_TRACE(design.sorts[choice].label.toStdString());
+        ASSERT_TRUE(list.setSort(choice));
+        ASSERT_TRUE(reference.setSort(choice));
+        const QStringList shown = rows(list);
+        EXPECT_EQ(shown, rows(reference));
+        EXPECT_EQ(shown.size(), 9);
+        for (const char* text : finds) {
+            SCOPED_TRACE(text);
+            auto found = list.quickFind(QString::fromUtf8(text));
+            auto expected = reference.quickFind(QString::fromUtf8(text));
+            // A text wider than the unit is refused alike.
+            ASSERT_EQ(bool(found), bool(expected)) << found.message().toStdString() << expected.message().toStdString();
+            if (!found) {
+                EXPECT_EQ(found.message(), expected.message());
+                continue;
+            }
+            EXPECT_EQ(*found, *expected);
+            EXPECT_EQ(list.currentRow(), reference.currentRow());
+            if (*found)
+                EXPECT_EQ(list.list()->value("bcono").toString(), reference.list()->value("bcono").toString());
+        }
+    }
+    // The two courses of D1 give its name and its unit; the names cut alike
+    // keep the packages' stored order.
+    ASSERT_TRUE(list.setSort(1));
+    const QStringList byName = rows(list);
+    EXPECT_TRUE(byName.contains(QStringLiteral("D1|Alpha|A")));
+    EXPECT_LT(byName.indexOf(QStringLiteral("L1|") + QString(99, u'x') + QStringLiteral("|組")),
+              byName.indexOf(QStringLiteral("L2|") + QString(99, u'x') + QStringLiteral("|組")));
+    list.release();
+    reference.release();
+}
+
 TEST_P(WindowsTest, PrintWindowsTakeTheirOpenersPrintAndAdjustRights)
 {
     // The course function may print but not adjust.

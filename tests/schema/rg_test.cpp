@@ -122,8 +122,9 @@ TEST_P(RgTest, FieldNotationsAsTheTablesGiveThem)
 
 TEST_P(RgTest, TagsInTheirOrderNoneUnique)
 {
-    // The system's tags; our own (vx_) only where the screens need them,
-    // never on the line, template or counter tables.
+    // The system's tags; our own (vx_) only where the screens need them
+    // (the template headers' for their browse list's orders), never on the
+    // line or counter tables.
     const QMap<QString, QList<QPair<QString, QStringList>>> system{
         {"ctmreg", {{"ctmregn", {"tradeno"}}}},
         {"vitem", {{"vitemn", {"tradeno"}}, {"vitemn1", {"tradeno"}}}},
@@ -132,7 +133,7 @@ TEST_P(RgTest, TagsInTheirOrderNoneUnique)
         {"vitemh", {{"vitemhn", {"tradeno"}}}},
         {"visias", {{"visasn", {"tradeno"}}}},
     };
-    const QSet<QString> ownTagsAllowed{"ctmreg", "visias", "vxattach"};
+    const QSet<QString> ownTagsAllowed{"ctmreg", "visias", "vxattach", "illsample"};
     for (const auto& make : schema::rgDefinition().tables) {
         const TableDef t = make();
         SCOPED_TRACE(t.name.toStdString());

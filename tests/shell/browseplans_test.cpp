@@ -57,10 +57,8 @@ TEST(BrowsePlans, EveryOrderOfEveryRegisteredListFindsByAnIndex)
     };
     // The course packages' name and unit, each the smallest of the
     // package's courses looked up for every row (the name cut as a memo),
-    // which no index serves; and the case templates, whose table carries
-    // no index.
+    // which no index serves.
     const QHash<QString, QStringList> unserved{
-        {QStringLiteral("lookillsampbrs"), {QStringLiteral("範例單號"), QStringLiteral("建立日期"), QStringLiteral("範例名稱"), QStringLiteral("醫師代號")}},
         {QStringLiteral("lookcobombrs"), {QStringLiteral("套裝名稱"), QStringLiteral("單位")}},
     };
     QStringList checked;

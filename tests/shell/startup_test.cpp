@@ -63,14 +63,27 @@ TEST(Startup, ANewFolderIsSetUpWithTheSevenDatabasesBuilt)
     shell::MainWindow window(**started);
     EXPECT_NE(window.mdiArea(), nullptr);
     EXPECT_FALSE(window.windowTitle().isEmpty());
+    // As a folder made by a program that did not declare this index yet.
+    ASSERT_TRUE(st.run("DROP INDEX rg.illsample_vx_spname"));
     EXPECT_TRUE(shell::stopProgram(**started));
 
-    // The second start keeps the data.
-    auto again = shell::startProgram(home, {});
+    // The second start keeps the data and makes the index the folder lacks.
+    status.clear();
+    auto again = shell::startProgram(home, [&](const QString& s) { status.append(s); });
     ASSERT_TRUE(again) << again.message().toStdString();
     EXPECT_FALSE((*again)->newFolder);
     EXPECT_EQ((*again)->store->scalar("SELECT count(*) FROM st.ctm")->toInt(), 1);
+    EXPECT_EQ(status, (QStringList{QStringLiteral("建立索引 ILLSAMPLE_VX_SPNAME..."), QStringLiteral("完成.")}));
+    auto held = (*again)->store->heldIndexNames("rg");
+    ASSERT_TRUE(held) << held.message().toStdString();
+    EXPECT_TRUE(held->contains(QStringLiteral("illsample_vx_spname")));
     EXPECT_TRUE(shell::stopProgram(**again));
+    // A folder holding every index starts without building any.
+    status.clear();
+    auto third = shell::startProgram(home, [&](const QString& s) { status.append(s); });
+    ASSERT_TRUE(third) << third.message().toStdString();
+    EXPECT_TRUE(status.isEmpty()) << status.join(u'\n').toStdString();
+    EXPECT_TRUE(shell::stopProgram(**third));
 }
 
 TEST(Startup, TheBackgroundIsScaledToTheWindowAreaAsShown)
