@@ -119,10 +119,12 @@ struct Data {
         if (!goods || goods->toInt() != kGoods)
             fillGoods();
         auto todos = store->scalar(QStringLiteral("SELECT count(*) FROM cr.wkmsg"));
-        if (!todos || todos->toInt() != kDerived)
+        const bool derived = !todos || todos->toInt() != kDerived;
+        if (derived)
             fillDerived();
+        // The registrations' file holds the templates too, made anew with it.
         auto packages = store->scalar(QStringLiteral("SELECT count(*) FROM oi.cobom"));
-        if (!packages || packages->toInt() != kDerived)
+        if (derived || !packages || packages->toInt() != kDerived)
             fillPackagesAndTemplates();
         g.padMarks();
         env = std::make_unique<vn::framework::FormEnv>(g, *store, desktop);
@@ -189,7 +191,8 @@ struct Data {
     void fillDerived()
     {
         must(runBuildProgram(*store, {QStringLiteral("cr"), {vn::schema::MakeTable_WKMSG}, {}}, {}));
-        must(runBuildProgram(*store, {QStringLiteral("rg"), {vn::schema::MakeTable_CTMREG}, {}}, {}));
+        // A build drops everything its file holds: the templates are made with the registrations.
+        must(runBuildProgram(*store, {QStringLiteral("rg"), {vn::schema::MakeTable_CTMREG, vn::schema::MakeTable_ILLSAMPLE}, {}}, {}));
         for (const char* table : {"cr.wkmsg", "rg.ctmreg", "st.preout"})
             must(store->run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
         const QString series = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ").arg(kDerived);
@@ -222,7 +225,6 @@ struct Data {
     {
         must(runBuildProgram(*store, {QStringLiteral("oi"), {vn::schema::MakeTable_COURSE, vn::schema::MakeTable_COBOM}, {}}, {},
                              IndexBuild::AfterFill));
-        must(runBuildProgram(*store, {QStringLiteral("rg"), {vn::schema::MakeTable_ILLSAMPLE}, {}}, {}, IndexBuild::AfterFill));
         const QString series = QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ").arg(kDerived);
         const QString days = QStringLiteral("((i - 1) / 30000 * 365 + (i * 7) % 365)");
         const QString date = server ? QStringLiteral("to_char(date '2016-01-01' + %1, 'YYYY-MM-DD')").arg(days)
@@ -230,6 +232,7 @@ struct Data {
         const QString scattered = QStringLiteral("(CAST(i AS BIGINT) * 104729) % 1000003");
         Transaction tx(*store);
         must(tx.status());
+        must(store->run(QStringLiteral("DELETE FROM rg.illsample")));
         must(store->run(QStringLiteral("INSERT INTO oi.course (cono, coname, unit) ") + series
                         + QStringLiteral("SELECT 'K' || (1000000 + i), '療程' || (%1), 'U' || (i % 8) FROM c WHERE i % 50 <> 0").arg(scattered)));
         must(store->run(QStringLiteral("INSERT INTO oi.cobom (bcono, rem) ") + series
@@ -240,7 +243,7 @@ struct Data {
                               .arg(kDerived)
                               .arg(date)
                               .arg(kStaff)));
-        for (auto make : {vn::schema::MakeTable_COURSE, vn::schema::MakeTable_COBOM, vn::schema::MakeTable_ILLSAMPLE})
+        for (auto make : {vn::schema::MakeTable_COURSE, vn::schema::MakeTable_COBOM})
             must(createIndexes(*store, make()));
         must(tx.commit());
         must(store->gatherStatistics({QStringLiteral("oi.course"), QStringLiteral("oi.cobom"), QStringLiteral("rg.illsample")}));
