@@ -8,8 +8,14 @@ bool TouchMarks::is(Mark m, QChar c) const
 {
     if (!m.isSet())
         return false;
-    const QString t = read(m.string, m.pos, 1);
-    return t.size() == 1 && t[0] == c;
+    const std::optional<QChar> t = character(m.string, m.pos);
+    return t && *t == c;
+}
+
+std::optional<QChar> TouchMarks::character(char string, int pos) const
+{
+    const QString t = read(string, pos, 1);
+    return t.size() == 1 ? std::optional<QChar>(t[0]) : std::nullopt;
 }
 
 QChar TouchMarks::first(Mark m) const
@@ -30,6 +36,9 @@ static QString nameOf(char string)
     return string == ' ' ? QStringLiteral("m") : QString(QChar(string));
 }
 
+// The same as the settings' one-character name.
+static QChar nameChar(char string) { return string == ' ' ? QChar(u'm') : QChar(QLatin1Char(string)); }
+
 MarkTable::MarkTable()
 {
     m_g.padMarks();
@@ -41,6 +50,11 @@ MarkTable::MarkTable()
 QString MarkTable::read(char string, int pos, int len) const
 {
     return m_ts.position(nameOf(string), pos, len);
+}
+
+std::optional<QChar> MarkTable::character(char string, int pos) const
+{
+    return m_ts.character(nameChar(string), pos);
 }
 
 MarkTable& MarkTable::set(char string, int pos, const QString& value)
@@ -59,5 +73,7 @@ QString SettingsMarks::read(char string, int pos, int len) const
 {
     return m_ts.position(nameOf(string), pos, len);
 }
+
+std::optional<QChar> SettingsMarks::character(char string, int pos) const { return m_ts.character(nameChar(string), pos); }
 
 } // namespace vn::touch

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vn::touch {
 
 // A settings position: the string (' ' for the main string) and the 1-based
@@ -28,6 +30,9 @@ public:
     virtual QString read(char string, int pos, int len) const = 0;
     // The settings themselves, for the rules that read them by reference.
     virtual const TouchSettings& settings() const = 0;
+    // The one character at `pos`, as read(string, pos, 1) holds it; nothing
+    // when that reads empty.
+    virtual std::optional<QChar> character(char string, int pos) const;
 
     QString text(Mark m) const { return m.isSet() ? read(m.string, m.pos, m.len) : QString(); }
     // Whether the one-character position holds exactly `c` (an unset Mark never does).
@@ -43,6 +48,7 @@ class SettingsMarks : public TouchMarks {
 public:
     explicit SettingsMarks(const TouchSettings& ts) : m_ts(ts) {}
     QString read(char string, int pos, int len) const override;
+    std::optional<QChar> character(char string, int pos) const override;
     const TouchSettings& settings() const override { return m_ts; }
 
 private:
@@ -55,6 +61,7 @@ class MarkTable : public TouchMarks {
 public:
     MarkTable();
     QString read(char string, int pos, int len) const override;
+    std::optional<QChar> character(char string, int pos) const override;
     const TouchSettings& settings() const override { return m_ts; }
     MarkTable& set(char string, int pos, const QString& value);
     MarkTable& set(Mark m, const QString& value) { return set(m.string, m.pos, value); }

@@ -10,20 +10,14 @@
 
 namespace vn::touch {
 
-namespace {
-
-// One-character string name, main as 'm'.
-QChar nameOf(const QString& string)
+QChar TouchSettings::nameOf(const QString& string)
 {
     const QString n = string.trimmed().toLower();
     return n.isEmpty() ? QChar(u'm') : n.at(0);
 }
 
-} // namespace
-
-bool TouchSettings::sharedWithSystem(const QString& string, int pos)
+bool TouchSettings::sharedWithSystem(QChar n, int pos)
 {
-    const QChar n = nameOf(string);
     if (n == u'm')
         return pos == core::m31_datetype || pos == core::m40_password || pos == trade::m250_qtydec
                || pos == trade::m251_pricedec || pos == trade::m252_amountdec || pos == trade::m274_levelprice
@@ -33,13 +27,27 @@ bool TouchSettings::sharedWithSystem(const QString& string, int pos)
 
 QString TouchSettings::position(const QString& string, int pos, int len) const
 {
+    const QChar n = nameOf(string);
     bool shared = len >= 1;
     for (int p = pos; p < pos + len && shared; ++p)
-        shared = sharedWithSystem(string, p);
-    const QChar n = nameOf(string);
+        shared = sharedWithSystem(n, p);
     if (shared)
         return n == u'm' ? m_g.getmark(pos, len) : m_g.getNmark(QString(n), pos, len);
     return m_g.gettsmark(QString(n), pos, len);
+}
+
+std::optional<QChar> TouchSettings::character(QChar name, int pos) const
+{
+    const QChar n = name.toLower();
+    const QByteArray* s = sharedWithSystem(n, pos) ? m_g.markString(n) : m_g.touchMarkString(n);
+    if (!s || pos < 1 || pos > s->size())
+        return std::nullopt;
+    const char byte = s->at(pos - 1);
+    if (static_cast<unsigned char>(byte) < 0x80)
+        return QChar(QLatin1Char(byte));
+    // Half of a double-byte character reads as its text does.
+    const QString t = position(QString(n), pos);
+    return t.isEmpty() ? std::nullopt : std::optional<QChar>(t.at(0));
 }
 
 int TouchSettings::number(const QString& string, int pos, int len) const

@@ -19,6 +19,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vn::settings {
 struct PositionRow;
 }
@@ -35,13 +37,21 @@ public:
     // positions reads the system's strings, any other the touch strings.
     QString position(const QString& string, int pos, int len = 1) const;
     // Whether the one character at the position is `c`.
-    bool is(const QString& string, int pos, QChar c) const { return position(string, pos) == QString(c); }
+    bool is(const QString& string, int pos, QChar c) const { return character(nameOf(string), pos) == c; }
+    // The one character at the position as position(string, pos) reads
+    // it, read in place: the touch chain asks dozens of positions a touch.
+    // `name` is the string's one-character name, main as 'm'; nothing past
+    // the end of the string.
+    std::optional<QChar> character(QChar name, int pos) const;
+    // The one-character name of a string as position() takes it, main as 'm'.
+    static QChar nameOf(const QString& string);
     // The characters read as a number, as the settings' two-digit fields
     // are meant: leading blanks skipped, the leading digits taken; 0 when
     // there are none (blank, "  ", "ab").
     int number(const QString& string, int pos, int len) const;
     // Whether the position means the same in the system's settings.
-    static bool sharedWithSystem(const QString& string, int pos);
+    static bool sharedWithSystem(const QString& string, int pos) { return sharedWithSystem(nameOf(string), pos); }
+    static bool sharedWithSystem(QChar name, int pos);
 
     // The screen's own values (touch string j).
     // The second-screen viewer's program: an absolute path, or empty when

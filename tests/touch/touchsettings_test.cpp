@@ -84,6 +84,43 @@ TEST(TouchSettings, ThePositionsThatMeanTheSameReadTheSystem)
     EXPECT_FALSE(TouchSettings::sharedWithSystem(QStringLiteral("0"), 96));
 }
 
+// The touch chain asks single positions in place; each must answer as the
+// position's text does, in the shared positions, in a double-byte
+// character and past the end alike.
+TEST(TouchSettings, OnePositionReadInPlaceAnswersAsItsText)
+{
+    core::Globals g = fresh();
+    g.setmark(QStringLiteral("0"), 97, QStringLiteral("!"));
+    g.setmark(QString(), 252, QStringLiteral("2"));
+    g.setmark(QStringLiteral("6"), 208, QStringLiteral("X"));
+    g.settsmark(QStringLiteral("6"), 208, QStringLiteral("電話1"));
+    g.settsmark(QStringLiteral("m"), 300, QStringLiteral("7"));
+    g.settsmark(QStringLiteral("a"), 241, QStringLiteral("1"));
+    const TouchSettings ts(g);
+    MarkTable table;
+    table.set('6', 208, QStringLiteral("電話1")).set('0', 97, QStringLiteral("!")).set(' ', 252, QStringLiteral("2"));
+    struct Case { char string; int pos; };
+    const Case cases[] = {{'0', 97}, {'0', 96}, {' ', 252}, {' ', 251}, {'m', 300}, {'M', 300}, {'6', 208}, {'6', 209},
+                          {'6', 212}, {'6', 213}, {'a', 241}, {'j', 500}, {'j', 501}, {'1', 5}, {'0', 0}};
+    for (const Case& c : cases) {
+        const QString name = c.string == ' ' ? QStringLiteral("m") : QString(QLatin1Char(c.string));
+        const QString text = ts.position(name, c.pos);
+        const std::optional<QChar> at = ts.character(TouchSettings::nameOf(name), c.pos);
+        EXPECT_EQ(at.has_value(), !text.isEmpty()) << c.string << ":" << c.pos;
+        if (at && !text.isEmpty())
+            EXPECT_EQ(*at, text.at(0)) << c.string << ":" << c.pos;
+        for (QChar asked : {u'0', u'1', u'!', u'2', u' '})
+            EXPECT_EQ(ts.is(name, c.pos, asked), text == QString(asked)) << c.string << ":" << c.pos;
+        // A table of marks and the session's settings read the same way.
+        const SettingsMarks marks(ts);
+        for (const TouchMarks* m : {static_cast<const TouchMarks*>(&marks), static_cast<const TouchMarks*>(&table)}) {
+            const QString t = m->read(c.string, c.pos, 1);
+            for (QChar asked : {u'0', u'1', u'!', u'2'})
+                EXPECT_EQ(m->is({c.string, c.pos}, asked), t.size() == 1 && t[0] == asked) << c.string << ":" << c.pos;
+        }
+    }
+}
+
 TEST(TouchSettings, NumbersOfTheTwoDigitFields)
 {
     core::Globals g = fresh();

@@ -65,55 +65,93 @@ QStringList SecondScreen::fieldList(const char* blankSeparated)
 
 Status SecondScreen::writeSummary(const SecondScreenSummary& summary)
 {
+    static const QString kSet = QStringLiteral("scr_line1 = :line1, scr_line2 = :line2, scr_line3 = :line3, itemcount = :itemcount, "
+                                               "tamount = :tamount, cashpay = 0, retcash = 0");
+    static const QString kUpdate = QStringLiteral("UPDATE oi.scr2_data SET ") + kSet + QStringLiteral(" WHERE station = :station");
+    static const QString kUpdateCustomer = QStringLiteral("UPDATE oi.scr2_data SET ") + kSet
+        + QStringLiteral(", ctmno = :ctmno, vipno = :vipno, mobtel = :mobtel, ctmname = :ctmname, attention = :attention, "
+                         "enddate = :enddate, prepay = :prepay, photopath = :photopath WHERE station = :station");
     store::Transaction tx(m_store);
     if (!tx)
         return tx.status();
-    QVariantMap p{{"station", m_station},   {"line1", summary.line1},
-                  {"line2", summary.line2}, {"line3", summary.line3},
-                  {"itemcount", summary.itemcount}, {"tamount", QVariant::fromValue(summary.tamount)}};
-    QString set = QStringLiteral("scr_line1 = :line1, scr_line2 = :line2, scr_line3 = :line3, itemcount = :itemcount, "
-                                 "tamount = :tamount, cashpay = 0, retcash = 0");
-    if (const auto& c = summary.customer) {
-        set += QStringLiteral(", ctmno = :ctmno, vipno = :vipno, mobtel = :mobtel, ctmname = :ctmname, attention = :attention, "
-                              "enddate = :enddate, prepay = :prepay, photopath = :photopath");
-        p.insert({{"ctmno", c->ctmno}, {"vipno", c->vipno}, {"mobtel", c->mobtel}, {"ctmname", c->ctmname},
-                  {"attention", c->attention}, {"enddate", c->enddate},
-                  {"prepay", QVariant::fromValue(c->prepay)}, {"photopath", c->photopath}});
-    }
-    auto n = m_store.runCounted(QStringLiteral("UPDATE oi.scr2_data SET ") + set + QStringLiteral(" WHERE station = :station"), p);
+    QVariantMap p{{QStringLiteral("station"), m_station},   {QStringLiteral("line1"), summary.line1},
+                  {QStringLiteral("line2"), summary.line2}, {QStringLiteral("line3"), summary.line3},
+                  {QStringLiteral("itemcount"), summary.itemcount}, {QStringLiteral("tamount"), QVariant::fromValue(summary.tamount)}};
+    if (const auto& c = summary.customer)
+        p.insert({{QStringLiteral("ctmno"), c->ctmno}, {QStringLiteral("vipno"), c->vipno}, {QStringLiteral("mobtel"), c->mobtel},
+                  {QStringLiteral("ctmname"), c->ctmname}, {QStringLiteral("attention"), c->attention}, {QStringLiteral("enddate"), c->enddate},
+                  {QStringLiteral("prepay"), QVariant::fromValue(c->prepay)}, {QStringLiteral("photopath"), c->photopath}});
+    const QString& update = summary.customer ? kUpdateCustomer : kUpdate;
+    auto n = m_store.runCounted(update, p);
     if (!n)
         return n.status();
     if (*n == 0) {
-        if (Status s = m_store.run(QStringLiteral("INSERT INTO oi.scr2_data (station) VALUES (:station)"), {{"station", m_station}}); !s)
+        if (Status s = m_store.run(QStringLiteral("INSERT INTO oi.scr2_data (station) VALUES (:station)"), {{QStringLiteral("station"), m_station}}); !s)
             return s;
-        if (auto again = m_store.runCounted(QStringLiteral("UPDATE oi.scr2_data SET ") + set + QStringLiteral(" WHERE station = :station"), p); !again)
+        if (auto again = m_store.runCounted(update, p); !again)
             return again.status();
     }
     return tx.commit();
 }
 
+const SecondScreen::Texts& SecondScreen::textsOf(const QStringList& fields)
+{
+    if (const auto it = m_texts.constFind(fields); it != m_texts.constEnd())
+        return *it;
+    Texts t;
+    t.names = chosen(fields);
+    t.mark = fields.contains(QStringLiteral("delmark"));
+    QString columns = QStringLiteral("station, pkno, delmark"), values = QStringLiteral(":station, :pkno0, 0"),
+            update = QStringLiteral("delmark = 0");
+    QStringList set;
+    for (const QString& f : std::as_const(t.names)) {
+        columns += QStringLiteral(", ") + f;
+        values += QStringLiteral(", :") + f + u'0';
+        update += QStringLiteral(", %1 = excluded.%1").arg(f);
+        set.append(QStringLiteral("%1 = :%1").arg(f));
+    }
+    t.appendOne = QStringLiteral("INSERT INTO oi.scr2_datai (%1) VALUES (%2) ON CONFLICT (station, pkno) DO UPDATE SET %3").arg(columns, values, update);
+    // The deletion mark is written only where a class names it (a goods
+    // refused after its row was shown).
+    if (t.mark)
+        set.append(QStringLiteral("delmark = :delmark"));
+    if (!set.isEmpty())
+        t.refresh = QStringLiteral("UPDATE oi.scr2_datai SET ") + set.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE station = :station AND pkno = :pkno");
+    return *m_texts.insert(fields, std::move(t));
+}
+
 Status SecondScreen::upsert(const QList<SecondScreenRow>& lines, const QStringList& fields)
 {
-    const QStringList names = chosen(fields);
-    QString columns = QStringLiteral("station, pkno, delmark"), update = QStringLiteral("delmark = 0");
-    for (const QString& f : names) {
-        columns += QStringLiteral(", ") + f;
-        update += QStringLiteral(", %1 = excluded.%1").arg(f);
-    }
+    const Texts& texts = textsOf(fields);
+    const QStringList& names = texts.names;
     // A statement writes up to a hundred lines, each a row of bound values.
     constexpr qsizetype kPerStatement = 100;
     for (qsizetype from = 0; from < lines.size(); from += kPerStatement) {
-        QVariantMap p{{"station", m_station}};
+        const qsizetype to = std::min(lines.size(), from + kPerStatement);
+        QVariantMap p{{QStringLiteral("station"), m_station}};
         QStringList rows;
-        for (qsizetype i = from; i < std::min(lines.size(), from + kPerStatement); ++i) {
-            const QString n = QString::number(i);
-            QString row = QStringLiteral("(:station, :pkno") + n + QStringLiteral(", 0");
+        for (qsizetype i = from; i < to; ++i) {
+            const QString n = QString::number(i - from);
             p.insert(QStringLiteral("pkno") + n, lines[i].pkno);
-            for (const QString& f : names) {
-                row += QStringLiteral(", :") + f + n;
+            for (const QString& f : names)
                 p.insert(f + n, valueOf(lines[i], f));
-            }
+            if (to - from == 1)
+                continue;
+            QString row = QStringLiteral("(:station, :pkno") + n + QStringLiteral(", 0");
+            for (const QString& f : names)
+                row += QStringLiteral(", :") + f + n;
             rows.append(row + u')');
+        }
+        if (to - from == 1) {
+            if (Status s = m_store.run(texts.appendOne, p); !s)
+                return s;
+            continue;
+        }
+        QString columns = QStringLiteral("station, pkno, delmark"), update = QStringLiteral("delmark = 0");
+        for (const QString& f : names) {
+            columns += QStringLiteral(", ") + f;
+            update += QStringLiteral(", %1 = excluded.%1").arg(f);
         }
         if (Status s = m_store.run(QStringLiteral("INSERT INTO oi.scr2_datai (%1) VALUES %2 ON CONFLICT (station, pkno) DO UPDATE SET %3")
                                        .arg(columns, rows.join(QStringLiteral(", ")), update),
@@ -136,29 +174,18 @@ Status SecondScreen::append(const SecondScreenRow& line, const QStringList& fiel
 
 Status SecondScreen::refreshByKey(const SecondScreenRow& line, const QStringList& fields)
 {
-    const QStringList names = chosen(fields);
-    // The deletion mark is written only where a class names it (a goods
-    // refused after its row was shown).
-    const bool mark = fields.contains(QStringLiteral("delmark"));
-    if (names.isEmpty() && !mark)
+    const Texts& texts = textsOf(fields);
+    if (texts.refresh.isEmpty())
         return Status::ok();
-    QVariantMap p{{"station", m_station}, {"pkno", line.pkno}};
-    QStringList set;
-    for (const QString& f : names) {
-        set.append(QStringLiteral("%1 = :%1").arg(f));
+    QVariantMap p{{QStringLiteral("station"), m_station}, {QStringLiteral("pkno"), line.pkno}};
+    for (const QString& f : texts.names)
         p.insert(f, valueOf(line, f));
-    }
-    if (mark) {
-        set.append(QStringLiteral("delmark = :delmark"));
+    if (texts.mark)
         p.insert(QStringLiteral("delmark"), line.delmark);
-    }
     store::Transaction tx(m_store);
     if (!tx)
         return tx.status();
-    if (Status s = m_store.run(QStringLiteral("UPDATE oi.scr2_datai SET ") + set.join(QStringLiteral(", "))
-                                   + QStringLiteral(" WHERE station = :station AND pkno = :pkno"),
-                               p);
-        !s)
+    if (Status s = m_store.run(texts.refresh, p); !s)
         return s;
     return tx.commit();
 }

@@ -10,6 +10,7 @@
 #include "store/result.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -86,8 +87,18 @@ public:
 private:
     // The lines' rows written, made where missing, present again (delmark 0).
     store::Status upsert(const QList<SecondScreenRow>& lines, const QStringList& fields);
+    // The statements a touch writes for one field list, made once: every
+    // touch of a class writes the same texts with other values.
+    struct Texts {
+        QStringList names;       // the copyable fields of the list, in their fixed order
+        bool mark = false;       // the list names the deletion mark
+        QString appendOne;       // one line's row, made or written over
+        QString refresh;         // the row of a key; empty when nothing is written
+    };
+    const Texts& textsOf(const QStringList& fields);
     store::Store& m_store;
     QString m_station;
+    QHash<QStringList, Texts> m_texts;
 };
 
 // Starting the viewer: only the program the settings name by an absolute

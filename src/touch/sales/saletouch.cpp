@@ -198,7 +198,13 @@ struct Touch {
     bool refused = false;
 
     bool holds(Mark m, QChar c = u'1') const { return marks.is(m, c); }
-    QStringList screenFields() const { return screen ? SecondScreen::fieldList(screen->fields) : QStringList(); }
+    QStringList fields;           // the class's second-screen fields, read once a touch
+    const QStringList& screenFields()
+    {
+        if (screen && fields.isEmpty())
+            fields = SecondScreen::fieldList(screen->fields);
+        return fields;
+    }
     // Whether this class writes its lines' rows as it adds and changes them.
     bool screenDetail() const
     {
