@@ -161,6 +161,9 @@ Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const Count
                        {QStringLiteral("usepoint"), dec(c.stoppoint ? Decimal(0) : c.cutPoints)},
                        {QStringLiteral("upamt"), dec(c.cutMoney)}});
     // The change note goes onto the document in the receipt's transaction.
+    // A payment that leaves no change leaves the remark as it is stored
+    // (another station may have written it since the dialog read it).
+    const bool noted = taken.remark != c.remark;
     QString tradeno = c.tradeno;
     std::function<Result<QString>(store::Store&)> made;
     if (sale)
@@ -170,11 +173,14 @@ Result<QString> writeCounterCash(core::Globals& g, store::Store& st, const Count
                 tradeno = *n;
             return n;
         };
-    auto saved = writeDocumentReceipt(g, st, values, c.tradeno, taken.kept + c.cutMoney, Decimal(0), [&](store::Store& s) -> Status {
-        auto remark = s.exec(QStringLiteral("UPDATE st.outp SET remark = :r WHERE tradeno = :no"),
-                             {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), tradeno}});
-        return remark ? Status::ok() : remark.status();
-    }, std::move(made));
+    std::function<Status(store::Store&)> note;
+    if (noted)
+        note = [&](store::Store& s) -> Status {
+            auto remark = s.exec(QStringLiteral("UPDATE st.outp SET remark = :r WHERE tradeno = :no"),
+                                 {{QStringLiteral("r"), taken.remark}, {QStringLiteral("no"), tradeno}});
+            return remark ? Status::ok() : remark.status();
+        };
+    auto saved = writeDocumentReceipt(g, st, values, c.tradeno, taken.kept + c.cutMoney, Decimal(0), std::move(note), std::move(made));
     if (!saved)
         return Status::fail(saved.message().isEmpty() ? uiText(g.english(), "S存檔不成功!", "SThe save failed!")
                                                       : uiText(g.english(), "S存檔不成功! ", "SThe save failed! ") + saved.message());

@@ -74,6 +74,7 @@ store::Result<CounterCashTaken> confirmCounterCash(const CounterCash& c, const c
 QString remarkWithChange(const QString& remark, const store::Decimal& change, int amountDecimals);
 
 // Writes the receipt of a confirmed payment: answers the receipt number.
+// The document's remark is written only when it takes the change note.
 // A failure stores nothing. `sale` (when given) stores the sale paid first
 // in the receipt's transaction, again on every attempt, and answers its
 // number, which the receipt then settles (`c.tradeno` is left blank): a

@@ -140,6 +140,29 @@ TEST_P(CounterCashTest, ChangePartAndSecondPaymentWithoutPoints)
     EXPECT_EQ(mayTakeCounterCash(store(), g, 2, "S1").message(), "S 此筆應收帳款已沖完!!");
 }
 
+// The remark is written only to take the change note: a payment without
+// change leaves what another station wrote there after the dialog opened.
+TEST_P(CounterCashTest, ThePaymentWritesTheRemarkOnlyForItsChangeNote)
+{
+    g.setmark("5", m5_159_points, "0");
+    struct Case { const char* document; const char* cash; const char* after; };
+    const Case cases[] = {{"S1", "400", "400|600|N|changed elsewhere"}, {"S2", "1200", "1000|0|Y|note 找零:200"}};
+    document("S2", "C1", 1000);
+    for (const Case& k : cases) {
+        auto c = openCounterCash(store(), g, QString::fromLatin1(k.document));
+        ASSERT_TRUE(c) << c.message().toStdString();
+        ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.outp SET remark = 'changed elsewhere' WHERE tradeno = :n"),
+                                {{QStringLiteral("n"), QString::fromLatin1(k.document)}}));
+        c->cash = Decimal(k.cash);
+        counterCashLeft(*c);
+        auto taken = confirmCounterCash(*c, g);
+        ASSERT_TRUE(taken) << taken.message().toStdString();
+        auto paid = writeCounterCash(g, store(), *c, *taken);
+        ASSERT_TRUE(paid) << paid.message().toStdString();
+        EXPECT_EQ(doc(k.document), k.after) << k.document;
+    }
+}
+
 // The receipt is written without reading the receipts stored before it:
 // it stores its own header and document row alone, and leaves the last
 // receipt and a document row stored under no receipt number as they were.
