@@ -94,6 +94,14 @@ inline sqlite3* openRawFolder(const QString& dataDir)
     // The store's collation and functions: the floor runs the same
     // statements, whose triggers and checks call them.
     store::registerSqlFunctions(db);
+    // The change marker a connection's held rows are checked against is the
+    // store's per connection; a replayed statement that asks for it gets the
+    // connection's own count of changes, which costs the floor less than the
+    // real marker costs the path.
+    sqlite3_create_function_v2(
+        db, "vn_change_marker", 1, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int64(ctx, sqlite3_total_changes64(sqlite3_context_db_handle(ctx))); },
+        nullptr, nullptr, nullptr);
     return db;
 }
 
