@@ -118,7 +118,8 @@ public:
         bool undoes = false;             // a rollback, to a savepoint or whole
         bool rollsBack = false;          // the whole transaction, not to a savepoint
     };
-    Shape shapeOf(const QString& query);
+    // Valid until the next call.
+    const Shape& shapeOf(const PreparedKey& query);
 
     // Whether `sql` is prepared on this connection already.
     bool isPrepared(const PreparedKey& sql) const { return m_cache.contains(sql); }
@@ -131,7 +132,7 @@ private:
     int m_nextName = 0;
     CancelWatch m_watch;
     bool m_pumping = false;   // inside the watch's pump
-    QHash<QString, Shape> m_shapes;
+    QHash<PreparedKey, Shape> m_shapes;
     int m_deferred = 0;       // statements sent ahead whose answers are unread
     QList<QByteArray> m_deferredSql;   // their texts, in the order sent
     QHash<QByteArray, qint64> m_insertedAhead;
