@@ -224,7 +224,7 @@ protected:
         // the rollback itself from running. Such a failure may have ended
         // the transaction on the server already; nothing is left to roll back then.
         if (m_undoes) {
-            QSqlError ignored;
+            SqlFailure ignored;
             m_driver->settleDeferred(&ignored);
             if (m_rollsBack && pq().PQtransactionStatus(conn) == PQTRANS_IDLE) {
                 setActive(true);
@@ -239,15 +239,15 @@ protected:
             return false;
         }
         if ((m_answerCanWait || answerCanWait()) && !watched) {
-            QSqlError error;
+            SqlFailure error;
             // A statement prepared here first needs the answers of those sent ahead.
             if (m_keep && !m_driver->isPrepared(m_key) && !m_driver->settleDeferred(&error)) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
             const QByteArray name = m_keep ? m_driver->preparedName(m_key, &error) : QByteArray();
             if ((m_keep && name.isEmpty()) || !m_driver->defer(name, m_key.sql, int(values.size()), pointers.constData(), &error)) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
             setSelect(false);
@@ -261,29 +261,29 @@ protected:
         // not kept prepared): then they are answered first.
         if (m_driver->hasDeferred()
             && (watched || forwards || (m_keep && !m_driver->isPrepared(m_key)) || (!m_keep && !m_commits))) {
-            QSqlError error;
+            SqlFailure error;
             if (!m_driver->settleDeferred(&error)) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
         }
         if (forwards)
             return execForwards(conn, int(values.size()), pointers.constData());
         if (m_driver->hasDeferred()) {
-            QSqlError error;
+            SqlFailure error;
             QByteArray name;
             if (m_keep)
                 name = m_driver->preparedName(m_key, &error);
             m_result = m_driver->execBehindDeferred(name, m_key.sql, int(values.size()), pointers.constData(), &error);
             if (!m_result) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
         } else if (m_keep) {
-            QSqlError error;
+            SqlFailure error;
             const QByteArray name = m_driver->preparedName(m_key, &error);
             if (name.isEmpty()) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
             if (watched)
@@ -770,9 +770,9 @@ bool PgDriver::run(const char* sql)
     // What was sent ahead belongs to the transaction this may end: its
     // failure is this statement's, except for a rollback, which undoes it anyway.
     settleStream();
-    QSqlError ahead;
+    SqlFailure ahead;
     if (!settleDeferred(&ahead) && qstrcmp(sql, "ROLLBACK") != 0) {
-        setLastError(ahead);
+        setLastError(*ahead);
         return false;
     }
     PGresult* res = pq().PQexec(m_conn, sql);
@@ -787,7 +787,7 @@ bool PgDriver::run(const char* sql)
 }
 
 
-QByteArray PgDriver::preparedName(const PreparedKey& sql, QSqlError* error)
+QByteArray PgDriver::preparedName(const PreparedKey& sql, SqlFailure* error)
 {
     if (auto name = m_cache.find(sql))
         return *name;
@@ -846,7 +846,7 @@ void PgDriver::streamEnded(PgResult* result)
         m_streaming = nullptr;
 }
 
-bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error)
+bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, SqlFailure* error)
 {
     settleStream();
     if (m_deferred == 0 && pq().PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF && !pq().PQenterPipelineMode(m_conn)) {
@@ -859,7 +859,7 @@ bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, c
     if (!sent) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         // What went out before is answered; the pipeline ends.
-        QSqlError ahead;
+        SqlFailure ahead;
         if (m_deferred > 0 && !settleDeferred(&ahead))
             *error = ahead;
         else if (m_deferred == 0)
@@ -873,20 +873,20 @@ bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, c
     return true;
 }
 
-bool PgDriver::settleDeferred(QSqlError* error)
+bool PgDriver::settleDeferred(SqlFailure* error)
 {
     if (m_deferred == 0)
         return true;
-    QSqlError failure;
+    SqlFailure failure;
     finishPipeline(false, &failure);
-    if (failure.type() == QSqlError::NoError)
+    if (!failure)
         return true;
     *error = failure;
     return false;
 }
 
 PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
-                                       QSqlError* error)
+                                       SqlFailure* error)
 {
     const int sent = !name.isEmpty() ? pq().PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
                                      : pq().PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
@@ -896,9 +896,9 @@ PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray&
             *error = notSent;
         return nullptr;
     }
-    QSqlError failure;
+    SqlFailure failure;
     PGresult* res = finishPipeline(true, &failure);
-    if (failure.type() != QSqlError::NoError) {
+    if (failure) {
         *error = failure;
         pq().PQclear(res);
         return nullptr;
@@ -906,7 +906,7 @@ PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray&
     return res;
 }
 
-PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
+PGresult* PgDriver::finishPipeline(bool statement, SqlFailure* error)
 {
     // Each statement's answers end with a null result; the sync point ends them all.
     const bool synced = pq().PQpipelineSync(m_conn);
@@ -923,7 +923,7 @@ PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
         }
         const ExecStatusType status = answer ? pq().PQresultStatus(answer) : PGRES_FATAL_ERROR;
         const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
-        if (failed && error->type() == QSqlError::NoError)
+        if (failed && !*error)
             *error = resultError(answer, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         if (!failed && answer && i < sent.size() && qstrncmp(pq().PQcmdStatus(answer), "INSERT", 6) == 0)
             if (const int rows = std::atoi(pq().PQcmdTuples(answer)); rows > 0)
@@ -940,10 +940,10 @@ PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
         // The sync point's own result.
         if (PGresult* r = pq().PQgetResult(m_conn))
             pq().PQclear(r);
-    } else if (error->type() == QSqlError::NoError) {
+    } else if (!*error) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
     }
-    if (!pq().PQexitPipelineMode(m_conn) && error->type() == QSqlError::NoError)
+    if (!pq().PQexitPipelineMode(m_conn) && !*error)
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::ConnectionError);
     return last;
 }
