@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace vn::store {
 
@@ -81,32 +83,6 @@ QByteArray textOf(const QVariant& v)
     }
 }
 
-// Appends the value's text and the NUL that ends it for libpq. Texts,
-// nearly all ASCII, go in without a UTF-8 copy of their own.
-void appendText(QByteArray& out, const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QString) {
-        const QString& s = *static_cast<const QString*>(v.constData());
-        const qsizetype n = s.size();
-        const char16_t* from = reinterpret_cast<const char16_t*>(s.constData());
-        const qsizetype at = out.size();
-        out.resize(at + n + 1);
-        char* to = out.data() + at;
-        qsizetype k = 0;
-        for (; k < n && from[k] < 0x80; ++k)
-            to[k] = char(from[k]);
-        if (k == n) {
-            to[n] = '\0';
-            return;
-        }
-        out.resize(at);
-        out += s.toUtf8();
-    } else {
-        out += textOf(v);
-    }
-    out += '\0';
-}
-
 // The statement's keyword at `*from` on, upper case; `*from` moves past it.
 QByteArray nextWord(const QByteArray& sql, qsizetype* from)
 {
@@ -144,29 +120,31 @@ QSqlError rolledBackError()
                      QStringLiteral("25P02"));
 }
 
-// `?` markers to $1, $2 … outside literals and quoted names.
-QByteArray numberedMarkers(const QString& sql, int* count)
+// `?` markers to $1, $2 … outside literals and quoted names (all of them
+// ASCII, so the UTF-8 text is scanned as it stands).
+QByteArray numberedMarkers(const QByteArray& sql, int* count)
 {
-    QString out;
+    QByteArray out;
     out.reserve(sql.size() + 8);
     int n = 0;
-    QChar quote;
-    for (QChar c : sql) {
-        if (!quote.isNull()) {
+    char quote = 0;
+    for (const char c : sql) {
+        if (quote) {
             if (c == quote)
-                quote = QChar();
+                quote = 0;
             out += c;
-        } else if (c == u'\'' || c == u'"') {
+        } else if (c == '\'' || c == '"') {
             quote = c;
             out += c;
-        } else if (c == u'?') {
-            out += u'$' + QString::number(++n);
+        } else if (c == '?') {
+            out += '$';
+            out += QByteArray::number(++n);
         } else {
             out += c;
         }
     }
     *count = n;
-    return out.toUtf8();
+    return out;
 }
 
 } // namespace
@@ -205,7 +183,7 @@ protected:
         setAt(QSql::BeforeFirstRow);
         if (!m_driver)
             return false;
-        const PgDriver::Shape shape = m_driver->shapeOf(query);
+        const PgDriver::Shape& shape = m_driver->shapeOf(keyOf(query));
         m_key = shape.sql;
         m_markers = shape.markers;
         m_answerCanWait = shape.answerCanWait;
@@ -232,22 +210,8 @@ protected:
             setLastError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
             return false;
         }
-        // Every value's text in one buffer; the pointers into it are taken
-        // once it has stopped growing.
-        QByteArray texts;
-        texts.reserve(values.size() * 16);
-        QVarLengthArray<qsizetype, 64> starts(values.size());
-        for (int i = 0; i < values.size(); ++i) {
-            if (StatementDriver::isNullValue(values[i])) {
-                starts[i] = -1;
-            } else {
-                starts[i] = texts.size();
-                appendText(texts, values[i]);
-            }
-        }
         QVarLengthArray<const char*, 64> pointers(values.size());
-        for (int i = 0; i < values.size(); ++i)
-            pointers[i] = starts[i] < 0 ? nullptr : texts.constData() + starts[i];
+        writeTexts(values, pointers.data());
         if (m_driver->pumping()) {
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"),
                                    QStringLiteral("another statement of this connection is running"), QSqlError::StatementError));
@@ -260,7 +224,7 @@ protected:
         // the rollback itself from running. Such a failure may have ended
         // the transaction on the server already; nothing is left to roll back then.
         if (m_undoes) {
-            QSqlError ignored;
+            SqlFailure ignored;
             m_driver->settleDeferred(&ignored);
             if (m_rollsBack && pq().PQtransactionStatus(conn) == PQTRANS_IDLE) {
                 setActive(true);
@@ -275,15 +239,15 @@ protected:
             return false;
         }
         if ((m_answerCanWait || answerCanWait()) && !watched) {
-            QSqlError error;
+            SqlFailure error;
             // A statement prepared here first needs the answers of those sent ahead.
             if (m_keep && !m_driver->isPrepared(m_key) && !m_driver->settleDeferred(&error)) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
             const QByteArray name = m_keep ? m_driver->preparedName(m_key, &error) : QByteArray();
             if ((m_keep && name.isEmpty()) || !m_driver->defer(name, m_key.sql, int(values.size()), pointers.constData(), &error)) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
             setSelect(false);
@@ -297,29 +261,29 @@ protected:
         // not kept prepared): then they are answered first.
         if (m_driver->hasDeferred()
             && (watched || forwards || (m_keep && !m_driver->isPrepared(m_key)) || (!m_keep && !m_commits))) {
-            QSqlError error;
+            SqlFailure error;
             if (!m_driver->settleDeferred(&error)) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
         }
         if (forwards)
             return execForwards(conn, int(values.size()), pointers.constData());
         if (m_driver->hasDeferred()) {
-            QSqlError error;
+            SqlFailure error;
             QByteArray name;
             if (m_keep)
                 name = m_driver->preparedName(m_key, &error);
             m_result = m_driver->execBehindDeferred(name, m_key.sql, int(values.size()), pointers.constData(), &error);
             if (!m_result) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
         } else if (m_keep) {
-            QSqlError error;
+            SqlFailure error;
             const QByteArray name = m_driver->preparedName(m_key, &error);
             if (name.isEmpty()) {
-                setLastError(error);
+                setLastError(*error);
                 return false;
             }
             if (watched)
@@ -518,6 +482,14 @@ protected:
     void detachFromResultSet() override { clearResult(); }
 
 public:
+    void finishKept() override
+    {
+        clearResult();
+        clearPositionalValues();
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
+    }
+
     // Another statement needs the connection: the rows not yet handed over
     // are read now and kept.
     void readAhead()
@@ -575,6 +547,49 @@ private:
         setSelect(true);
         setActive(true);
         return true;
+    }
+
+    // Every value's text, ended by a NUL for libpq, in the result's one
+    // buffer, kept from run to run; `pointers` gets each text's start
+    // (nullptr for NULL) once the buffer has stopped growing. Texts, nearly
+    // all short and ASCII, go in as UTF-8 without a copy of their own.
+    void writeTexts(const QVariantList& values, const char** pointers)
+    {
+        const qsizetype n = values.size();
+        QVarLengthArray<qsizetype, 64> starts(n);
+        qsizetype at = 0;
+        auto room = [&](qsizetype need) {
+            if (m_texts.size() < at + need)
+                m_texts.resize(std::max(at + need, 2 * m_texts.size() + 256));
+            return m_texts.data() + at;
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            const QVariant& v = values[i];
+            starts[i] = -1;
+            if (const QString* text = StatementDriver::textIn(v)) {
+                if (text->isNull())
+                    continue;
+                const qsizetype length = text->size();
+                char* to = room(3 * length + 1);
+                const char16_t* from = reinterpret_cast<const char16_t*>(text->constData());
+                qsizetype k = 0;
+                for (; k < length && from[k] < 0x80; ++k)
+                    to[k] = char(from[k]);
+                if (k < length)
+                    k = m_encoder.appendToBuffer(to + k, QStringView(from + k, length - k)) - to;
+                to[k] = '\0';
+                starts[i] = at;
+                at += k + 1;
+            } else if (!StatementDriver::isNullValue(v)) {
+                const QByteArray t = textOf(v);
+                char* to = room(t.size() + 1);
+                std::memcpy(to, t.constData(), size_t(t.size()) + 1);
+                starts[i] = at;
+                at += t.size() + 1;
+            }
+        }
+        for (qsizetype i = 0; i < n; ++i)
+            pointers[i] = starts[i] < 0 ? nullptr : m_texts.constData() + starts[i];
     }
 
     int row() const { return m_streamed ? 0 : at(); }
@@ -655,6 +670,8 @@ private:
     bool m_live = false;
     bool m_insideTransaction = false;
     QList<PGresult*> m_ahead;
+    QByteArray m_texts;   // the bound values' texts of the last run
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
 PgDriver::PgDriver(QObject* parent) : StatementDriver(parent) {}
@@ -753,9 +770,9 @@ bool PgDriver::run(const char* sql)
     // What was sent ahead belongs to the transaction this may end: its
     // failure is this statement's, except for a rollback, which undoes it anyway.
     settleStream();
-    QSqlError ahead;
+    SqlFailure ahead;
     if (!settleDeferred(&ahead) && qstrcmp(sql, "ROLLBACK") != 0) {
-        setLastError(ahead);
+        setLastError(*ahead);
         return false;
     }
     PGresult* res = pq().PQexec(m_conn, sql);
@@ -770,7 +787,7 @@ bool PgDriver::run(const char* sql)
 }
 
 
-QByteArray PgDriver::preparedName(const PreparedKey& sql, QSqlError* error)
+QByteArray PgDriver::preparedName(const PreparedKey& sql, SqlFailure* error)
 {
     if (auto name = m_cache.find(sql))
         return *name;
@@ -795,12 +812,12 @@ void PgDriver::forgetPrepared()
     pq().PQclear(pq().PQexec(m_conn, "DEALLOCATE ALL"));
 }
 
-PgDriver::Shape PgDriver::shapeOf(const QString& query)
+const PgDriver::Shape& PgDriver::shapeOf(const PreparedKey& query)
 {
     if (auto it = m_shapes.constFind(query); it != m_shapes.cend())
         return *it;
     Shape shape;
-    shape.sql = PreparedKey(numberedMarkers(query, &shape.markers));
+    shape.sql = PreparedKey(numberedMarkers(query.sql, &shape.markers));
     qsizetype at = 0;
     const QByteArray word = nextWord(shape.sql.sql, &at);
     const QByteArray second = nextWord(shape.sql.sql, &at);
@@ -814,8 +831,7 @@ PgDriver::Shape PgDriver::shapeOf(const QString& query)
     // Texts made up on the fly (values written into them) do not pile up.
     if (m_shapes.size() >= 1024)
         m_shapes.clear();
-    m_shapes.insert(query, shape);
-    return shape;
+    return *m_shapes.insert(query, shape);
 }
 
 void PgDriver::settleStream()
@@ -830,7 +846,7 @@ void PgDriver::streamEnded(PgResult* result)
         m_streaming = nullptr;
 }
 
-bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error)
+bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, SqlFailure* error)
 {
     settleStream();
     if (m_deferred == 0 && pq().PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF && !pq().PQenterPipelineMode(m_conn)) {
@@ -843,7 +859,7 @@ bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, c
     if (!sent) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         // What went out before is answered; the pipeline ends.
-        QSqlError ahead;
+        SqlFailure ahead;
         if (m_deferred > 0 && !settleDeferred(&ahead))
             *error = ahead;
         else if (m_deferred == 0)
@@ -857,20 +873,20 @@ bool PgDriver::defer(const QByteArray& name, const QByteArray& sql, int count, c
     return true;
 }
 
-bool PgDriver::settleDeferred(QSqlError* error)
+bool PgDriver::settleDeferred(SqlFailure* error)
 {
     if (m_deferred == 0)
         return true;
-    QSqlError failure;
+    SqlFailure failure;
     finishPipeline(false, &failure);
-    if (failure.type() == QSqlError::NoError)
+    if (!failure)
         return true;
     *error = failure;
     return false;
 }
 
 PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
-                                       QSqlError* error)
+                                       SqlFailure* error)
 {
     const int sent = !name.isEmpty() ? pq().PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0)
                                      : pq().PQsendQueryParams(m_conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
@@ -880,9 +896,9 @@ PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray&
             *error = notSent;
         return nullptr;
     }
-    QSqlError failure;
+    SqlFailure failure;
     PGresult* res = finishPipeline(true, &failure);
-    if (failure.type() != QSqlError::NoError) {
+    if (failure) {
         *error = failure;
         pq().PQclear(res);
         return nullptr;
@@ -890,7 +906,7 @@ PGresult* PgDriver::execBehindDeferred(const QByteArray& name, const QByteArray&
     return res;
 }
 
-PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
+PGresult* PgDriver::finishPipeline(bool statement, SqlFailure* error)
 {
     // Each statement's answers end with a null result; the sync point ends them all.
     const bool synced = pq().PQpipelineSync(m_conn);
@@ -907,7 +923,7 @@ PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
         }
         const ExecStatusType status = answer ? pq().PQresultStatus(answer) : PGRES_FATAL_ERROR;
         const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
-        if (failed && error->type() == QSqlError::NoError)
+        if (failed && !*error)
             *error = resultError(answer, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         if (!failed && answer && i < sent.size() && qstrncmp(pq().PQcmdStatus(answer), "INSERT", 6) == 0)
             if (const int rows = std::atoi(pq().PQcmdTuples(answer)); rows > 0)
@@ -924,10 +940,10 @@ PGresult* PgDriver::finishPipeline(bool statement, QSqlError* error)
         // The sync point's own result.
         if (PGresult* r = pq().PQgetResult(m_conn))
             pq().PQclear(r);
-    } else if (error->type() == QSqlError::NoError) {
+    } else if (!*error) {
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
     }
-    if (!pq().PQexitPipelineMode(m_conn) && error->type() == QSqlError::NoError)
+    if (!pq().PQexitPipelineMode(m_conn) && !*error)
         *error = resultError(nullptr, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::ConnectionError);
     return last;
 }

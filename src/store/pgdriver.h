@@ -29,7 +29,9 @@
 #include "store/statementdriver.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QList>
+#include <optional>
 #include <utility>
 
 
@@ -39,6 +41,10 @@ struct pg_result;
 namespace vn::store {
 
 class PgResult;
+
+// A failure when there was one: an error value is made only then, as each
+// costs an allocation and the driver's steps ask for one on every statement.
+using SqlFailure = std::optional<QSqlError>;
 
 class PgDriver final : public StatementDriver {
 public:
@@ -59,7 +65,7 @@ public:
     // The server-side name of the prepared statement for `sql` (with $n
     // markers), preparing it on first use; empty with `error` set when the
     // server refuses it.
-    QByteArray preparedName(const PreparedKey& sql, QSqlError* error);
+    QByteArray preparedName(const PreparedKey& sql, SqlFailure* error);
     // Every prepared statement is dropped (after a structure change).
     void forgetPrepared();
 
@@ -77,20 +83,20 @@ public:
     // Sends a statement whose answer can wait (see above), prepared by
     // `name` or, when `name` is empty, as the text `sql`; false with `error`
     // set when it could not be sent.
-    bool defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, QSqlError* error);
+    bool defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, SqlFailure* error);
     bool hasDeferred() const { return m_deferred > 0; }
     // The rows that INSERTs sent ahead have answered, per statement text,
     // since the last call.
     QHash<QByteArray, qint64> takeInsertedAhead() { return std::exchange(m_insertedAhead, {}); }
     // Reads the answers of the statements sent ahead; false with `error`
     // set to the first failure among them.
-    bool settleDeferred(QSqlError* error);
+    bool settleDeferred(SqlFailure* error);
     // Sends one statement behind those sent ahead (prepared by `name`, or
     // the text `sql` when `name` is empty) and reads every answer in one
     // round trip: the statement's result, or nullptr with `error` set to
     // the first failure.
     pg_result* execBehindDeferred(const QByteArray& name, const QByteArray& sql, int count, const char* const* values,
-                                  QSqlError* error);
+                                  SqlFailure* error);
     // The next result of the statement being read, waited for under the
     // watch; nullptr after its last.
     pg_result* nextResult();
@@ -118,7 +124,8 @@ public:
         bool undoes = false;             // a rollback, to a savepoint or whole
         bool rollsBack = false;          // the whole transaction, not to a savepoint
     };
-    Shape shapeOf(const QString& query);
+    // Valid until the next call.
+    const Shape& shapeOf(const PreparedKey& query);
 
     // Whether `sql` is prepared on this connection already.
     bool isPrepared(const PreparedKey& sql) const { return m_cache.contains(sql); }
@@ -131,7 +138,7 @@ private:
     int m_nextName = 0;
     CancelWatch m_watch;
     bool m_pumping = false;   // inside the watch's pump
-    QHash<QString, Shape> m_shapes;
+    QHash<PreparedKey, Shape> m_shapes;
     int m_deferred = 0;       // statements sent ahead whose answers are unread
     QList<QByteArray> m_deferredSql;   // their texts, in the order sent
     QHash<QByteArray, qint64> m_insertedAhead;
@@ -140,7 +147,7 @@ private:
     void waitWhileBusy();
     // Ends the pipeline: reads the answers of `m_deferred` statements and,
     // with `statement`, of one more, which it answers.
-    pg_result* finishPipeline(bool statement, QSqlError* error);
+    pg_result* finishPipeline(bool statement, SqlFailure* error);
 };
 
 } // namespace vn::store

@@ -179,6 +179,15 @@ protected:
 
     bool exec() override
     {
+        // A kept result gave its statement back when its last run ended.
+        if (!m_statement && !m_sql.sql.isEmpty() && m_driver && m_driver->m_db && !m_driver->m_pumping) {
+            QString error;
+            m_statement = m_driver->takeStatement(m_sql, &error);
+            if (!m_statement) {
+                setLastError(QSqlError(QStringLiteral("Unable to execute statement"), error, QSqlError::StatementError));
+                return false;
+            }
+        }
         if (!m_statement) {
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QString(), QSqlError::StatementError));
             return false;
@@ -199,15 +208,15 @@ protected:
         // cleared above before the buffer changes), not copied value by value.
         qsizetype space = 0;
         for (const QVariant& v : values)
-            if (v.metaType().id() == QMetaType::QString)
-                space += m_encoder.requiredSpace(static_cast<const QString*>(v.constData())->size());
+            if (const QString* text = StatementDriver::textIn(v))
+                space += m_encoder.requiredSpace(text->size());
         if (m_text.size() < space)
             m_text.resize(space);
         char* out = m_text.data();
         for (int i = 0; i < values.size(); ++i) {
             const QVariant& v = values[i];
             int rc;
-            const QString* text = v.metaType().id() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
+            const QString* text = StatementDriver::textIn(v);
             if (text && !text->isNull()) {
                 char* end = m_encoder.appendToBuffer(out, *text);
                 // An empty text stays a text (a null pointer would bind NULL).
@@ -421,6 +430,17 @@ protected:
         if (m_statement)
             sqlite3_reset(m_statement);
         m_pendingRow = false;
+    }
+
+public:
+    // The statement goes back to the connection's bounded cache between
+    // runs (reset there, so it holds no lock), and is taken again by the next.
+    void finishKept() override
+    {
+        release();
+        clearPositionalValues();
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
     }
 
 private:

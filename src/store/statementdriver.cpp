@@ -51,6 +51,26 @@ StatementResult* StatementResult::of(QSqlQuery& query)
     return dynamic_cast<StatementResult*>(const_cast<QSqlResult*>(query.result()));
 }
 
+bool StatementResult::runKept(QVariantList values, bool answerCanWait)
+{
+    if (m_keptFailed)
+        setLastError(QSqlError());
+    m_values = std::move(values);
+    m_direct = true;
+    m_forwards = false;
+    m_answerCanWait = answerCanWait;
+    const bool ok = exec();
+    m_keptFailed = !ok;
+    return ok;
+}
+
+QVariant StatementResult::keptFirstValue()
+{
+    if (!isActive() || !isSelect() || !fetchFirst())
+        return QVariant();
+    return data(0);
+}
+
 QDate StatementResult::dateOf(QByteArrayView t)
 {
     if (t.isEmpty())

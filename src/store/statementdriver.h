@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlResult>
 #include <QVariant>
 
@@ -27,6 +28,14 @@ public:
     // A bound value that goes to the engine as NULL: none at all, or a null
     // text, byte string, date or time stamp.
     static bool isNullValue(const QVariant& value);
+    // The text a bound value holds, read in place; nullptr when it holds
+    // another type. Told by the value's type record alone, as it is asked
+    // for every value of every statement.
+    static const QString* textIn(const QVariant& value)
+    {
+        return value.data_ptr().typeInterface() == QMetaType::fromType<QString>().iface() ? static_cast<const QString*>(value.constData())
+                                                                                        : nullptr;
+    }
 
 protected:
     // Runs one statement without values; false (and the error set) on failure.
@@ -78,6 +87,27 @@ public:
     }
     // The query's result when it is one of the store's drivers'; nullptr otherwise.
     static StatementResult* of(QSqlQuery& query);
+
+    // A result kept by the store for one text of its own runs whose answer
+    // it hands to no caller (writes, locks, counts, a first value, the
+    // transactions' statements): made and prepared once, then run again
+    // and again without a query object, a prepare or buffers of its own.
+    // Prepares `sql`, a text without a colon, for every later run.
+    bool prepareKept(const QString& sql)
+    {
+        setForwardOnly(true);
+        return savePrepare(sql);
+    }
+    // Runs the prepared text with `values` by position (`answerCanWait` as
+    // setAnswerCanWait); false with keptError() set when it failed.
+    bool runKept(QVariantList values, bool answerCanWait);
+    QSqlError keptError() const { return lastError(); }
+    int keptRowsChanged() { return numRowsAffected(); }
+    // The first column of the answer's first row; an invalid value when it has none.
+    QVariant keptFirstValue();
+    // Lets go of the answer (its rows, the engine's statement while it is
+    // in use) and keeps the text prepared for the next run.
+    virtual void finishKept() = 0;
     // The current row's column as the engine holds it, for a reader of many
     // values that converts them itself; false when the driver offers no
     // such read for it (value() reads it then).
@@ -142,6 +172,7 @@ private:
         bool colon = false;
     };
     KnownText m_known;
+    bool m_keptFailed = false;   // the last kept run failed: its error is cleared before the next
     QVariantList m_values;
     bool m_direct = false;
     bool m_forwards = false;

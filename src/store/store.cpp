@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <limits>
 #include <cmath>
 #include <fcntl.h>
@@ -371,6 +372,11 @@ QString pgLockKey() { return QStringLiteral("22094"); }   // first key of the ad
 
 // ---- private state ---------------------------------------------------------
 
+namespace {
+QString insertedTable(const QString& sql);
+QString remadeTable(const QString& sql);
+} // namespace
+
 struct Store::Private {
     Store* self = nullptr;
     // Embedded: one lock file per database, held with a shared open-file-
@@ -397,24 +403,34 @@ struct Store::Private {
     }
     // A shorter busy wait for the start's clean-up (negative: the configured one).
     int busyLimitMs = -1;
-    // Each statement text as the engines take it, kept for the texts that run again.
-    // With the engine form of the positional text and its hash, so that
-    // running a kept text again neither converts nor hashes it.
-    struct Parsed {
-        SqlText text;
-        PreparedKey key;
-        bool colon = false;
-    };
-    QHash<QString, Parsed> parsed;
-    // Server: what each statement text does to the tables (the table an
+    // Server: what a statement text does to the tables (the table an
     // INSERT writes, "st.opitem", or the one it makes, changes, drops or
-    // empties), the rows the open transaction inserted per table, and per
-    // table the rows inserted since the planner last counted it.
+    // empties).
     struct Writes {
         QString inserts;
         QString remakes;
     };
-    QHash<QString, Writes> writes;
+    // A text's result kept for the store's own runs (Store::runKept); busy
+    // while it runs, so that a run of the same text meanwhile (a reconnect's)
+    // makes a result of its own.
+    struct Kept {
+        std::unique_ptr<StatementResult> result;
+        bool busy = false;
+    };
+    // Each statement text as the engines take it, kept for the texts that run again.
+    // With the engine form of the positional text and its hash, so that
+    // running a kept text again neither converts nor hashes it, what it
+    // writes, and its kept result.
+    struct Parsed {
+        SqlText text;
+        PreparedKey key;
+        bool colon = false;
+        Writes writes;
+        std::shared_ptr<Kept> kept;
+    };
+    QHash<QString, Parsed> parsed;
+    // Server: the rows the open transaction inserted per table, and per
+    // table the rows inserted since the planner last counted it.
     QHash<QString, qint64> insertedNow;
     struct Growth {
         qint64 added = 0;
@@ -445,11 +461,59 @@ struct Store::Private {
             return *it;
         if (parsed.size() >= 1024)
             parsed.clear();
-        Parsed p{SqlText::parse(sql), {}, false};
+        Parsed p{SqlText::parse(sql), {}, false, {}, std::make_shared<Kept>()};
         p.key = PreparedKey(p.text.sql.toUtf8());
         p.colon = p.text.sql.contains(u':');
+        if (self->engine() == Engine::PostgreSQL)
+            p.writes = {insertedTable(sql), remadeTable(sql)};
         return *parsed.insert(sql, std::move(p));
     }
+
+    // One run of a parsed text, without a colon, on its kept result (made
+    // and prepared on its first run); false with `error` set when it failed.
+    // `rows` gets the rows it changed, `first` the first column of its
+    // first row. The answer is let go before it returns.
+    bool runParsed(const Parsed& p, QVariantList values, bool answerCanWait, int* rows, QVariant* first,
+                   std::optional<QSqlError>& error)
+    {
+        const std::shared_ptr<Kept> kept = p.kept;   // the entry may be dropped meanwhile
+        const bool mine = !kept->busy;
+        std::unique_ptr<StatementResult> own;
+        StatementResult* r = mine ? kept->result.get() : nullptr;
+        if (!r) {
+            QSqlResult* made = self->m_db.driver() ? self->m_db.driver()->createResult() : nullptr;
+            std::unique_ptr<StatementResult> result(dynamic_cast<StatementResult*>(made));
+            if (!result) {
+                delete made;
+                error = QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError);
+                return false;
+            }
+            result->setKnownText(p.text.sql, p.key, p.colon);
+            if (!result->prepareKept(p.text.sql)) {
+                error = result->keptError();
+                return false;
+            }
+            r = result.get();
+            (mine ? kept->result : own) = std::move(result);
+        }
+        if (mine)
+            kept->busy = true;
+        const bool ok = r->runKept(std::move(values), answerCanWait);
+        if (ok) {
+            if (rows)
+                *rows = r->keptRowsChanged();
+            if (first)
+                *first = r->keptFirstValue();
+        } else {
+            error = r->keptError();
+        }
+        r->finishKept();
+        if (mine)
+            kept->busy = false;
+        return ok;
+    }
+    // A text without values, as the transactions run theirs.
+    bool runText(const QString& sql, std::optional<QSqlError>& error) { return runParsed(parse(sql), {}, false, nullptr, nullptr, error); }
 
     static int busyHandler(void* p, int count)
     {
@@ -494,6 +558,7 @@ Store::~Store()
     // Its hooks on the connection go with it, before the connection closes.
     m_ranks.reset();
     if (d) {
+        d->parsed.clear();   // the kept results, before the connection closes
         d->dropTouches();   // before the connection closes
         for (int fd : std::as_const(d->lockFds))
             ::close(fd);
@@ -866,9 +931,9 @@ void bindPositional(QSqlQuery& q, QVariantList values)
         q.bindValue(i, values[i]);
 }
 
-Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, const Dialect& dialect)
+// The values of a named text's markers, in their order, as the engine binds them.
+Status boundValues(const SqlText& text, const QVariantMap& params, const Dialect& dialect, QVariantList& values)
 {
-    QVariantList values;
     values.reserve(text.names.size());
     for (int i = 0; i < text.names.size(); ++i) {
         const QString& name = text.names[i];
@@ -885,7 +950,6 @@ Status bindAll(QSqlQuery& q, const SqlText& text, const QVariantMap& params, con
             return Status::fail(QStringLiteral("missing parameter :%1").arg(name));
         values.append(dialect.paramToSql(*it));
     }
-    bindPositional(q, std::move(values));
     return Status::ok();
 }
 
@@ -942,8 +1006,10 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
         d->endWait();
         return again(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     }
-    if (Status b = bindAll(q, text, params, *m_dialect); !b)
+    QVariantList values;
+    if (Status b = boundValues(text, params, *m_dialect, values); !b)
         return b;
+    bindPositional(q, std::move(values));
     if (result) {
         if (answer == Answer::Forwards)
             result->setReadForwards();
@@ -954,8 +1020,52 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
     d->endWait();
     if (!ok)
         return again(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    noteWrites(sql, q);
+    noteWrites(parsed.writes.inserts, parsed.writes.remakes, parsed.writes.inserts.isEmpty() ? 0 : q.numRowsAffected());
     return Result<QSqlQuery>(std::move(q));
+}
+
+Result<int> Store::runKept(const QString& sql, const QVariantMap& params, Answer answer, QVariant* first)
+{
+    const Private::Parsed parsed = d->parse(sql);
+    // A text with a colon (in a literal) goes through Qt's own reading of it.
+    if (parsed.colon) {
+        auto q = execNamed(sql, params, answer);
+        if (!q)
+            return q.status();
+        if (first && q->next())
+            *first = q->value(0);
+        return q->numRowsAffected();
+    }
+    // A connection that could not be made again is tried once more.
+    if (!m_db.isOpen() && engine() == Engine::PostgreSQL && !m_reconnecting) {
+        m_lastFailure = FailureKind::ConnectionLost;
+        if (!reconnectAfterLoss()) {
+            m_lastFailure = FailureKind::ConnectionLost;
+            return Result<int>::fail(failureText(m_config.english, Failure::Lost, QString()));
+        }
+    }
+    if (Status w = enterWriteState(sql); !w)
+        return w;
+    QVariantList values;
+    if (Status b = boundValues(parsed.text, params, *m_dialect, values); !b)
+        return b;
+    int rows = -1;
+    std::optional<QSqlError> error;
+    const bool ok = d->runParsed(parsed, std::move(values), answer == Answer::Later, &rows, first, error);
+    d->endWait();
+    if (!ok) {
+        // A connection lost while idle is made again once and the statement
+        // runs on it; inside a transaction its work is gone, and the failure stands.
+        const QString failure = noteFailure(*error, errorText(m_config.english, *error));
+        if (answer == Answer::Later || !reconnectAfterLoss())
+            return Result<int>::fail(failure);
+        m_reconnecting = true;
+        auto r = runKept(sql, params, answer, first);
+        m_reconnecting = false;
+        return r;
+    }
+    noteWrites(parsed.writes.inserts, parsed.writes.remakes, rows);
+    return rows;
 }
 
 bool Store::reconnectAfterLoss()
@@ -987,22 +1097,27 @@ Result<QSqlQuery> Store::execBound(const QString& sql, QVariantList boundValues)
 {
     if (Status w = enterWriteState(sql); !w)
         return w;
+    // A positional text parses to itself: its engine form and hash are the parsed ones.
+    const Private::Parsed parsed = d->parse(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    const bool asParsed = parsed.text.names.isEmpty();
+    if (StatementResult* result = StatementResult::of(q); result && asParsed)
+        result->setKnownText(parsed.text.sql, parsed.key, parsed.colon);
+    if (!q.prepare(asParsed ? parsed.text.sql : sql))
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
     bindPositional(q, std::move(boundValues));
     const bool ok = q.exec();
     d->endWait();
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    noteWrites(sql, q);
+    noteWrites(parsed.writes.inserts, parsed.writes.remakes, parsed.writes.inserts.isEmpty() ? 0 : q.numRowsAffected());
     return Result<QSqlQuery>(std::move(q));
 }
 
 Status Store::runAhead(const QString& sql, const QVariantMap& params)
 {
-    auto r = execNamed(sql, params, Answer::Later);
+    auto r = runKept(sql, params, Answer::Later);
     return r ? Status::ok() : r.status();
 }
 
@@ -1065,20 +1180,16 @@ Status Store::run(const QString& sql, const QVariantMap& params)
 
 Result<int> Store::runCounted(const QString& sql, const QVariantMap& params)
 {
-    auto r = exec(sql, params);
-    if (!r)
-        return r.status();
-    return r->numRowsAffected();
+    return runKept(sql, params, Answer::Whole);
 }
 
 Result<QVariant> Store::scalar(const QString& sql, const QVariantMap& params)
 {
-    auto r = exec(sql, params);
+    QVariant first;
+    auto r = runKept(sql, params, Answer::Whole, &first);
     if (!r)
         return r.status();
-    if (!r->next())
-        return QVariant();
-    return r->value(0);
+    return first;
 }
 
 // ---- transactions ----------------------------------------------------------
@@ -1257,19 +1368,19 @@ Status Store::beginTransaction()
             return Status::fail(failureText(m_config.english, Failure::Lost, QString()));
         }
     }
-    QSqlQuery q(m_db);
-    bool ok = q.exec(sql);
+    std::optional<QSqlError> error;
+    bool ok = d->runText(sql, error);
     d->endWait();
     if (!ok) {
-        const QString failure = noteFailure(q.lastError(), errorText(m_config.english, q.lastError()));
+        const QString failure = noteFailure(*error, errorText(m_config.english, *error));
         // A transaction begun on a connection lost while idle begins on a new one.
         if (!reconnectAfterLoss())
             return Status::fail(failure);
-        QSqlQuery fresh(m_db);
-        ok = fresh.exec(sql);
+        error.reset();
+        ok = d->runText(sql, error);
         d->endWait();
         if (!ok)
-            return Status::fail(noteFailure(fresh.lastError(), errorText(m_config.english, fresh.lastError())));
+            return Status::fail(noteFailure(*error, errorText(m_config.english, *error)));
     }
     if (m_depth == 0)
         d->writing.clear();
@@ -1282,12 +1393,12 @@ Status Store::commitTransaction()
     Q_ASSERT(m_depth > 0);
     if (m_depth <= 0)
         return Status::fail(QStringLiteral("commit without a transaction"));
-    QSqlQuery q(m_db);
     const QString sql = m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vn_sp%1").arg(m_depth - 1);
-    const bool ok = q.exec(sql);
+    std::optional<QSqlError> error;
+    const bool ok = d->runText(sql, error);
     d->endWait();
     if (!ok) {
-        const QString msg = noteFailure(q.lastError(), errorText(m_config.english, q.lastError()));
+        const QString msg = noteFailure(*error, errorText(m_config.english, *error));
         if (Status r = rollbackTransaction(); !r)
             qWarning("rollback after a failed commit: %s", qPrintable(r.message()));
         return Status::fail(msg);
@@ -1324,14 +1435,14 @@ Status Store::rollbackTransaction()
 {
     if (m_depth <= 0)
         return Status::ok();
-    QSqlQuery q(m_db);
+    std::optional<QSqlError> error;
     bool ok;
     if (m_depth == 1) {
-        ok = q.exec(QStringLiteral("ROLLBACK"));
+        ok = d->runText(QStringLiteral("ROLLBACK"), error);
     } else {
-        ok = q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT vn_sp%1").arg(m_depth - 1));
+        ok = d->runText(QStringLiteral("ROLLBACK TO SAVEPOINT vn_sp%1").arg(m_depth - 1), error);
         if (ok)
-            ok = q.exec(QStringLiteral("RELEASE SAVEPOINT vn_sp%1").arg(m_depth - 1));
+            ok = d->runText(QStringLiteral("RELEASE SAVEPOINT vn_sp%1").arg(m_depth - 1), error);
     }
     --m_depth;
     // What the samples saw of the work undone no longer stands.
@@ -1357,7 +1468,7 @@ Status Store::rollbackTransaction()
         for (const auto& cb : undone)
             cb(false);
     }
-    return ok ? Status::ok() : Status::fail(errorText(m_config.english, q.lastError()));
+    return ok ? Status::ok() : Status::fail(errorText(m_config.english, *error));
 }
 
 // ---- statistics ----------------------------------------------------------------
@@ -1435,29 +1546,20 @@ bool Store::statisticsOutgrown(qint64 added, double plannerRows)
     return plannerRows < kSmallTableRows && added >= std::max<double>(kFewestRows, plannerRows);
 }
 
-void Store::noteWrites(const QString& sql, const QSqlQuery& q)
+void Store::noteWrites(const QString& inserts, const QString& remakes, int rows)
 {
-    if (engine() != Engine::PostgreSQL)
-        return;   // the embedded planner takes a table it knows nothing of for a large one
-    auto w = d->writes.constFind(sql);
-    if (w == d->writes.cend()) {
-        if (d->writes.size() >= 1024)
-            d->writes.clear();
-        w = d->writes.insert(sql, {insertedTable(sql), remadeTable(sql)});
-    }
     // A table made anew or emptied is counted from nothing.
-    if (!w->remakes.isEmpty())
-        d->growth.remove(w->remakes);
+    if (!remakes.isEmpty())
+        d->growth.remove(remakes);
     // A statement sent ahead has not answered yet: the driver counts its
     // rows when it does.
-    const int rows = w->inserts.isEmpty() ? 0 : q.numRowsAffected();
-    if (rows <= 0)
+    if (inserts.isEmpty() || rows <= 0)
         return;
     if (m_depth > 0) {
-        d->insertedNow[w->inserts] += rows;
+        d->insertedNow[inserts] += rows;
         return;
     }
-    d->growth[w->inserts].added += rows;
+    d->growth[inserts].added += rows;
     gatherOutgrownStatistics();
 }
 

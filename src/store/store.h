@@ -199,6 +199,11 @@ private:
     Store() = default;
     enum class Answer { Whole, Forwards, Later };
     Result<QSqlQuery> execNamed(const QString& sql, const QVariantMap& params, Answer answer);
+    // The store's own runs whose answer no caller is handed (run, runAhead,
+    // runCounted, scalar) go on the text's kept result (see
+    // StatementResult::prepareKept): no query object is made for them. The
+    // rows changed; `first`, when given, gets the first column of the first row.
+    Result<int> runKept(const QString& sql, const QVariantMap& params, Answer answer, QVariant* first = nullptr);
     Status openSqlite();
     Status openPostgres();
     Status holdDatabasesOpen();
@@ -213,7 +218,9 @@ private:
     // Server: counts the rows an INSERT answered (a table made anew or
     // emptied from nothing), and gathers the statistics of the tables
     // committed inserts have outgrown.
-    void noteWrites(const QString& sql, const QSqlQuery& q);
+    // `inserts`, `remakes`: the tables a statement text inserts into and
+    // makes anew (see Private::Writes); `rows`: the rows it inserted.
+    void noteWrites(const QString& inserts, const QString& remakes, int rows);
     void gatherOutgrownStatistics();
     void removeStaleSuperJournals();
 

@@ -22,6 +22,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <thread>
 
 using namespace vn::store;
@@ -161,6 +162,135 @@ TEST_P(StoreEngine, TextsBindAsNullEmptyOrThemselves)
     EXPECT_EQ(q->value(6).toString(), longMixed);
     EXPECT_TRUE(q->value(7).toBool());
     EXPECT_EQ(q->value(8).toString(), QStringLiteral("z"));
+}
+
+// Every kind of value the store binds reaches the engine as itself, on the
+// store's own runs (a result kept per text, run again with other values:
+// a long text before a short one) and on a query read by its caller alike;
+// NULL, which a value bound by name never is, through bound values.
+TEST_P(StoreEngine, EveryKindOfValueBindsAsItselfOnEveryPath)
+{
+    const bool pg = engine() == Engine::PostgreSQL;
+    const QString text = QStringLiteral("SELECT CAST(:v AS text)"), isNull = QStringLiteral("SELECT CAST(:v AS text) IS NULL");
+    const QString number = QStringLiteral("SELECT CAST(:v AS bigint)");
+    const QString longPlain = QString(5000, u'x') + u'y';
+    const QString longMixed = QString(3000, u'a') + QStringLiteral("甲𠀀") + QString(3000, u'b') + QStringLiteral("é");
+    struct Case {
+        const char* what;
+        QString sql;
+        QVariant value;
+        QVariant expected;   // as the first column reads, compared by its text
+    };
+    QList<Case> cases{
+        {"long text", text, longPlain, longPlain},
+        {"short text after a long one", text, QStringLiteral("ab"), QStringLiteral("ab")},
+        {"empty text", text, QStringLiteral(""), QStringLiteral("")},
+        {"null text, bound by name as the empty text", isNull, QString(), false},
+        {"text", isNull, QStringLiteral("x"), false},
+        {"long text with letters beyond ASCII", text, longMixed, longMixed},
+        {"text beyond ASCII first", text, QStringLiteral("甲乙 A"), QStringLiteral("甲乙 A")},
+        {"date", text, QDate(2024, 5, 21), QStringLiteral("2024-05-21")},
+        {"empty date", text, QDate(), QStringLiteral("")},
+        {"largest integer", number, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()},
+        {"smallest integer", number, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min()},
+        {"largest int", number, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {"smallest int", number, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
+        {"zero", number, 0, 0},
+        {"truth", number, true, 1},
+    };
+    // Decimals at every scale, negative and zero, read back at their scale.
+    const QString amount = QStringLiteral("SELECT CAST(:v AS numeric)");
+    for (int scale = 0; scale <= Decimal::kMaxScale; ++scale)
+        for (const qint64 units : {qint64(-123456789), qint64(0), qint64(100000001)}) {
+            const Decimal d(units, scale);
+            cases.append({"decimal", amount, QVariant::fromValue(d), d.toString()});
+        }
+    for (const Case& c : cases)
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (kept ? ", kept" : ", read by the caller") + ": " + c.value.toString().left(20).toStdString());
+            QVariant got;
+            if (kept) {
+                auto r = store().scalar(c.sql, {{"v", c.value}});
+                ASSERT_TRUE(r) << r.message().toStdString();
+                got = *r;
+            } else {
+                auto q = store().exec(c.sql, {{"v", c.value}});
+                ASSERT_TRUE(q && q->next()) << q.message().toStdString();
+                got = q->value(0);
+            }
+            if (c.sql == amount) {
+                const Decimal d = c.value.value<Decimal>();
+                EXPECT_EQ(StatementResult::decimalOf(got, d.scale()), d) << got.toString().toStdString();
+            } else if (c.sql == isNull) {
+                EXPECT_EQ(got.toBool(), c.expected.toBool());
+            } else if (c.sql == number) {
+                EXPECT_EQ(got.toLongLong(), c.expected.toLongLong());
+            } else {
+                EXPECT_FALSE(got.isNull());
+                EXPECT_EQ(got.toString(), c.expected.toString());
+            }
+        }
+    // NULL among texts, bound as they are, on a kept text run again.
+    for (int run = 0; run < 2; ++run) {
+        auto q = store().execBound(QStringLiteral("SELECT CAST(? AS text) IS NULL, CAST(? AS text), CAST(? AS text) IS NULL"),
+                                   {run ? QVariant(QStringLiteral("a")) : QVariant(QString()), longMixed, run ? QVariant(QString()) : QVariant(QStringLiteral(""))});
+        ASSERT_TRUE(q && q->next()) << q.message().toStdString();
+        EXPECT_EQ(q->value(0).toBool(), run == 0);
+        EXPECT_EQ(q->value(1).toString(), longMixed);
+        EXPECT_EQ(q->value(2).toBool(), run == 1);
+    }
+    // A byte string, as the engine stores one: every byte, a zero byte too.
+    const QByteArray bytes("\x00\xff" "A\x7f", 4);
+    for (const bool kept : {true, false}) {
+        const QString sql = pg ? QStringLiteral("SELECT CAST(? AS bytea)") : QStringLiteral("SELECT ?");
+        QVariant got;
+        if (kept) {
+            auto r = store().scalar(QString(sql).replace(u'?', QStringLiteral(":v")), {{"v", bytes}});
+            ASSERT_TRUE(r) << r.message().toStdString();
+            got = *r;
+        } else {
+            auto q = store().execBound(sql, {bytes});
+            ASSERT_TRUE(q && q->next()) << q.message().toStdString();
+            got = q->value(0);
+        }
+        EXPECT_EQ(got.toByteArray(), bytes) << kept;
+    }
+}
+
+// A store's own run that failed leaves its text ready for the next one; one
+// that read rows holds no lock once it has answered; counts are each run's own.
+TEST_P(StoreEngine, AKeptRunFailsAloneAndHoldsNothingAfterItsAnswer)
+{
+    const QString insert = QStringLiteral("INSERT INTO st.outp (tradeno, amount) VALUES (:no, :a)");
+    ASSERT_TRUE(store().run(insert, {{"no", "T1"}, {"a", QVariant::fromValue(Decimal("1.25"))}}));
+    EXPECT_FALSE(store().run(insert, {{"no", "T1"}, {"a", QVariant::fromValue(Decimal("2.50"))}}));   // the key is taken
+    EXPECT_FALSE(store().run(insert, {{"no", "T1"}}));   // a value missing
+    ASSERT_TRUE(store().run(insert, {{"no", "T2"}, {"a", QVariant::fromValue(Decimal("2.50"))}}));
+    const QString rename = QStringLiteral("UPDATE st.outp SET amount = amount + :a WHERE tradeno >= :no");
+    EXPECT_EQ(store().runCounted(rename, {{"a", 1}, {"no", "T1"}}).value(), 2);
+    EXPECT_EQ(store().runCounted(rename, {{"a", 1}, {"no", "T2"}}).value(), 1);
+    EXPECT_EQ(store().runCounted(rename, {{"a", 1}, {"no", "T9"}}).value(), 0);
+    const QString first = QStringLiteral("SELECT tradeno FROM st.outp WHERE tradeno >= :no ORDER BY tradeno");
+    EXPECT_EQ(store().scalar(first, {{"no", ""}})->toString(), QStringLiteral("T1"));
+    EXPECT_FALSE(store().scalar(first, {{"no", "T9"}})->isValid());
+    EXPECT_EQ(store().scalar(first, {{"no", "T2"}})->toString(), QStringLiteral("T2"));
+
+    // The reads above left their rows half read: another station writes at once.
+    StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 300;
+    auto other = Store::open(quick);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE((*other)->run(insert, {{"no", "T3"}, {"a", 0}}));
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT count(*) FROM st.outp"))->toInt(), 3);
+
+    // Inside a transaction that is rolled back, the same texts run again after it.
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().run(insert, {{"no", "T4"}, {"a", 0}}));
+        EXPECT_EQ(store().scalar(QStringLiteral("SELECT count(*) FROM st.outp"))->toInt(), 4);
+    }
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT count(*) FROM st.outp"))->toInt(), 3);
+    EXPECT_TRUE(store().run(insert, {{"no", "T4"}, {"a", 0}}));
 }
 
 TEST_P(StoreEngine, ValuesRoundTripThroughTheirTypes)
