@@ -66,9 +66,6 @@
 // sample. The rows with the empty key (no partner, or an empty value) come
 // before them in the order of their row identity: they are sampled apart,
 // along the base table's identity, once the view is known to be long.
-// On the server such a walk numbers the rows in one sorted pass over the
-// joined tables instead of stepping along the partner's index, and keeps
-// every sixteenth step's row.
 
 #include "store/result.h"
 #include "store/viewdef.h"
