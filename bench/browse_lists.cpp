@@ -664,10 +664,12 @@ const DerivedFind kDerivedFinds[] = {
     // floor joins each package's one course directly.
     {"lookcobombrs", "套裝名稱", "療程500000",
      "cobom._rid, cobom.bcono, substr(course.coname, 1, 99), course.unit, substr(cobom.rem, 1, 100)",
-     "oi.cobom cobom JOIN oi.course course ON course.cono = cobom.bcono", "(substr(course.coname, 1, 99)) COLLATE big5", "療程500000", nullptr, nullptr, nullptr},
+     "oi.cobom cobom JOIN oi.course course ON course.cono = cobom.bcono", "(substr(course.coname, 1, 99)) COLLATE big5", "療程500000",
+     "INSERT INTO oi.cobom (bcono, rem) VALUES (:n, '套裝')", "oi.cobom", "bcono"},
     {"lookcobombrs", "單位", "U5",
      "cobom._rid, cobom.bcono, substr(course.coname, 1, 99), course.unit, substr(cobom.rem, 1, 100)",
-     "oi.cobom cobom JOIN oi.course course ON course.cono = cobom.bcono", "course.unit", "U5", nullptr, nullptr, nullptr},
+     "oi.cobom cobom JOIN oi.course course ON course.cono = cobom.bcono", "course.unit", "U5",
+     "INSERT INTO oi.cobom (bcono, rem) VALUES (:n, '套裝')", "oi.cobom", "bcono"},
     // The templates' four orders, their own columns.
     {"lookillsampbrs", "範例單號", "T1500000",
      "illsample._rid, illsample.tradeno, illsample.datadate, illsample.spname, illsample.salesno, COALESCE(sales.salesname, '')",
@@ -772,7 +774,7 @@ BENCHMARK(BM_Floor_Goods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindGoods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Derived)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindDerived)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List_FindDerivedAfterAnotherStation)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindDerivedAfterAnotherStation)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,7 @@
 #include "core/numberingkinds.h"
 #include "core/settingpositions.h"
 #include "core/textsplit.h"
+#include "framework/browselist.h"
 #include "masters/goodsmaster.h"
 #include "masters/goodssettings.h"
 #include "masters/stockreports.h"
@@ -519,11 +520,18 @@ store::ViewDef courseBrowseSet(const store::Store& st)
 
 store::ViewDef packageBrowseSet(const store::Store&)
 {
+    // The package's name and unit are the smallest of its courses' (as the
+    // other package lists show them), each read through the course row
+    // holding it, so the course table's indexes order the list by either.
     store::ViewBuilder b(QStringLiteral("oi"), QStringLiteral("cobombrs"), QStringLiteral("oi.cobom"));
-    b.from(QStringLiteral("oi.cobom cobom"));
+    b.from(QStringLiteral("oi.cobom cobom")
+           + framework::BrowseList::smallestPartnerJoin(QStringLiteral("oi.course"), QStringLiteral("cn"), QStringLiteral("cono"),
+                                                        QStringLiteral("cobom.bcono"), QStringLiteral("coname"))
+           + framework::BrowseList::smallestPartnerJoin(QStringLiteral("oi.course"), QStringLiteral("cu"), QStringLiteral("cono"),
+                                                        QStringLiteral("cobom.bcono"), QStringLiteral("unit")));
     b.field(QStringLiteral("bcono"), "C(20)", QStringLiteral("cobom.bcono"))
-        .field(QStringLiteral("coname"), "M", QStringLiteral("substr(") + kCourseName + QStringLiteral(", 1, 99)"))
-        .field(QStringLiteral("unit"), "C(4)", kCourseUnit)
+        .field(QStringLiteral("coname"), "M", QStringLiteral("substr(COALESCE(cn.coname, ''), 1, 99)"))
+        .field(QStringLiteral("unit"), "C(4)", QStringLiteral("COALESCE(cu.unit, '')"))
         .field(QStringLiteral("rem"), "M", QStringLiteral("substr(cobom.rem, 1, 100)"));
     return b.orderBy(QStringLiteral("bcono")).tables(QStringLiteral("oi!cobom")).build();
 }

@@ -59,7 +59,11 @@ TableDef MakeTable_COURSE()
         // The browse list orders and finds by each of these.
         .tag("vx_coname", {"coname"})
         .tag("vx_datadate", {"datadate"})
-        .tag("vx_enddate", {"enddate"});
+        .tag("vx_enddate", {"enddate"})
+        // The package browse list orders its packages by their course's
+        // name as it shows it (cut to 99 characters) and by its unit.
+        .tag("vx_coname99", {"(substr(coname, 1, 99)) COLLATE big5"})
+        .tag("vx_unit", {"unit"});
 }
 
 TableDef MakeTable_COKIND()

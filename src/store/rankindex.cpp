@@ -912,8 +912,30 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
         shown.append(termOf(t, QStringLiteral("vn_rank.r")));
     QVariantMap walkParams = params;
     shown.append(markerSql(w, QString(), walkParams));
-    const QString sql = QStringLiteral("WITH RECURSIVE vn_rank(r, n) AS (") + first + QStringLiteral(" UNION ALL ") + next
+    QString sql = QStringLiteral("WITH RECURSIVE vn_rank(r, n) AS (") + first + QStringLiteral(" UNION ALL ") + next
         + QStringLiteral(") SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM vn_rank WHERE vn_rank.r IS NOT NULL ORDER BY vn_rank.n");
+    if (w.partner && m_store.engine() == Engine::PostgreSQL) {
+        // The server walks a partner's order by numbering its rows in one
+        // sorted pass over the joined tables: stepping along the partner's
+        // index looks up each row's partner (and its base row) one at a
+        // time, a few random reads a row, and each step's statement is
+        // compiled anew (JIT) for a plan of the whole join: minutes at
+        // 300,000 rows against about a second. That pass costs the same
+        // whatever the step, and a place is counted from its sample through
+        // the same lookups row by row, so every sixteenth step is sampled.
+        const int step = std::max(2, m_step / 16);
+        QStringList keys, numbered{rid + QStringLiteral(" AS r")};
+        for (int i = 0; i < terms.size(); ++i) {
+            numbered.append(QStringLiteral("%1 AS vn_k%2").arg(terms[i]).arg(i));
+            keys.append(QStringLiteral("vn_rank.vn_k%1").arg(i));
+        }
+        numbered.append(QStringLiteral("row_number() OVER (") + orderSql.mid(1) + QStringLiteral(") - 1 AS n"));
+        QStringList out{QStringLiteral("vn_rank.r"), QStringLiteral("vn_rank.n")};
+        out.append(keys);
+        out.append(shown.last());
+        sql = QStringLiteral("SELECT ") + out.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT ") + numbered.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM ") + w.from + whereOf(w.conditions) + QStringLiteral(") vn_rank WHERE vn_rank.n % %1 = 0 ORDER BY vn_rank.n").arg(step);
+    }
     auto q = m_store.exec(sql, walkParams);
     if (!q)
         return q.status();

@@ -14,6 +14,7 @@
 #include "framework/prtseter.h"
 #include "framework/matchlist.h"
 #include "store/cursor.h"
+#include "store/rankindex.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -316,6 +317,85 @@ TEST_P(WindowsTest, PackageBrowseListShowsTheRowsOfTheLookedUpValues)
               byName.indexOf(QStringLiteral("L2|") + QString(99, u'x') + QStringLiteral("|組")));
     list.release();
     reference.release();
+}
+
+// The package list's finds by name and by unit, once their order is
+// sampled, still place the found row where a plain ordering of the
+// packages puts it after another station renames a course, changes a
+// unit, adds a package with or without its course, or writes another
+// table: packages without a course and codes stored twice among them,
+// many names and units shared.
+TEST_P(WindowsTest, PackageListFindsSeeOtherStationsChangesOnceSampled)
+{
+    store().ranks().setSampling(8, 40);
+    // The server reads a small table as it reads a long one: along the order's index.
+    if (engine() == store::Engine::PostgreSQL)
+        ASSERT_TRUE(store().run(QStringLiteral("SET enable_seqscan = off")));
+    const QStringList units{QStringLiteral("次"), QStringLiteral("組"), QStringLiteral("堂")};
+    for (int i = 0; i < 240; ++i) {
+        const QString code = QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0'));
+        addPackage(code, 0);
+        if (i % 10 == 0)
+            continue;   // a package whose course is missing
+        add("oi.course", {{"cono", code}, {"coname", QStringLiteral("名%1").arg((i * 37) % 60, 2, 10, QLatin1Char('0'))}, {"unit", units[i % 3]}});
+        if (i % 25 == 1)   // the code stored twice: a smaller name, a larger unit
+            add("oi.course", {{"cono", code}, {"coname", QStringLiteral("名00")}, {"unit", QStringLiteral("組")}});
+    }
+    framework::BrowseCall call{framework::BrowseList::sortable(courses::packageBrowseSet(store())), {}};
+    const QVariantList args{QVariant::fromValue(&call)};
+    std::unique_ptr<framework::StdForms> form = registry.make(*env, QStringLiteral("lookcobombrs"), args);
+    ASSERT_TRUE(form && form->start(args));
+    auto* list = qobject_cast<framework::BrowseList*>(form.get());
+    ASSERT_TRUE(list);
+    auto other = temp().openAnother();
+    schema::registerAll(other->catalog());
+
+    // Each package's name and unit looked up row by row, as the list shows them.
+    const QString name = QStringLiteral("substr(coalesce((SELECT min(c.coname) FROM oi.course c WHERE c.cono = cobom.bcono), ''), 1, 99)");
+    const QString unit = QStringLiteral("coalesce((SELECT min(c.unit) FROM oi.course c WHERE c.cono = cobom.bcono), '')");
+    struct Order { const char* label; const char* find; QString key; };
+    struct Write { const char* sql; };
+    const Write writes[] = {
+        {"UPDATE oi.course SET coname = '名31' WHERE cono = 'Q013'"},
+        {"UPDATE oi.course SET unit = '次' WHERE cono = 'Q014'"},
+        {"INSERT INTO oi.cobom (bcono, rem) VALUES ('X1', '')"},
+        {"INSERT INTO oi.course (cono, coname, unit) VALUES ('X2', '名30', '堂')"},
+        {"INSERT INTO oi.cobom (bcono, rem) VALUES ('X2', '')"},
+        {"INSERT INTO oi.course (cono, coname, unit) VALUES ('Q020', '名29', '組')"},
+        {"INSERT INTO ga.acc (accno, accdate) VALUES ('A1', '2025-01-01')"},
+    };
+    const int answered = store().ranks().placesFromSamples();
+    for (const Order& o : {Order{"套裝名稱", "名3", name}, Order{"單位", "組", unit}}) {
+        SCOPED_TRACE(o.label);
+        ASSERT_TRUE(list->setSortText(QString::fromUtf8(o.label)));
+        const QString plain = QStringLiteral("SELECT cobom.bcono FROM oi.cobom cobom ORDER BY (%1) COLLATE big5, cobom._rid").arg(o.key);
+        const QString before = QStringLiteral("SELECT count(*) FROM oi.cobom cobom WHERE (%1) COLLATE big5 < :t").arg(o.key);
+        // Counted plainly until the order is known long and the data stood still, then sampled.
+        for (int warm = 0; warm < 5; ++warm)
+            ASSERT_TRUE(list->quickFind(QString::fromUtf8(o.find)));
+        for (const Write& w : writes) {
+            SCOPED_TRACE(w.sql);
+            ASSERT_TRUE(other->run(QString::fromUtf8(w.sql)));
+            auto found = list->quickFind(QString::fromUtf8(o.find));
+            ASSERT_TRUE(found) << found.message().toStdString();
+            ASSERT_TRUE(*found);
+            const QStringList rows = firstColumn(plain);
+            auto ahead = store().scalar(before, {{"t", QString::fromUtf8(o.find)}});
+            ASSERT_TRUE(ahead);
+            ASSERT_LT(ahead->toInt(), rows.size());
+            EXPECT_EQ(list->list()->value("bcono").toString(), rows.value(ahead->toInt()));
+            EXPECT_EQ(list->list()->recno(), ahead->toInt() + 1);
+            EXPECT_EQ(list->list()->reccount(), rows.size());
+        }
+        // Every write undone, for the next order.
+        for (const char* undo : {"UPDATE oi.course SET coname = '名01' WHERE cono = 'Q013'", "UPDATE oi.course SET unit = '堂' WHERE cono = 'Q014'",
+                                 "DELETE FROM oi.cobom WHERE bcono IN ('X1', 'X2')", "DELETE FROM oi.course WHERE cono IN ('X2', 'Q020')",
+                                 "DELETE FROM ga.acc WHERE accno = 'A1'"})
+            ASSERT_TRUE(other->run(QString::fromUtf8(undo)));
+    }
+    // The places came from the orders' samples, not only from plain counts.
+    EXPECT_GT(store().ranks().placesFromSamples(), answered);
+    form->release();
 }
 
 TEST_P(WindowsTest, PrintWindowsTakeTheirOpenersPrintAndAdjustRights)

@@ -42,19 +42,19 @@ TEST_P(MissingIndexes, TheIndexesAFolderLacksAreMadeAndOnlyThose)
     ASSERT_TRUE(none) << none.message().toStdString();
     EXPECT_TRUE(none->isEmpty()) << none->join(u'\n').toStdString();
 
-    add("cr.wkmsg", {{"tradeno", "W1"}, {"wksub", "Call"}});
+    add("oi.course", {{"cono", "C1"}, {"coname", "Course"}, {"unit", "次"}});
     add("rg.illsample", {{"tradeno", "T1"}, {"salesno", "E1"}});
-    drop("cr", "wkmsg_vx_datekey");
+    drop("oi", "course_vx_coname99");
     drop("rg", "illsample_vx_salesno");
     drop("rg", "illsample_vx_spname");
-    EXPECT_FALSE(holds("cr", "wkmsg_vx_datekey"));
-    EXPECT_TRUE(holds("cr", "wkmsg_vx_okkey"));
+    EXPECT_FALSE(holds("oi", "course_vx_coname99"));
+    EXPECT_TRUE(holds("oi", "course_vx_coname"));
 
     auto made = bringUp();
     ASSERT_TRUE(made) << made.message().toStdString();
-    EXPECT_EQ(*made, (QStringList{QStringLiteral("建立索引 ILLSAMPLE_VX_SPNAME..."), QStringLiteral("建立索引 ILLSAMPLE_VX_SALESNO..."),
-                                  QStringLiteral("建立索引 WKMSG_VX_DATEKEY..."), QStringLiteral("完成.")}));
-    for (const auto& [db, index] : {std::pair{"cr", "wkmsg_vx_datekey"}, {"rg", "illsample_vx_salesno"}, {"rg", "illsample_vx_spname"}})
+    EXPECT_EQ(*made, (QStringList{QStringLiteral("建立索引 COURSE_VX_CONAME99..."), QStringLiteral("建立索引 ILLSAMPLE_VX_SPNAME..."),
+                                  QStringLiteral("建立索引 ILLSAMPLE_VX_SALESNO..."), QStringLiteral("完成.")}));
+    for (const auto& [db, index] : {std::pair{"oi", "course_vx_coname99"}, {"rg", "illsample_vx_salesno"}, {"rg", "illsample_vx_spname"}})
         EXPECT_TRUE(holds(db, index)) << index;
     auto again = bringUp();
     ASSERT_TRUE(again) << again.message().toStdString();

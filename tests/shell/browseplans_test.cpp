@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QHash>
 #include <QTemporaryDir>
 
 using namespace vn;
@@ -55,12 +54,6 @@ TEST(BrowsePlans, EveryOrderOfEveryRegisteredListFindsByAnIndex)
         {"lookicdbrs", framework::BrowseList::sortable(clinic::icdBrowseSet())},
         {"lookillsampbrs", framework::BrowseList::sortable(clinic::templateBrowseSet())},
     };
-    // The course packages' name and unit, each the smallest of the
-    // package's courses looked up for every row (the name cut as a memo),
-    // which no index serves.
-    const QHash<QString, QStringList> unserved{
-        {QStringLiteral("lookcobombrs"), {QStringLiteral("套裝名稱"), QStringLiteral("單位")}},
-    };
     QStringList checked;
     for (const QString& name : session.registry->names()) {
         framework::BrowseCall call;
@@ -77,7 +70,7 @@ TEST(BrowsePlans, EveryOrderOfEveryRegisteredListFindsByAnIndex)
         SCOPED_TRACE(name.toStdString());
         form->deleteOnRelease = false;
         ASSERT_TRUE(form->start(args));
-        test::expectFindsByAnIndex(st, *list, unserved.value(name));
+        test::expectFindsByAnIndex(st, *list);
         form->release();
         checked.append(name);
     }
