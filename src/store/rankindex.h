@@ -162,6 +162,10 @@ private:
         QStringList conditions;
         QStringList terms;           // what the walk is ordered by before the row identity
         bool partner = false;
+        // Of a partner's walk: its rows as the partner's rows each with its
+        // base rows (ViewDef::partnerPages), which counts read a partner
+        // row at a time; empty partnerRows when the view names none.
+        ViewDef::PartnerPage partnerPage;
         QList<FieldDef> types;       // of each of those terms
         int watch = -1;              // this connection's changes it rests on (watchOf); -1: every change
         int base = -1;               // the view's own table in m_watched
