@@ -1063,13 +1063,31 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
         diff = count(same, QStringLiteral("%1 >= %2 AND %1 %3 %4").arg(rest, restS, bound, restK)) + QStringLiteral(" - ")
             + count(same, QStringLiteral("%1 < %2 AND %1 %3 %4").arg(rest, restS, notBound, restK));
     } else {
-        // From the first row of the sample's leading value to the first of
-        // the key's (one of the two ranges is empty, whichever side the key
-        // lies), then the key's own leading value up to the key.
-        diff = QStringLiteral("0 - ") + count(QStringLiteral("%1 = %2").arg(t0, s0), QStringLiteral("%1 < %2").arg(rest, restS))
-            + QStringLiteral(" + ") + count(QStringLiteral("%1 >= %2 AND %1 < %3").arg(t0, s0, k0), {}) + QStringLiteral(" - ")
-            + count(QStringLiteral("%1 >= %2 AND %1 < %3").arg(t0, k0, s0), {}) + QStringLiteral(" + ")
-            + count(QStringLiteral("%1 = %2").arg(t0, k0), QStringLiteral("%1 %2 %3").arg(rest, bound, restK));
+        // Only the rows between the two, however many share either leading
+        // value: the sample's value from the sample on, the values between,
+        // the key's value up to the key (the other way round for a key
+        // before the first sample). Which way is the program's comparison;
+        // the statement answers no count where the store's own comparison
+        // says otherwise (the server's Big5 collation orders some letters
+        // otherwise), seen as no row lying from the one value to the other
+        // (the key's own row does, while it is there): the place is then
+        // counted plainly.
+        const bool after = !keyBefore(w.types, key, rid, s.key, s.rid);
+        const QString from = perPartner ? page.partnerRows : w.from;
+        const QString range = after ? QStringLiteral("%1 > %2 AND %1 <= %3").arg(t0, s0, k0) : QStringLiteral("%1 >= %2 AND %1 < %3").arg(t0, k0, s0);
+        const QString check = QStringLiteral("EXISTS (SELECT 1 FROM %1%2)")
+                                  .arg(from, whereOf(QStringList{range, perPartner ? page.column + QStringLiteral(" > ''") : QString()}
+                                                     + (perPartner ? QStringList{} : w.conditions)));
+        QString between;
+        if (after)
+            between = count(QStringLiteral("%1 = %2").arg(t0, s0), QStringLiteral("%1 >= %2").arg(rest, restS)) + QStringLiteral(" + ")
+                + count(QStringLiteral("%1 > %2 AND %1 < %3").arg(t0, s0, k0), {}) + QStringLiteral(" + ")
+                + count(QStringLiteral("%1 = %2").arg(t0, k0), QStringLiteral("%1 %2 %3").arg(rest, bound, restK));
+        else
+            between = QStringLiteral("0 - ") + count(QStringLiteral("%1 = %2").arg(t0, k0), QStringLiteral("%1 %2 %3").arg(rest, notBound, restK))
+                + QStringLiteral(" - ") + count(QStringLiteral("%1 > %2 AND %1 < %3").arg(t0, k0, s0), {}) + QStringLiteral(" - ")
+                + count(QStringLiteral("%1 = %2").arg(t0, s0), QStringLiteral("%1 < %2").arg(rest, restS));
+        diff = QStringLiteral("CASE WHEN %1 THEN %2 END").arg(check, between);
     }
     QVariantMap p = params;
     for (int i = 0; i < n; ++i) {
@@ -1088,6 +1106,8 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     }
     // The rows between the sample and the key are counted as they stand
     // now; the sample's own place may need this connection's changes.
+    if (q->value(1).isNull())
+        return std::optional<qint64>();
     const qint64 between = q->value(1).toLongLong();
     if (const QString now = q->value(0).toString(); now != e->marker) {
         auto mended = mend(*e, w, view, params, now);
