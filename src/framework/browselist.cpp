@@ -596,6 +596,7 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
     out.countFrom.clear();
     out.narrowFrom.clear();
     out.partnerFrom.clear();
+    out.partnerPages.clear();
     out.partnerMissing.clear();
     out.partnerNearStart.clear();
     out.partnerRows.clear();
@@ -662,12 +663,16 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                 partnerColumn = QStringLiteral("(%1) COLLATE %2").arg(partnerColumn, store::Dialect::collationName());
             else if (opening || (j.type != store::FieldType::C && j.type != store::FieldType::D))
                 continue;
-            const QString partner = QStringLiteral("(SELECT %1, %2 AS %3, %2 AS %4 FROM %5 %6 JOIN %7 %8 ON %9) %8")
+            const QString columns = QStringLiteral("%1, %2 AS %3, %2 AS %4")
                                         .arg(ownCols.join(QStringLiteral(", ")), partnerColumn, store::Dialect::quoted(j.name),
-                                             store::Dialect::quoted(twinName(j.name)), only->firstRows(), only->alias, base, alias,
-                                             only->innerCondition());
-            out.partnerFrom.insert(j.name, partner);
-            out.partnerFrom.insert(twinName(j.name), partner);
+                                             store::Dialect::quoted(twinName(j.name)));
+            const QString partner = QStringLiteral("(SELECT %1 FROM %2 %3 JOIN %4 %5 ON %6) %5")
+                                        .arg(columns, only->firstRows(), only->alias, base, alias, only->innerCondition());
+            const store::ViewDef::PartnerPage page{only->firstRows() + u' ' + only->alias, partnerColumn, only->innerCondition(), columns};
+            for (const QString& name : {j.name, twinName(j.name)}) {
+                out.partnerFrom.insert(name, partner);
+                out.partnerPages.insert(name, page);
+            }
             if (const QString missing = only->missingCount(base, set.baseAlias()); !missing.isEmpty()) {
                 // The partner's own rows stand for where the key lies; either end counts the same.
                 const QString nearStart = QStringLiteral("2 * (SELECT count(*) FROM %1 %2 WHERE %3 < :%4) < (SELECT count(*) FROM %1 %2)")

@@ -63,6 +63,11 @@ TableDef MakeTable_CTMREG()
         .tag("vx_ctmno", {"ctmno", "regdate"})
         // The counter's list of every date for one doctor.
         .tag("vx_salesno", {"salesno", "trmark"})
+        // The browse list's doctor orders read a doctor's registrations in
+        // the order of their row identity: by the code, a page after a
+        // registration starts there, and by the name, each doctor gives a
+        // page of his own (SQLite's indexes end with the identity anyway).
+        .tag("vx_salesrid", {"salesno", "_rid"})
         // The browse list orders and finds by each of these.
         .tag("vx_datadate", {"datadate"})
         .tag("vx_cmtype", {"cmtype"});

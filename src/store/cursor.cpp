@@ -218,7 +218,7 @@ void Cursor::stand(At at, int index, bool bofFlag)
 QString Cursor::pageSql(const QString& bound, bool backwards, int limit, const QString& extra, bool offset,
                         const QString& extraField, bool pastEmpty) const
 {
-    return ViewQuery::pageSql(m_view, m_terms, bound, backwards, limit, extra, offset, m_pageColumns, extraField, pastEmpty);
+    return ViewQuery::pageSql(m_view, m_terms, bound, backwards, limit, extra, offset, m_pageColumns, extraField, pastEmpty, &store().dialect());
 }
 
 bool Cursor::pastEmpty(const QVariant& value) const
@@ -1111,14 +1111,18 @@ Status Cursor::go(int recno)
     auto start = windowStart();
     if (!start)
         return start.status();
-    if (row < *start || row >= *start + m_win.rows.size()) {
+    // A window that ends with the last row knows its start from the count
+    // alone, without holding it.
+    qint64 from = *start;
+    if (row < from || row >= from + m_win.rows.size()) {
         auto w = readPage(row / kPageSize);
         if (!w)
             return w.status();
         install(std::move(*w));
+        from = m_win.start;
     }
-    if (row - m_win.start < m_win.rows.size())
-        stand(At::Window, int(row - m_win.start));
+    if (row - from < m_win.rows.size())
+        stand(At::Window, int(row - from));
     else
         stand(At::End);
     return moved();

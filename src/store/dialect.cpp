@@ -151,6 +151,10 @@ public:
     {
         return QStringLiteral("LEFT JOIN %1 %2 ON %2._rid = (SELECT MIN(%2_1._rid) FROM %1 %2_1 WHERE %2_1.%3 = %4)").arg(table, alias, column, value);
     }
+    QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool, int) const override
+    {
+        return QStringLiteral(" JOIN %1 %2 ON %3").arg(table, alias, condition);
+    }
     QString beginsWithSql(const QString& e, const QString& p) const override
     {
         return QStringLiteral("substr(%1, 1, length(%2)) = %2 COLLATE BINARY").arg(e, p);
@@ -270,6 +274,12 @@ public:
     QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const override
     {
         return QStringLiteral("LEFT JOIN LATERAL (SELECT * FROM %1 %2_1 WHERE %2_1.%3 = %4 ORDER BY %2_1._rid LIMIT 1) %2 ON TRUE").arg(table, alias, column, value);
+    }
+    QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool backwards, int limit) const override
+    {
+        return QStringLiteral(" CROSS JOIN LATERAL (SELECT * FROM %1 %2 WHERE %3 ORDER BY %2._rid%4 LIMIT %5) %2")
+            .arg(table, alias, condition, backwards ? QStringLiteral(" DESC") : QString())
+            .arg(limit);
     }
     QString beginsWithSql(const QString& e, const QString& p) const override
     {

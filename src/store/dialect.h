@@ -77,6 +77,14 @@ public:
     // the server reads the one row laterally, which its planner can remember
     // for a code that comes again on the next rows.
     virtual QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const = 0;
+    // A join of `alias`: the rows of `table` that `condition` holds for
+    // the row of the tables before it, in the order of their row identity
+    // (from the last, `backwards`), of which a statement ordered by that
+    // row's key and then the identity needs at most `limit`. The server
+    // reads that many laterally, so one row before it with many rows of
+    // `table` costs a page of them, not all; SQLite joins them plainly
+    // and stops its loop over them with the statement's own limit.
+    virtual QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool backwards, int limit) const = 0;
     // `expression` as the value of a write to `field` that refuses, as the
     // statement runs, a value too wide for the field with the store's width
     // failure. The server's column types refuse such a value themselves; the

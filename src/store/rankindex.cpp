@@ -478,6 +478,7 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
         w.from = partner;
         w.conditions = {terms.front() + QStringLiteral(" > ''")};
         w.partner = true;
+        w.partnerPage = view.partnerPages.value(terms.front().section(u'.', -1));
         if (m_store.engine() == Engine::PostgreSQL)
             w.serverLogs = serverLogsOf(dependsOf(view, terms));
         return w;
@@ -1048,11 +1049,24 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     const qsizetype nearestAt = &s - e->samples.constData();
     const int n = int(w.terms.size());
     const QString rid_ = ridOf(view);
-    auto count = [&](const QString& condition) -> QString {
-        return QStringLiteral("(SELECT count(*) FROM ") + w.from + whereOf(QStringList{condition} + w.conditions) + u')';
+    // The rows between the sample and the key, by a condition on the
+    // leading term and one on the rest. A partner's walk counts them a
+    // partner row at a time, each its own base rows on the base table's
+    // index on the key: the server's planner would otherwise join a range
+    // of the partner's rows to the base table's whole index, at a cost that
+    // grows with the base table.
+    const ViewDef::PartnerPage& page = w.partnerPage;
+    const bool perPartner = w.partner && !page.partnerRows.isEmpty();
+    auto count = [&](const QString& lead, const QString& restCondition) -> QString {
+        if (!perPartner)
+            return QStringLiteral("(SELECT count(*) FROM ") + w.from + whereOf(QStringList{lead, restCondition} + w.conditions) + u')';
+        const QString alias = Dialect::quoted(view.baseAlias());
+        return QStringLiteral("(SELECT CAST(COALESCE(sum((SELECT count(*) FROM %1 %2%3)), 0) AS BIGINT) FROM %4%5)")
+            .arg(ViewQuery::baseTableSql(view), alias, whereOf({page.condition, restCondition}), page.partnerRows,
+                 whereOf({lead, page.column + QStringLiteral(" > ''")}));
     };
     const QString notBound = bound == u"<" ? QStringLiteral(">=") : QStringLiteral(">");
-    const QString t0 = w.terms.value(0);
+    const QString t0 = perPartner ? page.column : w.terms.value(0);
     QStringList restTerms = w.terms.mid(1);
     restTerms.append(rid_);
     const QString rest = rowValue(restTerms);
@@ -1063,20 +1077,39 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     QString diff;
     if (n == 0) {
         // A walk by the row identity alone: the rows between the two.
-        diff = count(QStringLiteral("%1 >= %2 AND %1 %3 %4").arg(rest, restS, bound, restK)) + QStringLiteral(" - ")
-            + count(QStringLiteral("%1 < %2 AND %1 %3 %4").arg(rest, restS, notBound, restK));
+        diff = count({}, QStringLiteral("%1 >= %2 AND %1 %3 %4").arg(rest, restS, bound, restK)) + QStringLiteral(" - ")
+            + count({}, QStringLiteral("%1 < %2 AND %1 %3 %4").arg(rest, restS, notBound, restK));
     } else if (s.key.front() == key.front()) {
         // The same leading value: only the rows of that value between the two.
-        diff = count(QStringLiteral("%1 = %2 AND %3 >= %4 AND %3 %5 %6").arg(t0, k0, rest, restS, bound, restK)) + QStringLiteral(" - ")
-            + count(QStringLiteral("%1 = %2 AND %3 < %4 AND %3 %5 %6").arg(t0, k0, rest, restS, notBound, restK));
+        const QString same = QStringLiteral("%1 = %2").arg(t0, k0);
+        diff = count(same, QStringLiteral("%1 >= %2 AND %1 %3 %4").arg(rest, restS, bound, restK)) + QStringLiteral(" - ")
+            + count(same, QStringLiteral("%1 < %2 AND %1 %3 %4").arg(rest, restS, notBound, restK));
     } else {
-        // From the first row of the sample's leading value to the first of
-        // the key's (one of the two ranges is empty, whichever side the key
-        // lies), then the key's own leading value up to the key.
-        diff = QStringLiteral("0 - ") + count(QStringLiteral("%1 = %2 AND %3 < %4").arg(t0, s0, rest, restS)) + QStringLiteral(" + ")
-            + count(QStringLiteral("%1 >= %2 AND %1 < %3").arg(t0, s0, k0)) + QStringLiteral(" - ")
-            + count(QStringLiteral("%1 >= %2 AND %1 < %3").arg(t0, k0, s0)) + QStringLiteral(" + ")
-            + count(QStringLiteral("%1 = %2 AND %3 %4 %5").arg(t0, k0, rest, bound, restK));
+        // Only the rows between the two, however many share either leading
+        // value: the sample's value from the sample on, the values between,
+        // the key's value up to the key (the other way round for a key
+        // before the first sample). Which way is the program's comparison;
+        // the statement answers no count where the store's own comparison
+        // says otherwise (the server's Big5 collation orders some letters
+        // otherwise), seen as no row lying from the one value to the other
+        // (the key's own row does, while it is there): the place is then
+        // counted plainly.
+        const bool after = !keyBefore(w.types, key, rid, s.key, s.rid);
+        const QString from = perPartner ? page.partnerRows : w.from;
+        const QString range = after ? QStringLiteral("%1 > %2 AND %1 <= %3").arg(t0, s0, k0) : QStringLiteral("%1 >= %2 AND %1 < %3").arg(t0, k0, s0);
+        const QString check = QStringLiteral("EXISTS (SELECT 1 FROM %1%2)")
+                                  .arg(from, whereOf(QStringList{range, perPartner ? page.column + QStringLiteral(" > ''") : QString()}
+                                                     + (perPartner ? QStringList{} : w.conditions)));
+        QString between;
+        if (after)
+            between = count(QStringLiteral("%1 = %2").arg(t0, s0), QStringLiteral("%1 >= %2").arg(rest, restS)) + QStringLiteral(" + ")
+                + count(QStringLiteral("%1 > %2 AND %1 < %3").arg(t0, s0, k0), {}) + QStringLiteral(" + ")
+                + count(QStringLiteral("%1 = %2").arg(t0, k0), QStringLiteral("%1 %2 %3").arg(rest, bound, restK));
+        else
+            between = QStringLiteral("0 - ") + count(QStringLiteral("%1 = %2").arg(t0, k0), QStringLiteral("%1 %2 %3").arg(rest, notBound, restK))
+                + QStringLiteral(" - ") + count(QStringLiteral("%1 > %2 AND %1 < %3").arg(t0, k0, s0), {}) + QStringLiteral(" - ")
+                + count(QStringLiteral("%1 = %2").arg(t0, s0), QStringLiteral("%1 < %2").arg(rest, restS));
+        diff = QStringLiteral("CASE WHEN %1 THEN %2 END").arg(check, between);
     }
     QVariantMap p = params;
     for (int i = 0; i < n; ++i) {
@@ -1095,6 +1128,8 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     }
     // The rows between the sample and the key are counted as they stand
     // now; the sample's own place may need this connection's changes.
+    if (q->value(1).isNull())
+        return std::optional<qint64>();
     const qint64 between = q->value(1).toLongLong();
     if (const QString now = q->value(0).toString(); now != e->marker) {
         auto mended = mend(*e, w, view, params, now);

@@ -63,9 +63,11 @@
 // and its bound parameters, the row identity breaking ties). A view whose
 // order is a partner's column (ViewQuery::partnerFrom) is sampled past the
 // empty key, along the partner's index; keys there are counted from the
-// sample. The rows with the empty key (no partner, or an empty value) come
-// before them in the order of their row identity: they are sampled apart,
-// along the base table's identity, once the view is known to be long.
+// sample, the rows between a sample and a key counted a partner row at a
+// time on the base table's index on the partner's key. The rows with the
+// empty key (no partner, or an empty value) come before them in the order
+// of their row identity: they are sampled apart, along the base table's
+// identity, once the view is known to be long.
 
 #include "store/result.h"
 #include "store/viewdef.h"
@@ -162,6 +164,10 @@ private:
         QStringList conditions;
         QStringList terms;           // what the walk is ordered by before the row identity
         bool partner = false;
+        // Of a partner's walk: its rows as the partner's rows each with its
+        // base rows (ViewDef::partnerPages), which counts read a partner
+        // row at a time; empty partnerRows when the view names none.
+        ViewDef::PartnerPage partnerPage;
         QList<FieldDef> types;       // of each of those terms
         int watch = -1;              // this connection's changes it rests on (watchOf); -1: every change
         int base = -1;               // the view's own table in m_watched

@@ -78,6 +78,18 @@ struct ViewDef {
     // bounded there reads the partner's index on the column instead of
     // looking up the partner of every row.
     QHash<QString, QString> partnerFrom;
+    // For a field of partnerFrom, the same rows as the partner's rows
+    // (`partnerRows`, a FROM item under the partner's alias, whose
+    // `column` gives the field) each joined to its base rows (`condition`,
+    // naming the partner's alias and the base table's), with partnerFrom's
+    // `columns`: a page is then read a partner at a time, each giving at
+    // most a page of its base rows in the order of their identity
+    // (Dialect::keyRowsJoinSql), so a page costs the same however many
+    // rows one partner has.
+    struct PartnerPage {
+        QString partnerRows, column, condition, columns;
+    };
+    QHash<QString, PartnerPage> partnerPages;
     // For a field of partnerFrom, so that a row's place can be counted from
     // the nearer end: a scalar subquery counting the base rows that have no
     // such partner (by the gaps between the partner's keys, a range of the

@@ -125,6 +125,27 @@ QString conditions(const ViewDef& v, const QStringList& more)
     return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
 }
 
+// The rows of partnerFrom for one page, read a partner at a time: each
+// partner row gives at most `limit` of its base rows, those past the
+// bound's row identity where its key is the bound's key (a page starts
+// inside that key's rows); without a page description, partnerFrom whole.
+QString partnerPageFrom(const ViewDef& v, const QString& field, const QString& bound, bool backwards, int limit, const Dialect* dialect,
+                        const QString& whole)
+{
+    const auto page = v.partnerPages.constFind(field);
+    if (!dialect || page == v.partnerPages.constEnd())
+        return whole;
+    QString condition = page->condition;
+    // Row identities start at 1: past -1, or before the largest, is every row of a key after (before) the bound's.
+    if (!bound.isEmpty())
+        condition += QStringLiteral(" AND %1 %2 CASE WHEN %3 = :%4 THEN :%5 ELSE %6 END")
+                         .arg(ridExpr(v), bound, page->column, ViewQuery::keyParameter(0), ViewQuery::ridParameter(),
+                              bound.startsWith(u'>') ? QStringLiteral("-1") : QStringLiteral("9223372036854775807"));
+    const QString alias = Dialect::quoted(v.baseAlias());
+    return QStringLiteral("(SELECT %1 FROM %2%3) %4")
+        .arg(page->columns, page->partnerRows, dialect->keyRowsJoinSql(ViewQuery::baseTableSql(v), alias, condition, backwards, limit), alias);
+}
+
 } // namespace
 
 QString ViewQuery::leanFrom(const ViewDef& v, const QStringList& fieldNames)
@@ -151,7 +172,8 @@ QString ViewQuery::partnerFrom(const ViewDef& v, const QStringList& terms)
 }
 
 QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QString& bound, bool backwards, int limit,
-                           const QString& extra, bool offset, const QList<int>& fields, const QString& extraField, bool pastEmpty)
+                           const QString& extra, bool offset, const QList<int>& fields, const QString& extraField, bool pastEmpty,
+                           const Dialect* dialect)
 {
     QStringList order = terms;
     order.append(ridExpr(v));
@@ -177,7 +199,7 @@ QString ViewQuery::pageSql(const ViewDef& v, const QStringList& terms, const QSt
         !partner.isEmpty() && !offset && pastEmpty && (extra.isEmpty() || extraField == named.front())) {
         if (backwards)
             more.append(terms.front() + QStringLiteral(" > ''"));
-        return picked(partner);
+        return picked(partnerPageFrom(v, named.front(), bound, backwards, limit, dialect, partner));
     }
     // The display joins cost a lookup per row they are computed for: when
     // the order and the bounds need none of them (or one), the page's rows

@@ -14,6 +14,7 @@
 
 namespace vn::store {
 
+class Dialect;
 class Store;
 
 class ViewQuery {
@@ -40,9 +41,11 @@ public:
     // forward page reads there, the bound's (or extra's) value being no
     // empty key; a backward one reads there only the rows with a non-empty
     // key (the caller reads again without it when they fall short).
+    // With the store's `dialect`, such a page is read a partner at a time
+    // (ViewDef::partnerPages).
     static QString pageSql(const ViewDef& view, const QStringList& terms, const QString& bound, bool backwards, int limit,
                            const QString& extra = {}, bool offset = false, const QList<int>& fields = {},
-                           const QString& extraField = {}, bool pastEmpty = false);
+                           const QString& extraField = {}, bool pastEmpty = false, const Dialect* dialect = nullptr);
     // The partnerFrom of an order whose only term has one; empty otherwise.
     static QString partnerFrom(const ViewDef& view, const QStringList& terms);
     // A FROM clause holding the view's rows with at least the named fields

@@ -368,6 +368,61 @@ TEST_P(DeskScreensTest, TodoListOrdersByDateAndNumberStaffNameAndClosingDate)
     }
 }
 
+// The staff name order over more items per staff than a page holds, two
+// staff of one name (their items merged by number of entry), items of no
+// staff, of staff not on file and of a staff with a blank name first:
+// paged forwards and backwards from either end, and found by name, the
+// rows and their places are those of a plain ordering.
+TEST_P(DeskScreensTest, TodoListStaffNameOrderPagesAcrossStaffAndSharedNames)
+{
+    run("INSERT INTO st.sales (salesno, salesname) VALUES ('E1', '李'), ('E2', '王'), ('E3', '王'), ('E9', '')");
+    const char* staff[] = {"E2", "E3", "E1", "", "E2", "E3", "E1", "E7", "E2", "E3", "E1", "E9"};
+    for (int i = 0; i < 600; ++i)
+        run("INSERT INTO cr.wkmsg (tradeno, tradedate, salesno) VALUES (:n, '2026-01-05', :s)",
+            {{"n", QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'))}, {"s", QLatin1String(staff[i % 12])}});
+    const QString ordered = QStringLiteral("FROM cr.wkmsg w LEFT JOIN st.sales s ON s.salesno = w.salesno "
+                                           "ORDER BY COALESCE(s.salesname, '') COLLATE big5, w._rid");
+    const QStringList plain = column("SELECT w.tradeno " + ordered);
+    const QStringList names = column("SELECT COALESCE(s.salesname, '') " + ordered);
+    ASSERT_EQ(plain.size(), 600);
+    auto made = registry.make(*env, "lookwkmsgbrs");
+    auto* list = dynamic_cast<framework::BrowseList*>(made.get());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->start());
+    ASSERT_TRUE(list->setSortText(QStringLiteral("人員名稱")));
+    store::Cursor* c = list->list();
+    auto number = [&] { return c->value("tradeno").toString(); };
+    for (int row = 1; row <= 600; ++row) {
+        ASSERT_TRUE(c->go(row));
+        ASSERT_EQ(number(), plain[row - 1]) << "forwards, row " << row;
+    }
+    // From the end, with only the last page read.
+    ASSERT_TRUE(list->setSortText(QStringLiteral("人員名稱")));
+    ASSERT_TRUE(c->last());
+    for (int row = 600; row >= 1; --row) {
+        ASSERT_TRUE(c->go(row));
+        ASSERT_EQ(number(), plain[row - 1]) << "backwards, row " << row;
+    }
+    // A find lands on the first item of the name, its place counted; the
+    // pages after it go on across the staff of that name.
+    for (const char* name : {"王", "李", "齊"}) {
+        SCOPED_TRACE(name);
+        auto found = list->quickFind(QString::fromUtf8(name));
+        ASSERT_TRUE(found) << found.message().toStdString();
+        const int at = int(names.indexOf(QString::fromUtf8(name)));
+        if (at < 0) {
+            EXPECT_FALSE(*found);
+            continue;
+        }
+        ASSERT_TRUE(*found);
+        EXPECT_EQ(c->recno(), at + 1);
+        for (int row = at + 1; row <= std::min(at + 250, 600); ++row) {
+            ASSERT_TRUE(c->go(row));
+            ASSERT_EQ(number(), plain[row - 1]) << "after the find, row " << row;
+        }
+    }
+}
+
 // The to-do list's finds by staff name and by date keep their order's
 // sample while another station writes other tables (on the server any of
 // them; on SQLite those of files the order does not read), and still see

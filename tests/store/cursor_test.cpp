@@ -590,6 +590,24 @@ TEST_P(CursorTest, PagesFollowTheOrderKeyAcrossPageBoundariesAndEqualKeys)
     EXPECT_EQ(c->value("goodno").toString(), order[0]);
 }
 
+// Right after the last row is reached in a view not yet counted, the rows
+// of that last page are reached by their numbers, and so are rows before it.
+TEST_P(CursorTest, RowsAreReachedByNumberRightAfterTheLastBeforeAnyCount)
+{
+    constexpr int n = 250;
+    addLines(store(), n);
+    const QStringList order = lineOrder(n);
+    DataSession session(store());
+    Cursor* c = *session.openView("opitem_uv", Buffering::Table);
+    ASSERT_TRUE(c->last());
+    for (int row : {n - 1, n - 50, 120, 1, n}) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(c->go(row));
+        EXPECT_EQ(c->recno(), row);
+        EXPECT_EQ(c->value("goodno").toString(), order[row - 1]);
+    }
+}
+
 TEST_P(CursorTest, RowsEditedOrAppendedWhilePagedKeepTheirEditsUntilWritten)
 {
     constexpr int n = 1500;
