@@ -180,7 +180,15 @@ protected:
     bool exec() override
     {
         // A kept result gave its statement back when its last run ended.
-        if (!m_statement && !m_sql.sql.isEmpty() && m_driver && m_driver->m_db && !m_driver->m_pumping) {
+        if (!m_statement && !m_sql.sql.isEmpty()) {
+            if (!m_driver || !m_driver->m_db) {
+                setLastError(QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError));
+                return false;
+            }
+            if (m_driver->m_pumping) {
+                setLastError(pumpingError());
+                return false;
+            }
             QString error;
             m_statement = m_driver->takeStatement(m_sql, &error);
             if (!m_statement) {

@@ -972,16 +972,22 @@ Status Store::readStatus(const QSqlQuery& q)
     return Status::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
 }
 
+Status Store::connectAgainIfLost()
+{
+    if (m_db.isOpen() || engine() != Engine::PostgreSQL || m_reconnecting)
+        return Status::ok();
+    m_lastFailure = FailureKind::ConnectionLost;
+    if (!reconnectAfterLoss()) {
+        m_lastFailure = FailureKind::ConnectionLost;
+        return Status::fail(failureText(m_config.english, Failure::Lost, QString()));
+    }
+    return Status::ok();
+}
+
 Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params, Answer answer)
 {
-    // A connection that could not be made again is tried once more.
-    if (!m_db.isOpen() && engine() == Engine::PostgreSQL && !m_reconnecting) {
-        m_lastFailure = FailureKind::ConnectionLost;
-        if (!reconnectAfterLoss()) {
-            m_lastFailure = FailureKind::ConnectionLost;
-            return Result<QSqlQuery>::fail(failureText(m_config.english, Failure::Lost, QString()));
-        }
-    }
+    if (Status c = connectAgainIfLost(); !c)
+        return c;
     if (Status w = enterWriteState(sql); !w)
         return w;
     // The driver keeps every statement prepared once per connection.
@@ -1036,14 +1042,8 @@ Result<int> Store::runKept(const QString& sql, const QVariantMap& params, Answer
             *first = q->value(0);
         return q->numRowsAffected();
     }
-    // A connection that could not be made again is tried once more.
-    if (!m_db.isOpen() && engine() == Engine::PostgreSQL && !m_reconnecting) {
-        m_lastFailure = FailureKind::ConnectionLost;
-        if (!reconnectAfterLoss()) {
-            m_lastFailure = FailureKind::ConnectionLost;
-            return Result<int>::fail(failureText(m_config.english, Failure::Lost, QString()));
-        }
-    }
+    if (Status c = connectAgainIfLost(); !c)
+        return c;
     if (Status w = enterWriteState(sql); !w)
         return w;
     QVariantList values;

@@ -212,6 +212,9 @@ private:
     // After a lost server connection outside a transaction: one new
     // connection with what opening set up on it; false when none.
     bool reconnectAfterLoss();
+    // Before a statement: a server connection that could not be made again
+    // is tried once more; a failure when there is still none.
+    Status connectAgainIfLost();
     bool m_reconnecting = false;
     // Embedded: puts the databases `sql` names in write state, inside a transaction.
     Status enterWriteState(const QString& sql);
