@@ -159,6 +159,15 @@ protected:
         setSelect(false);
         setActive(false);
         setAt(QSql::BeforeFirstRow);
+        m_sql = std::move(key);
+        return takeStatement();
+    }
+
+    // The statement of this result's text from the connection's cache, or
+    // the reason there is none (no connection, a pump running, a failed
+    // prepare) as the result's error.
+    bool takeStatement()
+    {
         if (!m_driver || !m_driver->m_db) {
             setLastError(QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError));
             return false;
@@ -167,7 +176,6 @@ protected:
             setLastError(pumpingError());
             return false;
         }
-        m_sql = std::move(key);
         QString error;
         m_statement = m_driver->takeStatement(m_sql, &error);
         if (!m_statement) {
@@ -180,22 +188,8 @@ protected:
     bool exec() override
     {
         // A kept result gave its statement back when its last run ended.
-        if (!m_statement && !m_sql.sql.isEmpty()) {
-            if (!m_driver || !m_driver->m_db) {
-                setLastError(QSqlError(QStringLiteral("Driver not loaded"), QString(), QSqlError::ConnectionError));
-                return false;
-            }
-            if (m_driver->m_pumping) {
-                setLastError(pumpingError());
-                return false;
-            }
-            QString error;
-            m_statement = m_driver->takeStatement(m_sql, &error);
-            if (!m_statement) {
-                setLastError(QSqlError(QStringLiteral("Unable to execute statement"), error, QSqlError::StatementError));
-                return false;
-            }
-        }
+        if (!m_statement && !m_sql.sql.isEmpty() && !takeStatement())
+            return false;
         if (!m_statement) {
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QString(), QSqlError::StatementError));
             return false;
