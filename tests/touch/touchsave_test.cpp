@@ -313,6 +313,44 @@ TEST_P(TouchSaveTest, CheckOutStoresTheSaleWithItsStockCreditAndReceipt)
     EXPECT_TRUE(host.order.lines.isEmpty());
 }
 
+// Paid at once, the sale takes its credit up and the receipt gives it back
+// in the customer's one row: the credit ends as the sale's move and then
+// the receipt's would leave it (each rounded as it is taken), and a
+// credit the sale's move alone would carry past the field's width is
+// refused though the receipt would bring it back, storing nothing.
+TEST_P(TouchSaveTest, PaidAtOnceTheCreditEndsAsTheSaleAndItsReceiptMoveIt)
+{
+    struct Case {
+        const char* credit;
+        const char* rate;
+        const char* after;   // nullptr: refused
+    };
+    const auto credit = [&] {
+        auto v = store().scalar(QStringLiteral("SELECT usecredit FROM st.ctm WHERE ctmno = 'C1'"));
+        EXPECT_TRUE(v) << v.message().toStdString();
+        const auto d = v ? Decimal::parse(v->toString()) : std::nullopt;
+        return d ? d->toString(3) : QString();
+    };
+    // At 1.0123 the sale takes up 212.583 and the receipt, in whole units, gives back 213.
+    for (const Case& c : {Case{"100", "1", "100.000"}, Case{"100", "1.0123", "99.583"}, Case{"-5000.5", "1", "-5000.500"},
+                          Case{"9999999899.999", "1", nullptr}}) {
+        SCOPED_TRACE(std::string(c.credit) + " at " + c.rate);
+        run(QStringLiteral("UPDATE st.ctm SET usecredit = %1 WHERE ctmno = 'C1'").arg(QLatin1String(c.credit)));
+        const QString before = everything();
+        TouchHost h = host;
+        h.order.header.exrate = Decimal(c.rate);
+        auto sale = checkOut(store(), g, h, {.paidAtOnce = true, .cash = Decimal(300)});
+        if (!c.after) {
+            EXPECT_FALSE(sale);
+            EXPECT_EQ(everything(), before);
+            continue;
+        }
+        ASSERT_TRUE(sale) << sale.message().toStdString();
+        EXPECT_EQ(credit(), QLatin1String(c.after));
+        EXPECT_EQ(cell("SELECT unpay FROM st.outp WHERE tradeno = '" + *sale + "'"), "0");
+    }
+}
+
 // The sale and its receipt fall in the month the customer's closing day
 // gives: a day of 25 moves the 30th into the next month; none (0) keeps
 // the sale's own.
