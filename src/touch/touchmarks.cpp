@@ -31,13 +31,9 @@ int TouchMarks::number(Mark m) const
     return ok ? n : 0;
 }
 
-static QString nameOf(char string)
-{
-    return string == ' ' ? QStringLiteral("m") : QString(QChar(string));
-}
-
-// The same as the settings' one-character name.
 static QChar nameChar(char string) { return string == ' ' ? QChar(u'm') : QChar(QLatin1Char(string)); }
+
+static QString nameOf(char string) { return QString(nameChar(string)); }
 
 MarkTable::MarkTable()
 {

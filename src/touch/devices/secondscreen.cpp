@@ -101,16 +101,17 @@ const SecondScreen::Texts& SecondScreen::textsOf(const QStringList& fields)
     Texts t;
     t.names = chosen(fields);
     t.mark = fields.contains(QStringLiteral("delmark"));
-    QString columns = QStringLiteral("station, pkno, delmark"), values = QStringLiteral(":station, :pkno0, 0"),
-            update = QStringLiteral("delmark = 0");
+    t.columns = QStringLiteral("station, pkno, delmark");
+    t.update = QStringLiteral("delmark = 0");
+    QString values = QStringLiteral(":station, :pkno0, 0");
     QStringList set;
     for (const QString& f : std::as_const(t.names)) {
-        columns += QStringLiteral(", ") + f;
+        t.columns += QStringLiteral(", ") + f;
         values += QStringLiteral(", :") + f + u'0';
-        update += QStringLiteral(", %1 = excluded.%1").arg(f);
+        t.update += QStringLiteral(", %1 = excluded.%1").arg(f);
         set.append(QStringLiteral("%1 = :%1").arg(f));
     }
-    t.appendOne = QStringLiteral("INSERT INTO oi.scr2_datai (%1) VALUES (%2) ON CONFLICT (station, pkno) DO UPDATE SET %3").arg(columns, values, update);
+    t.appendOne = QStringLiteral("INSERT INTO oi.scr2_datai (%1) VALUES (%2) ON CONFLICT (station, pkno) DO UPDATE SET %3").arg(t.columns, values, t.update);
     // The deletion mark is written only where a class names it (a goods
     // refused after its row was shown).
     if (t.mark)
@@ -148,13 +149,8 @@ Status SecondScreen::upsert(const QList<SecondScreenRow>& lines, const QStringLi
                 return s;
             continue;
         }
-        QString columns = QStringLiteral("station, pkno, delmark"), update = QStringLiteral("delmark = 0");
-        for (const QString& f : names) {
-            columns += QStringLiteral(", ") + f;
-            update += QStringLiteral(", %1 = excluded.%1").arg(f);
-        }
         if (Status s = m_store.run(QStringLiteral("INSERT INTO oi.scr2_datai (%1) VALUES %2 ON CONFLICT (station, pkno) DO UPDATE SET %3")
-                                       .arg(columns, rows.join(QStringLiteral(", ")), update),
+                                       .arg(texts.columns, rows.join(QStringLiteral(", ")), texts.update),
                                    p);
             !s)
             return s;

@@ -92,6 +92,8 @@ private:
     struct Texts {
         QStringList names;       // the copyable fields of the list, in their fixed order
         bool mark = false;       // the list names the deletion mark
+        QString columns;         // the row's columns and, on a conflict, what is written over
+        QString update;
         QString appendOne;       // one line's row, made or written over
         QString refresh;         // the row of a key; empty when nothing is written
     };
