@@ -34,6 +34,10 @@
 // (taken from the engine's own connection with their values), prepared
 // once and stepped through the sqlite3 C API in the same order, a save's in
 // one transaction with the same commit. Only the measured step is timed.
+// The re-save has a second one, ResaveWritesFloor: the same statements
+// without its reads (those that change no row and are read-only), the
+// writes alone:
+//   bench/pairs build/bench/bench_course_services Resave/full:0 ResaveWritesFloor/full:0 Resave/full:1 ResaveWritesFloor/full:1
 //
 //   bench/pairs build/bench/bench_course_services Resave/full:0 ResaveFloor/full:0 Resave/full:1 ResaveFloor/full:1 \
 //       Import ImportFloor Balances BalancesFloor Counter/customer CounterFloor/customer Counter/name CounterFloor/name \
@@ -215,22 +219,43 @@ void BM_ResavePgFloor(benchmark::State& state)
 }
 void BM_ResaveWithoutSalesDate(benchmark::State& state) { resave(state, true); }
 
-void BM_ResaveFloor(benchmark::State& state)
+// The statements of a change and the change back, in turn as the measured
+// path makes them, so that every round finds the rows its statements
+// expect; then the store is closed, its folder (d's) left to the floor.
+struct RecordedCycle {
+    QString folder;
+    QList<bench::TracedSave> saves;
+};
+RecordedCycle recordedCycle(Data& d)
 {
-    Data d(state.range(0) == 1);
     d.enterConverted();
-    // A change and the change back, in turn as the measured path makes them,
-    // so that every round finds the rows its statements expect.
-    QList<bench::TracedSave> cycle;
+    RecordedCycle out;
     for (int step : {1, 2}) {
         d.enterChange(step);
-        cycle.append(bench::tracedStatementsOf(d.connection(), [&] { d.save(); }));
+        out.saves.append(bench::tracedStatementsOf(d.connection(), [&] { d.save(); }));
     }
-    const QString folder = d.store->config().dataDir;
+    out.folder = d.store->config().dataDir;
     d.service.reset();
     d.session.reset();
     d.store.reset();
-    bench::replayStatements(state, folder, cycle);
+    return out;
+}
+
+void BM_ResaveFloor(benchmark::State& state)
+{
+    Data d(state.range(0) == 1);
+    const RecordedCycle cycle = recordedCycle(d);
+    bench::replayStatements(state, cycle.folder, cycle.saves);
+}
+
+// The same saves' writes alone (their reads left out), replayed in turn
+// with the same checks: the least a re-save can cost.
+void BM_ResaveWritesFloor(benchmark::State& state)
+{
+    Data d(state.range(0) == 1);
+    const RecordedCycle cycle = recordedCycle(d);
+    bench::replayStatements(state, cycle.folder, bench::writesOnly(cycle.folder, cycle.saves));
+    state.counters["all_statements"] = double(cycle.saves[0].statements.size() + cycle.saves[1].statements.size()) / 2.0;
 }
 
 // The read paths, each a function of the full folder.
@@ -322,6 +347,7 @@ void BM_ReadFloor(benchmark::State& state, const std::string& name)
 BENCHMARK(BM_Resave)->Name("Resave")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResaveWithoutSalesDate)->Name("ResaveWithoutSalesDate")->ArgName("full")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResaveFloor)->Name("ResaveFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ResaveWritesFloor)->Name("ResaveWritesFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResavePg)->Name("ResavePg")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ResavePgFloor)->Name("ResavePgFloor")->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_Read, import, std::string("import"))->Name("Import")->Unit(benchmark::kMillisecond)->Iterations(50);

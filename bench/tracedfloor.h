@@ -107,6 +107,37 @@ inline TracedSave tracedStatementsOf(sqlite3* db, const std::function<void()>& w
     return trace.out;
 }
 
+// The saves of `cycle` with their reads left out: the statements that
+// change no row and that the engine calls read-only, on the folder the
+// floor replays on. The transaction's own statements stay, so the writes
+// commit as the save's did. Against it a save's figure shows what its
+// look-ups cost on top of the rows it must write.
+inline QList<TracedSave> writesOnly(const QString& folder, const QList<TracedSave>& cycle)
+{
+    static const QRegularExpression transaction(QStringLiteral(R"(^\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\b)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    sqlite3* db = openRawFolder(folder);
+    QList<TracedSave> out;
+    for (const TracedSave& save : cycle) {
+        TracedSave writes;
+        for (qsizetype i = 0; i < save.statements.size(); ++i) {
+            const QByteArray& sql = save.statements[i];
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
+                floorFailed(db, sql.constData());
+            const bool reads = sqlite3_stmt_readonly(s) && !transaction.match(QString::fromUtf8(sql)).hasMatch();
+            sqlite3_finalize(s);
+            if (reads && save.changes.value(i) == 0)
+                continue;
+            writes.statements.append(sql);
+            writes.changes.append(save.changes.value(i));
+        }
+        out.append(writes);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 // The statements' texts alone.
 inline QList<QByteArray> statementsOf(sqlite3* db, const std::function<void()>& work)
 {
