@@ -2,14 +2,21 @@
 // 10,000 suppliers with realistic telephone texts in the real tables: one
 // lookup of a waiting number (the last customer's, so every row is tested),
 // next to its floor, a raw SQLite scan of one telephone column of st.ctm for
-// the same number. Then a poll tick of a call already looked up, which runs
+// the same number, and its like-for-like floor, the same four telephone
+// columns searched without their dashes by plain SQL through the C API:
+// and the lookup's own statements replayed through the C API:
+//   bench/pairs build/bench/bench_callerid_lookup BM_CallerLookup BM_RawScanSameColumns \
+//       BM_CallerLookup BM_CallerLookupStatements
+// Then a poll tick of a call already looked up, which runs
 // no query.
 #include "benchsupport.h"
+#include "tracedfloor.h"
 #include "nodesktop.h"
 #include "schema/st.h"
 #include "shell/callerid.h"
 #include "shell/callerpoll.h"
 #include "store/buildprogram.h"
+#include "store/sqlitedriver.h"
 #include "store/store.h"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +114,47 @@ void BM_RawScanOneColumn(benchmark::State& state)
     sqlite3_finalize(st);
 }
 
+// The like-for-like floor: the lookup's own work by the plainest SQL
+// through the C API, the customers' four telephone columns each read
+// without its dashes and searched for the number, the first match in
+// number order; it must find the same last customer.
+void BM_RawScanSameColumns(benchmark::State& state)
+{
+    Data& d = data();
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT ctmno, ctmname FROM st.ctm WHERE instr(replace(tel1, '-', ''), ?1) > 0 OR instr(replace(tel2, '-', ''), ?1) > 0 "
+                      "OR instr(replace(tellist, '-', ''), ?1) > 0 OR instr(replace(mobtel, '-', ''), ?1) > 0 ORDER BY ctmno LIMIT 1";
+    if (sqlite3_prepare_v2(d.raw, sql, -1, &st, nullptr) != SQLITE_OK)
+        vn::bench::floorFailed(d.raw, sql);
+    const QByteArray number = kWaiting.toUtf8();
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, number.constData(), int(number.size()), SQLITE_STATIC);
+        if (!vn::bench::nextRow(st) || QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).trimmed() != "C1100000")
+            qFatal("the raw scan did not find the last customer");
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+// The lookup's own statements, taken from the store's connection with
+// their values and replayed through the C API on the same files (the
+// store's functions registered as the store registers them): what the
+// lookup costs above the engine's own work.
+void BM_CallerLookupStatements(benchmark::State& state)
+{
+    Data& d = data();
+    auto* driver = dynamic_cast<store::SqliteDriver*>(d.store->connection().driver());
+    if (!driver)
+        qFatal("the store has no embedded connection");
+    const QList<QByteArray> statements = bench::statementsOf(driver->connection(), [&] {
+        auto found = shell::findCaller(*d.store, kWaiting);
+        if (!found || !*found)
+            qFatal("the lookup found nobody");
+    });
+    bench::replayStatements(state, d.store->config().dataDir, statements);
+}
+
 void BM_TickOfACallAlreadyLookedUp(benchmark::State& state)
 {
     Data& d = data();
@@ -127,6 +175,8 @@ void BM_TickOfACallAlreadyLookedUp(benchmark::State& state)
 
 BENCHMARK(BM_CallerLookup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawScanOneColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawScanSameColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallerLookupStatements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickOfACallAlreadyLookedUp)->Unit(benchmark::kMicrosecond);
 
 } // namespace
