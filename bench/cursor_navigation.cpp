@@ -16,7 +16,8 @@
 // locate, alone, with the row count, right after a change of this
 // station's and after one of another station's (a memo, or a line added
 // or taken away), next to a count of the rows before the row through the
-// C API. The process's peak
+// C API. The slowest single ask of the row number is reported beside the
+// figure (the asks land all over the order). The process's peak
 // memory is reported as a counter.
 #include "nodesktop.h"
 #include "benchstop.h"
@@ -46,6 +47,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
@@ -480,6 +482,7 @@ void recnoAsks(benchmark::State& state, Store* writer, const std::function<QStri
     Cursor* c = *session.openViewDef(data().vouchers, Buffering::Row);
     sampleOrder(c, state);
     int i = 0;
+    qint64 slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (writer)
@@ -487,8 +490,14 @@ void recnoAsks(benchmark::State& state, Store* writer, const std::function<QStri
         if (!c->requery() || !c->locate(QStringLiteral("accno"), voucherNo(i++)))
             vn::bench::stop(state, "locate failed");
         state.ResumeTiming();
+        // The asks fall all over the order: their slowest shows whether
+        // an ask depends on where its row stands.
+        QElapsedTimer asked;
+        asked.start();
         benchmark::DoNotOptimize(c->recno());
+        slowest = std::max(slowest, asked.nsecsElapsed());
     }
+    state.counters["slowest_ms"] = double(slowest) / 1e6;
     state.counters["samples_read"] = data().store->ranks().samplesRead();
     state.counters["places_from_samples"] = data().store->ranks().placesFromSamples();
     state.counters["samples_mended"] = data().store->ranks().samplesMended();
@@ -543,13 +552,18 @@ void BM_VoucherRecnoFloor(benchmark::State& state)
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(data().raw, "SELECT count(*) FROM ga.acitem WHERE accno < ?", -1, &st, nullptr);
     int i = 0;
+    qint64 slowest = 0;
     for (auto _ : state) {
+        QElapsedTimer asked;
+        asked.start();
         const QByteArray key = voucherNo(i++).toUtf8();
         sqlite3_reset(st);
         sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
         if (vn::bench::nextRow(st))
             benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        slowest = std::max(slowest, asked.nsecsElapsed());
     }
+    state.counters["slowest_ms"] = double(slowest) / 1e6;
     sqlite3_finalize(st);
 }
 
