@@ -282,6 +282,21 @@ public:
     {
         return QStringLiteral("LEFT JOIN LATERAL (SELECT * FROM %1 %2_1 WHERE %2_1.%3 = %4 ORDER BY %2_1._rid LIMIT 1) %2 ON TRUE").arg(table, alias, column, value);
     }
+    // A scalar subquery is run before the statement, its value unseen when
+    // the statement is planned; the cast gives it the type its comparison needs.
+    QString unplannedValueSql(const QString& param, FieldType type) const override
+    {
+        QString sqlType;
+        switch (type) {
+        case FieldType::C:
+        case FieldType::M:
+        case FieldType::D: sqlType = QStringLiteral("text"); break;
+        case FieldType::N: sqlType = QStringLiteral("numeric"); break;
+        case FieldType::L:
+        case FieldType::I: sqlType = QStringLiteral("bigint"); break;
+        }
+        return QStringLiteral("(SELECT CAST(%1 AS %2))").arg(param, sqlType);
+    }
     QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool backwards, int limit) const override
     {
         return QStringLiteral(" CROSS JOIN LATERAL (SELECT * FROM %1 %2 WHERE %3 ORDER BY %2._rid%4 LIMIT %5) %2")

@@ -84,6 +84,18 @@ public:
     // before it with many rows of `table` costs a page of them, not all:
     // the server reads them laterally, SQLite by identity from a list of
     // them that a subquery makes for each row before it.
+    // A bound value (`param`, of a field of `type`) that a statement's plan
+    // does not rest on. The server keeps a statement's plan for any values
+    // only while that plan seems no dearer than one made for each run's
+    // values; a count between two keys that lie close together seems so
+    // much cheaper planned for them that on a long table it is planned
+    // anew every run, near a millisecond, more than the count itself.
+    // SQLite plans a statement once, whatever it is bound to.
+    virtual QString unplannedValueSql(const QString& param, FieldType type) const
+    {
+        Q_UNUSED(type);
+        return param;
+    }
     virtual QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool backwards, int limit) const = 0;
     // `expression` as the value of a write to `field` that refuses, as the
     // statement runs, a value too wide for the field with the store's width
