@@ -1020,10 +1020,12 @@ store::Result<bool> BrowseList::quickFind(const QString& text)
         if (!found)
             return found.status();
     }
+    // The grid keeps its rows through a find: without a marked column its
+    // cell of the row before is let go.
     if (m_choice >= 0)
         focusRow(m_design.sorts[m_choice].column);
     else
-        m_grid->viewport()->update();
+        m_grid->setCurrentIndex({});
     return c->hasCurrent();
 }
 

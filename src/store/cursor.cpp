@@ -868,20 +868,26 @@ Status Cursor::leaveRow()
     return settle();
 }
 
+qint64 Cursor::rowsThroughCurrent() const
+{
+    if (m_at == At::End)
+        return knownRows();
+    qint64 row = -1;
+    if (m_at == At::Tail) {
+        row = m_count < 0 ? -1 : m_count + m_index;
+    } else if (auto start = windowStart(); start) {
+        row = *start + m_index;
+    } else {
+        fail(start.status());
+    }
+    return std::max(row + 1, knownRows());
+}
+
 Status Cursor::moved()
 {
     // A growing grid shows the rows down to the current one.
-    if (m_growing && m_at != At::End) {
-        qint64 row = -1;
-        if (m_at == At::Tail) {
-            row = m_count < 0 ? -1 : m_count + m_index;
-        } else if (auto start = windowStart(); start) {
-            row = *start + m_index;
-        } else {
-            fail(start.status());
-        }
-        showThrough(std::max(row + 1, knownRows()));
-    }
+    if (m_growing && m_at != At::End)
+        showThrough(rowsThroughCurrent());
     Q_EMIT currentRowChanged();
     return Status::ok();
 }
@@ -895,6 +901,29 @@ Status Cursor::mayRequery() const
 
 void Cursor::replaceRows(const QVariantMap& params, const std::function<void()>& place)
 {
+    if (m_growing && m_hasData) {
+        // A growing grid keeps the rows it shows and is told that their
+        // values changed, and of the rows it gains: a reset would have its
+        // row header drop every row and take each one again (an entry per
+        // row), so a find deep in a long list would cost in proportion to
+        // the rows above the one found. Fewer rows than shown are a reset.
+        const qint64 was = m_shown;
+        clearRows();
+        m_params = params;
+        m_count = -1;
+        place();
+        const qint64 now = rowsThroughCurrent();
+        if (now < was) {
+            beginResetModel();
+            m_shown = now;
+            endResetModel();
+            return;
+        }
+        if (was > 0 && columnCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(int(was) - 1, columnCount() - 1));
+        showThrough(now);
+        return;
+    }
     beginResetModel();
     clearRows();
     m_params = params;

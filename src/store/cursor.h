@@ -256,7 +256,8 @@ private:
     // Refusal of a requery while edits are pending or the view is not set up.
     Status mayRequery() const;
     // The model reset of a requery: the rows held are dropped, `place`
-    // installs the new ones and stands on a row.
+    // installs the new ones and stands on a row (a growing grid is told
+    // of the rows that changed instead, see the definition).
     void replaceRows(const QVariantMap& params, const std::function<void()>& place);
     void fail(const Status& s) const;
     void stand(At at, int index = 0, bool bofFlag = false);
@@ -308,6 +309,9 @@ private:
     qint64 knownRows() const;
     // A growing grid's rows reach `rows`.
     void showThrough(qint64 rows);
+    // The rows a growing grid shows: those known, down to the current one
+    // (its place read when not known; a failure kept for readStatus).
+    qint64 rowsThroughCurrent() const;
     Status settle();
 
     Status leaveRow();

@@ -151,9 +151,16 @@ public:
     {
         return QStringLiteral("LEFT JOIN %1 %2 ON %2._rid = (SELECT MIN(%2_1._rid) FROM %1 %2_1 WHERE %2_1.%3 = %4)").arg(table, alias, column, value);
     }
-    QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool, int) const override
+    // No lateral join here: the rows are chosen by identity from a list the
+    // correlated subquery makes for each row before them, at most `limit`.
+    // Joined plainly, a statement ordered by that row's key and then the
+    // identity sorts every row of the first key it reads before its limit
+    // stops it.
+    QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool backwards, int limit) const override
     {
-        return QStringLiteral(" JOIN %1 %2 ON %3").arg(table, alias, condition);
+        return QStringLiteral(" JOIN %1 %2 ON %2._rid IN (SELECT %2._rid FROM %1 %2 WHERE %3 ORDER BY %2._rid%4 LIMIT %5)")
+            .arg(table, alias, condition, backwards ? QStringLiteral(" DESC") : QString())
+            .arg(limit);
     }
     QString beginsWithSql(const QString& e, const QString& p) const override
     {
@@ -274,6 +281,21 @@ public:
     QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const override
     {
         return QStringLiteral("LEFT JOIN LATERAL (SELECT * FROM %1 %2_1 WHERE %2_1.%3 = %4 ORDER BY %2_1._rid LIMIT 1) %2 ON TRUE").arg(table, alias, column, value);
+    }
+    // A scalar subquery is run before the statement, its value unseen when
+    // the statement is planned; the cast gives it the type its comparison needs.
+    QString unplannedValueSql(const QString& param, FieldType type) const override
+    {
+        QString sqlType;
+        switch (type) {
+        case FieldType::C:
+        case FieldType::M:
+        case FieldType::D: sqlType = QStringLiteral("text"); break;
+        case FieldType::N: sqlType = QStringLiteral("numeric"); break;
+        case FieldType::L:
+        case FieldType::I: sqlType = QStringLiteral("bigint"); break;
+        }
+        return QStringLiteral("(SELECT CAST(%1 AS %2))").arg(param, sqlType);
     }
     QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool backwards, int limit) const override
     {

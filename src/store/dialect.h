@@ -80,10 +80,22 @@ public:
     // A join of `alias`: the rows of `table` that `condition` holds for
     // the row of the tables before it, in the order of their row identity
     // (from the last, `backwards`), of which a statement ordered by that
-    // row's key and then the identity needs at most `limit`. The server
-    // reads that many laterally, so one row before it with many rows of
-    // `table` costs a page of them, not all; SQLite joins them plainly
-    // and stops its loop over them with the statement's own limit.
+    // row's key and then the identity needs at most `limit`, so one row
+    // before it with many rows of `table` costs a page of them, not all:
+    // the server reads them laterally, SQLite by identity from a list of
+    // them that a subquery makes for each row before it.
+    // A bound value (`param`, of a field of `type`) that a statement's plan
+    // does not rest on. The server keeps a statement's plan for any values
+    // only while that plan seems no dearer than one made for each run's
+    // values; a count between two keys that lie close together seems so
+    // much cheaper planned for them that on a long table it is planned
+    // anew every run, near a millisecond, more than the count itself.
+    // SQLite plans a statement once, whatever it is bound to.
+    virtual QString unplannedValueSql(const QString& param, FieldType type) const
+    {
+        Q_UNUSED(type);
+        return param;
+    }
     virtual QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool backwards, int limit) const = 0;
     // `expression` as the value of a write to `field` that refuses, as the
     // statement runs, a value too wide for the field with the store's width

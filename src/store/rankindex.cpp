@@ -1070,10 +1070,22 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
     QStringList restTerms = w.terms.mid(1);
     restTerms.append(rid_);
     const QString rest = rowValue(restTerms);
-    const QString restK = rowValue(keyParameters(n, false, 1));
-    const QString restS = rowValue(keyParameters(n, true, 1));
-    const QString k0 = u':' + ViewQuery::keyParameter(0);
-    const QString s0 = u':' + sampleParameter(0);
+    // The key's and the sample's values bound where the statement's plan
+    // does not rest on them, so that the server keeps one plan for every
+    // place it is asked (Dialect::unplannedValueSql).
+    const Dialect& dialect = m_store.dialect();
+    auto unplanned = [&](bool sample) {
+        QStringList values = keyParameters(n, sample);
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = dialect.unplannedValueSql(values[i], i < n ? w.types.value(i).type : FieldType::I);
+        return values;
+    };
+    const QStringList keyValues = unplanned(false), sampleValues = unplanned(true);
+    // After the leading term (a walk by the row identity alone has none).
+    const QString restK = rowValue(keyValues.mid(n > 0 ? 1 : 0));
+    const QString restS = rowValue(sampleValues.mid(n > 0 ? 1 : 0));
+    const QString k0 = keyValues.front();
+    const QString s0 = sampleValues.front();
     QString diff;
     if (n == 0) {
         // A walk by the row identity alone: the rows between the two.

@@ -416,6 +416,9 @@ TEST_P(DeskScreensTest, TodoListStaffNameOrderPagesAcrossStaffAndSharedNames)
         }
         ASSERT_TRUE(*found);
         EXPECT_EQ(c->recno(), at + 1);
+        // The grid's row of that number shows it, after a find further down or further up.
+        ASSERT_GT(c->rowCount(), at);
+        EXPECT_EQ(c->data(c->index(at, c->fieldIndex("tradeno")), Qt::DisplayRole).toString(), plain[at]);
         for (int row = at + 1; row <= std::min(at + 250, 600); ++row) {
             ASSERT_TRUE(c->go(row));
             ASSERT_EQ(number(), plain[row - 1]) << "after the find, row " << row;

@@ -381,6 +381,50 @@ TEST_P(CursorTest, AGrowingGridReadsOnFromAFoundRow)
     EXPECT_EQ(c->reccount(), 250);
 }
 
+// A find tells a growing grid only what changed: the rows it gains, or
+// the new values of the rows it keeps; fewer rows than it shows reset it.
+// Whichever way, each row the grid shows is the row at that number.
+TEST_P(CursorTest, AGrowingGridIsToldWhatAFindChanged)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 250) "
+                            "SELECT 'C' || (10000 + i), 'N' || i FROM c"));
+    DataSession session(store());
+    Cursor* c = *session.openView("ctm_v", Buffering::None);
+    c->setGrowing(true);
+    int resets = 0, inserted = 0, changedTo = -1;
+    QObject::connect(c, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(c, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(c, &QAbstractItemModel::dataChanged, [&](const QModelIndex&, const QModelIndex& to) { changedTo = to.row(); });
+    const int ctmno = c->fieldIndex("ctmno");
+    auto shown = [&](int row) { return c->data(c->index(row, ctmno), Qt::DisplayRole).toString(); };
+    struct Find {
+        const char* key;
+        const char* added;    // a customer this station adds first
+        int recno, rows, resets, inserted, changedTo;
+        const char* first;    // the grid's first row
+    };
+    for (const Find& f : {Find{"C10150", nullptr, 150, 249, 0, 149, 99, "C10001"}, Find{"C10200", nullptr, 200, 250, 0, 1, 248, "C10001"},
+                          Find{"C10200", nullptr, 200, 250, 0, 0, 249, "C10001"}, Find{"C10050", nullptr, 50, 149, 1, 0, -1, "C10001"},
+                          Find{"C10200", "C10000", 201, 251, 0, 102, 148, "C10000"}}) {
+        resets = 0;
+        inserted = 0;
+        changedTo = -1;
+        if (f.added)
+            addCustomer(store(), f.added, "甲");
+        auto found = c->requery("ctmno", QString::fromLatin1(f.key));
+        ASSERT_TRUE(found && *found) << f.key;
+        EXPECT_EQ(c->recno(), f.recno) << f.key;
+        EXPECT_EQ(c->rowCount(), f.rows) << f.key;
+        EXPECT_EQ(resets, f.resets) << f.key;
+        EXPECT_EQ(inserted, f.inserted) << f.key;
+        EXPECT_EQ(changedTo, f.changedTo) << f.key;
+        EXPECT_EQ(shown(f.recno - 1), QString::fromLatin1(f.key)) << f.key;
+        EXPECT_EQ(shown(0), QString::fromLatin1(f.first)) << f.key;
+        EXPECT_EQ(shown(f.rows - 1), f.rows == f.recno + 99 ? QStringLiteral("C%1").arg(10000 + f.rows - (f.added ? 1 : 0)) : QStringLiteral("C10250"))
+            << f.key;
+    }
+}
+
 TEST_P(CursorTest, NavigationSetsBofAndEof)
 {
     addCustomer(store(), "C1", "甲");

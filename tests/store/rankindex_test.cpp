@@ -23,7 +23,14 @@ namespace {
 
 TableDef rankTable()
 {
-    return TableBuilder("st", "rkline").c("code", 10).n("line_no", 5, 0).c("name", 20).tag("rklinen", {"code", "line_no"});
+    return TableBuilder("st", "rkline")
+        .c("code", 10)
+        .n("line_no", 5, 0)
+        .c("name", 20)
+        .d("day")
+        .i("seq")
+        .tag("rklinen", {"code", "line_no"})
+        .tag("rklined", {"day", "seq"});
 }
 
 DatabaseDef rankFixture()
@@ -37,6 +44,8 @@ DatabaseDef rankFixture()
         [] { return ViewBuilder("st", "rk_pv", "st.rkline").allFieldsOf(rankTable()).where("code >= :pkeyvalue").orderBy("code, line_no").build(); },
         // No index serves this order.
         [] { return ViewBuilder("st", "rk_nv", "st.rkline").allFieldsOf(rankTable()).orderBy("name").build(); },
+        // A date, then a whole number.
+        [] { return ViewBuilder("st", "rk_dv", "st.rkline").allFieldsOf(rankTable()).orderBy("day, seq").build(); },
     };
     return def;
 }
@@ -160,6 +169,48 @@ TEST_P(RankIndexTest, FoundRowsStandWhereAPlainCountPutsThem)
     }
     if (countsSamples())
         EXPECT_GE(store().ranks().samplesRead(), 4);
+}
+
+// An order of a date and a whole number, counted from its sample: each
+// date found (before the first, between and on the stored ones, past the
+// last) stands where a plain count puts it, and so do its neighbours.
+TEST_P(RankIndexTest, PlacesInADateAndNumberOrderComeFromTheSample)
+{
+    readAlongIndexes();
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(tx.status());
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(store().run("INSERT INTO st.rkline (code, day, seq) VALUES ('C', :d, :s)",
+                                    {{"d", QDate(2025, 1, 1).addDays((i * 7) % 40).toString(Qt::ISODate)}, {"s", (i * 11) % 13}}));
+        ASSERT_TRUE(tx.commit());
+    }
+    DataSession session(store());
+    ViewDef view = *store().catalog().view("rk_dv");
+    for (const QString& column : {QStringLiteral("day"), QStringLiteral("seq")})
+        view.orderDepends.insert(column, {"st.rkline", "st.rkline." + column});
+    Cursor* c = *session.openViewDef(view, Buffering::None, false);
+    const int answered = store().ranks().placesFromSamples();
+    for (int pass = 0; pass < 3; ++pass)
+        for (const QDate& day : {QDate(2024, 12, 31), QDate(2025, 1, 1), QDate(2025, 1, 8), QDate(2025, 1, 20), QDate(2025, 2, 9), QDate(2025, 2, 10)}) {
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+            auto found = c->requery("day", day);
+            ASSERT_TRUE(found) << found.status().message().toStdString();
+            const int place = store().scalar("SELECT count(*) FROM st.rkline WHERE day < :d", {{"d", day.toString(Qt::ISODate)}})->toInt() + 1;
+            EXPECT_EQ(*found, place <= 300);
+            EXPECT_EQ(c->recno(), place);
+            if (!*found)
+                continue;
+            for (int i = 1; i <= 3 && c->next() && !c->eof(); ++i)
+                EXPECT_EQ(c->recno(), place + i);
+            ASSERT_TRUE(c->requery("day", day));
+            for (int i = 1; i <= 3 && place - i >= 1; ++i) {
+                ASSERT_TRUE(c->previous());
+                EXPECT_EQ(c->recno(), place - i);
+            }
+        }
+    // The order's own tables keep its marker standing on either engine.
+    EXPECT_GT(store().ranks().placesFromSamples(), answered);
 }
 
 TEST_P(RankIndexTest, PlacesStayExactWhenRowsChangeAfterTheSample)
