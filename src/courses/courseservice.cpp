@@ -409,16 +409,19 @@ QString CourseService::refusalOf(const QString& salcno, int pkno, const QString&
                                  const QDate& expiry, const QDate& date) const
 {
     const bool english = m_g.english();
-    const QString which = industryCaption(m_g, store::uiText(english, "訂單 %1 序 %2 療程 %3", "Order %1 line %2 course %3")).arg(salcno).arg(pkno).arg(cono);
+    // The row's name is made only for a refusal: most draws are allowed.
+    auto which = [&] {
+        return industryCaption(m_g, store::uiText(english, "訂單 %1 序 %2 療程 %3", "Order %1 line %2 course %3")).arg(salcno).arg(pkno).arg(cono);
+    };
     if (quantity < Decimal(0))
-        return store::uiText(english, "X %1 本次數量不可為負數", "X %1: the quantity cannot be negative").arg(which);
+        return store::uiText(english, "X %1 本次數量不可為負數", "X %1: the quantity cannot be negative").arg(which());
     if (owner != ctmno)
-        return industryCaption(m_g, store::uiText(english, "X %1 不是此客戶的療程", "X %1 belongs to another customer")).arg(which);
+        return industryCaption(m_g, store::uiText(english, "X %1 不是此客戶的療程", "X %1 belongs to another customer")).arg(which());
     if (quantity > before && expiry.isValid() && date.isValid() && expiry < date)
-        return store::uiText(english, "X %1 已於 %2 到期", "X %1 expired on %2").arg(which, expiry.toString(QStringLiteral("yyyy/MM/dd")));
+        return store::uiText(english, "X %1 已於 %2 到期", "X %1 expired on %2").arg(which(), expiry.toString(QStringLiteral("yyyy/MM/dd")));
     const Decimal left = bought - used + before;
     if (quantity > before && quantity > left)
-        return store::uiText(english, "X %1 只剩 %2", "X %1 has only %2 left").arg(which, left.toString());
+        return store::uiText(english, "X %1 只剩 %2", "X %1 has only %2 left").arg(which(), left.toString());
     return QString();
 }
 
