@@ -18,6 +18,8 @@
 
 #include <QTime>
 
+#include <array>
+
 namespace vn::courses {
 
 using namespace docsupport;
@@ -28,18 +30,56 @@ QString rowKey(const QString& salcno, int pkno, const QString& cono)
 {
     return salcno + u'\x1f' + QString::number(pkno) + u'\x1f' + cono;
 }
+} // namespace
+
+// The statements that name balance rows by key: each text for a number of
+// rows and the rows' bound names, made once and kept by the service, as a
+// save names the same few rows time after time.
+struct BalanceKeyTexts {
+    enum Kind { GiveBack, Draw, DrawDated, Read, ReadStored };
+    // A row's bound names, by the letter each carries.
+    enum Name { S, K, C, Q, M, Free, Nd, NameCount };
+    QHash<std::pair<int, int>, QString> texts;
+    QList<std::array<QString, NameCount>> names;
+
+    const QString& name(Name which, int row)
+    {
+        static constexpr const char* letters[NameCount] = {"s", "k", "c", "q", "m", "free", "nd"};
+        while (names.size() <= row) {
+            std::array<QString, NameCount> made;
+            for (int n = 0; n < NameCount; ++n)
+                made[n] = QLatin1String(letters[n]) + QString::number(names.size());
+            names.append(std::move(made));
+        }
+        return names[row][which];
+    }
+    // The text of `kind` for `rows` rows, made by `make` the first time.
+    template<typename Make>
+    const QString& text(Kind kind, int rows, Make&& make)
+    {
+        auto it = texts.find({kind, rows});
+        if (it == texts.end())
+            it = texts.insert({kind, rows}, make());
+        return *it;
+    }
+};
+
+namespace {
+
 // Several balance rows one statement writes, each by its key: the keys
 // bound as :s<i>, :k<i>, :c<i>, and the statement's parts made from them.
 struct RowsByKey {
+    BalanceKeyTexts& texts;
     QVariantMap params;
     int count = 0;
     int add(const QString& salcno, int pkno, const QString& cono)
     {
-        params.insert(QStringLiteral("s%1").arg(count), salcno);
-        params.insert(QStringLiteral("k%1").arg(count), pkno);
-        params.insert(QStringLiteral("c%1").arg(count), cono);
+        params.insert(texts.name(BalanceKeyTexts::S, count), salcno);
+        params.insert(texts.name(BalanceKeyTexts::K, count), pkno);
+        params.insert(texts.name(BalanceKeyTexts::C, count), cono);
         return count++;
     }
+    void bind(BalanceKeyTexts::Name which, int row, const QVariant& value) { params.insert(texts.name(which, row), value); }
     static QString match(int i) { return QStringLiteral("salcno = :s%1 AND pkno = :k%1 AND cono = :c%1").arg(i); }
     // Any of the rows, each with `also` (its %1 the row's number) as well.
     QString any(const QString& also = {}) const
@@ -76,29 +116,31 @@ struct BalanceRow {
 // The balance rows `keys` name, in one statement, each with what the record
 // stored as `number` drew on it (nothing for a record not stored yet): one
 // answer per key in their order, empty where the row is not on file.
-Result<QList<std::optional<BalanceRow>>> balanceRows(Store& st, const QList<DrawKey>& keys, const QString& number, bool stored)
+Result<QList<std::optional<BalanceRow>>> balanceRows(Store& st, BalanceKeyTexts& texts, const QList<DrawKey>& keys, const QString& number,
+                                                     bool stored)
 {
     QList<std::optional<BalanceRow>> out(keys.size());
     if (keys.isEmpty())
         return out;
-    const QString use = stored ? QStringLiteral("(SELECT COALESCE(SUM(u.tradeqty), 0) FROM oi.coopitem u WHERE u.tradeno = :t"
-                                                " AND u.salcno = r.salcno AND u.scpkno = r.pkno AND u.cono = r.cono)")
-                               : QStringLiteral("0");
-    QStringList parts;
-    QVariantMap p;
+    RowsByKey rows{texts};
     if (stored)
-        p.insert(QStringLiteral("t"), number);
-    for (int i = 0; i < keys.size(); ++i) {
-        parts << QStringLiteral("SELECT %1, r.tradeqty, r.shipqty, r.ctmno, i.shipdate, %2 FROM oi.cositem2 r"
-                                " LEFT JOIN oi.cositem i ON i.salcno = r.salcno AND i.pkno = r.pkno"
-                                " WHERE r.salcno = :s%1 AND r.pkno = :k%1 AND r.cono = :c%1")
-                     .arg(i)
-                     .arg(use);
-        p.insert(QStringLiteral("s%1").arg(i), keys[i].salcno);
-        p.insert(QStringLiteral("k%1").arg(i), keys[i].pkno);
-        p.insert(QStringLiteral("c%1").arg(i), keys[i].cono);
-    }
-    auto q = st.exec(parts.join(QStringLiteral(" UNION ALL ")), p);
+        rows.params.insert(QStringLiteral("t"), number);
+    for (const DrawKey& k : keys)
+        rows.add(k.salcno, k.pkno, k.cono);
+    const QString& sql = texts.text(stored ? BalanceKeyTexts::ReadStored : BalanceKeyTexts::Read, rows.count, [&] {
+        const QString use = stored ? QStringLiteral("(SELECT COALESCE(SUM(u.tradeqty), 0) FROM oi.coopitem u WHERE u.tradeno = :t"
+                                                    " AND u.salcno = r.salcno AND u.scpkno = r.pkno AND u.cono = r.cono)")
+                                   : QStringLiteral("0");
+        QStringList parts;
+        for (int i = 0; i < rows.count; ++i)
+            parts << QStringLiteral("SELECT %1, r.tradeqty, r.shipqty, r.ctmno, i.shipdate, %2 FROM oi.cositem2 r"
+                                    " LEFT JOIN oi.cositem i ON i.salcno = r.salcno AND i.pkno = r.pkno"
+                                    " WHERE r.salcno = :s%1 AND r.pkno = :k%1 AND r.cono = :c%1")
+                         .arg(i)
+                         .arg(use);
+        return parts.join(QStringLiteral(" UNION ALL "));
+    });
+    auto q = st.exec(sql, rows.params);
     if (!q)
         return q.status();
     while (q->next()) {
@@ -110,6 +152,26 @@ Result<QList<std::optional<BalanceRow>>> balanceRows(Store& st, const QList<Draw
     if (Status s = st.readStatus(*q); !s)
         return s;
     return out;
+}
+
+// The refusal of a line that draws a negative quantity of course `cono`.
+QString negativeDrawRefusal(const core::Globals& g, const QString& cono)
+{
+    return industryCaption(g, store::uiText(g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative")).arg(cono);
+}
+
+// The fields a line takes from the header: the customer, the date, the
+// salesperson and the first `staff` (1 or 10) service staff.
+const QStringList& stampedFields(int staff)
+{
+    auto make = [](int slots) {
+        QStringList out{QStringLiteral("ctmno"), QStringLiteral("datadate"), QStringLiteral("salesno"), QStringLiteral("ssalesno")};
+        for (int slot = 2; slot <= slots; ++slot)
+            out << QStringLiteral("ssalesno%1").arg(slot);
+        return out;
+    };
+    static const QStringList one = make(1), ten = make(10);
+    return staff == 1 ? one : ten;
 }
 
 QString bonusField(int slot) { return slot == 1 ? QStringLiteral("aprice") : QStringLiteral("aprice%1").arg(slot); }
@@ -147,7 +209,7 @@ store::DocumentKind courseServiceKind(const core::Globals& g)
 }
 
 CourseService::CourseService(core::Globals& g, store::DataSession& session)
-    : m_g(g), m_session(session), m_sale(g, trade::saleStockFrom(g, kMaterialStock))
+    : m_g(g), m_session(session), m_sale(g, trade::saleStockFrom(g, kMaterialStock)), m_keyTexts(std::make_unique<BalanceKeyTexts>())
 {
     store::DocumentKind k = courseServiceKind(g);
     k.effects = [this](Store& st, const QString& number, int direction) { return effects(st, number, direction); };
@@ -353,16 +415,19 @@ QString CourseService::refusalOf(const QString& salcno, int pkno, const QString&
                                  const QDate& expiry, const QDate& date) const
 {
     const bool english = m_g.english();
-    const QString which = industryCaption(m_g, store::uiText(english, "訂單 %1 序 %2 療程 %3", "Order %1 line %2 course %3")).arg(salcno).arg(pkno).arg(cono);
+    // The row's name is made only for a refusal: most draws are allowed.
+    auto which = [&] {
+        return industryCaption(m_g, store::uiText(english, "訂單 %1 序 %2 療程 %3", "Order %1 line %2 course %3")).arg(salcno).arg(pkno).arg(cono);
+    };
     if (quantity < Decimal(0))
-        return store::uiText(english, "X %1 本次數量不可為負數", "X %1: the quantity cannot be negative").arg(which);
+        return store::uiText(english, "X %1 本次數量不可為負數", "X %1: the quantity cannot be negative").arg(which());
     if (owner != ctmno)
-        return industryCaption(m_g, store::uiText(english, "X %1 不是此客戶的療程", "X %1 belongs to another customer")).arg(which);
+        return industryCaption(m_g, store::uiText(english, "X %1 不是此客戶的療程", "X %1 belongs to another customer")).arg(which());
     if (quantity > before && expiry.isValid() && date.isValid() && expiry < date)
-        return store::uiText(english, "X %1 已於 %2 到期", "X %1 expired on %2").arg(which, expiry.toString(QStringLiteral("yyyy/MM/dd")));
+        return store::uiText(english, "X %1 已於 %2 到期", "X %1 expired on %2").arg(which(), expiry.toString(QStringLiteral("yyyy/MM/dd")));
     const Decimal left = bought - used + before;
     if (quantity > before && quantity > left)
-        return store::uiText(english, "X %1 只剩 %2", "X %1 has only %2 left").arg(which, left.toString());
+        return store::uiText(english, "X %1 只剩 %2", "X %1 has only %2 left").arg(which(), left.toString());
     return QString();
 }
 
@@ -413,14 +478,14 @@ Result<QString> CourseService::firstDrawRefusal(const QList<int>& rows)
     for (qsizetype k : wanted)
         read.append(keys[k]);
     const bool stored = header().state() != RowState::Appended;
-    auto found = balanceRows(m_session.store(), read, stored ? textOf(header().oldValue(QStringLiteral("tradeno"))) : QString(), stored);
+    auto found = balanceRows(m_session.store(), *m_keyTexts, read, stored ? textOf(header().oldValue(QStringLiteral("tradeno"))) : QString(), stored);
     if (!found)
         return found.status();
     const QString ctmno = textOf(header().value(QStringLiteral("ctmno")));
     const QDate date = header().value(QStringLiteral("datadate")).toDate();
     for (const Line& line : weighed) {
         if (line.quantity < Decimal(0) && !line.cono.isEmpty())
-            return industryCaption(m_g, store::uiText(m_g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative")).arg(line.cono);
+            return negativeDrawRefusal(m_g, line.cono);
         if (line.key < 0)
             continue;
         const std::optional<BalanceRow>& b = (*found)[wanted.indexOf(line.key)];
@@ -695,9 +760,7 @@ Status CourseService::stampLines()
                 if (Status s = c->deleteCurrent(); !s)
                     return s;
             }
-        QStringList stamped{QStringLiteral("ctmno"), QStringLiteral("datadate"), QStringLiteral("salesno"), QStringLiteral("ssalesno")};
-        for (int slot = 2; slot <= staff; ++slot)
-            stamped << QStringLiteral("ssalesno%1").arg(slot);
+        const QStringList& stamped = stampedFields(staff);
         // The header's values and the columns looked up once for every line.
         QList<std::pair<int, QVariant>> fromHeader;
         for (const QString& f : stamped) {
@@ -743,15 +806,21 @@ Status CourseService::stampLines()
     return recomputeTotals();
 }
 
+// Before the save takes its locks: no line draws a negative quantity. What
+// each line may draw from its balance row is weighed inside the save,
+// against the rows as the save holds them (apply), so they are read once.
 Status CourseService::checkDraws()
 {
-    QList<int> rows;
-    for (int r = 1; r <= lines().reccount(); ++r)
-        rows.append(r);
-    auto refusal = firstDrawRefusal(rows);
-    if (!refusal)
-        return refusal.status();
-    return refusal->isEmpty() ? Status::ok() : Status::fail(*refusal);
+    Cursor& l = lines();
+    const int conoAt = l.fieldIndex(QStringLiteral("cono")), quantityAt = l.fieldIndex(QStringLiteral("tradeqty"));
+    for (int r = 0; r < l.reccount(); ++r) {
+        if (l.state(r) == RowState::Deleted)
+            continue;
+        const QString cono = codeOf(l.valueAt(r, conoAt));
+        if (!cono.isEmpty() && decimalOf(l.valueAt(r, quantityAt)) < Decimal(0))
+            return Status::fail(negativeDrawRefusal(m_g, cono));
+    }
+    return Status::ok();
 }
 
 Result<QString> CourseService::save()
@@ -791,35 +860,39 @@ Status CourseService::giveBack(Store& st, const QString& number)
     if (!used)
         return used.status();
     // Every row given back in one statement, each by what the record drew on it.
-    RowsByKey back;
+    RowsByKey back{*m_keyTexts};
     while (used->next()) {
         const QString salcno = codeOf(used->value(0)), cono = codeOf(used->value(2));
         const int pkno = wholeOf(used->value(1));
         const Decimal quantity = decimalOf(used->value(3));
         m_before.insert(rowKey(salcno, pkno, cono), quantity);
         const int i = back.add(salcno, pkno, cono);
-        back.params.insert(QStringLiteral("q%1").arg(i), dec(quantity));
+        back.bind(BalanceKeyTexts::Q, i, dec(quantity));
     }
     if (Status s = st.readStatus(*used); !s)
         return s;
-    if (back.count > 0)
-        if (Status s = st.run(QStringLiteral("UPDATE oi.cositem2 SET shipqty = %1 WHERE %2")
-                                  .arg(back.each(QStringLiteral("shipqty - :q%1"), QStringLiteral("shipqty")), back.any()),
-                              back.params);
-            !s)
+    if (back.count > 0) {
+        const QString& sql = m_keyTexts->text(BalanceKeyTexts::GiveBack, back.count, [&] {
+            return QStringLiteral("UPDATE oi.cositem2 SET shipqty = %1 WHERE %2")
+                .arg(back.each(QStringLiteral("shipqty - :q%1"), QStringLiteral("shipqty")), back.any());
+        });
+        if (Status s = st.run(sql, back.params); !s)
             return s;
-    auto linked = st.scalar(QStringLiteral("SELECT o.tradeno FROM oi.cooutp h JOIN st.outp o ON o.tradeno = h.otradeno WHERE h.tradeno = :n"), n);
+    }
+    // The linked document with its voucher, in one read.
+    auto linked = st.exec(QStringLiteral("SELECT o.tradeno, o.accno FROM oi.cooutp h JOIN st.outp o ON o.tradeno = h.otradeno WHERE h.tradeno = :n"), n);
     if (!linked)
         return linked.status();
-    const QString tradeno = linked->isNull() ? QString() : textOf(*linked);
+    const bool isLinked = linked->next();
+    if (Status s = st.readStatus(*linked); !s)
+        return s;
+    const QString tradeno = isLinked ? textOf(linked->value(0)) : QString();
+    const QString accno = isLinked ? textOf(linked->value(1)) : QString();
     if (tradeno.isEmpty())
         return Status::ok();
     if (Status s = guardDocument(st, tradeno, m_removing); !s)
         return s;
-    auto accno = st.scalar(QStringLiteral("SELECT accno FROM st.outp WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}});
-    if (!accno)
-        return accno.status();
-    if (!textOf(*accno).isEmpty()) {
+    if (!accno.isEmpty()) {
         // A posted document stays as posted; the save is refused below if it would change.
         m_posted = tradeno;
         return Status::ok();
@@ -842,14 +915,20 @@ Status CourseService::guardDocument(Store& st, const QString& tradeno, bool dele
 Status CourseService::apply(Store& st, const QString& number)
 {
     const QVariantMap n{{QStringLiteral("n"), number}};
-    auto head = st.exec(QStringLiteral("SELECT ctmno, datadate, otradeno FROM oi.cooutp WHERE tradeno = :n"), n);
+    // The header with the counts the document's rebuild asks for, in one
+    // read: the draws below write neither the lines nor the document.
+    auto head = st.exec(QStringLiteral("SELECT h.ctmno, h.datadate, h.otradeno,"
+                                       " (SELECT COUNT(*) FROM oi.coopitem WHERE tradeno = :n) + (SELECT COUNT(*) FROM oi.coopitemg WHERE tradeno = :n),"
+                                       " (SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.otradeno) FROM oi.cooutp h WHERE h.tradeno = :n"),
+                        n);
     if (!head)
         return head.status();
     if (!head->next())
-        return Status::ok();
+        return st.readStatus(*head);
     const QString ctmno = textOf(head->value(0));
     const QDate date = head->value(1).toDate();
     const QString linked = textOf(head->value(2));
+    const bool hasLines = head->value(3).toInt() > 0, stored = head->value(4).toInt() > 0;
     const bool datesKept = m_g.getmark(m360_nextdate, 1) != u"0";
     auto draws = st.exec(QStringLiteral("SELECT l.salcno, l.scpkno, l.cono, SUM(l.tradeqty), MAX(l.clsmark), MAX(l.nextdate), MIN(l.tradeqty),"
                                         " MIN(r.tradeqty), MIN(r.shipqty), MIN(r.ctmno), MIN(i.shipdate)"
@@ -878,7 +957,7 @@ Status CourseService::apply(Store& st, const QString& number)
                      decimalOf(draws->value(8)), textOf(draws->value(9)), draws->value(10).toDate()});
     // Each draw weighed, then all made in one statement whose condition is
     // each row's own, so a station drawing the same row meanwhile is seen.
-    RowsByKey drawing;
+    RowsByKey drawing{*m_keyTexts};
     for (const Draw& d : list) {
         const Decimal before = m_before.value(rowKey(d.salcno, d.pkno, d.cono), Decimal(0));
         // The stored use was given back already: what is left now counts it.
@@ -887,21 +966,23 @@ Status CourseService::apply(Store& st, const QString& number)
         if (!refusal.isEmpty())
             return Status::fail(refusal);
         const int i = drawing.add(d.salcno, d.pkno, d.cono);
-        drawing.params.insert(QStringLiteral("q%1").arg(i), dec(d.quantity));
-        drawing.params.insert(QStringLiteral("m%1").arg(i), d.closed);
-        drawing.params.insert(QStringLiteral("free%1").arg(i), d.quantity <= before ? 1 : 0);
+        drawing.bind(BalanceKeyTexts::Q, i, dec(d.quantity));
+        drawing.bind(BalanceKeyTexts::M, i, d.closed);
+        drawing.bind(BalanceKeyTexts::Free, i, d.quantity <= before ? 1 : 0);
         if (!datesKept)
-            drawing.params.insert(QStringLiteral("nd%1").arg(i), d.next.isValid() ? QVariant(d.next) : QVariant(QMetaType::fromType<QDate>()));
+            drawing.bind(BalanceKeyTexts::Nd, i, d.next.isValid() ? QVariant(d.next) : QVariant(QMetaType::fromType<QDate>()));
     }
     if (drawing.count > 0) {
         drawing.params.insert(QStringLiteral("d"), date);
-        const QString next = datesKept ? QString() : QStringLiteral(", nextdate = ") + drawing.each(QStringLiteral(":nd%1"), QStringLiteral("nextdate"));
-        auto hit = st.exec(QStringLiteral("UPDATE oi.cositem2 SET shipqty = %1, lastdate = :d, clsmark = %2%3 WHERE %4 RETURNING %5")
-                               .arg(drawing.each(QStringLiteral("shipqty + :q%1"), QStringLiteral("shipqty")),
-                                    drawing.each(QStringLiteral(":m%1"), QStringLiteral("clsmark")), next,
-                                    drawing.any(QStringLiteral(" AND (:free%1 = 1 OR tradeqty - shipqty >= :q%1)")),
-                                    drawing.each(QStringLiteral("%1"), QStringLiteral("-1"))),
-                           drawing.params);
+        const QString& sql = m_keyTexts->text(datesKept ? BalanceKeyTexts::Draw : BalanceKeyTexts::DrawDated, drawing.count, [&] {
+            const QString next = datesKept ? QString() : QStringLiteral(", nextdate = ") + drawing.each(QStringLiteral(":nd%1"), QStringLiteral("nextdate"));
+            return QStringLiteral("UPDATE oi.cositem2 SET shipqty = %1, lastdate = :d, clsmark = %2%3 WHERE %4 RETURNING %5")
+                .arg(drawing.each(QStringLiteral("shipqty + :q%1"), QStringLiteral("shipqty")),
+                     drawing.each(QStringLiteral(":m%1"), QStringLiteral("clsmark")), next,
+                     drawing.any(QStringLiteral(" AND (:free%1 = 1 OR tradeqty - shipqty >= :q%1)")),
+                     drawing.each(QStringLiteral("%1"), QStringLiteral("-1")));
+        });
+        auto hit = st.exec(sql, drawing.params);
         if (!hit)
             return hit.status();
         QSet<int> drawn;
@@ -923,13 +1004,6 @@ Status CourseService::apply(Store& st, const QString& number)
     }
     if (linked.isEmpty())
         return Status::ok();
-    auto counts = st.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM oi.coopitem WHERE tradeno = :n) + (SELECT COUNT(*) FROM oi.coopitemg WHERE tradeno = :n),"
-                                         " (SELECT COUNT(*) FROM st.outp WHERE tradeno = :t)"),
-                          {{QStringLiteral("n"), number}, {QStringLiteral("t"), linked}});
-    if (!counts)
-        return counts.status();
-    counts->next();
-    const bool hasLines = counts->value(0).toInt() > 0, stored = counts->value(1).toInt() > 0;
     if (!m_posted.isEmpty()) {
         auto differs = documentDiffers(st, number, linked);
         if (!differs)

@@ -62,6 +62,8 @@ inline constexpr core::NumberingKind kCourseServiceNumbering{
 // `coopitem_v` and materials `coopitemg_v`, numbered by kCourseServiceNumbering.
 store::DocumentKind courseServiceKind(const core::Globals& g);
 
+struct BalanceKeyTexts;
+
 class CourseService final : public store::DocumentEngine {
 public:
     CourseService(core::Globals& g, store::DataSession& session);
@@ -182,6 +184,7 @@ private:
     // its document is posted (then left as it stands, refused if it would change).
     QHash<QString, Decimal> m_before;
     QString m_posted;
+    std::unique_ptr<BalanceKeyTexts> m_keyTexts;
 };
 
 } // namespace vn::courses

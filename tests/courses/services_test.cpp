@@ -227,6 +227,34 @@ TEST_P(CourseServiceTest, NextDatesFollowTheSetting)
     expectLedgerSound();
 }
 
+// One service saving time after time under a setting changed between
+// its saves: each draw writes the next date as the setting says then.
+TEST_P(CourseServiceTest, NextDatesFollowTheSettingFromSaveToSave)
+{
+    ASSERT_TRUE(store().run("UPDATE oi.cositem2 SET nextdate = :d", {{"d", QDate(2026, 5, 1)}}));
+    struct Case {
+        const char* kept;
+        QDate typed, stored;
+    };
+    for (const Case& c : {Case{"1", QDate(2026, 6, 1), QDate(2026, 5, 1)}, Case{"0", QDate(2026, 7, 1), QDate(2026, 7, 1)},
+                          Case{"1", QDate(2026, 8, 1), QDate(2026, 7, 1)}, Case{"0", QDate(2026, 9, 1), QDate(2026, 9, 1)}}) {
+        SCOPED_TRACE(c.typed.toString(Qt::ISODate).toStdString());
+        g().setmark({}, courses::m360_nextdate, c.kept);
+        ASSERT_TRUE(svc->startNew());
+        auto taken = svc->customerLeft("K1");
+        ASSERT_TRUE(taken && taken->accepted);
+        ASSERT_TRUE(svc->header().setValue("stno", "W1"));
+        typeDraw(1, {"O1", "C1", Decimal(1)});
+        ASSERT_TRUE(svc->lines().go(1));
+        ASSERT_TRUE(svc->lines().setValue("nextdate", c.typed));
+        auto saved = svc->save();
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        EXPECT_EQ(store().scalar("SELECT nextdate FROM oi.cositem2 WHERE salcno = :s", {{"s", orders["O1"]}})->toDate(), c.stored);
+    }
+    EXPECT_EQ(used("O1"), Decimal(4));
+    expectLedgerSound();
+}
+
 TEST_P(CourseServiceTest, DrawsBeyondWhatRemainsOrMayBeUsedAreRefused)
 {
     ASSERT_TRUE(store().run("UPDATE oi.cositem SET shipdate = :d WHERE salcno = :s", {{"d", QDate(2026, 12, 31)}, {"s", orders["O1"]}}));
