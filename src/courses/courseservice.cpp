@@ -154,12 +154,6 @@ Result<QList<std::optional<BalanceRow>>> balanceRows(Store& st, BalanceKeyTexts&
     return out;
 }
 
-// The refusal of a line that draws a negative quantity of course `cono`.
-QString negativeDrawRefusal(const core::Globals& g, const QString& cono)
-{
-    return industryCaption(g, store::uiText(g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative")).arg(cono);
-}
-
 // The fields a line takes from the header: the customer, the date, the
 // salesperson and the first `staff` (1 or 10) service staff.
 const QStringList& stampedFields(int staff)
@@ -485,7 +479,7 @@ Result<QString> CourseService::firstDrawRefusal(const QList<int>& rows)
     const QDate date = header().value(QStringLiteral("datadate")).toDate();
     for (const Line& line : weighed) {
         if (line.quantity < Decimal(0) && !line.cono.isEmpty())
-            return negativeDrawRefusal(m_g, line.cono);
+            return industryCaption(m_g, store::uiText(m_g.english(), "X 療程 %1 本次數量不可為負數", "X Course %1: the quantity cannot be negative")).arg(line.cono);
         if (line.key < 0)
             continue;
         const std::optional<BalanceRow>& b = (*found)[wanted.indexOf(line.key)];
@@ -806,21 +800,15 @@ Status CourseService::stampLines()
     return recomputeTotals();
 }
 
-// Before the save takes its locks: no line draws a negative quantity. What
-// each line may draw from its balance row is weighed inside the save,
-// against the rows as the save holds them (apply), so they are read once.
 Status CourseService::checkDraws()
 {
-    Cursor& l = lines();
-    const int conoAt = l.fieldIndex(QStringLiteral("cono")), quantityAt = l.fieldIndex(QStringLiteral("tradeqty"));
-    for (int r = 0; r < l.reccount(); ++r) {
-        if (l.state(r) == RowState::Deleted)
-            continue;
-        const QString cono = codeOf(l.valueAt(r, conoAt));
-        if (!cono.isEmpty() && decimalOf(l.valueAt(r, quantityAt)) < Decimal(0))
-            return Status::fail(negativeDrawRefusal(m_g, cono));
-    }
-    return Status::ok();
+    QList<int> rows;
+    for (int r = 1; r <= lines().reccount(); ++r)
+        rows.append(r);
+    auto refusal = firstDrawRefusal(rows);
+    if (!refusal)
+        return refusal.status();
+    return refusal->isEmpty() ? Status::ok() : Status::fail(*refusal);
 }
 
 Result<QString> CourseService::save()
