@@ -344,22 +344,15 @@ QString withoutBlanking(const QString& expression)
 {
     static const QRegularExpression blanked(QStringLiteral(R"re(^COALESCE\((\w+\.\w+), ''\)$)re"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression cut(QStringLiteral(R"re(^substr\(COALESCE\((\w+\.\w+), ''\), 1, (\d+)\)$)re"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = cut.match(expression.trimmed()); m.hasMatch())
-        return QStringLiteral("substr(%1, 1, %2)").arg(m.captured(1), m.captured(2));
     const QRegularExpressionMatch m = blanked.match(expression.trimmed());
     return m.hasMatch() ? m.captured(1) : expression;
 }
 
 // The column of the join alias that a partner's expression (as
-// withoutBlanking gives it) reads: "p.column" itself, or the opening of a
-// text, "substr(p.column, 1, n)"; empty for any other expression.
+// withoutBlanking gives it) reads: "p.column" itself; empty for any other
+// expression.
 QString partnerColumnOf(const QString& expression, const QString& alias)
 {
-    static const QRegularExpression cut(QStringLiteral(R"re(^substr\((\w+)\.(\w+), 1, \d+\)$)re"));
-    if (const QRegularExpressionMatch m = cut.match(expression); m.hasMatch())
-        return m.captured(1) == alias ? m.captured(2) : QString();
     const QString prefix = alias + u'.';
     if (!expression.startsWith(prefix) || !store::Dialect::isIdentifier(expression.mid(prefix.size())))
         return {};
@@ -629,21 +622,14 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                                     [&p](const store::ViewDef::PartnerRows& r) { return r.table == p.table && r.keyColumn == p.key.toLower(); }))
                     if (const QString linked = p.linkedCount(base, set.baseAlias()); !linked.isEmpty())
                         out.partnerRows.append({p.table, p.key.toLower(), linked});
-            // A text or date that is one column of one partner, or a text's
-            // opening of it (either blanked where no partner is): the rows
-            // past a non-empty key are the rows with that partner, read in
-            // the order of the partner's index on the column (or on the
-            // opening).
-            QString partnerColumn = withoutBlanking(j.expression);
+            // A text or date that is one column of one partner (blanked
+            // where no partner is): the rows past a non-empty key are the
+            // rows with that partner, read in the order of the partner's
+            // index on the column.
+            const QString partnerColumn = withoutBlanking(j.expression);
             if (count != 1 || partnerColumnOf(partnerColumn, only->alias).isEmpty())
                 continue;
-            // A text's opening (a memo field) is ordered in the store's Big5
-            // order, as the field's twin is, so an index on the same
-            // expression serves it.
-            const bool opening = !partnerColumn.startsWith(only->alias + u'.');
-            if (opening && (j.type == store::FieldType::C || j.type == store::FieldType::M))
-                partnerColumn = QStringLiteral("(%1) COLLATE %2").arg(partnerColumn, store::Dialect::collationName());
-            else if (opening || (j.type != store::FieldType::C && j.type != store::FieldType::D))
+            if (j.type != store::FieldType::C && j.type != store::FieldType::D)
                 continue;
             const QString columns = QStringLiteral("%1, %2 AS %3, %2 AS %4")
                                         .arg(ownCols.join(QStringLiteral(", ")), partnerColumn, store::Dialect::quoted(j.name),
