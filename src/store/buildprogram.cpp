@@ -116,7 +116,16 @@ Status keepColumns(Store& store, const TableDef& table)
     for (const QString& sql : store.dialect().keepingSql(table))
         if (Status s = store.run(sql); !s)
             return s;
-    // Every row's values in one statement, each read through the partner's key.
+    // Every row's values in one statement, each read through the partner's
+    // index on its key: the partners' statistics first, so that a table
+    // just filled is not taken for a small one and read along another index
+    // (the server's smallest-value shortcut along the name's) for every row.
+    QStringList partners;
+    for (const KeptColumn& k : table.kept)
+        if (const QString p = table.database + u'.' + k.partner; !partners.contains(p))
+            partners.append(p);
+    if (Status s = store.gatherStatistics(partners); !s)
+        return s;
     QStringList set;
     for (const KeptColumn& k : table.kept)
         set.append(Dialect::quoted(k.name) + QStringLiteral(" = ")
