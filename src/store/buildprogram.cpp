@@ -129,7 +129,7 @@ Status keepColumns(Store& store, const TableDef& table)
     QStringList set;
     for (const KeptColumn& k : table.kept)
         set.append(Dialect::quoted(k.name) + QStringLiteral(" = ")
-                   + Dialect::keptValueSql(k, Dialect::quoted(table.database) + u'.' + Dialect::quoted(k.partner),
+                   + store.dialect().keptValueSql(k, Dialect::quoted(table.database) + u'.' + Dialect::quoted(k.partner),
                                            QStringLiteral("vn_t.") + Dialect::quoted(k.ownKey)));
     return store.run(QStringLiteral("UPDATE %1 AS vn_t SET %2").arg(table.quotedName(), set.join(QStringLiteral(", "))));
 }

@@ -65,11 +65,11 @@ QList<KeptGroup> keptGroups(const TableDef& t)
 }
 
 // "c1 = value1, c2 = value2" of the kept columns, for a row whose own key is `key`.
-QString keptAssignments(const QList<KeptColumn>& columns, const QString& partner, const QString& key, const QString& target = {})
+QString keptAssignments(const Dialect& d, const QList<KeptColumn>& columns, const QString& partner, const QString& key)
 {
     QStringList out;
     for (const KeptColumn& k : columns)
-        out.append(target + Dialect::quoted(k.name) + QStringLiteral(" = ") + Dialect::keptValueSql(k, partner, key));
+        out.append(Dialect::quoted(k.name) + QStringLiteral(" = ") + d.keptValueSql(k, partner, key));
     return out.join(QStringLiteral(", "));
 }
 
@@ -201,7 +201,7 @@ public:
         }
         QStringList own;
         for (const KeptGroup& g : keptGroups(t))
-            own.append(keptAssignments(g.columns, quoted(g.partner), QStringLiteral("new.") + quoted(g.ownKey)));
+            own.append(keptAssignments(*this, g.columns, quoted(g.partner), QStringLiteral("new.") + quoted(g.ownKey)));
         const QString ownSet = QStringLiteral("UPDATE %1 SET %2 WHERE _rid = new._rid;").arg(table, own.join(QStringLiteral(", ")));
         sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END").arg(file, quoted(names[0]), table, ownSet));
         sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 WHEN %5 BEGIN %6 END")
@@ -212,7 +212,7 @@ public:
             const QString key = quoted(g.partnerKey);
             auto setFor = [&](const QString& row) {
                 return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4.%5;")
-                    .arg(table, keptAssignments(g.columns, partner, row + u'.' + key), quoted(g.ownKey), row, key);
+                    .arg(table, keptAssignments(*this, g.columns, partner, row + u'.' + key), quoted(g.ownKey), row, key);
             };
             QStringList columns, changed;
             for (const QString& c : keptPartnerColumns(g)) {
@@ -223,7 +223,7 @@ public:
             sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER DELETE ON %3 BEGIN %4 END").arg(file, quoted(names[at++]), partner, setFor(QStringLiteral("old"))));
             // The new key's rows only when the key itself changed.
             const QString newRows = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = new.%4 AND old.%4 IS NOT new.%4;")
-                                        .arg(table, keptAssignments(g.columns, partner, QStringLiteral("new.") + key), quoted(g.ownKey), key);
+                                        .arg(table, keptAssignments(*this, g.columns, partner, QStringLiteral("new.") + key), quoted(g.ownKey), key);
             sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 WHEN %5 BEGIN %6 %7 END")
                            .arg(file, quoted(names[at++]), columns.join(QStringLiteral(", ")), partner, changed.join(QStringLiteral(" OR ")),
                                 setFor(QStringLiteral("old")), newRows));
@@ -368,6 +368,16 @@ public:
         return QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
                               "WHERE n.nspname = :db AND NOT t.tgisinternal ORDER BY t.tgname COLLATE \"C\"");
     }
+    // The partner's rows of the key are read apart (OFFSET 0 keeps them a
+    // query of their own) before their smallest is taken: the planner would
+    // otherwise read the smallest along an index on the column, looking for
+    // the key, whenever it holds no statistics of a table just filled.
+    QString keptValueSql(const KeptColumn& k, const QString& partner, const QString& key) const override
+    {
+        const QString smallest = QStringLiteral("COALESCE((SELECT min(vn_q.v) FROM (SELECT vn_p.%1 AS v FROM %2 vn_p WHERE vn_p.%3 = %4 OFFSET 0) vn_q), '')")
+                                     .arg(quoted(k.partnerColumn), partner, quoted(k.partnerKey), key);
+        return k.length > 0 ? QStringLiteral("substr(%1, 1, %2)").arg(smallest).arg(k.length) : smallest;
+    }
     QStringList keepingTriggers(const TableDef& t) const override
     {
         if (t.kept.isEmpty())
@@ -411,7 +421,7 @@ public:
             const QString key = quoted(g.partnerKey);
             auto setFor = [&](const QString& row) {
                 return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4.%5;")
-                    .arg(table, keptAssignments(g.columns, partner, row + u'.' + key), quoted(g.ownKey), row, key);
+                    .arg(table, keptAssignments(*this, g.columns, partner, row + u'.' + key), quoted(g.ownKey), row, key);
             };
             QStringList columns, changed;
             for (const QString& c : keptPartnerColumns(g)) {
@@ -513,7 +523,7 @@ std::unique_ptr<Dialect> Dialect::make(Engine engine)
     return std::make_unique<SqliteDialect>();
 }
 
-QString Dialect::keptValueSql(const KeptColumn& k, const QString& partner, const QString& key)
+QString Dialect::keptValueSql(const KeptColumn& k, const QString& partner, const QString& key) const
 {
     const QString smallest = QStringLiteral("COALESCE((SELECT min(vn_p.%1) FROM %2 vn_p WHERE vn_p.%3 = %4), '')")
                                  .arg(quoted(k.partnerColumn), partner, quoted(k.partnerKey), key);

@@ -51,8 +51,9 @@ public:
     // Their names, as listDatabaseTriggersSql lists them.
     virtual QStringList keepingTriggers(const TableDef& table) const = 0;
     // The value kept in `column` for a row whose own key is `key`, its
-    // partner table named in SQL as `partner`.
-    static QString keptValueSql(const KeptColumn& column, const QString& partner, const QString& key);
+    // partner table named in SQL as `partner`, read by the partner's index
+    // on its key whatever the statistics say.
+    virtual QString keptValueSql(const KeptColumn& column, const QString& partner, const QString& key) const;
 
     // Transactions. A write transaction holds each database it touches from
     // its first statement there (SQLite: see Store), so a counter read inside
