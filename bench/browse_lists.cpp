@@ -661,14 +661,15 @@ const DerivedFind kDerivedFinds[] = {
      "cr.wkmsg wkmsg LEFT JOIN st.sales sales ON sales.salesno = wkmsg.salesno", "(wkmsg.salesno) COLLATE big5", "E125",
      "INSERT INTO cr.wkmsg (tradeno, tradedate, salesno, wksub) VALUES (:n, '2021-06-01', 'E125', '待辦')", "cr.wkmsg", "tradeno"},
     // The packages by their course's name as shown and by its unit: the
-    // floor joins each package's one course directly.
+    // floor reads the page of packages along their index on the name or
+    // the unit each keeps.
     {"lookcobombrs", "套裝名稱", "療程500000",
-     "cobom._rid, cobom.bcono, substr(course.coname, 1, 99), course.unit, substr(cobom.rem, 1, 100)",
-     "oi.cobom cobom JOIN oi.course course ON course.cono = cobom.bcono", "(substr(course.coname, 1, 99)) COLLATE big5", "療程500000",
+     "cobom._rid, cobom.bcono, cobom._coname99, cobom._unit, substr(cobom.rem, 1, 100)",
+     "oi.cobom cobom", "cobom._coname99", "療程500000",
      "INSERT INTO oi.cobom (bcono, rem) VALUES (:n, '套裝')", "oi.cobom", "bcono"},
     {"lookcobombrs", "單位", "U5",
-     "cobom._rid, cobom.bcono, substr(course.coname, 1, 99), course.unit, substr(cobom.rem, 1, 100)",
-     "oi.cobom cobom JOIN oi.course course ON course.cono = cobom.bcono", "course.unit", "U5",
+     "cobom._rid, cobom.bcono, cobom._coname99, cobom._unit, substr(cobom.rem, 1, 100)",
+     "oi.cobom cobom", "cobom._unit", "U5",
      "INSERT INTO oi.cobom (bcono, rem) VALUES (:n, '套裝')", "oi.cobom", "bcono"},
     // The templates' four orders, their own columns.
     {"lookillsampbrs", "範例單號", "T1500000",

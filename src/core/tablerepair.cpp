@@ -1,8 +1,11 @@
 #include "core/tablerepair.h"
 
 #include "core/messages.h"
+#include "store/buildprogram.h"
 #include "store/salvage.h"
+#include "store/store.h"
 #include "store/texts.h"
+#include "store/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +60,19 @@ bool onServer(Globals& g)
     return true;
 }
 
+// The kept columns of the tables of `db` that a salvaged file lacks, made
+// and filled again in one transaction.
+store::Status keepColumnsOf(store::Store& st, const store::Catalog& catalog, const QString& db)
+{
+    store::Transaction tx(st);
+    if (!tx)
+        return tx.status();
+    for (const store::TableDef* t : catalog.tablesOf(db))
+        if (auto made = store::addKeptColumns(st, *t); !made)
+            return made.status();
+    return tx.commit();
+}
+
 } // namespace
 
 int UFIXDBF(Globals& g, const QString& file)
@@ -109,6 +125,10 @@ int FixTable(Globals& g, const store::Catalog& catalog, store::Store* open, cons
     if (open) {
         if (salvaged && salvaged->answer == 1)
             reattached = open->reattach(db);
+        // The file is built anew from its tables' fields: the columns the
+        // store keeps from other rows are made and filled again with it.
+        if (salvaged && salvaged->answer == 1 && reattached)
+            reattached = keepColumnsOf(*open, catalog, db);
         open->releaseExclusive(db);
     }
     if (!salvaged) {

@@ -521,17 +521,13 @@ store::ViewDef courseBrowseSet(const store::Store& st)
 store::ViewDef packageBrowseSet(const store::Store&)
 {
     // The package's name and unit are the smallest of its courses' (as the
-    // other package lists show them), each read through the course row
-    // holding it, so the course table's indexes order the list by either.
+    // other package lists show them), kept on the package's row, so the
+    // packages' own indexes order the list by either.
     store::ViewBuilder b(QStringLiteral("oi"), QStringLiteral("cobombrs"), QStringLiteral("oi.cobom"));
-    b.from(QStringLiteral("oi.cobom cobom")
-           + framework::BrowseList::smallestPartnerJoin(QStringLiteral("oi.course"), QStringLiteral("cn"), QStringLiteral("cono"),
-                                                        QStringLiteral("cobom.bcono"), QStringLiteral("coname"))
-           + framework::BrowseList::smallestPartnerJoin(QStringLiteral("oi.course"), QStringLiteral("cu"), QStringLiteral("cono"),
-                                                        QStringLiteral("cobom.bcono"), QStringLiteral("unit")));
+    b.from(QStringLiteral("oi.cobom cobom"));
     b.field(QStringLiteral("bcono"), "C(20)", QStringLiteral("cobom.bcono"))
-        .field(QStringLiteral("coname"), "M", QStringLiteral("substr(COALESCE(cn.coname, ''), 1, 99)"))
-        .field(QStringLiteral("unit"), "C(4)", QStringLiteral("COALESCE(cu.unit, '')"))
+        .field(QStringLiteral("coname"), "M", QStringLiteral("cobom._coname99"))
+        .field(QStringLiteral("unit"), "C(4)", QStringLiteral("cobom._unit"))
         .field(QStringLiteral("rem"), "M", QStringLiteral("substr(cobom.rem, 1, 100)"));
     return b.orderBy(QStringLiteral("bcono")).tables(QStringLiteral("oi!cobom")).build();
 }

@@ -213,9 +213,6 @@ protected:
 struct PartnerJoin {
     QString alias, table, key, partnerKey;
     bool unique = false;    // the key is a candidate key of the partner table
-    // The partner's column whose smallest value picks the row of each key
-    // (BrowseList::smallestPartnerJoin); empty: the first stored row.
-    QString least;
     // The same join made as a join of tables: the partner table's first
     // row of each key, which a server joins whole instead of looking each
     // row's partner up alone.
@@ -229,12 +226,6 @@ struct PartnerJoin {
         // A key the partner's unique index holds once has no later rows to leave out.
         if (unique)
             return table;
-        // The row itself is passed over on the key's index alone, so a key
-        // held once costs no second read of the row.
-        if (!least.isEmpty())
-            return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid <> %2_1._rid "
-                                  "AND (%2_2.%4 < %2_1.%4 OR (%2_2.%4 = %2_1.%4 AND %2_2._rid < %2_1._rid))))")
-                .arg(table, alias, key, least);
         return QStringLiteral("(SELECT * FROM %1 %2_1 WHERE NOT EXISTS (SELECT 1 FROM %1 %2_2 WHERE %2_2.%3 = %2_1.%3 AND %2_2._rid < %2_1._rid))")
             .arg(table, alias, key);
     }
@@ -353,22 +344,15 @@ QString withoutBlanking(const QString& expression)
 {
     static const QRegularExpression blanked(QStringLiteral(R"re(^COALESCE\((\w+\.\w+), ''\)$)re"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression cut(QStringLiteral(R"re(^substr\(COALESCE\((\w+\.\w+), ''\), 1, (\d+)\)$)re"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = cut.match(expression.trimmed()); m.hasMatch())
-        return QStringLiteral("substr(%1, 1, %2)").arg(m.captured(1), m.captured(2));
     const QRegularExpressionMatch m = blanked.match(expression.trimmed());
     return m.hasMatch() ? m.captured(1) : expression;
 }
 
 // The column of the join alias that a partner's expression (as
-// withoutBlanking gives it) reads: "p.column" itself, or the opening of a
-// text, "substr(p.column, 1, n)"; empty for any other expression.
+// withoutBlanking gives it) reads: "p.column" itself; empty for any other
+// expression.
 QString partnerColumnOf(const QString& expression, const QString& alias)
 {
-    static const QRegularExpression cut(QStringLiteral(R"re(^substr\((\w+)\.(\w+), 1, \d+\)$)re"));
-    if (const QRegularExpressionMatch m = cut.match(expression); m.hasMatch())
-        return m.captured(1) == alias ? m.captured(2) : QString();
     const QString prefix = alias + u'.';
     if (!expression.startsWith(prefix) || !store::Dialect::isIdentifier(expression.mid(prefix.size())))
         return {};
@@ -395,14 +379,7 @@ std::optional<QList<PartnerJoin>> partnerJoins(const store::ViewDef& set)
     static const QRegularExpression join(QStringLiteral(
         R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT min\(\2_1\._rid\) FROM \1 \2_1 WHERE \2_1\.(\w+) = (.*?)\)(?= LEFT JOIN |$))"));
     static const QRegularExpression uniqueJoin(QStringLiteral(R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\.(?!_rid )(\w+) = (.*?)(?= LEFT JOIN |$))"));
-    static const QRegularExpression smallestJoin(QStringLiteral(
-        R"(^ LEFT JOIN ([\w.]+) (\w+) ON \2\._rid = \(SELECT \2_1\._rid FROM \1 \2_1 WHERE \2_1\.(\w+) = (.*?) ORDER BY \2_1\.(\w+), \2_1\._rid LIMIT 1\)(?= LEFT JOIN |$))"));
     while (!rest.isEmpty()) {
-        if (const QRegularExpressionMatch m = smallestJoin.match(rest); m.hasMatch()) {
-            joins.append({m.captured(2), m.captured(1), m.captured(3), m.captured(4), false, m.captured(5)});
-            rest = rest.mid(m.capturedLength());
-            continue;
-        }
         QRegularExpressionMatch m = join.match(rest);
         const bool unique = !m.hasMatch();
         if (unique)
@@ -630,8 +607,6 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
             for (const PartnerJoin& p : *joins)
                 if (namesAlias(j.expression, p.alias)) {
                     depends << p.table << p.table + u'.' + p.key.toLower();
-                    if (!p.least.isEmpty())
-                        depends << p.table + u'.' + p.least.toLower();
                     for (const QString& c : columnsOf(j.expression, p.alias))
                         depends << p.table + u'.' + c;
                     for (const QString& c : columnsOf(p.partnerKey, set.baseAlias()))
@@ -647,21 +622,14 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                                     [&p](const store::ViewDef::PartnerRows& r) { return r.table == p.table && r.keyColumn == p.key.toLower(); }))
                     if (const QString linked = p.linkedCount(base, set.baseAlias()); !linked.isEmpty())
                         out.partnerRows.append({p.table, p.key.toLower(), linked});
-            // A text or date that is one column of one partner, or a text's
-            // opening of it (either blanked where no partner is): the rows
-            // past a non-empty key are the rows with that partner, read in
-            // the order of the partner's index on the column (or on the
-            // opening).
-            QString partnerColumn = withoutBlanking(j.expression);
+            // A text or date that is one column of one partner (blanked
+            // where no partner is): the rows past a non-empty key are the
+            // rows with that partner, read in the order of the partner's
+            // index on the column.
+            const QString partnerColumn = withoutBlanking(j.expression);
             if (count != 1 || partnerColumnOf(partnerColumn, only->alias).isEmpty())
                 continue;
-            // A text's opening (a memo field) is ordered in the store's Big5
-            // order, as the field's twin is, so an index on the same
-            // expression serves it.
-            const bool opening = !partnerColumn.startsWith(only->alias + u'.');
-            if (opening && (j.type == store::FieldType::C || j.type == store::FieldType::M))
-                partnerColumn = QStringLiteral("(%1) COLLATE %2").arg(partnerColumn, store::Dialect::collationName());
-            else if (opening || (j.type != store::FieldType::C && j.type != store::FieldType::D))
+            if (j.type != store::FieldType::C && j.type != store::FieldType::D)
                 continue;
             const QString columns = QStringLiteral("%1, %2 AS %3, %2 AS %4")
                                         .arg(ownCols.join(QStringLiteral(", ")), partnerColumn, store::Dialect::quoted(j.name),
@@ -697,13 +665,6 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
         f.updateName.clear();
     }
     return out;
-}
-
-QString BrowseList::smallestPartnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey,
-                                        const QString& least)
-{
-    return QStringLiteral(" LEFT JOIN %1 %2 ON %2._rid = (SELECT %2_1._rid FROM %1 %2_1 WHERE %2_1.%3 = %4 ORDER BY %2_1.%5, %2_1._rid LIMIT 1)")
-        .arg(table, alias, key, partnerKey, least);
 }
 
 QString BrowseList::partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey, bool uniqueKey)

@@ -176,12 +176,6 @@ public:
     // on the key alone.
     static QString partnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey,
                                bool uniqueKey = false);
-    // The same join on the partner row whose `least` column is the
-    // smallest among the rows of the key (the first stored of equal ones),
-    // so that `least` read through it is min(least) of the partner's rows
-    // of that key, and the partner's index on it serves an order by it.
-    static QString smallestPartnerJoin(const QString& table, const QString& alias, const QString& key, const QString& partnerKey,
-                                       const QString& least);
     // The field the list orders by for a sort field: its hidden twin when it has one.
     static QString orderFieldOf(const store::ViewDef& set, const QString& field);
 

@@ -59,11 +59,7 @@ TableDef MakeTable_COURSE()
         // The browse list orders and finds by each of these.
         .tag("vx_coname", {"coname"})
         .tag("vx_datadate", {"datadate"})
-        .tag("vx_enddate", {"enddate"})
-        // The package browse list orders its packages by their course's
-        // name as it shows it (cut to 99 characters) and by its unit.
-        .tag("vx_coname99", {"(substr(coname, 1, 99)) COLLATE big5"})
-        .tag("vx_unit", {"unit"});
+        .tag("vx_enddate", {"enddate"});
 }
 
 TableDef MakeTable_COKIND()
@@ -80,12 +76,20 @@ TableDef MakeTable_COKIND()
 
 TableDef MakeTable_COBOM()
 {
+    // The package browse list orders the packages by their course's name
+    // as it shows it (the smallest of a code stored twice, cut to 99
+    // characters) and by its unit: both kept on the package's row, so an
+    // index of the packages gives either order with its ties by row.
     return TableBuilder("oi", "cobom")
         .i("imaxno")
         .c("bcono", 20)
         .d("datadate")
         .m("rem")
-        .tag("cobomn", {"bcono"});
+        .kept({.name = "_coname99", .width = 200, .ownKey = "bcono", .partner = "course", .partnerKey = "cono", .partnerColumn = "coname", .length = 99})
+        .kept({.name = "_unit", .width = 4, .ownKey = "bcono", .partner = "course", .partnerKey = "cono", .partnerColumn = "unit"})
+        .tag("cobomn", {"bcono"})
+        .tag("vx_coname99", {"_coname99", "_rid"})
+        .tag("vx_unit", {"_unit", "_rid"});
 }
 
 TableDef MakeTable_COBITEM()

@@ -183,6 +183,32 @@ store::Status addMissingIndexes(store::Store& store, const store::DisplayStatus&
     return store::Status::ok();
 }
 
+store::Status addKeptColumns(store::Store& store, const store::DisplayStatus& status)
+{
+    QList<const store::TableDef*> keeping;
+    for (const auto& def : definitions())
+        for (const QString& name : tableNamesOf(def))
+            if (const store::TableDef* t = store.catalog().table(def.name.toLower() + u'.' + name.toLower()); t && !t->kept.isEmpty())
+                keeping.append(t);
+    if (keeping.isEmpty())
+        return store::Status::ok();
+    store::Transaction tx(store);
+    if (!tx)
+        return tx.status();
+    bool added = false;
+    for (const store::TableDef* t : std::as_const(keeping)) {
+        auto made = store::addKeptColumns(store, *t);
+        if (!made)
+            return store::Status::fail(QStringLiteral("%1: %2").arg(t->qualifiedName(), made.message()));
+        if (*made && status)
+            status(store::uiText(store.english(), "更新資料表 %1...", "Updating table %1...").arg(t->name.toUpper()));
+        added = added || *made;
+    }
+    if (!added)
+        return store::Status::ok();
+    return tx.commit();
+}
+
 store::Status buildAll(store::Store& store, const store::DisplayStatus& status)
 {
     const DatabaseBuild builds[] = {

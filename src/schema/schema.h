@@ -31,6 +31,13 @@ store::Status buildAll(store::Store& store, const store::DisplayStatus& status);
 // none is missing. A failure leaves the databases as they were.
 store::Status addMissingIndexes(store::Store& store, const store::DisplayStatus& status);
 
+// The kept columns (store::TableDef::kept) of every table that a folder
+// made by an older program lacks, with their triggers and values, in one
+// transaction under the caller's hold of the folder, each table told on
+// the status line; before addMissingIndexes, whose indexes may read them.
+// A failure leaves the databases as they were.
+store::Status addKeptColumns(store::Store& store, const store::DisplayStatus& status);
+
 // The tables of each database that the data does not hold (all of them for
 // a database never built), by database; databases that hold every table are
 // not listed. A failure when a database's tables could not be read.

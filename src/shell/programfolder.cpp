@@ -203,12 +203,14 @@ store::Result<std::unique_ptr<store::Store>> openData(const QString& home, const
             unlock();
             return s;
         }
-    // A folder made by an older program gets the indexes added since.
+    // A folder made by an older program gets the kept columns and the
+    // indexes added since.
     if (*built == DataFolder::Existing)
-        if (Status s = schema::addMissingIndexes(*st, status); !s) {
-            unlock();
-            return s;
-        }
+        for (auto add : {schema::addKeptColumns, schema::addMissingIndexes})
+            if (Status s = add(*st, status); !s) {
+                unlock();
+                return s;
+            }
     unlock();
     return st;
 }

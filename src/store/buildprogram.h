@@ -35,6 +35,19 @@ Status createIndexes(Store& store, const DatabaseDef& def);
 // The indexes of one table, dropped before a bulk fill and built again
 // after it, both inside the fill's transaction.
 Status dropIndexes(Store& store, const TableDef& table);
+// The indexes of one table, then its kept columns' triggers and values (keepColumns).
 Status createIndexes(Store& store, const TableDef& table);
+
+// The kept columns of `table` (TableDef::kept): the triggers that keep
+// them made anew and every row's values set by one statement, inside the
+// caller's transaction. Nothing for a table without any. A build makes
+// them with the tables (after the fill, for a build filled at once).
+Status keepColumns(Store& store, const TableDef& table);
+// A table of a database an older program built: the kept columns it lacks
+// added, and their triggers and values made as keepColumns makes them,
+// inside the caller's transaction, when any column or trigger is missing.
+// Answers whether it was. Its triggers are looked for without attaching
+// an embedded file; only a table that lacks them is read further.
+Result<bool> addKeptColumns(Store& store, const TableDef& table);
 
 } // namespace vn::store

@@ -42,6 +42,57 @@ QString storedDateText(const QDate& date)
 // A plain name as an SQL text literal (only the program's own names reach it).
 QString literal(const QString& plainName) { return Dialect::isIdentifier(plainName) ? u'\'' + plainName + u'\'' : QStringLiteral("''"); }
 
+// The kept columns of a table that one partner gives, each group keyed
+// alike (own key, partner, partner's key), in the order first declared.
+struct KeptGroup {
+    QString ownKey, partner, partnerKey;
+    QList<KeptColumn> columns;
+};
+
+QList<KeptGroup> keptGroups(const TableDef& t)
+{
+    QList<KeptGroup> out;
+    for (const KeptColumn& k : t.kept) {
+        auto it = std::find_if(out.begin(), out.end(), [&k](const KeptGroup& g) {
+            return g.ownKey == k.ownKey && g.partner == k.partner && g.partnerKey == k.partnerKey;
+        });
+        if (it == out.end())
+            out.append({k.ownKey, k.partner, k.partnerKey, {k}});
+        else
+            it->columns.append(k);
+    }
+    return out;
+}
+
+// "c1 = value1, c2 = value2" of the kept columns, for a row whose own key is `key`.
+QString keptAssignments(const Dialect& d, const QList<KeptColumn>& columns, const QString& partner, const QString& key)
+{
+    QStringList out;
+    for (const KeptColumn& k : columns)
+        out.append(Dialect::quoted(k.name) + QStringLiteral(" = ") + d.keptValueSql(k, partner, key));
+    return out.join(QStringLiteral(", "));
+}
+
+// The own keys the kept columns of a table are looked up by.
+QStringList keptOwnKeys(const TableDef& t)
+{
+    QStringList out;
+    for (const KeptColumn& k : t.kept)
+        if (!out.contains(k.ownKey))
+            out.append(k.ownKey);
+    return out;
+}
+
+// The partner's columns whose change may change a group's values: its key and the columns read.
+QStringList keptPartnerColumns(const KeptGroup& g)
+{
+    QStringList out{g.partnerKey};
+    for (const KeptColumn& k : g.columns)
+        if (!out.contains(k.partnerColumn))
+            out.append(k.partnerColumn);
+    return out;
+}
+
 class SqliteDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::SQLite; }
@@ -113,6 +164,71 @@ public:
     QString listColumnsSql() const override
     {
         return QStringLiteral("SELECT name FROM pragma_table_info(:table, :db) ORDER BY cid");
+    }
+    QString listDatabaseTriggersSql(const QString& db) const override
+    {
+        return QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'trigger' ORDER BY name").arg(quoted(db));
+    }
+    QStringList keepingTriggers(const TableDef& t) const override
+    {
+        if (t.kept.isEmpty())
+            return {};
+        const QString stem = QStringLiteral("vn_keep_") + t.name;
+        QStringList out{stem + QStringLiteral("_i"), stem + QStringLiteral("_u")};
+        for (const KeptGroup& g : keptGroups(t))
+            for (const char* op : {"_i", "_d", "_u"})
+                out.append(stem + u'_' + g.partner + QLatin1String(op));
+        return out;
+    }
+    // A trigger names the tables of its own file without their database.
+    // An added row gets its values after it is written (a trigger before
+    // the write cannot set them); a partner's row added, removed or changed
+    // sets them again on the rows of its key, before and after the change.
+    QStringList keepingSql(const TableDef& t) const override
+    {
+        if (t.kept.isEmpty())
+            return {};
+        const QStringList names = keepingTriggers(t);
+        const QString file = quoted(t.database);
+        QStringList sql;
+        for (const QString& n : names)
+            sql.append(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(file, quoted(n)));
+        const QString table = quoted(t.name);
+        QStringList ownKeys, ownMoved;
+        for (const QString& k : keptOwnKeys(t)) {
+            ownKeys.append(quoted(k));
+            ownMoved.append(QStringLiteral("old.%1 IS NOT new.%1").arg(quoted(k)));
+        }
+        QStringList own;
+        for (const KeptGroup& g : keptGroups(t))
+            own.append(keptAssignments(*this, g.columns, quoted(g.partner), QStringLiteral("new.") + quoted(g.ownKey)));
+        const QString ownSet = QStringLiteral("UPDATE %1 SET %2 WHERE _rid = new._rid;").arg(table, own.join(QStringLiteral(", ")));
+        sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END").arg(file, quoted(names[0]), table, ownSet));
+        sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 WHEN %5 BEGIN %6 END")
+                       .arg(file, quoted(names[1]), ownKeys.join(QStringLiteral(", ")), table, ownMoved.join(QStringLiteral(" OR ")), ownSet));
+        int at = 2;
+        for (const KeptGroup& g : keptGroups(t)) {
+            const QString partner = quoted(g.partner);
+            const QString key = quoted(g.partnerKey);
+            auto setFor = [&](const QString& row) {
+                return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4.%5;")
+                    .arg(table, keptAssignments(*this, g.columns, partner, row + u'.' + key), quoted(g.ownKey), row, key);
+            };
+            QStringList columns, changed;
+            for (const QString& c : keptPartnerColumns(g)) {
+                columns.append(quoted(c));
+                changed.append(QStringLiteral("old.%1 IS NOT new.%1").arg(quoted(c)));
+            }
+            sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END").arg(file, quoted(names[at++]), partner, setFor(QStringLiteral("new"))));
+            sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER DELETE ON %3 BEGIN %4 END").arg(file, quoted(names[at++]), partner, setFor(QStringLiteral("old"))));
+            // The new key's rows only when the key itself changed.
+            const QString newRows = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = new.%4 AND old.%4 IS NOT new.%4;")
+                                        .arg(table, keptAssignments(*this, g.columns, partner, QStringLiteral("new.") + key), quoted(g.ownKey), key);
+            sql.append(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 WHEN %5 BEGIN %6 %7 END")
+                           .arg(file, quoted(names[at++]), columns.join(QStringLiteral(", ")), partner, changed.join(QStringLiteral(" OR ")),
+                                setFor(QStringLiteral("old")), newRows));
+        }
+        return sql;
     }
     // Deferred: each database enters write state when the transaction first
     // touches it (Store), so a commit writes only the files it changed.
@@ -187,6 +303,8 @@ public:
         QStringList cols{rowIdentityDdl()};
         for (const auto& f : t.fields)
             cols.append(columnDdl(f));
+        for (const auto& k : t.kept)
+            cols.append(columnDdl(k.field()));
         QStringList out;
         if (temporary)
             out.append(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", "))));
@@ -251,6 +369,81 @@ public:
     {
         return QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = :db "
                               "AND table_name = :table ORDER BY ordinal_position");
+    }
+    QString listDatabaseTriggersSql(const QString&) const override
+    {
+        return QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = :db AND NOT t.tgisinternal ORDER BY t.tgname COLLATE \"C\"");
+    }
+    // The partner's rows of the key are read apart (OFFSET 0 keeps them a
+    // query of their own) before their smallest is taken: the planner would
+    // otherwise read the smallest along an index on the column, looking for
+    // the key, whenever it holds no statistics of a table just filled.
+    QString keptValueSql(const KeptColumn& k, const QString& partner, const QString& key) const override
+    {
+        const QString smallest = QStringLiteral("COALESCE((SELECT min(vn_q.v) FROM (SELECT vn_p.%1 AS v FROM %2 vn_p WHERE vn_p.%3 = %4 OFFSET 0) vn_q), '')")
+                                     .arg(quoted(k.partnerColumn), partner, quoted(k.partnerKey), key);
+        return k.length > 0 ? QStringLiteral("substr(%1, 1, %2)").arg(smallest).arg(k.length) : smallest;
+    }
+    QStringList keepingTriggers(const TableDef& t) const override
+    {
+        if (t.kept.isEmpty())
+            return {};
+        const QString stem = QStringLiteral("vn_keep_") + t.name;
+        QStringList out{stem};
+        for (const KeptGroup& g : keptGroups(t))
+            out.append(stem + u'_' + g.partner);
+        return out;
+    }
+    // The row's own values are set before it is written; a partner's row
+    // added, removed or changed sets them again on the rows of its key,
+    // before and after the change. Each trigger has a function of its own
+    // name in the table's schema.
+    QStringList keepingSql(const TableDef& t) const override
+    {
+        if (t.kept.isEmpty())
+            return {};
+        const QStringList names = keepingTriggers(t);
+        const QString schema = quoted(t.database);
+        const QString table = schema + u'.' + quoted(t.name);
+        QStringList sql;
+        auto trigger = [&](const QString& name, const QString& on, const QString& when, const QString& body) {
+            const QString function = schema + u'.' + quoted(name);
+            sql.append(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $vn$BEGIN %2 END$vn$").arg(function, body));
+            sql.append(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(quoted(name), on));
+            sql.append(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %4()").arg(quoted(name), when, on, function));
+        };
+        QStringList ownKeys, own;
+        for (const QString& k : keptOwnKeys(t))
+            ownKeys.append(quoted(k));
+        for (const KeptGroup& g : keptGroups(t))
+            for (const KeptColumn& k : g.columns)
+                own.append(QStringLiteral("NEW.%1 := %2;").arg(quoted(k.name), keptValueSql(k, schema + u'.' + quoted(g.partner),
+                                                                                           QStringLiteral("NEW.") + quoted(g.ownKey))));
+        trigger(names[0], table, QStringLiteral("BEFORE INSERT OR UPDATE OF %1").arg(ownKeys.join(QStringLiteral(", "))),
+                own.join(u' ') + QStringLiteral(" RETURN NEW;"));
+        int at = 1;
+        for (const KeptGroup& g : keptGroups(t)) {
+            const QString partner = schema + u'.' + quoted(g.partner);
+            const QString key = quoted(g.partnerKey);
+            auto setFor = [&](const QString& row) {
+                return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4.%5;")
+                    .arg(table, keptAssignments(*this, g.columns, partner, row + u'.' + key), quoted(g.ownKey), row, key);
+            };
+            QStringList columns, changed;
+            for (const QString& c : keptPartnerColumns(g)) {
+                columns.append(quoted(c));
+                changed.append(QStringLiteral("OLD.%1 IS DISTINCT FROM NEW.%1").arg(quoted(c)));
+            }
+            const QString body = QStringLiteral("IF TG_OP = 'INSERT' THEN %1 "
+                                                "ELSIF TG_OP = 'DELETE' THEN %2 "
+                                                "ELSIF OLD.%3 IS DISTINCT FROM NEW.%3 THEN %2 %1 "
+                                                "ELSIF %4 THEN %1 "
+                                                "END IF; RETURN NULL;")
+                                     .arg(setFor(QStringLiteral("NEW")), setFor(QStringLiteral("OLD")), key, changed.join(QStringLiteral(" OR ")));
+            trigger(names[at++], partner, QStringLiteral("AFTER INSERT OR DELETE OR UPDATE OF %1").arg(columns.join(QStringLiteral(", "))), body);
+        }
+        return sql;
     }
     // The statement's snapshot: equal snapshots see the same committed rows.
     QString changeMarkerSql() const override { return QStringLiteral("CAST(pg_current_snapshot() AS text)"); }
@@ -328,6 +521,8 @@ public:
         QStringList cols{rowIdentityDdl()};
         for (const auto& f : t.fields)
             cols.append(columnDdl(f));
+        for (const auto& k : t.kept)
+            cols.append(columnDdl(k.field()));
         QStringList out;
         const QString table = temporary ? quoted(t.name) : quoted(t.database) + u'.' + quoted(t.name);
         out.append(QStringLiteral("CREATE %1TABLE %2 (%3)")
@@ -348,6 +543,13 @@ std::unique_ptr<Dialect> Dialect::make(Engine engine)
     if (engine == Engine::PostgreSQL)
         return std::make_unique<PostgresDialect>();
     return std::make_unique<SqliteDialect>();
+}
+
+QString Dialect::keptValueSql(const KeptColumn& k, const QString& partner, const QString& key) const
+{
+    const QString smallest = QStringLiteral("COALESCE((SELECT min(vn_p.%1) FROM %2 vn_p WHERE vn_p.%3 = %4), '')")
+                                 .arg(quoted(k.partnerColumn), partner, quoted(k.partnerKey), key);
+    return k.length > 0 ? QStringLiteral("substr(%1, 1, %2)").arg(smallest).arg(k.length) : smallest;
 }
 
 QString Dialect::quoted(const QString& identifier)

@@ -41,6 +41,19 @@ public:
     // primary keys' left out; binds :db (the server) or names it.
     virtual QString listDatabaseIndexesSql(const QString& db) const = 0;
     virtual QString listColumnsSql() const = 0;     // binds :db, :table; column names in order
+    // Every trigger on the database's tables; binds :db (the server) or names it.
+    virtual QString listDatabaseTriggersSql(const QString& db) const = 0;
+
+    // The triggers that keep the kept columns of `table` (TableDef::kept)
+    // in the transaction of every write to it and to its partners: the
+    // statements that make them anew, any of the same names dropped first.
+    virtual QStringList keepingSql(const TableDef& table) const = 0;
+    // Their names, as listDatabaseTriggersSql lists them.
+    virtual QStringList keepingTriggers(const TableDef& table) const = 0;
+    // The value kept in `column` for a row whose own key is `key`, its
+    // partner table named in SQL as `partner`, read by the partner's index
+    // on its key whatever the statistics say.
+    virtual QString keptValueSql(const KeptColumn& column, const QString& partner, const QString& key) const;
 
     // Transactions. A write transaction holds each database it touches from
     // its first statement there (SQLite: see Store), so a counter read inside

@@ -145,7 +145,7 @@ private:
     quint32 m_pageSize;
     quint32 m_usable;
     quint32 m_pages;
-    QByteArray m_type;   // "table" or "index": the rows whose names are read
+    QByteArray m_type;   // "table", "index" or "trigger": the rows whose names are read
 };
 
 } // namespace
@@ -203,6 +203,11 @@ std::optional<QStringList> readTableNames(const QString& path)
 std::optional<QStringList> readIndexNames(const QString& path)
 {
     return readSchemaNames(path, QByteArrayLiteral("index"));
+}
+
+std::optional<QStringList> readTriggerNames(const QString& path)
+{
+    return readSchemaNames(path, QByteArrayLiteral("trigger"));
 }
 
 } // namespace vn::store

@@ -36,5 +36,7 @@ std::optional<QStringList> readTableNames(const QString& path);
 // The names of the file's indexes the same way, leaving out the engine's
 // own (a unique constraint's "sqlite_autoindex_…").
 std::optional<QStringList> readIndexNames(const QString& path);
+// The names of the file's triggers the same way.
+std::optional<QStringList> readTriggerNames(const QString& path);
 
 } // namespace vn::store

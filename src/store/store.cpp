@@ -1668,15 +1668,20 @@ QStringList column0(Result<QSqlQuery> r)
 
 Result<QStringList> Store::tableNames(const QString& db)
 {
-    return schemaNames(db, false);
+    return schemaNames(db, SchemaObject::Table);
 }
 
 Result<QStringList> Store::heldIndexNames(const QString& db)
 {
-    return schemaNames(db, true);
+    return schemaNames(db, SchemaObject::Index);
 }
 
-Result<QStringList> Store::schemaNames(const QString& db, bool indexes)
+Result<QStringList> Store::heldTriggerNames(const QString& db)
+{
+    return schemaNames(db, SchemaObject::Trigger);
+}
+
+Result<QStringList> Store::schemaNames(const QString& db, SchemaObject kind)
 {
     const QString name = db.toLower();
     if (!Dialect::isIdentifier(name))
@@ -1694,11 +1699,15 @@ Result<QStringList> Store::schemaNames(const QString& db, bool indexes)
         // check of the tables asks every file).
         if (driver && driver->isWaiting(name)) {
             const QString path = QDir(m_config.dataDir).absoluteFilePath(name + QStringLiteral(".db"));
-            if (auto names = indexes ? readIndexNames(path) : readTableNames(path))
+            auto names = kind == SchemaObject::Index ? readIndexNames(path) : kind == SchemaObject::Trigger ? readTriggerNames(path) : readTableNames(path);
+            if (names)
                 return *names;
         }
         Status read;
-        if (auto r = exec(indexes ? m_dialect->listDatabaseIndexesSql(name) : m_dialect->listTablesSql(name), {{QStringLiteral("db"), name}})) {
+        const QString list = kind == SchemaObject::Index     ? m_dialect->listDatabaseIndexesSql(name)
+                             : kind == SchemaObject::Trigger ? m_dialect->listDatabaseTriggersSql(name)
+                                                             : m_dialect->listTablesSql(name);
+        if (auto r = exec(list, {{QStringLiteral("db"), name}})) {
             QStringList out;
             while (r->next())
                 out.append(r->value(0).toString());

@@ -144,6 +144,8 @@ public:
     // The indexes a database holds on all its tables (the engine's own and
     // the primary keys' left out), read as tableNames reads the tables.
     Result<QStringList> heldIndexNames(const QString& db);
+    // The triggers a database holds on all its tables, read the same way.
+    Result<QStringList> heldTriggerNames(const QString& db);
     QStringList columnNames(const QString& db, const QString& table);
     QStringList indexNames(const QString& db, const QString& table);
 
@@ -207,8 +209,10 @@ private:
     Status openSqlite();
     Status openPostgres();
     Status holdDatabasesOpen();
-    // The tables (or the indexes) a database holds, for tableNames and heldIndexNames.
-    Result<QStringList> schemaNames(const QString& db, bool indexes);
+    // The tables, indexes or triggers a database holds, for tableNames,
+    // heldIndexNames and heldTriggerNames.
+    enum class SchemaObject { Table, Index, Trigger };
+    Result<QStringList> schemaNames(const QString& db, SchemaObject kind);
     // After a lost server connection outside a transaction: one new
     // connection with what opening set up on it; false when none.
     bool reconnectAfterLoss();

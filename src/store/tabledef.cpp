@@ -71,4 +71,10 @@ TableBuilder& TableBuilder::primaryKey(const QString& name, const QStringList& e
     return *this;
 }
 
+TableBuilder& TableBuilder::kept(const KeptColumn& column)
+{
+    m_def.kept.append(column);
+    return *this;
+}
+
 } // namespace vn::store

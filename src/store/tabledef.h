@@ -22,11 +22,32 @@ struct TagDef {
     QStringList covered;
 };
 
+// A column the store keeps on each row from the rows of another table of
+// the same database, so that an index of this table can order its rows by
+// what they show of that table: the smallest `partnerColumn` of the
+// `partner` rows whose `partnerKey` equals this row's `ownKey`, cut to its
+// first `length` characters (0: whole), '' where no row has the key. It is
+// no field: views, forms, layouts, exports, imports and copies see only the
+// fields, and its name begins with '_' as the row identity's does.
+// Triggers keep it in the transaction of every writer of either table
+// (store::keepColumns, buildprogram.h).
+struct KeptColumn {
+    QString name;
+    int width = 0;           // a text column of this many bytes, in the store's Big5 order
+    QString ownKey;
+    QString partner;         // the table's name, without its database
+    QString partnerKey;
+    QString partnerColumn;
+    int length = 0;
+    FieldDef field() const { return {name, FieldType::C, width, 0}; }
+};
+
 struct TableDef {
     QString database;      // "st"
     QString name;          // "ctm", lower case
     QList<FieldDef> fields;
     QList<TagDef> tags;
+    QList<KeptColumn> kept;
     QString primaryKeyTag; // tag name, empty when none
 
     const FieldDef* field(const QString& fieldName) const;
@@ -53,6 +74,7 @@ public:
     TableBuilder& coveringTag(const QString& name, const QStringList& expressions, const QStringList& covered);
     TableBuilder& candidateKey(const QString& name, const QStringList& expressions);
     TableBuilder& primaryKey(const QString& name, const QStringList& expressions);
+    TableBuilder& kept(const KeptColumn& column);
     TableDef build() const { return m_def; }
     operator TableDef() const { return m_def; }
 

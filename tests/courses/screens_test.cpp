@@ -305,6 +305,77 @@ TEST_P(ScreensTest, PackageFormSavesLinesAndCopiesWithUndo)
     f->release();
 }
 
+// The package list's order keys kept on each package's row follow the
+// course form's and the package form's saves, and a save that fails part
+// way leaves the courses, the packages and their keys as they were.
+TEST_P(ScreensTest, SavesKeepThePackagesNameAndUnitKeysAndAFailedSaveLeavesThem)
+{
+    addCourse("P1", "package", {}, 1, "G1");
+    addCourse("P2", "second", {}, 1);
+    addCourse("C1", "one");
+    addPackage("P1", 0);
+    const QString keys = QStringLiteral("SELECT bcono || '|' || _coname99 || '|' || _unit FROM oi.cobom ORDER BY _rid");
+    const QString courses = QStringLiteral("SELECT cono || '|' || coname || '|' || unit FROM oi.course ORDER BY _rid");
+    EXPECT_EQ(firstColumn(keys), QStringList{QString::fromUtf8("P1|package|次")});
+
+    auto course = open<CourseForm>("course");
+    course->locate("P1");
+    ASSERT_TRUE(course->cmdmenu()->editClick());
+    ASSERT_TRUE(course->course()->setValues({{"coname", "renamed"}, {"unit", "組"}}));
+    messages.answer(7);   // 是否轉貨品檔
+    ASSERT_TRUE(course->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(firstColumn(keys), QStringList{QString::fromUtf8("P1|renamed|組")});
+
+    auto package = open<CobomForm>("cobom");
+    ASSERT_TRUE(package->cmdmenu()->newClick());
+    ASSERT_TRUE(package->header()->setValue("bcono", "P2"));
+    ASSERT_TRUE(package->lines()->appendBlank());
+    ASSERT_TRUE(package->lines()->setValues({{"cono", "C1"}, {"bomqty", 1}}));
+    ASSERT_TRUE(package->cmdmenu()->saveClick()) << messages.shown().join(u'|').toStdString();
+    EXPECT_EQ(firstColumn(keys), (QStringList{QString::fromUtf8("P1|renamed|組"), QString::fromUtf8("P2|second|次")}));
+
+    // Each save made to fail at a write after the keys were set: the
+    // package's line, and the course's rename setting its packages' keys.
+    const bool server = engine() == store::Engine::PostgreSQL;
+    if (server)
+        ASSERT_TRUE(store().run("CREATE OR REPLACE FUNCTION oi.vn_forced() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql"));
+    auto forced = [&](const char* event, const char* table) {
+        return store().run(server ? QStringLiteral("CREATE TRIGGER vn_forced BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION oi.vn_forced()").arg(event, table)
+                                  : QStringLiteral("CREATE TEMP TRIGGER vn_forced BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'forced'); END").arg(event, table));
+    };
+    auto unforced = [&](const char* table) {
+        return store().run(server ? QStringLiteral("DROP TRIGGER vn_forced ON %1").arg(table) : QStringLiteral("DROP TRIGGER temp.vn_forced"));
+    };
+    const QStringList keysBefore = firstColumn(keys), coursesBefore = firstColumn(courses);
+
+    ASSERT_TRUE(store().run("DELETE FROM oi.cobom WHERE bcono = 'P2'"));
+    const QStringList withoutP2 = firstColumn(keys);
+    ASSERT_TRUE(forced("INSERT", "oi.cobitem"));
+    ASSERT_TRUE(package->cmdmenu()->newClick());
+    ASSERT_TRUE(package->header()->setValue("bcono", "P2"));
+    ASSERT_TRUE(package->lines()->appendBlank());
+    ASSERT_TRUE(package->lines()->setValues({{"cono", "C1"}, {"bomqty", 1}}));
+    EXPECT_FALSE(package->cmdmenu()->saveClick());
+    ASSERT_TRUE(unforced("oi.cobitem"));
+    EXPECT_EQ(firstColumn(keys), withoutP2);
+    package->cmdmenu()->abortClick();
+    add("oi.cobom", {{"bcono", "P2"}, {"rem", ""}});
+    ASSERT_EQ(firstColumn(keys).size(), keysBefore.size());
+
+    ASSERT_TRUE(forced("UPDATE", "oi.cobom"));
+    course->locate("P1");
+    ASSERT_TRUE(course->cmdmenu()->editClick());
+    ASSERT_TRUE(course->course()->setValues({{"coname", "again"}}));
+    messages.answer(7);
+    EXPECT_FALSE(course->cmdmenu()->saveClick());
+    ASSERT_TRUE(unforced("oi.cobom"));
+    EXPECT_EQ(firstColumn(courses), coursesBefore);
+    EXPECT_EQ(firstColumn(keys).first(), keysBefore.first());
+    course->cmdmenu()->abortClick();
+    course->release();
+    package->release();
+}
+
 // The package form as a person meets it: on the document layout, its
 // calendar and copy buttons open while adding and close again on undo, and a
 // package code typed into its field shows its course's name and unit when

@@ -299,7 +299,9 @@ TEST_P(WindowsTest, PackageBrowseListShowsTheRowsOfTheLookedUpValues)
             // A text wider than the unit is refused alike.
             ASSERT_EQ(bool(found), bool(expected)) << found.message().toStdString() << expected.message().toStdString();
             if (!found) {
-                EXPECT_EQ(found.message(), expected.message());
+                // The reference orders by the hidden twin of its looked-up
+                // value, which its refusal names; the list names the field.
+                EXPECT_EQ(found.message(), QString(expected.message()).replace(QStringLiteral("__k"), QString()));
                 continue;
             }
             EXPECT_EQ(*found, *expected);
@@ -322,9 +324,10 @@ TEST_P(WindowsTest, PackageBrowseListShowsTheRowsOfTheLookedUpValues)
 // The package list's finds by name and by unit, once their order is
 // sampled, still place the found row where a plain ordering of the
 // packages puts it after another station renames a course, changes a
-// unit, adds a package with or without its course, or writes another
-// table: packages without a course and codes stored twice among them,
-// many names and units shared.
+// unit, adds or deletes a course, stores a code twice, adds, removes or
+// recodes a package, recodes a course, or writes another table: packages
+// without a course and codes stored twice among them, many names and units
+// shared.
 TEST_P(WindowsTest, PackageListFindsSeeOtherStationsChangesOnceSampled)
 {
     store().ranks().setSampling(8, 40);
@@ -363,6 +366,13 @@ TEST_P(WindowsTest, PackageListFindsSeeOtherStationsChangesOnceSampled)
         {"INSERT INTO oi.cobom (bcono, rem) VALUES ('X2', '')"},
         {"INSERT INTO oi.course (cono, coname, unit) VALUES ('Q020', '名29', '組')"},
         {"INSERT INTO ga.acc (accno, accdate) VALUES ('A1', '2025-01-01')"},
+        // A course deleted, a code stored a second time with a smaller name and unit.
+        {"DELETE FROM oi.course WHERE cono = 'Q015'"},
+        {"INSERT INTO oi.course (cono, coname, unit) VALUES ('Q016', '名00', '次')"},
+        // A package removed, a package given the code of a course, a course given another code.
+        {"DELETE FROM oi.cobom WHERE bcono = 'Q017'"},
+        {"UPDATE oi.cobom SET bcono = 'Q019' WHERE bcono = 'Q030'"},
+        {"UPDATE oi.course SET cono = 'Q021' WHERE cono = 'Q022'"},
     };
     const int answered = store().ranks().placesFromSamples();
     for (const Order& o : {Order{"套裝名稱", "名3", name}, Order{"單位", "組", unit}}) {
@@ -390,7 +400,11 @@ TEST_P(WindowsTest, PackageListFindsSeeOtherStationsChangesOnceSampled)
         // Every write undone, for the next order.
         for (const char* undo : {"UPDATE oi.course SET coname = '名01' WHERE cono = 'Q013'", "UPDATE oi.course SET unit = '堂' WHERE cono = 'Q014'",
                                  "DELETE FROM oi.cobom WHERE bcono IN ('X1', 'X2')", "DELETE FROM oi.course WHERE cono IN ('X2', 'Q020')",
-                                 "DELETE FROM ga.acc WHERE accno = 'A1'"})
+                                 "DELETE FROM ga.acc WHERE accno = 'A1'",
+                                 "INSERT INTO oi.course (cono, coname, unit) VALUES ('Q015', '名15', '次')",
+                                 "DELETE FROM oi.course WHERE cono = 'Q016' AND coname = '名00'", "INSERT INTO oi.cobom (bcono, rem) VALUES ('Q017', '')",
+                                 "UPDATE oi.cobom SET bcono = 'Q030' WHERE _rid = (SELECT max(_rid) FROM oi.cobom WHERE bcono = 'Q019')",
+                                 "UPDATE oi.course SET cono = 'Q022' WHERE cono = 'Q021' AND coname = '名34'"})
             ASSERT_TRUE(other->run(QString::fromUtf8(undo)));
     }
     // The places came from the orders' samples, not only from plain counts.

@@ -119,7 +119,7 @@ protected:
     }
 
     // The database as built matches its definition: every table with its
-    // columns in stored order, one index per tag and no other, and no row;
+    // columns in stored order (its kept columns last), one index per tag and no other, and no row;
     // every view known to the catalog.
     void expectBuiltAsDefined(const store::DatabaseDef& def)
     {
@@ -129,6 +129,9 @@ protected:
             QStringList names, indexNames;
             for (const auto& f : t.fields)
                 names.append(f.name);
+            // The columns the store keeps from other rows follow the fields.
+            for (const auto& k : t.kept)
+                names.append(k.name);
             for (const auto& tag : t.tags)
                 indexNames.append(t.indexName(tag));
             indexNames.sort();
