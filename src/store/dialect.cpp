@@ -783,6 +783,9 @@ QString roundedProductSql(const Dialect& dialect, int decimals, const QString& d
     QStringList terms;
     for (const QString& f : factors)
         terms.append(QStringLiteral("CAST(%1 AS numeric)").arg(f));
+    // A division costs the server more than the product: none by 1.
+    if (divisor.trimmed() == QLatin1String("1"))
+        return QStringLiteral("ROUND(%1, %2)").arg(terms.join(QStringLiteral(" * "))).arg(decimals);
     return QStringLiteral("ROUND(%1 / CAST(%2 AS numeric), %3)").arg(terms.join(QStringLiteral(" * ")), divisor).arg(decimals);
 }
 

@@ -1063,6 +1063,30 @@ TEST_P(TradeReportsTest, CustomerMarginsAndRankings)
     EXPECT_EQ(texts(*run, "ctmno"), QStringList{"C"});
 }
 
+// A customer's row is its first line (the first sale line stored, else the
+// first return line) with its customer's kind and the period's sums; the
+// period's first and last days count, the days around them do not, and a
+// customer without lines in the period has no row.
+TEST_P(TradeReportsTest, CustomerTotalsTakeTheFirstLineOfThePeriod)
+{
+    customer("A", "K1");
+    customer("B", "K2");
+    customer("C", "K3");   // no sales at all
+    sale("S0", "B", QDate(2026, 11, 30), {{"G1", "4", "100", "10"}});
+    sale("S1", "A", QDate(2026, 12, 1), {{"G1", "1", "100", "60"}});
+    sale("S2", "A", QDate(2026, 12, 31), {{"G1", "2", "10", "5"}});
+    giveBack("RB", "B", QDate(2026, 12, 15), {{"G1", "1", "30", "20"}});
+    sale("S3", "B", QDate(2027, 1, 1), {{"G1", "4", "100", "10"}});
+    auto run = totalsRun(store(), m_g, *reportKind(u"pctmtotc"), period(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    ASSERT_TRUE(run) << run.message().toStdString();
+    EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"A", "B"}));
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"S1", "RB"}));
+    EXPECT_EQ(texts(*run, "ckindno"), (QStringList{"K1", "K2"}));
+    EXPECT_EQ(numbers(*run, "saleprice"), (QStringList{"120", "-30"}));
+    EXPECT_EQ(numbers(*run, "saleprice2"), (QStringList{"70", "-20"}));
+    EXPECT_EQ(numbers(*run, "tradeqty", 3), (QStringList{"1.000", "-1.000"}));
+}
+
 class StatementsTest : public TradeReportsTest {
 protected:
     void SetUp() override

@@ -1320,10 +1320,11 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
             // The groups' first lines are few and read their headers anyway.
             b.taxMarksFromSet(false);
             auto firstCols = b.select(*fields, list[n]);
-            // A pass steered to the documents' dates, or a page of keys, reads
-            // each line's header anyway; another reads the marks from the set
-            // of marked documents.
-            b.taxMarksFromSet(!steered && !paged);
+            // A pass steered to the documents' dates, a page of keys, or a pass
+            // whose conditions read the header, joins each line's header
+            // anyway; another reads the marks from the set of marked documents.
+            static const QRegularExpression headerTerm(QStringLiteral("\\bh\\."));
+            b.taxMarksFromSet(!steered && !paged && !where.contains(headerTerm));
             auto cols = b.select(*fields, list[n]);
             if (!cols)
                 return cols.status();
