@@ -90,13 +90,6 @@ public:
     // the server reads the one row laterally, which its planner can remember
     // for a code that comes again on the next rows.
     virtual QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const = 0;
-    // A join of `alias`: the rows of `table` that `condition` holds for
-    // the row of the tables before it, in the order of their row identity
-    // (from the last, `backwards`), of which a statement ordered by that
-    // row's key and then the identity needs at most `limit`, so one row
-    // before it with many rows of `table` costs a page of them, not all:
-    // the server reads them laterally, SQLite by identity from a list of
-    // them that a subquery makes for each row before it.
     // A bound value (`param`, of a field of `type`) that a statement's plan
     // does not rest on. The server keeps a statement's plan for any values
     // only while that plan seems no dearer than one made for each run's
@@ -109,6 +102,13 @@ public:
         Q_UNUSED(type);
         return param;
     }
+    // A join of `alias`: the rows of `table` that `condition` holds for
+    // the row of the tables before it, in the order of their row identity
+    // (from the last, `backwards`), of which a statement ordered by that
+    // row's key and then the identity needs at most `limit`, so one row
+    // before it with many rows of `table` costs a page of them, not all:
+    // the server reads them laterally, SQLite by identity from a list of
+    // them that a subquery makes for each row before it.
     virtual QString keyRowsJoinSql(const QString& table, const QString& alias, const QString& condition, bool backwards, int limit) const = 0;
     // `expression` as the value of a write to `field` that refuses, as the
     // statement runs, a value too wide for the field with the store's width
