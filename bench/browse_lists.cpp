@@ -57,6 +57,7 @@
 #include "schema/st.h"
 #include "store/buildprogram.h"
 #include "store/cursor.h"
+#include "store/rankindex.h"
 #include "store/store.h"
 #include "store/transaction.h"
 #include "trade/tradebrowse.h"
@@ -740,6 +741,8 @@ void findDerived(benchmark::State& state, int written)
     for (int warm = 0; warm < 3; ++warm)
         if (auto found = list->quickFind(midData(c.find)); !found || !*found)
             qFatal("the quick find failed");
+    const RankIndex& ranks = data().store->ranks();
+    const int read = ranks.samplesRead(), mended = ranks.samplesMended(), served = ranks.placesFromSamples();
     for (auto _ : state) {
         if (written > 0) {
             state.PauseTiming();
@@ -751,6 +754,12 @@ void findDerived(benchmark::State& state, int written)
             vn::bench::stop(state, found ? "no row found" : qPrintable(found.message()));
         benchmark::DoNotOptimize(list->list()->value(QStringLiteral("tradeno")));
     }
+    // How the finds were answered: from a sample (mended or standing), and
+    // how often one was read or mended, per find.
+    const double finds = double(state.iterations());
+    state.counters["samples_read"] = (ranks.samplesRead() - read) / finds;
+    state.counters["samples_mended"] = (ranks.samplesMended() - mended) / finds;
+    state.counters["places_from_samples"] = (ranks.placesFromSamples() - served) / finds;
     form->release();
     // The rows added are taken away again, so that the next process finds the data it expects.
     if (written == 2)

@@ -111,6 +111,7 @@ RankIndex::~RankIndex()
     if (m_hooked) {
         sqlite3_preupdate_hook(m_hooked, nullptr, nullptr);
         sqlite3_create_function_v2(m_hooked, "vn_change_marker", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_hooked, "vn_change_marker", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 }
 
@@ -213,36 +214,57 @@ void RankIndex::ownChangesUndone()
     m_log.clear();
 }
 
-void RankIndex::markerFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     // Read inside the statement that asks, so under its view of the files:
     // each file's count of other connections' commits and its structure's
     // version (which a statement's own PRAGMA gives, not a table-valued
     // one), then this connection's own changes that the watch counts.
+    // A second argument names a file whose row log holds every move of the
+    // walk asking: its commits are counted by the log's last entry, so
+    // that another station's write that moved no row of the walk (a memo,
+    // another table of the file) leaves the marker as it was.
     auto* ranks = static_cast<RankIndex*>(sqlite3_user_data(ctx));
     const int watch = sqlite3_value_int(argv[0]);
+    const QByteArray logged = argc > 1 ? QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))) : QByteArray();
     sqlite3* db = sqlite3_context_db_handle(ctx);
+    // Prepared once for the connection (a marker is read at every touch of
+    // the sales screen) and reset after each read; no value when it cannot
+    // be read.
+    auto read = [&](const QByteArray& sql) -> std::optional<qint64> {
+        sqlite3_stmt*& st = ranks->m_pragmas[sql];
+        if (!st && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+        const bool row = st && sqlite3_step(st) == SQLITE_ROW;
+        const qint64 value = row ? sqlite3_column_int64(st, 0) : 0;
+        if (st && sqlite3_reset(st) != SQLITE_OK && !row) {
+            // A log gone with its file's structure is prepared again at the next read.
+            sqlite3_finalize(st);
+            ranks->m_pragmas.remove(sql);
+        }
+        return row ? std::optional<qint64>(value) : std::nullopt;
+    };
     QByteArray out;
     for (const QString& file : ranks->m_watchFiles.value(watch)) {
-        for (const char* pragma : {"data_version", "schema_version"}) {
-            // Prepared once for the connection (a marker is read at every
-            // touch of the sales screen) and reset after each read.
-            const QByteArray sql = "PRAGMA \"" + file.toUtf8() + "\"." + pragma;
-            sqlite3_stmt*& st = ranks->m_pragmas[sql];
-            if (!st && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(st);
-                st = nullptr;
-            }
-            const bool read = st && sqlite3_step(st) == SQLITE_ROW;
-            const qint64 version = read ? sqlite3_column_int64(st, 0) : 0;
-            if (st)
-                sqlite3_reset(st);
-            if (!read) {
-                sqlite3_result_error(ctx, "vn_change_marker: a file's version cannot be read", -1);
-                return;
-            }
-            out += QByteArray::number(version) + '.';
+        const QByteArray name = file.toUtf8();
+        std::optional<qint64> commits;
+        if (!logged.isEmpty() && qstricmp(name.constData(), logged.constData()) == 0) {
+            commits = read("SELECT coalesce(max(seq), 0) FROM \"" + name + "\".vn_rowlog");
+            // Without its log the file's commits stand for it, told apart
+            // from the log's entries, so that a sample read by the log is dropped.
+            if (commits)
+                out += 'L';
         }
+        if (!commits)
+            commits = read("PRAGMA \"" + name + "\".data_version");
+        const std::optional<qint64> structure = read("PRAGMA \"" + name + "\".schema_version");
+        if (!commits || !structure) {
+            sqlite3_result_error(ctx, "vn_change_marker: a file's version cannot be read", -1);
+            return;
+        }
+        out += QByteArray::number(*commits) + '.' + QByteArray::number(*structure) + '.';
     }
     out += QByteArray::number(ranks->ownChanges(watch));
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
@@ -285,6 +307,7 @@ int RankIndex::watchOf(const QStringList& depends)
         // watches costs a comparison of names.
         sqlite3_preupdate_hook(h, &RankIndex::rowChanging, this);
         sqlite3_create_function_v2(h, "vn_change_marker", 1, SQLITE_UTF8, this, &RankIndex::markerFn, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(h, "vn_change_marker", 2, SQLITE_UTF8, this, &RankIndex::markerFn, nullptr, nullptr, nullptr);
         m_hooked = h;
     }
     QVector<std::pair<int, int>> parts;
@@ -346,6 +369,17 @@ QString logKey(const QString& file, const QString& table, const QStringList& col
 // (bound as :vn_since), it is that snapshot again while no log holds an
 // entry of these tables' columns that the snapshot did not see, nor a
 // letting go of entries it did not see.
+// Whether the table's log holds an entry of its columns that the snapshot
+// :vn_since did not see, or a letting go of entries it did not see.
+QString serverMovedSql(const TableLog& l)
+{
+    const QString snap = QStringLiteral("CAST(:vn_since AS pg_snapshot)");
+    const QString xmin = QStringLiteral("pg_snapshot_xmin(%1)").arg(snap);
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1.vn_rowlog vn_l WHERE vn_l.xid >= %2 AND NOT pg_visible_in_snapshot(vn_l.xid, %3) "
+                          "AND (vn_l.tbl = '%4' OR (vn_l.tbl = '' AND vn_l.oldrid > CAST(CAST(%2 AS text) AS bigint))))")
+        .arg(Dialect::quoted(l.file), xmin, snap, logName(l.table, l.columns));
+}
+
 QString serverMarkerSql(const QVector<TableLog>& logs, bool since)
 {
     QString out;
@@ -355,13 +389,9 @@ QString serverMarkerSql(const QVector<TableLog>& logs, bool since)
     const QString now = QStringLiteral("CAST(pg_current_snapshot() AS text)");
     if (!since)
         return out + now;
-    const QString snap = QStringLiteral("CAST(:vn_since AS pg_snapshot)");
-    const QString xmin = QStringLiteral("pg_snapshot_xmin(%1)").arg(snap);
     QStringList moved;
     for (const auto& l : logs)
-        moved.append(QStringLiteral("EXISTS (SELECT 1 FROM %1.vn_rowlog vn_l WHERE vn_l.xid >= %2 AND NOT pg_visible_in_snapshot(vn_l.xid, %3) "
-                                    "AND (vn_l.tbl = '%4' OR (vn_l.tbl = '' AND vn_l.oldrid > CAST(CAST(%2 AS text) AS bigint))))")
-                         .arg(Dialect::quoted(l.file), xmin, snap, logName(l.table, l.columns)));
+        moved.append(serverMovedSql(l));
     return out + QStringLiteral("CASE WHEN %1 THEN %2 ELSE CAST(:vn_since AS text) END").arg(moved.join(QStringLiteral(" OR ")), now);
 }
 
@@ -406,7 +436,13 @@ QString RankIndex::markerSql(const Walk& w, const QString& since, QVariantMap& p
             params.insert(QStringLiteral("vn_since"), markerSnapshot(since));
         return serverMarkerSql(w.serverLogs, against);
     }
-    return w.watch >= 0 ? QStringLiteral("vn_change_marker(%1)").arg(w.watch) : m_store.dialect().changeMarkerSql();
+    if (w.watch < 0)
+        return m_store.dialect().changeMarkerSql();
+    // A walk over its own table by its own columns whose log is kept: the
+    // log's file is counted by its entries (the file's name is an identifier).
+    if (w.logged() && w.logKeys && m_fileLogs.value(logKey(w.logFile, w.logTable, w.logColumns)))
+        return QStringLiteral("vn_change_marker(%1, '%2')").arg(w.watch).arg(w.logFile);
+    return QStringLiteral("vn_change_marker(%1)").arg(w.watch);
 }
 
 void RankIndex::setSampling(int step, qint64 longView)
@@ -481,6 +517,7 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
         w.partnerPage = view.partnerPages.value(terms.front().section(u'.', -1));
         if (m_store.engine() == Engine::PostgreSQL)
             w.serverLogs = serverLogsOf(dependsOf(view, terms));
+        partnerLogOf(w, view, terms);
         return w;
     }
     QStringList named;
@@ -513,6 +550,39 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
     if (m_store.engine() == Engine::PostgreSQL)
         w.serverLogs = w.logged() ? QVector<TableLog>{{w.logFile.toLower(), w.logTable.toLower(), w.logColumns}} : serverLogsOf(dependsOf(view, terms));
     return w;
+}
+
+void RankIndex::partnerLogOf(Walk& w, const ViewDef& view, const QStringList& terms) const
+{
+    // A row another station adds to the view's own table is placed by the
+    // key it shows, read back by its identity, while the partners stand as
+    // they stood: the own table's log of the columns that name its partner
+    // says which rows came. On SQLite a partner's table must lie in
+    // another file, whose commits the marker tells apart; on the server
+    // each partner's table has a log of its own.
+    const QStringList depends = dependsOf(view, terms);
+    const QStringList base = view.baseTable.toLower().split(u'.');
+    if (depends.isEmpty() || base.size() != 2 || !std::all_of(base.cbegin(), base.cend(), Dialect::isIdentifier))
+        return;
+    if (m_store.engine() == Engine::SQLite && (w.watch < 0 || w.base < 0))
+        return;
+    QStringList columns;
+    for (const QString& d : depends) {
+        const QStringList names = d.toLower().split(u'.');
+        if (names.size() < 2 || names.size() > 3 || !std::all_of(names.cbegin(), names.cend(), Dialect::isIdentifier))
+            return;
+        const bool own = names[0] == base[0] && names[1] == base[1];
+        if (!own && m_store.engine() == Engine::SQLite && names[0] == base[0])
+            return;
+        if (own && names.size() == 3 && !columns.contains(names[2]))
+            columns.append(names[2]);
+    }
+    if (columns.isEmpty())
+        return;
+    w.logFile = base[0];
+    w.logTable = base[1];
+    w.logColumns = columns;
+    w.logKeys = false;
 }
 
 namespace {
@@ -645,8 +715,12 @@ bool RankIndex::logOf(const Walk& w)
                                    .arg(file),
                                {{QStringLiteral("a"), triggers[0]}, {QStringLiteral("b"), triggers[1]}, {QStringLiteral("c"), triggers[2]},
                                 {QStringLiteral("t"), w.logTable}});
-    if (held && held->toInt() == 4)
+    const QString kept = logKey(w.logFile, w.logTable, w.logColumns);
+    if (held && held->toInt() == 4) {
+        m_fileLogs.insert(kept, true);
         return true;
+    }
+    m_fileLogs.insert(kept, false);
     // Each row's key before the change, and its identity before and after;
     // the names are identifiers (checked in walkOf), the table's also its text.
     QStringList olds, of, moved;
@@ -686,7 +760,10 @@ bool RankIndex::logOf(const Walk& w)
     for (const QString& statement : sql)
         if (!m_store.run(statement))
             return false;
-    return bool(tx.commit());
+    if (!tx.commit())
+        return false;
+    m_fileLogs.insert(kept, true);
+    return true;
 }
 
 QString RankIndex::logSeqSql(const Walk& w)
@@ -712,7 +789,7 @@ Result<bool> RankIndex::movesSince(const Walk& w, const Entry& e, QVector<Logged
                                        .arg(logTableOf(w.logFile), xmin, snap)
                                        .arg(most + 1),
                                    {{QStringLiteral("s"), markerSnapshot(e.marker)},
-                                    {QStringLiteral("n"), w.serverLogs.isEmpty() ? QString() : logName(w.serverLogs.front().table, w.serverLogs.front().columns)}})
+                                    {QStringLiteral("n"), logName(w.logTable.toLower(), w.logColumns)}})
                     : m_store.exec(QStringLiteral("SELECT seq, tbl, oldrid, newrid, oldkey FROM ") + logTableOf(w.logFile)
                                        + QStringLiteral(" WHERE seq > :s ORDER BY seq LIMIT %1").arg(most + 1),
                                    {{QStringLiteral("s"), e.logSeq}});
@@ -720,6 +797,7 @@ Result<bool> RankIndex::movesSince(const Walk& w, const Entry& e, QVector<Logged
         return q.status();
     qint64 expected = e.logSeq + 1;
     int read = 0;
+    QSet<qint64> added;
     while (q->next()) {
         if (++read > most)
             return false;
@@ -733,6 +811,18 @@ Result<bool> RankIndex::movesSince(const Walk& w, const Entry& e, QVector<Logged
         m.hasNew = !q->value(3).isNull();
         m.oldRid = q->value(2).toLongLong();
         m.newRid = q->value(3).toLongLong();
+        if (!w.logKeys) {
+            // Where a partner's walk held a row removed or moved is not in
+            // its log; a row added since the sample and gone again held no place.
+            if (m.hasOld && !added.contains(m.oldRid))
+                return false;
+            if (m.hasNew)
+                added.insert(m.newRid);
+            out.append(std::move(m));
+            if (out.size() > m_mostMended)
+                return false;
+            continue;
+        }
         if (m.hasOld) {
             const QJsonArray key = QJsonDocument::fromJson(q->value(4).toString().toUtf8()).array();
             if (key.size() != w.terms.size())
@@ -1175,6 +1265,13 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         return false;
     if (!otherCommitted && (e.seen < m_logStart || e.seen > end))
         return false;
+    if (otherCommitted && !w.logKeys) {
+        auto still = partnersStand(w, e, marker);
+        if (!still)
+            return still.status();
+        if (!*still)
+            return false;
+    }
     const Dialect& dialect = m_store.dialect();
     const QVector<std::pair<int, int>> parts = w.watch >= 0 ? m_watches[w.watch] : QVector<std::pair<int, int>>();
     // Each row changed since the sample, once: whether it stood in the walk
@@ -1390,22 +1487,63 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     return true;
 }
 
+Result<bool> RankIndex::partnersStand(const Walk& w, const Entry& e, const QString& marker)
+{
+    if (m_store.engine() == Engine::PostgreSQL) {
+        // Each partner's table has a log of its own: none holds an entry
+        // that the sample's snapshot did not see.
+        for (const TableLog& l : w.serverLogs) {
+            if (l.file == w.logFile && l.table == w.logTable)
+                continue;
+            auto moved = m_store.scalar(QStringLiteral("SELECT ") + serverMovedSql(l),
+                                        {{QStringLiteral("vn_since"), markerSnapshot(e.marker)}});
+            if (!moved)
+                return moved.status();
+            if (moved->toBool())
+                return false;
+        }
+        return true;
+    }
+    // No other connection committed to the partners' files (the marker
+    // gives each file's commits and structure in the watch's order), and
+    // this connection changed no partner's row.
+    const QStringList files = m_watchFiles.value(w.watch);
+    const QStringList now = marker.split(u'.'), then = e.marker.split(u'.');
+    if (now.size() != then.size() || now.size() != 2 * files.size() + 1)
+        return false;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (files[i].compare(w.logFile, Qt::CaseInsensitive) != 0 && (now[2 * i] != then[2 * i] || now[2 * i + 1] != then[2 * i + 1]))
+            return false;
+    const quint64 end = m_logStart + quint64(m_log.size());
+    if (e.seen < m_logStart || e.seen > end)
+        return false;
+    const QVector<std::pair<int, int>> parts = m_watches.value(w.watch);
+    for (auto c = m_log.cbegin() + qsizetype(e.seen - m_logStart); c != m_log.cend(); ++c)
+        if (c->table != w.base && std::any_of(parts.cbegin(), parts.cend(), [&](const std::pair<int, int>& p) { return p.first == c->table; }))
+            return false;
+    return true;
+}
+
 Result<QVector<qsizetype>> RankIndex::samplesUpTo(const Walk& w, const Entry& e, const QVector<std::pair<QVariantList, qint64>>& keys)
 {
     QVector<qsizetype> out;
     if (keys.isEmpty())
         return out;
-    if (m_store.engine() == Engine::SQLite) {
-        // The store's Big5 order is the embedded engine's own collation.
-        for (const auto& [key, rid] : keys)
-            out.append(std::upper_bound(e.samples.cbegin(), e.samples.cend(), 0,
+    // The program's Big5 order: the embedded engine's own collation, and
+    // on the server where to look.
+    QVector<qsizetype> guesses;
+    for (const auto& [key, rid] : keys)
+        guesses.append(std::upper_bound(e.samples.cbegin(), e.samples.cend(), 0,
                                         [&](int, const Sample& s) { return keyBefore(w.types, key, rid, s.key, s.rid); })
                        - e.samples.cbegin());
-        return out;
-    }
+    if (m_store.engine() == Engine::SQLite)
+        return guesses;
     // The server orders texts by its own collation, which places some
     // letters otherwise than the program's Big5 comparison: its samples are
     // counted there, as its columns compare, from the keys bound as text.
+    // Each key is compared first with the few samples around the place the
+    // program's order gives (a partner's walk holds thousands); only where
+    // the server puts it past either end of them are all its samples sent.
     auto asJson = [](const QVariantList& key, qint64 rid) {
         QJsonArray a;
         for (const QVariant& v : key)
@@ -1413,15 +1551,10 @@ Result<QVector<qsizetype>> RankIndex::samplesUpTo(const Walk& w, const Entry& e,
         a.append(QString::number(rid));
         return a;
     };
-    QJsonArray samples, placed;
-    for (const Sample& s : e.samples)
-        samples.append(asJson(s.key, s.rid));
-    for (const auto& [key, rid] : keys)
-        placed.append(asJson(key, rid));
-    auto row = [&w](const QString& alias) -> QString {
+    auto row = [&w](const QString& json) -> QString {
         QStringList terms;
         for (int i = 0; i <= w.terms.size(); ++i) {
-            const QString v = QStringLiteral("CAST(%1.value ->> %2 AS ").arg(alias).arg(i);
+            const QString v = QStringLiteral("CAST(%1 ->> %2 AS ").arg(json).arg(i);
             if (i == w.terms.size()) {
                 terms.append(v + QStringLiteral("bigint)"));
                 continue;
@@ -1436,18 +1569,51 @@ Result<QVector<qsizetype>> RankIndex::samplesUpTo(const Walk& w, const Entry& e,
         }
         return u'(' + terms.join(QStringLiteral(", ")) + u')';
     };
-    auto q = m_store.exec(QStringLiteral("SELECT (SELECT count(*) FROM json_array_elements(CAST(:vn_samples AS json)) vn_s WHERE %1 <= %2) "
-                                         "FROM json_array_elements(CAST(:vn_keys AS json)) WITH ORDINALITY vn_m(value, n) ORDER BY vn_m.n")
-                              .arg(row(QStringLiteral("vn_s")), row(QStringLiteral("vn_m"))),
-                          {{QStringLiteral("vn_samples"), QString::fromUtf8(QJsonDocument(samples).toJson(QJsonDocument::Compact))},
-                           {QStringLiteral("vn_keys"), QString::fromUtf8(QJsonDocument(placed).toJson(QJsonDocument::Compact))}});
-    if (!q)
-        return q.status();
-    while (q->next())
-        out.append(q->value(0).toLongLong());
-    if (out.size() != keys.size())
-        return Result<QVector<qsizetype>>::fail(QStringLiteral("the server placed %1 of %2 changed rows").arg(out.size()).arg(keys.size()));
-    return out;
+    // Of each key, its samples from `from` to `to` and how many of them lie at or before it.
+    auto count = [&](const QVector<std::pair<qsizetype, qsizetype>>& windows) -> Result<QVector<qsizetype>> {
+        QJsonArray placed;
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            QJsonArray samples;
+            for (qsizetype i = windows[k].first; i < windows[k].second; ++i)
+                samples.append(asJson(e.samples[i].key, e.samples[i].rid));
+            placed.append(QJsonArray{asJson(keys[k].first, keys[k].second), samples});
+        }
+        auto q = m_store.exec(QStringLiteral("SELECT (SELECT count(*) FROM json_array_elements(vn_m.value -> 1) vn_s WHERE %1 <= %2) "
+                                             "FROM json_array_elements(CAST(:vn_keys AS json)) WITH ORDINALITY vn_m(value, n) ORDER BY vn_m.n")
+                                  .arg(row(QStringLiteral("vn_s.value")), row(QStringLiteral("(vn_m.value -> 0)"))),
+                              {{QStringLiteral("vn_keys"), QString::fromUtf8(QJsonDocument(placed).toJson(QJsonDocument::Compact))}});
+        if (!q)
+            return q.status();
+        QVector<qsizetype> counted;
+        while (q->next())
+            counted.append(q->value(0).toLongLong());
+        if (counted.size() != keys.size())
+            return Result<QVector<qsizetype>>::fail(QStringLiteral("the server placed %1 of %2 changed rows").arg(counted.size()).arg(keys.size()));
+        return counted;
+    };
+    constexpr qsizetype kAround = 4;
+    const qsizetype n = e.samples.size();
+    QVector<std::pair<qsizetype, qsizetype>> windows;
+    for (qsizetype g : std::as_const(guesses))
+        windows.append({std::max<qsizetype>(0, g - kAround), std::min(n, g + kAround)});
+    auto near = count(windows);
+    if (!near)
+        return near.status();
+    bool inside = true;
+    for (qsizetype k = 0; k < keys.size() && inside; ++k) {
+        const auto [from, to] = windows[k];
+        const qsizetype c = near->value(k);
+        // The samples at or before a key come first in the server's order:
+        // a count inside the window, or at an end of the walk, is its place.
+        inside = (c > 0 || from == 0) && (c < to - from || to == n);
+        out.append(from + c);
+    }
+    if (inside)
+        return out;
+    auto whole = count(QVector<std::pair<qsizetype, qsizetype>>(keys.size(), {0, n}));
+    if (!whole)
+        return whole.status();
+    return *whole;
 }
 
 Result<std::optional<qint64>> RankIndex::rowCount(const ViewDef& view, const QStringList& terms, const QVariantMap& params)

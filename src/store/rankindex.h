@@ -110,7 +110,11 @@ public:
     // next place on, its places are counted from a sample.
     void counted(const ViewDef& view, const QStringList& terms, const QVariantMap& params, qint64 rows);
     // Forgets every sample (a database file replaced under the store).
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_fileLogs.clear();
+    }
 
     // Every `step`-th row is sampled once a count found at least `longView`
     // rows (tests use small ones).
@@ -178,6 +182,11 @@ private:
         QString logFile, logTable;
         QStringList logColumns;
         bool logged() const { return !logTable.isEmpty(); }
+        // Whether a log entry's key before the change is where the row
+        // stood in the walk. A partner's walk logs its own table's keys of
+        // the partner: a row added there is placed by what it shows now,
+        // one removed or moved is not placed.
+        bool logKeys = true;
         // On the server, every table the walk rests on with the columns of
         // it that its order reads: each table's row log tells whether the
         // walk moved (the walk's own, when logged(), also how).
@@ -220,6 +229,8 @@ private:
     quint64 ownChanges(int watch) const;
     Walk walkOf(const ViewDef& view, const QStringList& terms);
     void ownColumnsOf(Walk& w, const ViewDef& view) const;
+    // Of a partner's walk: its own table's log of the columns that name the partner.
+    void partnerLogOf(Walk& w, const ViewDef& view, const QStringList& terms) const;
     // The rows of a partner's column with the empty key, by row identity.
     Walk emptyRunOf(const ViewDef& view, const QStringList& terms);
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
@@ -242,6 +253,9 @@ private:
     Result<bool> movesSince(const Walk& w, const Entry& e, QVector<LoggedMove>& out);
     // Of each key with its row identity: how many of the entry's samples lie
     // at or before it in the walk's order, as the store orders them.
+    // Of a partner's walk mended from its own table's log: whether every
+    // partner stands as it stood at the entry's sample.
+    Result<bool> partnersStand(const Walk& w, const Entry& e, const QString& marker);
     Result<QVector<qsizetype>> samplesUpTo(const Walk& w, const Entry& e, const QVector<std::pair<QVariantList, qint64>>& keys);
     Entry& entry(const QString& sig);
     Result<Entry*> usable(const QString& sig, const Walk& w, const ViewDef& view, const QVariantMap& params);
@@ -283,6 +297,7 @@ private:
     QList<QStringList> m_watchFiles; // the files each watch's marker reads, by watch
     QStringList m_watchSchemas;      // their structures' versions when the watch was made
     QHash<QString, bool> m_serverLogs;   // the server row logs tried, by logKey: whether made
+    QHash<QString, bool> m_fileLogs;     // the embedded files' row logs seen, by logKey: whether held
 };
 
 } // namespace vn::store

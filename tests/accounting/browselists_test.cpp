@@ -410,12 +410,45 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
             }
         }
     };
+    // Another station's writes to the purchases alone, the vouchers
+    // standing: in the voucher-date order, rows added are placed from the
+    // purchases' log by the dates they show, and an amount edited moves no
+    // row, so the first find after either is answered from the sample; a
+    // purchase's voucher changed or a purchase removed has the order read
+    // again. Of each, whether that first find is answered from the sample.
+    struct Write {
+        const char* sql;
+        bool fromSample;
+    };
+    const Write writes[] = {
+        {"INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0990', '2025-12-03', 'S2', 'A1'), "
+         "('P0991', '2025-12-04', 'S3', ''), ('P0992', '2025-12-05', 'S4', 'A2')", true},
+        {"UPDATE st.inp SET amount = amount + 1 WHERE tradeno IN ('P1001', 'P1200')", true},
+        {"UPDATE st.inp SET accno = 'A2' WHERE tradeno = 'P1004'", false},
+        {"DELETE FROM st.inp WHERE tradeno IN ('P1007', 'P0991')", false},
+    };
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
         check(list);
         check(list);
         anotherStationsPurchases(addPurchase);
         check(list);
         check(list);
+        auto other = temp().openAnother();
+        for (const Write& w : writes) {
+            SCOPED_TRACE(w.sql);
+            ASSERT_TRUE(list.setSortText(QStringLiteral("傳票日期")));
+            for (int i = 0; i < 2; ++i)
+                ASSERT_TRUE(list.quickFind(QStringLiteral("2025.12")));
+            const int answered = store().ranks().placesFromSamples(), samples = store().ranks().samplesRead();
+            ASSERT_TRUE(other->run(QString::fromUtf8(w.sql)));
+            auto found = list.quickFind(QStringLiteral("2025.12"));
+            ASSERT_TRUE(found) << found.status().message().toStdString();
+            ASSERT_TRUE(*found);
+            if (engine() == store::Engine::SQLite)
+                EXPECT_EQ(store().ranks().placesFromSamples() > answered && store().ranks().samplesRead() == samples, w.fromSample);
+            check(list);
+            check(list);
+        }
         list.cancel();
     });
     // Each choice's order sampled before the other station's rows; after

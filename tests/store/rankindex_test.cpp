@@ -399,7 +399,8 @@ TEST_P(RankIndexTest, APlainCursorOverItsOwnTableKeepsItsSampleThroughThisStatio
         {"INSERT INTO st.rkline (code, line_no, name) VALUES ('A1', 9, 'new'), ('齊', 9, 'new')", false, true, true},
         {"UPDATE st.rkline SET code = 'Z9' WHERE code = 'B' AND line_no < 2", false, true, true},
         {"DELETE FROM st.rkline WHERE code = '中'", false, true, true},
-        {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, true, true},
+        // Another station's write that moves no row leaves the sample as it was.
+        {"UPDATE st.rkline SET name = 'y' WHERE line_no = 4", true, true, false},
     };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.sql);
@@ -548,7 +549,7 @@ TEST_P(RankIndexTest, OtherTablesCommitsLeaveTheSampleAndThisTablesAreSeen)
     struct Write {
         std::function<void()> write;
         const char* what;
-        bool moved;     // mended, else it stood as it was
+        bool moved;     // mended, else it stood as it was, not even mended
     };
     const Write writes[] = {
         {on(*other, "INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C1', 'x')"), "another table of the same file", false},
@@ -595,6 +596,8 @@ TEST_P(RankIndexTest, OtherTablesCommitsLeaveTheSampleAndThisTablesAreSeen)
         EXPECT_GT(store().ranks().placesFromSamples(), answered);
         if (w.moved)
             EXPECT_GT(store().ranks().samplesMended(), mended);
+        else if (countsSamples())
+            EXPECT_EQ(store().ranks().samplesMended(), mended);
         EXPECT_EQ(store().ranks().samplesRead(), samples);
         checkPlaces(*c, "code");
     }
