@@ -38,9 +38,19 @@
 // key before the change, in the writer's own transaction. Another
 // station's commit then mends the sample from the log as this station's
 // own changes do, and one that moved no row of the order (a memo edited,
-// another table written) leaves it standing. The log keeps its last 4096
+// another table written) leaves it standing: on SQLite such a walk's
+// marker counts its file by the log's last entry, not by the file's
+// commits, so that write does not move it. The log keeps its last 4096
 // entries; a mend that would need more, or a change of the file's
 // structure, drops the sample as before.
+// A partner's walk (a name joined from another table) gets its own
+// table's log of the columns that name its partner: a row another
+// station adds there is placed by the key it shows, read back by its
+// identity, while every partner stands as it stood (on SQLite, no other
+// connection committed to the partners' files, which must be others than
+// the own table's, and this connection changed no partner; on the server,
+// no partner's log holds a newer entry); a row removed or moved there, or
+// any partner's change, drops the sample as before.
 // On the server every table a walk rests on (ViewDef::orderDepends, or its
 // own table and columns) gets such a log, and the walk's marker is the
 // logs' own: the tables' storage and the snapshot under which the sample
@@ -48,9 +58,10 @@
 // committed after it (entries carry their writer's transaction, so one
 // that commits late is still seen after the others). A commit to any
 // other table leaves the marker as it was. Every change of an order by
-// its own table's columns, this station's too, is mended from the log;
-// an order that rests on other tables (a partner's name) or on a key
-// computed from the columns is sampled again. The server's samples are
+// its own table's columns, this station's too, is mended from the log,
+// and so are the rows a partner's order gains (above); any other change of
+// such an order, or of one on a key computed from the columns, has it
+// sampled again. The server's samples are
 // placed by the server's own comparison of keys (samplesUpTo): its Big5
 // collation orders some letters otherwise than the program's.
 // Inside a transaction, where this connection's own rows may yet be rolled

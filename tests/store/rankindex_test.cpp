@@ -594,10 +594,11 @@ TEST_P(RankIndexTest, OtherTablesCommitsLeaveTheSampleAndThisTablesAreSeen)
         EXPECT_EQ(c->recno(), total);
         EXPECT_EQ(c->reccount(), total);
         EXPECT_GT(store().ranks().placesFromSamples(), answered);
-        if (w.moved)
+        if (w.moved) {
             EXPECT_GT(store().ranks().samplesMended(), mended);
-        else if (countsSamples())
+        } else if (countsSamples()) {
             EXPECT_EQ(store().ranks().samplesMended(), mended);
+        }
         EXPECT_EQ(store().ranks().samplesRead(), samples);
         checkPlaces(*c, "code");
     }
