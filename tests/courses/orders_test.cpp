@@ -1118,4 +1118,42 @@ TEST_P(CourseOrderTest, TheSaveGivesALineWithoutRowsItsDefaultRowAndText)
     }
 }
 
+// The lines a save leaves on screen, with their row identities and every
+// field, are those a fresh read of the stored order gives: the set takes
+// them back as written.
+TEST_P(CourseOrderTest, TheLinesShownAfterASaveAreTheLinesStored)
+{
+    auto linesOf = [](store::Cursor& c) {
+        QStringList out;
+        for (int r = 1; r <= c.reccount(); ++r) {
+            EXPECT_TRUE(c.go(r));
+            QStringList cells{QString::number(c.rowIdentity())};
+            for (int f = 0; f < c.view().fields.size(); ++f) {
+                const QVariant v = c.value(f);
+                cells << (v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString() : v.toString());
+            }
+            out << cells.join(u'/');
+        }
+        return out;
+    };
+    auto expectAsStored = [&](const QString& number) {
+        store::DataSession other(store());
+        CourseOrder fresh(g(), other);
+        ASSERT_TRUE(fresh.open());
+        ASSERT_TRUE(fresh.goTo(number));
+        EXPECT_EQ(linesOf(order->lines()), linesOf(fresh.lines()));
+    };
+    const QString no = savedOrder();
+    ASSERT_FALSE(no.isEmpty());
+    expectAsStored(no);
+    ASSERT_TRUE(order->lines().go(1));
+    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal("4.5"))));
+    ASSERT_TRUE(order->lineChanged(1));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    expectAsStored(no);
+    EXPECT_FALSE(order->hasPending());
+    expectLedgerSound();
+}
+
 VN_INSTANTIATE_ENGINES(CourseOrderTest);
