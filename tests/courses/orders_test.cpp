@@ -1123,25 +1123,12 @@ TEST_P(CourseOrderTest, TheSaveGivesALineWithoutRowsItsDefaultRowAndText)
 // them back as written.
 TEST_P(CourseOrderTest, TheLinesShownAfterASaveAreTheLinesStored)
 {
-    auto linesOf = [](store::Cursor& c) {
-        QStringList out;
-        for (int r = 1; r <= c.reccount(); ++r) {
-            EXPECT_TRUE(c.go(r));
-            QStringList cells{QString::number(c.rowIdentity())};
-            for (int f = 0; f < c.view().fields.size(); ++f) {
-                const QVariant v = c.value(f);
-                cells << (v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString() : v.toString());
-            }
-            out << cells.join(u'/');
-        }
-        return out;
-    };
     auto expectAsStored = [&](const QString& number) {
         store::DataSession other(store());
         CourseOrder fresh(g(), other);
         ASSERT_TRUE(fresh.open());
         ASSERT_TRUE(fresh.goTo(number));
-        EXPECT_EQ(linesOf(order->lines()), linesOf(fresh.lines()));
+        EXPECT_EQ(test::shownRows(order->lines()), test::shownRows(fresh.lines()));
     };
     const QString no = savedOrder();
     ASSERT_FALSE(no.isEmpty());

@@ -667,26 +667,13 @@ TEST_P(CourseServiceTest, AFailureAtEachWriteLeavesEverythingAsItWas)
 // as written, so a station reading the record anew must see the same.
 TEST_P(CourseServiceTest, TheLinesShownAfterASaveAreTheLinesStored)
 {
-    auto rowsOf = [](store::Cursor& c) {
-        QStringList out;
-        for (int r = 1; r <= c.reccount(); ++r) {
-            EXPECT_TRUE(c.go(r));
-            QStringList cells{QString::number(c.rowIdentity())};
-            for (int f = 0; f < c.view().fields.size(); ++f) {
-                const QVariant v = c.value(f);
-                cells << (v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString() : v.toString());
-            }
-            out << cells.join(u'/');
-        }
-        return out;
-    };
     auto expectAsStored = [&](const QString& number) {
         store::DataSession other(store());
         CourseService fresh(g(), other);
         ASSERT_TRUE(fresh.open());
         ASSERT_TRUE(fresh.goTo(number));
-        EXPECT_EQ(rowsOf(svc->lines()), rowsOf(fresh.lines()));
-        EXPECT_EQ(rowsOf(svc->materials()), rowsOf(fresh.materials()));
+        EXPECT_EQ(test::shownRows(svc->lines()), test::shownRows(fresh.lines()));
+        EXPECT_EQ(test::shownRows(svc->materials()), test::shownRows(fresh.materials()));
     };
     auto no = serve("K1", {{"O1", "C1", Decimal("1.5"), Decimal("101.25")}, {"O1", "C1", Decimal(1), Decimal(0)}},
                     {{"M1", Decimal("1.2345")}, {"M1", Decimal(2)}});
