@@ -62,6 +62,11 @@ store::DocumentKind courseOrderKind(const core::Globals& g)
                     QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")};
     // The order's number and its sales document's.
     k.heldTables << core::counterTables(kCourseOrderNumbering) << core::counterTables(trade::kSaleKind.numbering);
+    // The balance rows, the instalments, the sales document and a caller's
+    // step in the save (a visit stamped) write other tables and the
+    // header's link, never the order's lines: the set takes them back as
+    // the save wrote them instead of reading them again.
+    k.effectsKeepLines = true;
     k.numbering = trade::documentNumbering(g, kCourseOrderNumbering, QStringLiteral("datadate"));
     k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;

@@ -302,7 +302,8 @@ public:
     void undo() override;
 
     // A step of the caller's, run inside every save's transaction after the
-    // order's own writes.
+    // order's own writes. It writes no order lines (oi.cositem): the line
+    // set takes back the lines as the save wrote them.
     void setInSave(InSave step) { m_inSave = std::move(step); }
 
     // Hooks of the document set's save, run inside its transaction.

@@ -197,6 +197,10 @@ store::DocumentKind courseServiceKind(const core::Globals& g)
     k.heldTables = {QStringLiteral("oi.cositem2"), QStringLiteral("st.outp"), QStringLiteral("st.opitem"), QStringLiteral("st.dgoods")};
     // The record's number and its sales document's.
     k.heldTables << core::counterTables(kCourseServiceNumbering) << core::counterTables(trade::kSaleKind.numbering);
+    // The draws and the sales document write the balance rows, the header's
+    // link and the st tables, never the record's lines: the sets take their
+    // lines back as the save wrote them instead of reading them again.
+    k.effectsKeepLines = true;
     k.numbering = trade::documentNumbering(g, kCourseServiceNumbering, QStringLiteral("datadate"));
     k.failedNumber = store::DocumentKind::FailedNumber::HandedBack;
     return k;

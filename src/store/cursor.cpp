@@ -1707,14 +1707,68 @@ Status Cursor::writeRows(const QList<Ref>& refs, bool force)
     Transaction tx(store());
     if (!tx)
         return tx.status();
+    // The appended rows go in their order, in a few statements of many rows
+    // each (well under either engine's limit of bound values) rather than a
+    // statement a row, each answering the identities the store gave its
+    // rows: they grow row by row in the order the values list the rows
+    // (SQLite's next row number, the server's identity sequence), whatever
+    // order the store answers them in.
+    auto insertAppended = [this](const QList<Ref>& refs, QHash<qint64, qint64>& newRids) -> Status {
+        if (refs.isEmpty())
+            return Status::ok();
+        prepareWrites();
+        const Dialect& dialect = store().dialect();
+        QList<int> written;
+        for (int i = 0; i < m_view.fields.size(); ++i)
+            if (m_view.fields[i].updatable)
+                written.append(i);
+        const qsizetype values = m_insertSql.indexOf(QStringLiteral(") VALUES ("));
+        if (written.isEmpty() || values < 0) {
+            for (const Ref& ref : refs) {
+                qint64 rid = 0;
+                if (Status s = writeOne(*rowOf(ref), false, rid); !s)
+                    return s;
+                newRids.insert(ref.serial, rid);
+            }
+            return Status::ok();
+        }
+        const QString head = m_insertSql.left(values + 9);
+        const QString row = u'(' + QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+        const qsizetype perStatement = std::max<qsizetype>(1, 900 / written.size());
+        for (qsizetype from = 0; from < refs.size(); from += perStatement) {
+            const QList<Ref> part = refs.mid(from, perStatement);
+            QVariantList bound;
+            bound.reserve(part.size() * written.size());
+            for (const Ref& ref : part) {
+                const QVector<QVariant>& cur = current(*rowOf(ref));
+                for (int i : written)
+                    bound.append(dialect.toSql(m_view.fields[i].type, cur[i]));
+            }
+            auto q = store().execBound(head + QStringList(part.size(), row).join(u',') + QStringLiteral(" RETURNING _rid"), std::move(bound));
+            if (!q)
+                return q.status();
+            QList<qint64> rids;
+            while (q->next())
+                rids.append(q->value(0).toLongLong());
+            if (Status s = store().readStatus(*q); !s)
+                return s;
+            if (rids.size() != part.size())
+                return Status::fail(QStringLiteral("insert returned no row identity"));
+            std::sort(rids.begin(), rids.end());
+            for (qsizetype k = 0; k < part.size(); ++k)
+                newRids.insert(part[k].serial, rids[k]);
+        }
+        return Status::ok();
+    };
     QHash<qint64, qint64> newRids;   // appended row's serial -> its row identity
-    for (const Ref& ref : std::as_const(ordered)) {
+    qsizetype at = 0;
+    for (; at < ordered.size() && rowOf(ordered[at])->state != RowState::Appended; ++at) {
         qint64 rid = 0;
-        if (Status s = writeOne(*rowOf(ref), force, rid); !s)
+        if (Status s = writeOne(*rowOf(ordered[at]), force, rid); !s)
             return s;   // tx rolls back; the buffer is untouched
-        if (rid)
-            newRids.insert(ref.serial, rid);
     }
+    if (Status s = insertAppended(ordered.mid(at), newRids); !s)
+        return s;
     // Rows count as written when the outermost transaction commits.
     std::weak_ptr<bool> alive = m_alive;
     store().onTransactionEnd([this, alive, ordered, newRids](bool committed) {

@@ -35,7 +35,14 @@ SqlText SqlText::parse(const QString& text)
                 ++j;
             while (j > i + 1 && text[j - 1] == u'.')
                 --j;
-            out.names.append(text.mid(i + 1, j - i - 1).toLower());
+            const QString name = text.mid(i + 1, j - i - 1).toLower();
+            qsizetype at = out.distinctNames.indexOf(name);
+            if (at < 0) {
+                at = out.distinctNames.size();
+                out.distinctNames.append(name);
+            }
+            out.distinctOf.append(int(at));
+            out.names.append(name);
             out.sql += u'?';
             i = j - 1;
             continue;

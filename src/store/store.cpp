@@ -22,6 +22,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -934,9 +935,11 @@ void bindPositional(QSqlQuery& q, QVariantList values)
 // The values of a named text's markers, in their order, as the engine binds them.
 Status boundValues(const SqlText& text, const QVariantMap& params, const Dialect& dialect, QVariantList& values)
 {
-    values.reserve(text.names.size());
-    for (int i = 0; i < text.names.size(); ++i) {
-        const QString& name = text.names[i];
+    // Each name is looked up and converted once, in the order the names
+    // first appear, so the first one missing is the first marker missing.
+    QVarLengthArray<QVariant, 16> distinct;
+    distinct.reserve(text.distinctNames.size());
+    for (const QString& name : text.distinctNames) {
         auto it = params.constFind(name);
         if (it == params.constEnd()) {
             // Names are matched case-insensitively.
@@ -948,8 +951,11 @@ Status boundValues(const SqlText& text, const QVariantMap& params, const Dialect
         }
         if (it == params.constEnd())
             return Status::fail(QStringLiteral("missing parameter :%1").arg(name));
-        values.append(dialect.paramToSql(*it));
+        distinct.append(dialect.paramToSql(*it));
     }
+    values.reserve(text.distinctOf.size());
+    for (int at : text.distinctOf)
+        values.append(distinct[at]);
     return Status::ok();
 }
 

@@ -16,6 +16,7 @@
 #include "reporting/xreport.h"
 #include "schema/builtdb.h"
 #include "schema/schema.h"
+#include "store/cursor.h"
 #include "store/decimal.h"
 #include "support/messages.h"
 
@@ -115,5 +116,22 @@ protected:
     // What the next modal window does before it is released.
     std::function<void(framework::StdForms&)> drive;
 };
+
+// Every row a set shows, each as its row identity and every field's text:
+// what the screen holds after a save, to compare with a fresh read.
+inline QStringList shownRows(store::Cursor& c)
+{
+    QStringList out;
+    for (int r = 1; r <= c.reccount(); ++r) {
+        EXPECT_TRUE(c.go(r));
+        QStringList cells{QString::number(c.rowIdentity())};
+        for (int f = 0; f < c.view().fields.size(); ++f) {
+            const QVariant v = c.value(f);
+            cells << (v.metaType() == QMetaType::fromType<store::Decimal>() ? v.value<store::Decimal>().toString() : v.toString());
+        }
+        out << cells.join(u'/');
+    }
+    return out;
+}
 
 } // namespace vn::test

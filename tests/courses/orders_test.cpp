@@ -1118,4 +1118,29 @@ TEST_P(CourseOrderTest, TheSaveGivesALineWithoutRowsItsDefaultRowAndText)
     }
 }
 
+// The lines a save leaves on screen, with their row identities and every
+// field, are those a fresh read of the stored order gives: the set takes
+// them back as written.
+TEST_P(CourseOrderTest, TheLinesShownAfterASaveAreTheLinesStored)
+{
+    auto expectAsStored = [&](const QString& number) {
+        store::DataSession other(store());
+        CourseOrder fresh(g(), other);
+        ASSERT_TRUE(fresh.open());
+        ASSERT_TRUE(fresh.goTo(number));
+        EXPECT_EQ(test::shownRows(order->lines()), test::shownRows(fresh.lines()));
+    };
+    const QString no = savedOrder();
+    ASSERT_FALSE(no.isEmpty());
+    expectAsStored(no);
+    ASSERT_TRUE(order->lines().go(1));
+    ASSERT_TRUE(order->lines().setValue("tradeqty", QVariant::fromValue(Decimal("4.5"))));
+    ASSERT_TRUE(order->lineChanged(1));
+    auto saved = order->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    expectAsStored(no);
+    EXPECT_FALSE(order->hasPending());
+    expectLedgerSound();
+}
+
 VN_INSTANTIATE_ENGINES(CourseOrderTest);

@@ -662,4 +662,36 @@ TEST_P(CourseServiceTest, AFailureAtEachWriteLeavesEverythingAsItWas)
     expectLedgerSound();
 }
 
+// Every line and material a save leaves on screen, with its row identity
+// and every field, as the store reads it back: the sets take the lines back
+// as written, so a station reading the record anew must see the same.
+TEST_P(CourseServiceTest, TheLinesShownAfterASaveAreTheLinesStored)
+{
+    auto expectAsStored = [&](const QString& number) {
+        store::DataSession other(store());
+        CourseService fresh(g(), other);
+        ASSERT_TRUE(fresh.open());
+        ASSERT_TRUE(fresh.goTo(number));
+        EXPECT_EQ(test::shownRows(svc->lines()), test::shownRows(fresh.lines()));
+        EXPECT_EQ(test::shownRows(svc->materials()), test::shownRows(fresh.materials()));
+    };
+    auto no = serve("K1", {{"O1", "C1", Decimal("1.5"), Decimal("101.25")}, {"O1", "C1", Decimal(1), Decimal(0)}},
+                    {{"M1", Decimal("1.2345")}, {"M1", Decimal(2)}});
+    ASSERT_TRUE(no) << no.message().toStdString();
+    ASSERT_EQ(svc->lines().reccount(), 2);
+    expectAsStored(*no);
+    ASSERT_TRUE(svc->convert());
+    // A re-save replaces the lines (new identities) and rebuilds the document.
+    reopen(*no);
+    setQuantity(1, Decimal("2.5"));
+    ASSERT_TRUE(svc->materials().go(2));
+    ASSERT_TRUE(svc->materials().deleteCurrent());
+    auto saved = svc->save();
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    ASSERT_EQ(svc->materials().reccount(), 1);
+    expectAsStored(*no);
+    EXPECT_FALSE(svc->hasPending());
+    expectLedgerSound();
+}
+
 VN_INSTANTIATE_ENGINES(CourseServiceTest);

@@ -288,6 +288,35 @@ TEST_P(CursorTest, AFailedSaveLeavesTheTableAndTheBufferAsTheyWere)
     EXPECT_EQ(codes(*c), (QStringList{"C1", "C2"}));
 }
 
+// Rows appended on a table-buffered set are written together, more than one
+// statement holds: each takes the identity the store gave it, so a later
+// change writes the row it was made on.
+TEST_P(CursorTest, ManyAppendedRowsTakeTheirOwnIdentities)
+{
+    addCustomer(store(), "A0", "舊");
+    DataSession session(store());
+    Cursor* c = *session.openView("ctm_v", Buffering::Table);
+    const int rows = 250;
+    for (int i = 1; i <= rows; ++i) {
+        ASSERT_TRUE(c->appendBlank());
+        ASSERT_TRUE(c->setValues({{"ctmno", QStringLiteral("N%1").arg(i, 3, 10, QChar(u'0'))}, {"ctmname", QStringLiteral("客%1").arg(i)}}));
+    }
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(c->pendingCount(), 0);
+    ASSERT_EQ(c->reccount(), rows + 1);
+    for (int r = 2; r <= c->reccount(); ++r) {
+        ASSERT_TRUE(c->go(r));
+        const QString no = c->value("ctmno").toString();
+        EXPECT_EQ(c->rowIdentity(), store().scalar("SELECT _rid FROM st.ctm WHERE ctmno = :n", {{"n", no}})->toLongLong()) << no.toStdString();
+    }
+    ASSERT_TRUE(c->go(201));
+    const QString changed = c->value("ctmno").toString();
+    ASSERT_TRUE(c->setValue("ctmname", "改"));
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(store().scalar("SELECT MIN(ctmno) || '/' || COUNT(*) FROM st.ctm WHERE ctmname = '改'")->toString(), changed + QStringLiteral("/1"));
+    EXPECT_EQ(store().scalar("SELECT count(*) FROM st.ctm")->toInt(), rows + 1);
+}
+
 TEST_P(CursorTest, ALargeTableOpensWithoutFetchingEveryRow)
 {
     ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 3000) "

@@ -257,6 +257,46 @@ TEST_P(StoreEngine, EveryKindOfValueBindsAsItselfOnEveryPath)
     }
 }
 
+// A name marked several times, among others, binds its value at every mark;
+// a name the values lack fails the statement, naming the first one missing.
+TEST_P(StoreEngine, ANamedValueBindsAtEveryMarkOfItsName)
+{
+    const QString sql = QStringLiteral("SELECT CAST(:a AS text) || '-' || CAST(:b AS text) || '-' || CAST(:a AS text) || '-' || CAST(:C AS text)"
+                                       " || '-' || CAST(:b AS text) || '-' || CAST(:a AS text)");
+    struct Case {
+        const char* what;
+        QVariantMap values;
+        const char* expected;   // the answer, or the message's end when the run fails
+    };
+    const Case cases[] = {
+        {"every name given", {{"a", "x"}, {"b", 2}, {"c", QDate(2024, 5, 21)}}, "x-2-x-2024-05-21-2-x"},
+        {"a name given in other letters", {{"A", "y"}, {"B", "z"}, {"c", ""}}, "y-z-y--z-y"},
+        {"the second and third names missing", {{"a", "x"}}, ":b"},
+        {"only the last name missing", {{"a", "x"}, {"b", 1}}, ":c"},
+    };
+    for (const Case& c : cases)
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (kept ? ", kept" : ", read by the caller"));
+            QString got;
+            QString failure;
+            if (kept) {
+                auto r = store().scalar(sql, c.values);
+                got = r ? r->toString() : QString();
+                failure = r ? QString() : r.message();
+            } else {
+                auto q = store().exec(sql, c.values);
+                if (q && q->next())
+                    got = q->value(0).toString();
+                failure = q ? QString() : q.message();
+            }
+            const QString expected = QString::fromUtf8(c.expected);
+            if (expected.startsWith(u':'))
+                EXPECT_TRUE(failure.endsWith(QStringLiteral("missing parameter ") + expected)) << failure.toStdString();
+            else
+                EXPECT_EQ(got, expected) << failure.toStdString();
+        }
+}
+
 // A store's own run that failed leaves its text ready for the next one; one
 // that read rows holds no lock once it has answered; counts are each run's own.
 TEST_P(StoreEngine, AKeptRunFailsAloneAndHoldsNothingAfterItsAnswer)
