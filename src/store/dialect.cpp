@@ -459,6 +459,7 @@ public:
         return std::any_of(planRows.cbegin(), planRows.cend(), [](const QString& r) { return sortNode.match(r).hasMatch(); });
     }
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    QStringList groupingMemorySql() const override { return {QStringLiteral("SET LOCAL work_mem = '64MB'")}; }
     QStringList lockTableSql(const QString& table, int timeoutMs) const override
     {
         // The wait ends like SQLite's busy wait, so the caller can tell the user.

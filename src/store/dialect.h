@@ -62,6 +62,11 @@ public:
     // Statements after BEGIN that lock one table against other writers,
     // giving up after `timeoutMs` like a busy wait does.
     virtual QStringList lockTableSql(const QString& qualifiedTable, int timeoutMs = 10000) const = 0;
+    // Settings, for the rest of the open transaction, of a statement that
+    // groups the lines of years by hashing: at the server's default memory
+    // for a hash a grouping of some ten thousand keys spills to disk and is
+    // read back. SQLite groups by sorting and needs none.
+    virtual QStringList groupingMemorySql() const { return {}; }
 
     // Statements inside a transaction that hold the whole database `db`
     // against every other station's writes (and builds) until it ends,

@@ -1087,6 +1087,26 @@ TEST_P(TradeReportsTest, CustomerTotalsTakeTheFirstLineOfThePeriod)
     EXPECT_EQ(numbers(*run, "tradeqty", 3), (QStringList{"1.000", "-1.000"}));
 }
 
+// A customer's row starts at the first of its lines that counts: a line
+// dated outside the period, or carrying another customer, is no first line
+// of its document's customer, even where it is stored first.
+TEST_P(TradeReportsTest, CustomerTotalsStartAtTheFirstLineThatCounts)
+{
+    customer("A", "K1");
+    customer("B", "K2");
+    sale("S1", "A", QDate(2026, 12, 10), {{"G1", "1", "100", "60"}, {"G1", "2", "10", "5"}, {"G1", "3", "10", "5"}});
+    sale("S2", "B", QDate(2026, 12, 11), {{"G1", "1", "50", "20"}, {"G1", "1", "40", "20"}});
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.opitem SET tradedate = :d WHERE tradeno = 'S1' AND line_no = 1"), {{"d", QDate(2026, 11, 30)}}));
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.opitem SET ctmno = 'A' WHERE tradeno = 'S2' AND line_no = 1")));
+    auto run = totalsRun(store(), m_g, *reportKind(u"pctmtotc"), period(QDate(2026, 12, 1), QDate(2026, 12, 31)));
+    ASSERT_TRUE(run) << run.message().toStdString();
+    EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"A", "B"}));
+    EXPECT_EQ(texts(*run, "tradeno"), (QStringList{"S1", "S2"}));
+    EXPECT_EQ(numbers(*run, "line_no"), (QStringList{"2", "2"}));
+    EXPECT_EQ(numbers(*run, "saleprice"), (QStringList{"100", "40"}));
+    EXPECT_EQ(numbers(*run, "saleprice2"), (QStringList{"45", "20"}));
+}
+
 class StatementsTest : public TradeReportsTest {
 protected:
     void SetUp() override

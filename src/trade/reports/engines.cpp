@@ -11,6 +11,7 @@
 #include "store/roundedproduct.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "store/transaction.h"
 #include "trade/documentkinds.h"
 #include "trade/salesprint.h"
 
@@ -21,6 +22,7 @@
 #include <array>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace vn::trade::reports {
 
@@ -1374,35 +1376,37 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
                 // A key the document carries as the lines do (its customer) is
                 // the same on all of a document's lines: they are checked to
                 // carry one key, and a document whose lines differ is summed
-                // again line by line by their keys.
+                // again line by line by their keys. The check rides on the
+                // aggregate of the document's first line, which a document of
+                // differing lines answers with -1 (an identity is never
+                // negative): an aggregate more on every line costs as much as
+                // the line's read.
                 const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
-                // A line dated as its document needs no test of its own, the
-                // document's date being tested once; a line dated apart marks
-                // its document as one summed again under every line condition.
-                QString docWhere = where, mixed = QStringLiteral("%1 IS NOT h.%2").arg(bytes, key);
-                const QString lineDate = reporting::testedRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt")) + QStringLiteral(" AND ");
-                if (docWhere.contains(lineDate) && docWhere.contains(reporting::inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt")))) {
-                    docWhere.remove(lineDate);
-                    mixed += QStringLiteral(" OR %1 IS NOT h.tradedate").arg(st.dialect().bytewiseKeySql(QStringLiteral("i.tradedate")));
-                }
-                // Likewise the customer's range is tested once on each document
-                // whose lines all carry its customer (the key read from the lines
+                const QString firstAgreeing = QStringLiteral("(CASE WHEN %1 IS h.%2 THEN %3 ELSE -1 END)").arg(bytes, key, id);
+                // The lines' dates are tested as plain ranges on the lines (a
+                // line dated apart from its document counts by its own date,
+                // as every line does): a compare of the lines' own values.
+                QString docWhere = where;
+                const QString lineDate = reporting::testedRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt"));
+                docWhere.replace(lineDate, reporting::inRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt")));
+                // The customer's range is tested once on each document whose
+                // lines all carry its customer (the key read from the lines
                 // keeps the column's collation), not on every line under the
                 // collation; a document of mixed lines is summed again under
                 // every line condition, whatever its own customer.
-                QString keptDocuments = QStringLiteral("vn_mixed = 0");
+                QString keptDocuments = QStringLiteral("vn_id >= 0");
                 const QString lineKey = reporting::testedRange(QStringLiteral("i.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")) + QStringLiteral(" AND ");
                 if (key == QLatin1String("ctmno") && docWhere.contains(lineKey)) {
                     docWhere.remove(lineKey);
                     keptDocuments += QStringLiteral(" AND ") + reporting::inRange(QStringLiteral("vn_key"), QStringLiteral("cf"), QStringLiteral("ct"));
                 }
-                perDocument.append(QStringLiteral("%1 AS (SELECT %2, MAX(%3) AS vn_mixed, h._rid AS vn_doc, MIN(%4) AS vn_id FROM %5 WHERE %6 "
+                perDocument.append(QStringLiteral("%1 AS (SELECT %2, h._rid AS vn_doc, MIN(%3) AS vn_id FROM %4 WHERE %5 "
                                                   "GROUP BY h.tradedate, h._rid)")
-                                       .arg(docs, sums.join(QStringLiteral(", ")), mixed, id, b.from(list[n], header, &read), docWhere));
+                                       .arg(docs, sums.join(QStringLiteral(", ")), firstAgreeing, b.from(list[n], header, &read), docWhere));
                 // The documents' sums grouped by the key's bytes, as the lines'
                 // are, before the merge under the collation below.
                 narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE %10 UNION ALL "
-                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_mixed = 1) GROUP BY %8) "
+                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_id < 0) GROUP BY %8) "
                                              "GROUP BY %9")
                                   .arg(added.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
                                        b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key")))
@@ -1450,7 +1454,19 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
     if (!from)
         return from.status();
     q.from = *from;
+    // The groups are read in a transaction of their own where the engine
+    // needs settings for them; it ends with the read, the settings with it.
+    std::optional<store::Transaction> grouping;
+    if (const QStringList settings = st.dialect().groupingMemorySql(); !settings.isEmpty()) {
+        grouping.emplace(st);
+        if (!*grouping)
+            return grouping->status();
+        for (const QString& setting : settings)
+            if (const store::Status set = st.run(setting); !set)
+                return set;
+    }
     auto table = masters::queryRows(st, q);
+    grouping.reset();
     if (!table)
         return table.status();
     auto out = std::make_shared<ReportTable>(std::move(*table));
