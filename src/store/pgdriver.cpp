@@ -178,6 +178,7 @@ protected:
         forgetKnownText();
         clearPositionalValues();
         clearResult();
+        m_interrupted = false;
         setSelect(false);
         setActive(false);
         setAt(QSql::BeforeFirstRow);
@@ -491,9 +492,14 @@ public:
     }
 
     // Another statement needs the connection: the rows not yet handed over
-    // are read now and kept.
+    // are read now and kept, or, for a read that gives way, dropped.
     void readAhead()
     {
+        if (m_givesWay) {
+            m_interrupted = true;
+            dropStream();
+            return;
+        }
         pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
         while (m_live && conn) {
             PGresult* r = pq().PQgetResult(conn);
@@ -505,6 +511,7 @@ public:
     }
     // The connection closed under the read: nothing more comes.
     void connectionClosed() { m_live = false; }
+    bool interrupted() const override { return m_interrupted; }
 
 private:
     // Row by row: the server's rows come one result each as they are asked
@@ -519,6 +526,8 @@ private:
     {
         const PGTransactionStatusType tx = pq().PQtransactionStatus(conn);
         m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
+        m_givesWay = givesWay();
+        m_interrupted = false;
         if (!pq().PQsendQueryParams(conn, m_key.sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
             setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
             return false;
@@ -669,6 +678,8 @@ private:
     bool m_streamed = false;
     bool m_live = false;
     bool m_insideTransaction = false;
+    bool m_givesWay = false;            // another statement drops the rest (setGivesWay)
+    bool m_interrupted = false;         // and did
     QList<PGresult*> m_ahead;
     QByteArray m_texts;   // the bound values' texts of the last run
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
