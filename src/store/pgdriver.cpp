@@ -434,37 +434,53 @@ public:
         }
         return true;
     }
-    // Every value comes as text: the typed reads convert it in place.
-    bool isNullAt(int i) override { return !onColumn(i) || pq().PQgetisnull(m_result, row(), i); }
+    // Every value comes as text: the typed reads convert it in place. A
+    // long report reads every column of millions of rows this way, so each
+    // read takes the library's table once and the row once.
+    bool isNullAt(int i) override
+    {
+        const PqApi& p = pq();
+        return !onColumn(p, i) || p.PQgetisnull(m_result, row(), i);
+    }
     QByteArrayView utf8At(int i) override
     {
-        if (!onColumn(i))
+        const PqApi& p = pq();
+        if (!onColumn(p, i))
             return {};
-        return QByteArrayView(pq().PQgetvalue(m_result, row(), i), pq().PQgetlength(m_result, row(), i));
+        const int r = row();
+        return QByteArrayView(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i));
     }
     qint64 integerAt(int i) override
     {
-        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
+        const PqApi& p = pq();
+        const int r = row();
+        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
             return 0;
-        const char* val = pq().PQgetvalue(m_result, row(), i);
-        if (pq().PQftype(m_result, i) == kBool)
+        const char* val = p.PQgetvalue(m_result, r, i);
+        if (p.PQftype(m_result, i) == kBool)
             return val[0] == 't' ? 1 : 0;
         return std::strtoll(val, nullptr, 10);
     }
     double realAt(int i) override
     {
-        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
+        const PqApi& p = pq();
+        const int r = row();
+        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
             return 0;
-        return utf8At(i).toDouble();   // the C locale's point, whatever the program's locale
+        // The C locale's point, whatever the program's locale.
+        return QByteArrayView(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i)).toDouble();
     }
     Decimal decimalAt(int i, int scale) override
     {
-        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
+        const PqApi& p = pq();
+        const int r = row();
+        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
             return Decimal(0, scale);
-        switch (pq().PQftype(m_result, i)) {
+        const QByteArrayView text(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i));
+        switch (p.PQftype(m_result, i)) {
         case kFloat4:
-        case kFloat8: return decimalOf(realAt(i), scale);
-        default: return decimalOf(utf8At(i), scale);
+        case kFloat8: return decimalOf(text.toDouble(), scale);
+        default: return decimalOf(text, scale);
         }
     }
 
@@ -603,7 +619,8 @@ private:
 
     int row() const { return m_streamed ? 0 : at(); }
     // Whether column `i` of a current row can be read.
-    bool onColumn(int i) const { return m_result && at() >= 0 && i >= 0 && i < pq().PQnfields(m_result); }
+    bool onColumn(int i) const { return onColumn(pq(), i); }
+    bool onColumn(const PqApi& p, int i) const { return m_result && at() >= 0 && i >= 0 && i < p.PQnfields(m_result); }
 
     PGresult* takeStreamed()
     {
