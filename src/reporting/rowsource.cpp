@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -174,6 +175,8 @@ public:
         : m_store(store), m_source(source), m_query(query), m_only(std::move(only)),
           m_firstSql(source.pageSql(false, m_only)), m_nextSql(source.pageSql(true, m_only)), m_selection(source.selection(m_only))
     {
+        if (!store.dialect().openReadsHoldWriters())
+            m_restSql = source.restSql(m_only);
         for (const StoreQuery::Lookup& l : m_query.lookups)
             if (m_only.isEmpty() || m_only.contains(l.column))
                 m_lookups.push_back({l, {}});
@@ -228,12 +231,45 @@ private:
         // Each row of the page is made in the room of a row handed over before.
         m_rows.resize(size_t(m_query.pageRows));
         m_texts.resize(m_query.fields.size());
-        // A page after a key may take more than one statement, each going on
-        // where the one before ended, until the page is full.
         QVariantList last;
-        for (const QString& sql : m_started ? m_nextSql : m_firstSql)
-            if (m_count < m_query.pageRows && !readRows(sql, params, last))
-                return false;
+        if (readsRest()) {
+            // The rest of a long pass comes from one statement, read a page
+            // at a time. Another statement on the connection between two
+            // pages ends it; the rest is asked for again from this page's start.
+            for (bool again = true; again;) {
+                again = false;
+                if (!m_rest) {
+                    auto q = m_store.readForwardsGivingWay(m_restSql, params);
+                    if (!q)
+                        return unread(q.message());
+                    m_rest.emplace(std::move(*q));
+                }
+                if (!readRows(*m_rest, last))
+                    return false;
+                if (m_count < m_query.pageRows) {
+                    const bool interrupted = store::Store::wasInterrupted(*m_rest);
+                    m_rest.reset();
+                    // Nothing runs on the connection while a page is read.
+                    if (interrupted && m_count > 0)
+                        return unread(store::uiText(m_store.english(), "讀取中斷", "the read was interrupted"));
+                    again = interrupted;
+                }
+            }
+        } else {
+            // A page after a key may take more than one statement, each going on
+            // where the one before ended, until the page is full.
+            for (const QString& sql : m_started ? m_nextSql : m_firstSql) {
+                if (m_count >= m_query.pageRows)
+                    break;
+                auto q = m_store.readForwards(sql, params);
+                if (!q)
+                    return unread(q.message());
+                if (!readRows(*q, last))
+                    return false;
+                q->finish();
+            }
+            ++m_pagesRead;
+        }
         m_pageAfter = m_nextAfter;
         m_nextAfter = last;
         m_fetched = true;
@@ -267,13 +303,21 @@ private:
         return true;
     }
 
-    // One statement's rows up to the page's end, and the key of the page's
-    // last row into `last` once the page is full.
-    bool readRows(const QString& sql, const QVariantMap& params, QVariantList& last)
+    // Whether this page comes from the statement of the rest of the pass:
+    // after the first few pages read in a row, which a reader opened for a
+    // page or two of a preview does not get past, and outside a transaction,
+    // in which a read given up would have to be read to its end.
+    bool readsRest() const
     {
-        auto q = m_store.readForwards(sql, params);
-        if (!q)
-            return unread(q.message());
+        return !m_restSql.isEmpty() && m_started && !m_nextAfter.isEmpty() && m_pagesRead >= kPagesBeforeRest &&
+               (m_rest || m_store.transactionDepth() == 0);
+    }
+
+    // A statement's rows up to the page's end, and the key of the page's
+    // last row into `last` once the page is full.
+    bool readRows(QSqlQuery& query, QVariantList& last)
+    {
+        QSqlQuery* q = &query;
         const int ncols = int(m_query.fields.size());
         const QList<int>& selected = m_selection.columns;
         store::StatementResult* typed = store::StatementResult::of(*q);
@@ -306,7 +350,6 @@ private:
         // A page cut short by a failure is no page.
         if (Status s = m_store.readStatus(*q); !s)
             return unread(s.message());
-        q->finish();
         return true;
     }
 
@@ -375,7 +418,11 @@ private:
     const StoreQuery& m_query;
     const QList<int> m_only;
     const QStringList m_firstSql, m_nextSql;
+    QString m_restSql;   // empty where a long pass is read in pages throughout
     const StoreRows::Selection m_selection;
+    static constexpr int kPagesBeforeRest = 3;
+    int m_pagesRead = 0;                 // by statements of a page each
+    std::optional<QSqlQuery> m_rest;     // the rest of the pass, while it is read
     std::vector<Taken> m_lookups;
     std::vector<TextColumn> m_texts;   // by column
     const QString m_noText;
@@ -450,7 +497,11 @@ StoreRows::Selection StoreRows::selection(const QList<int>& only) const
     return s;
 }
 
-QStringList StoreRows::pageSql(bool after, const QList<int>& only) const
+QStringList StoreRows::pageSql(bool after, const QList<int>& only) const { return statements(after, only, true); }
+
+QString StoreRows::restSql(const QList<int>& only) const { return statements(true, only, false).constLast(); }
+
+QStringList StoreRows::statements(bool after, const QList<int>& only, bool limited) const
 {
     QStringList select;
     for (int c : selection(only).columns)
@@ -463,7 +514,8 @@ QStringList StoreRows::pageSql(bool after, const QList<int>& only) const
         keyParams.append(QStringLiteral(":vn_k%1").arg(k));
     }
     const QString head = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), m_query.from);
-    const QString tail = QStringLiteral(" ORDER BY %1 LIMIT %2").arg(keys.join(QStringLiteral(", "))).arg(m_query.pageRows);
+    const QString tail = QStringLiteral(" ORDER BY %1").arg(keys.join(QStringLiteral(", "))) +
+                         (limited ? QStringLiteral(" LIMIT %1").arg(m_query.pageRows) : QString());
     // The key's bound comes first: of two bounds on one index column SQLite
     // seeks by the first it meets, and with the query's condition first (a
     // range of the first key, as a period of dates) every page would scan
@@ -485,7 +537,7 @@ QStringList StoreRows::pageSql(bool after, const QList<int>& only) const
     // a bound of one column it seeks by alone: after a key whose first part
     // is a column, a page is the rest of that column's run and then the rows
     // after it.
-    if (m_store.engine() == store::Engine::SQLite && keys.size() > 1 && isColumnName(keys.front()))
+    if (limited && m_store.engine() == store::Engine::SQLite && keys.size() > 1 && isColumnName(keys.front()))
         return {statement(QStringLiteral("%1 = %2 AND %3 > %4").arg(keys.front(), keyParams.front(), rowValue(keys.mid(1)),
                                                                   rowValue(keyParams.mid(1)))),
                 statement(QStringLiteral("%1 > %2").arg(keys.front(), keyParams.front()))};

@@ -100,6 +100,11 @@ public:
     // (when given; every column else) and the keys are selected, in their
     // order, and no column taken by a lookup.
     QStringList pageSql(bool after, const QList<int>& only = {}) const;
+    // The one statement of every row after the key, in order, without a
+    // page's limit: how a long pass goes on where an open read holds no
+    // other station's commit (Dialect::openReadsHoldWriters), so the engine
+    // plans the rest of the pass once instead of a page at a time.
+    QString restSql(const QList<int>& only = {}) const;
     // The columns those statements select, in order (a key's position is
     // after them when it is no such column), and where each key stands.
     struct Selection {
@@ -109,6 +114,7 @@ public:
     Selection selection(const QList<int>& only) const;
 
 private:
+    QStringList statements(bool after, const QList<int>& only, bool limited) const;
     store::Store& m_store;
     StoreQuery m_query;
     QList<int> m_keyColumns;

@@ -245,6 +245,7 @@ public:
         // "RIGHT PART OF ORDER BY" sorts only the rows sharing a leading key.
         return std::any_of(planRows.cbegin(), planRows.cend(), [](const QString& r) { return r.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")); });
     }
+    bool openReadsHoldWriters() const override { return true; }
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
     // A write that changes nothing holds the table's file until the end of
     // the transaction; the busy wait applies.
@@ -458,6 +459,7 @@ public:
         static const QRegularExpression sortNode(QStringLiteral("^\\s*(->\\s+)?Sort\\s+\\("));
         return std::any_of(planRows.cbegin(), planRows.cend(), [](const QString& r) { return sortNode.match(r).hasMatch(); });
     }
+    bool openReadsHoldWriters() const override { return false; }
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
     QStringList groupingMemorySql() const override { return {QStringLiteral("SET LOCAL work_mem = '64MB'")}; }
     QStringList lockTableSql(const QString& table, int timeoutMs) const override

@@ -135,6 +135,12 @@ public:
     // an index's order.
     virtual QString planSql(const QString& sql) const = 0;
     virtual bool planSorts(const QStringList& planRows) const = 0;
+    // Whether a statement whose rows are still being read keeps other
+    // stations' commits waiting (SQLite's shared lock on the file): a long
+    // pass is then read as short statements of a page each. On the server
+    // a read holds no such lock, and one statement for the rest of a long
+    // pass lets the server plan it whole.
+    virtual bool openReadsHoldWriters() const = 0;
 
     // Value conversion between a field's C++ value and the bound parameter.
     virtual QVariant toSql(const FieldDef& field, const QVariant& value) const;

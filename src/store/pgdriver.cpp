@@ -178,6 +178,7 @@ protected:
         forgetKnownText();
         clearPositionalValues();
         clearResult();
+        m_interrupted = false;
         setSelect(false);
         setActive(false);
         setAt(QSql::BeforeFirstRow);
@@ -433,37 +434,53 @@ public:
         }
         return true;
     }
-    // Every value comes as text: the typed reads convert it in place.
-    bool isNullAt(int i) override { return !onColumn(i) || pq().PQgetisnull(m_result, row(), i); }
+    // Every value comes as text: the typed reads convert it in place. A
+    // long report reads every column of millions of rows this way, so each
+    // read takes the library's table once and the row once.
+    bool isNullAt(int i) override
+    {
+        const PqApi& p = pq();
+        return !onColumn(p, i) || p.PQgetisnull(m_result, row(), i);
+    }
     QByteArrayView utf8At(int i) override
     {
-        if (!onColumn(i))
+        const PqApi& p = pq();
+        if (!onColumn(p, i))
             return {};
-        return QByteArrayView(pq().PQgetvalue(m_result, row(), i), pq().PQgetlength(m_result, row(), i));
+        const int r = row();
+        return QByteArrayView(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i));
     }
     qint64 integerAt(int i) override
     {
-        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
+        const PqApi& p = pq();
+        const int r = row();
+        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
             return 0;
-        const char* val = pq().PQgetvalue(m_result, row(), i);
-        if (pq().PQftype(m_result, i) == kBool)
+        const char* val = p.PQgetvalue(m_result, r, i);
+        if (p.PQftype(m_result, i) == kBool)
             return val[0] == 't' ? 1 : 0;
         return std::strtoll(val, nullptr, 10);
     }
     double realAt(int i) override
     {
-        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
+        const PqApi& p = pq();
+        const int r = row();
+        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
             return 0;
-        return utf8At(i).toDouble();   // the C locale's point, whatever the program's locale
+        // The C locale's point, whatever the program's locale.
+        return QByteArrayView(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i)).toDouble();
     }
     Decimal decimalAt(int i, int scale) override
     {
-        if (!onColumn(i) || pq().PQgetisnull(m_result, row(), i))
+        const PqApi& p = pq();
+        const int r = row();
+        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
             return Decimal(0, scale);
-        switch (pq().PQftype(m_result, i)) {
+        const QByteArrayView text(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i));
+        switch (p.PQftype(m_result, i)) {
         case kFloat4:
-        case kFloat8: return decimalOf(realAt(i), scale);
-        default: return decimalOf(utf8At(i), scale);
+        case kFloat8: return decimalOf(text.toDouble(), scale);
+        default: return decimalOf(text, scale);
         }
     }
 
@@ -491,9 +508,14 @@ public:
     }
 
     // Another statement needs the connection: the rows not yet handed over
-    // are read now and kept.
+    // are read now and kept, or, for a read that gives way, dropped.
     void readAhead()
     {
+        if (m_givesWay) {
+            m_interrupted = true;
+            dropStream();
+            return;
+        }
         pg_conn* conn = m_driver ? m_driver->connection() : nullptr;
         while (m_live && conn) {
             PGresult* r = pq().PQgetResult(conn);
@@ -505,6 +527,7 @@ public:
     }
     // The connection closed under the read: nothing more comes.
     void connectionClosed() { m_live = false; }
+    bool interrupted() const override { return m_interrupted; }
 
 private:
     // Row by row: the server's rows come one result each as they are asked
@@ -519,6 +542,8 @@ private:
     {
         const PGTransactionStatusType tx = pq().PQtransactionStatus(conn);
         m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
+        m_givesWay = givesWay();
+        m_interrupted = false;
         if (!pq().PQsendQueryParams(conn, m_key.sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
             setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
             return false;
@@ -594,7 +619,8 @@ private:
 
     int row() const { return m_streamed ? 0 : at(); }
     // Whether column `i` of a current row can be read.
-    bool onColumn(int i) const { return m_result && at() >= 0 && i >= 0 && i < pq().PQnfields(m_result); }
+    bool onColumn(int i) const { return onColumn(pq(), i); }
+    bool onColumn(const PqApi& p, int i) const { return m_result && at() >= 0 && i >= 0 && i < p.PQnfields(m_result); }
 
     PGresult* takeStreamed()
     {
@@ -669,6 +695,8 @@ private:
     bool m_streamed = false;
     bool m_live = false;
     bool m_insideTransaction = false;
+    bool m_givesWay = false;            // another statement drops the rest (setGivesWay)
+    bool m_interrupted = false;         // and did
     QList<PGresult*> m_ahead;
     QByteArray m_texts;   // the bound values' texts of the last run
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};

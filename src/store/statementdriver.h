@@ -73,6 +73,15 @@ public:
     // holding them all: a failure can then come after some rows, as the
     // lastError of the next() that returns false.
     void setReadForwards() { m_forwards = true; }
+    // With setReadForwards: another statement on the connection ends the
+    // read, rather than having the rest of its rows read and kept, and the
+    // read stops as though its rows had ended, with interrupted() set. For
+    // a long pass whose rest would not fit in memory and whose reader can
+    // go on by a statement of its own from the last row it took.
+    void setGivesWay() { m_givesWay = true; }
+    // Whether the last read forwards stopped so. An engine whose reads never
+    // need the connection alone is never interrupted.
+    virtual bool interrupted() const { return false; }
     // The caller does not look at the next exec's answer before its next
     // statement: an engine may send it with that one (its failure is then
     // that statement's).
@@ -153,6 +162,7 @@ protected:
     void forgetKnownText() { m_known = KnownText{}; }
     QVariantList valuesToBind() const { return m_direct ? m_values : boundValues(); }
     bool readsForwards() const { return m_forwards; }
+    bool givesWay() const { return m_givesWay; }
     bool answerCanWait() const { return m_answerCanWait; }
     // A new statement starts without values, read whole and waited for.
     void clearPositionalValues()
@@ -160,6 +170,7 @@ protected:
         m_values.clear();
         m_direct = false;
         m_forwards = false;
+        m_givesWay = false;
         m_answerCanWait = false;
     }
 
@@ -176,6 +187,7 @@ private:
     QVariantList m_values;
     bool m_direct = false;
     bool m_forwards = false;
+    bool m_givesWay = false;
     bool m_answerCanWait = false;
 };
 

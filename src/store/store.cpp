@@ -971,6 +971,17 @@ Result<QSqlQuery> Store::readForwards(const QString& sql, const QVariantMap& par
     return execNamed(sql, params, Answer::Forwards);
 }
 
+Result<QSqlQuery> Store::readForwardsGivingWay(const QString& sql, const QVariantMap& params)
+{
+    return execNamed(sql, params, Answer::GivingWay);
+}
+
+bool Store::wasInterrupted(QSqlQuery& query)
+{
+    const StatementResult* result = StatementResult::of(query);
+    return result && result->interrupted();
+}
+
 Status Store::readStatus(const QSqlQuery& q)
 {
     if (q.lastError().type() == QSqlError::NoError)
@@ -1023,8 +1034,10 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
         return b;
     bindPositional(q, std::move(values));
     if (result) {
-        if (answer == Answer::Forwards)
+        if (answer == Answer::Forwards || answer == Answer::GivingWay)
             result->setReadForwards();
+        if (answer == Answer::GivingWay)
+            result->setGivesWay();
         else if (answer == Answer::Later)
             result->setAnswerCanWait();
     }

@@ -80,6 +80,11 @@ public:
     // read can then fail after some rows came: once next() answers false,
     // readStatus tells whether the rows ended or the read failed.
     Result<QSqlQuery> readForwards(const QString& sql, const QVariantMap& params = {});
+    // The same, for a read that another statement on the connection may end
+    // (StatementResult::setGivesWay): next() then answers false early and
+    // wasInterrupted tells so; the caller goes on by a statement of its own.
+    Result<QSqlQuery> readForwardsGivingWay(const QString& sql, const QVariantMap& params = {});
+    static bool wasInterrupted(QSqlQuery& query);
     Status readStatus(const QSqlQuery& query);
     Status run(const QString& sql, const QVariantMap& params = {});
     // Runs a statement whose answer the caller does not act on before its
@@ -199,7 +204,7 @@ public:
     struct Private;
 private:
     Store() = default;
-    enum class Answer { Whole, Forwards, Later };
+    enum class Answer { Whole, Forwards, GivingWay, Later };
     Result<QSqlQuery> execNamed(const QString& sql, const QVariantMap& params, Answer answer);
     // The store's own runs whose answer no caller is handed (run, runAhead,
     // runCounted, scalar) go on the text's kept result (see

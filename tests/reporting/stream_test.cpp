@@ -14,6 +14,7 @@
 #include "store/transaction.h"
 
 #include <QElapsedTimer>
+#include <optional>
 
 using namespace vn;
 using namespace vn::reporting;
@@ -293,6 +294,58 @@ TEST_P(StreamedReport, PagesByACompositeKeyUnderARangeOfItsFirstKey)
                 sql.replace(QLatin1String(name), QLatin1String(value));
             EXPECT_TRUE(test::queryPlan(store(), sql).contains(QLatin1String(seeks[i]))) << test::queryPlan(store(), sql).toStdString();
         }
+    }
+}
+
+// A long pass read on while the connection does other work between its
+// rows: every row once and in order, whether the pass is read by pages
+// throughout or (on the server) the rest of it by one statement that
+// another statement ends and the pass asks for again; inside a transaction
+// too.
+TEST_P(StreamedReport, ALongPassReadsEveryRowOnceWhateverRunsBetweenItsPages)
+{
+    const auto table = [] { return store::TableBuilder("st", "rptlong").c("grp", 4).i("no").tag("rptlongg", {"grp", "no"}).build(); };
+    ASSERT_TRUE(store::runBuildProgram(store(), store::DatabaseDef{QStringLiteral("st"), {table}, {}}, {}).isOk());
+    ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.rptlong (grp, no) "
+                                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "
+                                           "SELECT 'G' || (i % 7), i FROM n"))
+                    .isOk());
+    StoreQuery q;
+    q.columns = {QStringLiteral("grp"), QStringLiteral("no")};
+    q.fields = {FieldDef::of(QStringLiteral("grp"), "C(4)"), FieldDef::of(QStringLiteral("no"), "N(10,0)")};
+    q.from = QStringLiteral("st.rptlong");
+    q.where = QStringLiteral("no >= :lo");
+    q.params = {{"lo", 3}};
+    q.keys = {QStringLiteral("grp"), QStringLiteral("no"), QStringLiteral("_rid")};
+    q.pageRows = 4;
+    const StoreRows rows(store(), q);
+    auto expected = store().exec(QStringLiteral("SELECT grp, no FROM st.rptlong WHERE no >= 3 ORDER BY grp, no, _rid"));
+    ASSERT_TRUE(expected.isOk());
+    QStringList want;
+    while (expected->next())
+        want.append(expected->value(0).toString().trimmed() + u'/' + expected->value(1).toString());
+    ASSERT_EQ(want.size(), 97);
+
+    // How often another statement runs between two rows of the pass (0: never).
+    struct Case { int every; bool inTransaction; };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{5, false}, Case{23, false}, Case{5, true}}) {
+        SCOPED_TRACE(testing::Message() << "every " << c.every << (c.inTransaction ? " in a transaction" : ""));
+        std::optional<store::Transaction> tx;
+        if (c.inTransaction)
+            tx.emplace(store());
+        QStringList got;
+        auto reader = rows.read();
+        QVariantList row;
+        while (reader->next(row)) {
+            got.append(row[0].toString().trimmed() + u'/' + row[1].value<store::Decimal>().toString(0));
+            if (c.every > 0 && got.size() % c.every == 0) {
+                auto other = store().scalar(QStringLiteral("SELECT count(*) FROM st.rptlong WHERE grp = :g"), {{"g", QStringLiteral("G1")}});
+                ASSERT_TRUE(other.isOk()) << other.message().toStdString();
+                EXPECT_EQ(other->toInt(), 15);
+            }
+        }
+        ASSERT_TRUE(reader->status().isOk()) << reader->status().message().toStdString();
+        EXPECT_EQ(got, want);
     }
 }
 
