@@ -4,16 +4,28 @@
 // text, a text trimmed of its padding, a whole number rounded.
 
 #include "store/decimal.h"
+#include "store/statementdriver.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include <QDate>
 #include <QLocale>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
 namespace vn::touch::stored {
+
+inline store::Decimal decOf(double d)
+{
+    // A double's own text turns to exponent form from a million's
+    // trailing zeros on ("1e+06"), which reads as no number: whole
+    // values are taken whole, others by their shortest plain digits.
+    if (std::trunc(d) == d && std::abs(d) < 1e15)
+        return store::Decimal(static_cast<std::int64_t>(d), 0);
+    return store::Decimal::parse(QString::number(d, 'f', QLocale::FloatingPointShortest)).value_or(store::Decimal(0));
+}
 
 inline store::Decimal dec(const QVariant& v)
 {
@@ -22,15 +34,7 @@ inline store::Decimal dec(const QVariant& v)
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong: return store::Decimal(v.toLongLong(), 0);
-    case QMetaType::Double: {
-        // A double's own text turns to exponent form from a million's
-        // trailing zeros on ("1e+06"), which reads as no number: whole
-        // values are taken whole, others by their shortest plain digits.
-        const double d = v.toDouble();
-        if (std::trunc(d) == d && std::abs(d) < 1e15)
-            return store::Decimal(static_cast<std::int64_t>(d), 0);
-        return store::Decimal::parse(QString::number(d, 'f', QLocale::FloatingPointShortest)).value_or(store::Decimal(0));
-    }
+    case QMetaType::Double: return decOf(v.toDouble());
     default: break;
     }
     return store::Decimal::parse(v.toString()).value_or(store::Decimal(0));
@@ -46,5 +50,57 @@ inline QDate date(const QVariant& v)
 inline QString text(const QVariant& v) { return v.toString().trimmed(); }
 
 inline int whole(const QVariant& v) { return int(dec(v).rounded(0).units()); }
+
+// The values of a query's current row read as the functions above read
+// them, from the engine's own cell where the driver offers one: a row of
+// many columns (a goods row) then makes no QVariant per value. A cell of
+// another kind than the reading expects is read through value(), so the
+// answer is the same either way.
+class RowValues {
+public:
+    explicit RowValues(QSqlQuery& q) : m_q(q), m_result(store::StatementResult::of(q)) {}
+
+    QString text(int i)
+    {
+        store::RawCell c;
+        if (cell(i, c)) {
+            if (c.kind == store::RawCell::Text)
+                return QString::fromUtf8(c.data, c.size).trimmed();
+            if (c.kind == store::RawCell::Null)
+                return QString();
+        }
+        return stored::text(m_q.value(i));
+    }
+    store::Decimal dec(int i)
+    {
+        store::RawCell c;
+        if (cell(i, c)) {
+            switch (c.kind) {
+            case store::RawCell::Integer: return store::Decimal(c.integer, 0);
+            case store::RawCell::Real: return decOf(c.real);
+            case store::RawCell::Null: return store::Decimal(0);
+            default: break;
+            }
+        }
+        return stored::dec(m_q.value(i));
+    }
+    QDate date(int i)
+    {
+        store::RawCell c;
+        if (cell(i, c)) {
+            if (c.kind == store::RawCell::Text)
+                return QDate::fromString(QString::fromUtf8(c.data, c.size).trimmed(), Qt::ISODate);
+            if (c.kind == store::RawCell::Null)
+                return QDate();
+        }
+        return stored::date(m_q.value(i));
+    }
+    int whole(int i) { return int(dec(i).rounded(0).units()); }
+
+private:
+    bool cell(int i, store::RawCell& c) { return m_result && m_result->cell(i, c); }
+    QSqlQuery& m_q;
+    store::StatementResult* m_result;
+};
 
 } // namespace vn::touch::stored

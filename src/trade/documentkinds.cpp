@@ -411,13 +411,12 @@ Status settleOpenBalance(Store& st, const QString& headerTable, const QString& n
 
 Status closeWrittenSale(Store& st, const QString& tradeno)
 {
-    const QVariantMap p{{QStringLiteral("t"), tradeno}};
-    if (Status s = st.run(QStringLiteral("UPDATE st.outp SET costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l"
-                                         " WHERE l.tradeno = :t) WHERE tradeno = :t"),
-                          p);
-        !s)
-        return s;
-    return settleOpenBalance(st, QStringLiteral("st.outp"), tradeno);
+    // The cost total and the open balance in one write of the wide header row.
+    auto open = fieldOf(st, "st.outp", "unpay");
+    if (!open)
+        return open.status();
+    return setFitting(st, "st.outp", **open, openBalanceSql((*open)->decimals), QStringLiteral("tradeno = :t"), {{QStringLiteral("t"), tradeno}},
+                      QStringLiteral("costamt = (SELECT COALESCE(SUM(l.cost * l.tradeqty), 0) FROM st.opitem l WHERE l.tradeno = :t)"));
 }
 
 } // namespace vn::trade

@@ -145,10 +145,13 @@ Result<std::optional<Header>> storedHeader(Store& st, const SettlementKind& k, c
 
 Status settleDocument(Store& st, const SettlementKind& k, const QString& doc)
 {
-    if (Status s = settleOpenBalance(st, QLatin1String(k.documents), doc); !s)
-        return s;
-    return st.run(QStringLiteral("UPDATE %1 SET clsmark = %2 WHERE tradeno = :no").arg(QLatin1String(k.documents), closedMarkSql()),
-                  {{QStringLiteral("no"), doc}});
+    // The open balance and the closed mark in one write of the wide header
+    // row: both follow from the amounts already moved.
+    auto open = fieldOf(st, k.documents, "unpay");
+    if (!open)
+        return open.status();
+    return setFitting(st, k.documents, **open, openBalanceSql((*open)->decimals), QStringLiteral("tradeno = :no"),
+                      {{QStringLiteral("no"), doc}}, QStringLiteral("clsmark = ") + closedMarkSql());
 }
 
 // How many stored documents of `table` carry `doc`, and whether the first belongs to `party`.

@@ -71,6 +71,33 @@ TEST_P(CatalogTest, GoodsWithAndWithoutSideRows)
     EXPECT_EQ(units[1].pqty, D("12"));
 }
 
+// A stored value of another kind than its column's own (a number column
+// holding text, a code with padding, a whole number where a fraction
+// stands) reads as the touch's conversions read any value.
+TEST_P(CatalogTest, StoredValuesOfOtherKindsReadAsTheirText)
+{
+    goods("G5", "12.5");
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.goods SET goodname = '  名稱  ', listprice1 = 7, cost = 0.1 WHERE goodno = 'G5'")));
+    add("oi.tsgoods", {{"goodno", "G5"}, {"bpdate", QStringLiteral("2026-12-31")}});
+    const bool embedded = store().engine() == store::Engine::SQLite;
+    // Only the embedded engine keeps text in a number column.
+    if (embedded) {
+        ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.goods SET listprice2 = 'abc', listprice3 = ' 3.25 ' WHERE goodno = 'G5'")));
+    }
+    StoreCatalog cat(store());
+    const std::optional<TouchGoods> g = cat.goodsByCode("G5");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->goodname, QStringLiteral("名稱"));
+    EXPECT_EQ(g->listprice[0], D("12.5"));
+    EXPECT_EQ(g->listprice[1], D("7"));
+    EXPECT_EQ(g->cost, D("0.1"));
+    EXPECT_EQ(g->bpdate, QDate(2026, 12, 31));
+    if (embedded) {
+        EXPECT_EQ(g->listprice[2], D("0"));       // no number: nothing
+        EXPECT_EQ(g->listprice[3], D("3.25"));
+    }
+}
+
 TEST_P(CatalogTest, CustomersStopsPricesAndSales)
 {
     add("st.ctm", {{"ctmno", "C1"}, {"ctmname", QStringLiteral("王")}, {"outside", QVariant::fromValue(D("3"))},

@@ -40,58 +40,58 @@ const QStringList& goodsColumns()
     return cols;
 }
 
-TouchGoods goodsFrom(const QSqlQuery& q)
+TouchGoods goodsFrom(QSqlQuery& q)
 {
+    RowValues row(q);
     int i = 0;
-    auto v = [&] { return q.value(i++); };
     TouchGoods g;
-    g.goodno = text(v());
-    g.goodname = text(v());
-    g.sizeText = text(v());
-    g.unit = text(v());
-    g.kindno = text(v());
-    g.gbarcode = text(v());
-    g.photopath = text(v());
-    g.quantity = dec(v());
-    g.safeqty = dec(v());
+    g.goodno = row.text(i++);
+    g.goodname = row.text(i++);
+    g.sizeText = row.text(i++);
+    g.unit = row.text(i++);
+    g.kindno = row.text(i++);
+    g.gbarcode = row.text(i++);
+    g.photopath = row.text(i++);
+    g.quantity = row.dec(i++);
+    g.safeqty = row.dec(i++);
     for (Decimal& p : g.listprice)
-        p = dec(v());
-    g.discrate = dec(v());
-    g.limitprice = dec(v());
-    g.cost = dec(v());
-    g.scost = dec(v());
-    g.stax = dec(v());
-    g.gw = dec(v());
-    g.wgw = dec(v());
+        p = row.dec(i++);
+    g.discrate = row.dec(i++);
+    g.limitprice = row.dec(i++);
+    g.cost = row.dec(i++);
+    g.scost = row.dec(i++);
+    g.stax = row.dec(i++);
+    g.gw = row.dec(i++);
+    g.wgw = row.dec(i++);
     for (int* mark : {&g.stopmark, &g.cobmk, &g.bommark, &g.pgmark, &g.prmark, &g.weightmk, &g.taremk})
-        *mark = whole(v());
+        *mark = row.whole(i++);
     for (int n = 0; n < 10; ++n) {
-        g.maxqty[n] = dec(v());
-        g.mprice[n] = dec(v());
+        g.maxqty[n] = row.dec(i++);
+        g.mprice[n] = row.dec(i++);
     }
     for (int* mark : {&g.notaxmk, &g.staxmk, &g.shmark, &g.zmark})
-        *mark = whole(v());
-    g.bpdate = date(v());
-    g.epdate = date(v());
-    g.promprice = dec(v());
-    g.probdate = date(v());
-    g.proedate = date(v());
-    g.proprice = dec(v());
-    g.pgoodno = text(v());
-    g.pqty = dec(v());
+        *mark = row.whole(i++);
+    g.bpdate = row.date(i++);
+    g.epdate = row.date(i++);
+    g.promprice = row.dec(i++);
+    g.probdate = row.date(i++);
+    g.proedate = row.date(i++);
+    g.proprice = row.dec(i++);
+    g.pgoodno = row.text(i++);
+    g.pqty = row.dec(i++);
     for (Decimal& r : g.gdrate)
-        r = dec(v());
-    g.peoplemk = whole(v());
-    g.unitp = dec(v());
-    g.wunit = text(v());
-    g.wgprice = dec(v());
-    g.pointtype = whole(v());
-    g.pointqty = dec(v());
-    g.repeat = whole(v());
-    g.tunitqty = dec(v());
-    g.ctmno = text(v());
-    g.btradeno = text(v());
-    g.bedate = date(v());
+        r = row.dec(i++);
+    g.peoplemk = row.whole(i++);
+    g.unitp = row.dec(i++);
+    g.wunit = row.text(i++);
+    g.wgprice = row.dec(i++);
+    g.pointtype = row.whole(i++);
+    g.pointqty = row.dec(i++);
+    g.repeat = row.whole(i++);
+    g.tunitqty = row.dec(i++);
+    g.ctmno = row.text(i++);
+    g.btradeno = row.text(i++);
+    g.bedate = row.date(i++);
     return g;
 }
 
@@ -347,17 +347,18 @@ std::optional<TouchCustomer> StoreCatalog::customer(const QString& ctmno) const
         hold(std::nullopt);
         return std::nullopt;
     }
+    RowValues row(*q);
     TouchCustomer c;
-    c.ctmno = text(q->value(0));
-    c.ctmname = text(q->value(1));
-    c.mobtel = text(q->value(2));
-    c.attention = text(q->value(3));
-    c.vipno = text(q->value(4));
-    c.photo01 = text(q->value(5));
-    c.outside = whole(q->value(6));
-    c.discrate = dec(q->value(7));
-    c.enddate = date(q->value(8));
-    c.prepay = dec(q->value(9));
+    c.ctmno = row.text(0);
+    c.ctmname = row.text(1);
+    c.mobtel = row.text(2);
+    c.attention = row.text(3);
+    c.vipno = row.text(4);
+    c.photo01 = row.text(5);
+    c.outside = row.whole(6);
+    c.discrate = row.dec(7);
+    c.enddate = row.date(8);
+    c.prepay = row.dec(9);
     hold(c);
     return c;
 }
@@ -426,26 +427,27 @@ QList<PromotionRow> StoreCatalog::promotions(const QString& table, const QString
     QList<PromotionRow> out;
     auto q = read(sql, {{QStringLiteral("g"), goodno.trimmed()}});
     while (q && q->next()) {
+        RowValues row(*q);
         PromotionRow r;
         int i = 0;
-        r.goodno = text(q->value(i++));
-        r.begdate = date(q->value(i++));
-        r.enddate = date(q->value(i++));
-        r.beghour = whole(q->value(i++));
-        r.begmin = whole(q->value(i++));
-        r.endhour = whole(q->value(i++));
-        r.endmin = whole(q->value(i++));
+        r.goodno = row.text(i++);
+        r.begdate = row.date(i++);
+        r.enddate = row.date(i++);
+        r.beghour = row.whole(i++);
+        r.begmin = row.whole(i++);
+        r.endhour = row.whole(i++);
+        r.endmin = row.whole(i++);
         for (int d = 1; d <= 7; ++d)
-            r.day[d] = whole(q->value(i++));
+            r.day[d] = row.whole(i++);
         if (addOn) {
-            r.goodno2 = text(q->value(i++));
-            r.tradeqty = dec(q->value(i++));
-            r.tradeqty2 = dec(q->value(i++));
+            r.goodno2 = row.text(i++);
+            r.tradeqty = row.dec(i++);
+            r.tradeqty2 = row.dec(i++);
         } else {
-            r.day10 = whole(q->value(i++));
+            r.day10 = row.whole(i++);
         }
-        r.promprice = dec(q->value(i++));
-        r.promdis = dec(q->value(i++));
+        r.promprice = row.dec(i++);
+        r.promdis = row.dec(i++);
         out.append(r);
     }
     return out;
