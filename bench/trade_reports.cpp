@@ -393,6 +393,86 @@ int localRows(const QString& sql, const QStringList& values)
     return rawRows(sql, params);
 }
 
+// A floor statement's rows handed over one by one as texts (a NULL as
+// ''), for the checks run after the timing.
+using FloorRow = std::function<void(const QStringList& names, const QStringList& cells)>;
+using FloorEach = std::function<void(const QString& sql, const QStringList& values, const FloorRow& row)>;
+
+void localEach(const QString& sql, const QStringList& values, const FloorRow& row)
+{
+    sqlite3_stmt* st = prepared(data().raw, sql.toUtf8().constData());
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray v = values[i].toUtf8();
+        sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    QStringList names, cells;
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+        names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+    while (vn::bench::nextRow(st)) {
+        cells.clear();
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            cells.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+        row(names, cells);
+    }
+    sqlite3_finalize(st);
+}
+
+// A number's text at `scale` decimals, rounded half away from zero; "?"
+// for a text that is no number.
+QString numberAt(const QString& text, int scale)
+{
+    const auto d = store::Decimal::parse(QStringView(text).trimmed());
+    return d ? d->rounded(scale).toString() : QStringLiteral("?");
+}
+QString numberOf(const QVariant& v, int scale)
+{
+    if (v.userType() == qMetaTypeId<store::Decimal>())
+        return v.value<store::Decimal>().rounded(scale).toString();
+    return numberAt(v.toString(), scale);
+}
+
+// What a floor's rows are checked by against the report's: their count
+// and a hash of each row's key columns and amounts (texts trimmed,
+// numbers at fixed decimals), in their order and regardless of it.
+struct RowCheck {
+    qint64 rows = 0;
+    quint64 ordered = 0, unordered = 0;
+    void add(const QStringList& parts)
+    {
+        quint64 h = 1469598103934665603ULL;
+        for (const QString& part : parts) {
+            for (const char ch : part.trimmed().toUtf8())
+                h = (h ^ quint8(ch)) * 1099511628211ULL;
+            h = (h ^ 0x1f) * 1099511628211ULL;
+        }
+        if (rows < 3 && !qEnvironmentVariableIsEmpty("VN_BENCH_CHECKDEBUG"))
+            std::fprintf(stderr, "check row: %s\n", qPrintable(parts.join(u'|')));
+        ++rows;
+        ordered = ordered * 1099511628211ULL + h;
+        unordered += h * (h | 1);
+    }
+    QString text() const { return QStringLiteral("%1 rows, %2 / %3").arg(rows).arg(ordered, 16, 16, QLatin1Char('0')).arg(unordered, 16, 16, QLatin1Char('0')); }
+};
+
+// Stops the bench when a floor's rows differ from the report's. Run once
+// per process, after the timed runs: `floor` and `report` make each side's check.
+void checkRows(benchmark::State& state, const char* name, bool inOrder, const std::function<RowCheck()>& floor, const std::function<std::optional<RowCheck>()>& report)
+{
+    static QSet<QString> done;
+    if (done.contains(QLatin1String(name)))
+        return;
+    done.insert(QLatin1String(name));
+    const RowCheck f = floor();
+    const std::optional<RowCheck> r = report();
+    if (!r) {
+        vn::bench::stop(state, "the report did not run for the floor's check");
+        return;
+    }
+    if (f.rows != r->rows || (inOrder ? f.ordered != r->ordered : f.unordered != r->unordered))
+        vn::bench::stop(state, qPrintable(QStringLiteral("the floor's rows differ from the report's: %1 against %2").arg(f.text(), r->text())));
+    state.counters["checked_rows"] = double(f.rows);
+}
+
 void linesByCustomer(benchmark::State& state, store::Store& st, const core::Globals& g)
 {
     auto s = tenYears();
@@ -411,21 +491,70 @@ void linesByCustomer(benchmark::State& state, store::Store& st, const core::Glob
     state.counters["first_row_s"] = first;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
-void linesByCustomerFloor(benchmark::State& state, const FloorRows& read)
+// pdayoc by customer as its check: each line's customer, number, line
+// and amount, and the names of its customer's and goods' first records.
+std::optional<RowCheck> linesByCustomerReport(store::Store& st, const core::Globals& g)
 {
+    auto s = tenYears();
+    s.option = 2;
+    auto run = trade::reports::linesRun(st, g, kind("pdayoc"), s);
+    if (!run)
+        return std::nullopt;
+    const QList<store::FieldDef>& fields = run->rows->fields();
+    auto at = [&](const char* name) {
+        for (int c = 0; c < fields.size(); ++c)
+            if (fields[c].name == QLatin1String(name))
+                return c;
+        return -1;
+    };
+    const int ctm = at("ctmno"), no = at("tradeno"), line = at("line_no"), amount = at("iamount"), ctmName = at("ctmname"), goodName = at("goodname");
+    RowCheck check;
+    auto reader = run->rows->read();
+    QVariantList row;
+    while (reader->next(row))
+        check.add({row[ctm].toString(), row[no].toString(), numberOf(row[line], 1), numberOf(row[amount], 3), row[ctmName].toString(),
+                   row[goodName].toString()});
+    if (!reader->status())
+        return std::nullopt;
+    return check;
+}
+
+// The floor reads the lines with their documents and the first record of
+// each customer and goods code, as the report joins them: on the server
+// each master's first records by one sorted pass over it (DISTINCT ON),
+// which the server may join by hashing. On SQLite the joins stay plain:
+// the codes are unique in this data, which the check of the rows confirms,
+// and the figures stay comparable with earlier ones.
+void linesByCustomerFloor(benchmark::State& state, const FloorRows& read, const FloorEach& each, bool server, store::Store& st, const core::Globals& g)
+{
+    const QString masters = server ? QStringLiteral("LEFT JOIN (SELECT DISTINCT ON (ctmno) ctmno, ctmname, ckindno FROM st.ctm ORDER BY ctmno, _rid) c "
+                                                    "ON c.ctmno = i.ctmno LEFT JOIN (SELECT DISTINCT ON (goodno) goodno, goodname FROM st.goods "
+                                                    "ORDER BY goodno, _rid) g ON g.goodno = i.goodno")
+                                   : QStringLiteral("LEFT JOIN st.ctm c ON c.ctmno = i.ctmno LEFT JOIN st.goods g ON g.goodno = i.goodno");
     const QString sql = QStringLiteral("SELECT %1, h.tax, h.salesno, i.tradeqty * i.saleprice, h.remark, h.recpno, c.ctmname, c.ckindno, g.goodname "
-                                       "FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno LEFT JOIN st.ctm c ON c.ctmno = i.ctmno "
-                                       "LEFT JOIN st.goods g ON g.goodno = i.goodno WHERE i.tradedate BETWEEN ?1 AND ?2 AND i.ctmno BETWEEN ?3 AND ?4 "
-                                       "ORDER BY i.ctmno, i.tradedate, i.tradeno, i.line_no")
-                            .arg(opitemColumns());
+                                       "FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno %2 WHERE i.tradedate BETWEEN ?1 AND ?2 "
+                                       "AND i.ctmno BETWEEN ?3 AND ?4 ORDER BY i.ctmno, i.tradedate, i.tradeno, i.line_no")
+                            .arg(opitemColumns(), masters);
+    const QStringList values{QStringLiteral("2017-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("C000000"), QStringLiteral("C999999")};
     int rows = 0;
     for (auto _ : state)
-        rows = read(sql, {QStringLiteral("2017-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("C000000"), QStringLiteral("C999999")});
+        rows = read(sql, values);
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
+    // The line's own columns by name; the amount and the names among the
+    // eight columns after them.
+    checkRows(state, server ? "LinesByCustomerPg" : "LinesByCustomer", true, [&] {
+        RowCheck check;
+        each(sql, values, [&](const QStringList& names, const QStringList& r) {
+            const int n = int(r.size());
+            check.add({r[names.indexOf(u"ctmno")], r[names.indexOf(u"tradeno")], numberAt(r[names.indexOf(u"line_no")], 1), numberAt(r[n - 6], 3),
+                       r[n - 3], r[n - 1]});
+        });
+        return check;
+    }, [&] { return linesByCustomerReport(st, g); });
 }
 void BM_LinesByCustomer(benchmark::State& state) { linesByCustomer(state, *data().store, data().g); }
-void BM_LinesByCustomerFloor(benchmark::State& state) { linesByCustomerFloor(state, localRows); }
+void BM_LinesByCustomerFloor(benchmark::State& state) { linesByCustomerFloor(state, localRows, localEach, false, *data().store, data().g); }
 
 // A totals window's run over ten years to its table of rows.
 void totalsRows(benchmark::State& state, const char* window, store::Store& st, const core::Globals& g)
@@ -475,31 +604,78 @@ void statementsOneMonth(benchmark::State& state, store::Store& st, const core::G
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
-void statementsOneMonthFloor(benchmark::State& state, const FloorRows& read)
+// pctmde's rows as its check: each statement row's customer, number, line
+// and amount (the previous balance's row aside), in any order.
+std::optional<RowCheck> statementsOneMonthReport(store::Store& st, const core::Globals& g)
+{
+    RowCheck check;
+    auto n = trade::reports::partyRuns(st, g, kind("pctmde"), tenYears(), [&](trade::reports::ReportRun& r) {
+        const reporting::ReportTable& t = *r.table;
+        const int ctm = t.column(u"ctmno"), no = t.column(u"tradeno"), line = t.column(u"line_no"), amount = t.column(u"iamount");
+        for (int row = 0; row < t.rowCount(); ++row)
+            if (t.value(row, no).toString() != QStringLiteral("上期未收"))
+                check.add({t.value(row, ctm).toString(), t.value(row, no).toString(), numberOf(t.value(row, line), 1), numberOf(t.value(row, amount), 0)});
+        return store::Status::ok();
+    });
+    if (!n)
+        return std::nullopt;
+    return check;
+}
+
+// pctmde's floor: the month's customers, each customer's figures from
+// one grouped statement per table (each document's figures rounded at its
+// rate, as the statements show them), the customers' records, and the
+// month's open sales lines and unsettled return lines with their documents.
+void statementsOneMonthFloor(benchmark::State& state, const FloorRows& read, const FloorEach& each, bool server, store::Store& st, const core::Globals& g)
 {
     const QStringList p{QStringLiteral("C000000"), QStringLiteral("C999999"), QStringLiteral("11012")};
+    const QString rate = QStringLiteral("(CASE WHEN exrate = 0 THEN 1 ELSE exrate END)");
+    auto R = [&](const QString& v) { return QStringLiteral("ROUND(%1 * %2, 0)").arg(v, rate); };
+    const QString open = QStringLiteral("(tamount - moneypay - discount)");
+    const QString split = QStringLiteral("(CASE WHEN taxmark = 2 THEN ROUND(tamount / 1.05, 0) ELSE amount END)");
+    const QString splitTax = QStringLiteral("(CASE WHEN taxmark = 2 THEN tamount - ROUND(tamount / 1.05, 0) ELSE tax END)");
+    const QString documents =
+        QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 AND %1 <> 0 THEN %2 ELSE 0 END), SUM(CASE WHEN monthsec < ?3 AND %1 <> 0 THEN %3 ELSE 0 END), "
+                       "SUM(CASE WHEN monthsec = ?3 THEN %2 ELSE 0 END), SUM(CASE WHEN monthsec = ?3 AND %1 <> 0 THEN %3 ELSE 0 END), "
+                       "SUM(CASE WHEN monthsec = ?3 THEN %4 ELSE 0 END), SUM(CASE WHEN monthsec = ?3 THEN %5 ELSE 0 END), "
+                       "SUM(CASE WHEN monthsec = ?3 THEN %6 ELSE 0 END) FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno")
+            .arg(open, R(open), R(QStringLiteral("(amount - moneypay - discount)")), R(split), R(splitTax), R(QStringLiteral("(moneypay + discount)")));
+    const QString returns =
+        QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 AND paymark = 1 THEN %1 ELSE 0 END), SUM(CASE WHEN monthsec < ?3 AND paymark = 1 THEN %2 ELSE 0 END), "
+                       "SUM(CASE WHEN monthsec = ?3 AND paymark = 1 THEN %1 ELSE 0 END), SUM(CASE WHEN monthsec = ?3 AND paymark = 1 THEN %2 ELSE 0 END), "
+                       "SUM(CASE WHEN monthsec = ?3 AND paymark <> 2 THEN %3 ELSE 0 END), SUM(CASE WHEN monthsec = ?3 AND paymark <> 2 THEN %4 ELSE 0 END), "
+                       "SUM(CASE WHEN monthsec = ?3 AND paymark <> 2 THEN %5 ELSE 0 END) FROM st.outback WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno")
+            .arg(R(QStringLiteral("tamount")), R(QStringLiteral("amount")), R(split), R(splitTax), R(QStringLiteral("(moneypay + discount)")));
+    const QString header = QStringLiteral("h.monthsec, h.tax, h.taxmark, h.tamount, %1, h.moneypay, h.discount, h.amount, i.tradeqty * i.saleprice");
+    const QString salesLines = QStringLiteral("SELECT i.*, h.clsmark, %1 FROM st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno "
+                                              "WHERE h.ctmno BETWEEN ?1 AND ?2 AND h.monthsec = ?3 AND h.tamount - h.moneypay - h.discount <> 0 "
+                                              "ORDER BY h.ctmno, h.tradedate, h.tradeno, i.line_no")
+                                   .arg(header.arg(QStringLiteral("0")));
+    const QString returnLines = QStringLiteral("SELECT i.*, 'a', %1 FROM st.obitem i JOIN st.outback h ON h.tradeno = i.tradeno "
+                                               "WHERE h.ctmno BETWEEN ?1 AND ?2 AND h.monthsec = ?3 AND h.paymark = 1 ORDER BY h.ctmno, h.tradedate, h.tradeno")
+                                    .arg(header.arg(QStringLiteral("h.paymark")));
     int rows = 0;
     for (auto _ : state) {
-        rows = read(QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 ORDER BY ctmno"), {p[0], p[1]});
-        read(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 THEN tamount - moneypay - discount ELSE 0 END), "
-                            "SUM(CASE WHEN monthsec = ?3 THEN amount ELSE 0 END), SUM(CASE WHEN monthsec = ?3 THEN tax ELSE 0 END) "
-                            "FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno"),
-             p);
-        read(QStringLiteral("SELECT ctmno, SUM(CASE WHEN monthsec < ?3 AND paymark = 1 THEN tamount ELSE 0 END) FROM st.outback "
-                            "WHERE ctmno BETWEEN ?1 AND ?2 GROUP BY ctmno"),
-             p);
-        rows += read(QStringLiteral("SELECT i.*, h.tax, h.tamount, h.moneypay, h.discount FROM st.opitem i JOIN st.outp h ON h.tradeno = i.tradeno "
-                                    "WHERE h.ctmno BETWEEN ?1 AND ?2 AND h.monthsec = ?3 AND h.tamount - h.moneypay - h.discount <> 0 "
-                                    "ORDER BY h.ctmno, h.tradedate, h.tradeno, i.line_no"),
-                     p);
-        rows += read(QStringLiteral("SELECT i.*, h.tax, h.tamount FROM st.obitem i JOIN st.outback h ON h.tradeno = i.tradeno "
-                                    "WHERE h.ctmno BETWEEN ?1 AND ?2 AND h.monthsec = ?3 AND h.paymark = 1 ORDER BY h.ctmno, h.tradedate, h.tradeno"),
-                     p);
+        read(QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE ctmno BETWEEN ?1 AND ?2 ORDER BY ctmno"), {p[0], p[1]});
+        read(documents, p);
+        read(returns, p);
+        read(QStringLiteral("SELECT ctmno, ctmname, tel1, fax1, addresss, addressc, idno, rem, areano FROM st.ctm WHERE ctmno BETWEEN ?1 AND ?2 "
+                            "ORDER BY ctmno, _rid"),
+             {p[0], p[1]});
+        rows = read(salesLines, p) + read(returnLines, p);
     }
     state.counters["rows"] = rows;
+    checkRows(state, server ? "StatementsOneMonthPg" : "StatementsOneMonth", false, [&] {
+        RowCheck check;
+        for (const QString& lines : {salesLines, returnLines})
+            each(lines, p, [&](const QStringList& names, const QStringList& r) {
+                check.add({r[names.indexOf(u"ctmno")], r[names.indexOf(u"tradeno")], numberAt(r[names.indexOf(u"line_no")], 1), numberAt(r.back(), 0)});
+            });
+        return check;
+    }, [&] { return statementsOneMonthReport(st, g); });
 }
 void BM_StatementsOneMonth(benchmark::State& state) { statementsOneMonth(state, *data().store, data().g); }
-void BM_StatementsOneMonthFloor(benchmark::State& state) { statementsOneMonthFloor(state, localRows); }
+void BM_StatementsOneMonthFloor(benchmark::State& state) { statementsOneMonthFloor(state, localRows, localEach, false, *data().store, data().g); }
 
 // ---- rechecks -------------------------------------------------------------------
 
@@ -889,6 +1065,50 @@ struct TradeServerData {
         }
         return count;
     }
+    // A statement read row by row through libpq, each row's result handed
+    // to `row`; the count of rows.
+    int stream(const QByteArray& sql, const std::vector<const char*>& params, const std::function<void(const PGresult*)>& row)
+    {
+        if (!PQsendQueryParams(raw, sql.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0) || !PQsetSingleRowMode(raw))
+            bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(raw))));
+        int count = 0;
+        while (PGresult* r = PQgetResult(raw)) {
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                row(r);
+                ++count;
+            } else if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                std::fprintf(stderr, "%s\n%s\n", PQerrorMessage(raw), sql.constData());
+                std::abort();
+            }
+            PQclear(r);
+        }
+        return count;
+    }
+    // A statement's rows handed over as texts, for the checks after the timing.
+    void each(const QString& sql, const QList<QByteArray>& params, const FloorRow& row)
+    {
+        std::vector<const char*> v;
+        for (const QByteArray& b : params)
+            v.push_back(b.constData());
+        if (!PQsendQueryParams(raw, sql.toUtf8().constData(), int(v.size()), nullptr, v.data(), nullptr, nullptr, 0) || !PQsetSingleRowMode(raw))
+            bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(raw))));
+        QStringList names, cells;
+        while (PGresult* r = PQgetResult(raw)) {
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                names.clear();
+                cells.clear();
+                for (int c = 0; c < PQnfields(r); ++c) {
+                    names.append(QString::fromUtf8(PQfname(r, c)));
+                    cells.append(QString::fromUtf8(PQgetvalue(r, 0, c)));
+                }
+                row(names, cells);
+            } else if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                std::fprintf(stderr, "%s\n%s\n", PQerrorMessage(raw), qPrintable(sql));
+                std::abort();
+            }
+            PQclear(r);
+        }
+    }
 };
 
 TradeServerData* tradeServer(benchmark::State& state)
@@ -913,6 +1133,18 @@ FloorRows serverRows(TradeServerData* d)
     };
 }
 
+FloorEach serverEach(TradeServerData* d)
+{
+    return [d](const QString& sql, const QStringList& values, const FloorRow& row) {
+        QList<QByteArray> v;
+        for (const QString& x : values)
+            v.append(x.toUtf8());
+        d->each(QString(sql).replace(u'?', u'$'), v, row);
+    };
+}
+
+void profitPerGoodsServerFloor(benchmark::State& state, TradeServerData* d);
+
 void BM_LinesByCustomerPg(benchmark::State& state)
 {
     if (TradeServerData* d = tradeServer(state))
@@ -921,7 +1153,7 @@ void BM_LinesByCustomerPg(benchmark::State& state)
 void BM_LinesByCustomerPgFloor(benchmark::State& state)
 {
     if (TradeServerData* d = tradeServer(state))
-        linesByCustomerFloor(state, serverRows(d));
+        linesByCustomerFloor(state, serverRows(d), serverEach(d), true, *d->store, d->g);
 }
 void BM_ProfitPerGoodsPg(benchmark::State& state)
 {
@@ -931,8 +1163,82 @@ void BM_ProfitPerGoodsPg(benchmark::State& state)
 void BM_ProfitPerGoodsPgFloor(benchmark::State& state)
 {
     if (TradeServerData* d = tradeServer(state))
-        profitPerGoodsFloor(state, serverRows(d));
+        profitPerGoodsServerFloor(state, d);
 }
+// pprofit over ten years as its check: each goods' quantity, amount and cost.
+std::optional<RowCheck> profitPerGoodsReport(store::Store& st, const core::Globals& g)
+{
+    auto run = trade::reports::totalsRun(st, g, kind("pprofit"), tenYears());
+    if (!run || !run->table)
+        return std::nullopt;
+    const reporting::ReportTable& t = *run->table;
+    const int goods = t.column(u"goodno"), qty = t.column(u"tradeqty"), amount = t.column(u"saleprice"), cost = t.column(u"saleprice2");
+    RowCheck check;
+    for (int r = 0; r < t.rowCount(); ++r)
+        check.add({t.value(r, goods).toString(), numberOf(t.value(r, qty), 3), numberOf(t.value(r, amount), 0), numberOf(t.value(r, cost), 0)});
+    return check;
+}
+
+// pprofit's floor on the server by the plainest statements that do the
+// report's work: the period's sales and return lines (each with its
+// document, whose date and tax mark count), each line's amount and cost
+// rounded at its rate on the tax basis of 329 "0" (a tax-included
+// document's amount divided by 1.05; a return line without a cost at its
+// goods' first record's cost), negated for returns, summed per goods by one
+// GROUP BY with each goods' first sales and return line; then those first
+// lines with their documents read by their identities.
+void profitPerGoodsServerFloor(benchmark::State& state, TradeServerData* d)
+{
+    const QString rate = QStringLiteral("(CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END)");
+    const QString basis = QStringLiteral("(CASE WHEN h.taxmark = 2 THEN 1.05 ELSE 1 END)");
+    const QByteArray sums =
+        QStringLiteral("SELECT goodno, SUM(q), SUM(a), SUM(c), MIN(sr), MIN(rr) FROM ("
+                       "SELECT i.goodno, i.tradeqty q, ROUND(i.tradeqty * i.saleprice * %1 / %2, 0) a, ROUND(i.tradeqty * i.cost * %1, 0) c, "
+                       "i._rid sr, NULL::bigint rr FROM st.outp h JOIN st.opitem i ON i.tradeno = h.tradeno "
+                       "WHERE h.tradedate BETWEEN $3 AND $4 AND i.tradedate BETWEEN $3 AND $4 AND i.goodno BETWEEN $1 AND $2 "
+                       "UNION ALL SELECT i.goodno, -i.tradeqty, ROUND(-i.tradeqty * i.saleprice * %1 / %2, 0), "
+                       "ROUND(-i.tradeqty * (CASE WHEN i.cost = 0 THEN COALESCE((SELECT g.cost FROM st.goods g WHERE g.goodno = i.goodno "
+                       "ORDER BY g._rid LIMIT 1), 0) ELSE i.cost END) * %1, 0), NULL, i._rid FROM st.outback h JOIN st.obitem i ON i.tradeno = h.tradeno "
+                       "WHERE h.tradedate BETWEEN $3 AND $4 AND i.tradedate BETWEEN $3 AND $4 AND i.goodno BETWEEN $1 AND $2) u "
+                       "GROUP BY goodno ORDER BY goodno")
+            .arg(rate, basis)
+            .toUtf8();
+    const QByteArray firstSales = "SELECT i.*, h.salesno, h.sender, h.taxmark FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno "
+                                  "WHERE i._rid = ANY($1::bigint[])";
+    const QByteArray firstReturns = "SELECT i.*, h.salesno, '' AS sender, h.taxmark FROM st.obitem i LEFT JOIN st.outback h ON h.tradeno = i.tradeno "
+                                    "WHERE i._rid = ANY($1::bigint[])";
+    const std::vector<const char*> values{"G00000", "G99999", "2017-01-01", "2026-12-31"};
+    auto touch = [](const PGresult* r) {
+        for (int c = 0; c < PQnfields(r); ++c)
+            benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
+    };
+    int rows = 0;
+    for (auto _ : state) {
+        QByteArray sales = "{", returns = "{";
+        rows = d->stream(sums, values, [&](const PGresult* r) {
+            touch(r);
+            QByteArray& list = PQgetisnull(r, 0, 4) ? returns : sales;
+            if (list.size() > 1)
+                list += ',';
+            list += PQgetvalue(r, 0, PQgetisnull(r, 0, 4) ? 5 : 4);
+        });
+        sales += '}';
+        returns += '}';
+        const int firsts = d->stream(firstSales, {sales.constData()}, touch) + d->stream(firstReturns, {returns.constData()}, touch);
+        if (firsts != rows) {
+            vn::bench::stop(state, qPrintable(QStringLiteral("%1 goods, %2 first lines").arg(rows).arg(firsts)));
+            return;
+        }
+    }
+    state.counters["rows"] = rows;
+    checkRows(state, "ProfitPerGoodsPg", false, [&] {
+        RowCheck check;
+        d->each(QString::fromUtf8(sums), {"G00000", "G99999", "2017-01-01", "2026-12-31"},
+                [&](const QStringList&, const QStringList& r) { check.add({r[0], numberAt(r[1], 3), numberAt(r[2], 0), numberAt(r[3], 0)}); });
+        return check;
+    }, [&] { return profitPerGoodsReport(*d->store, d->g); });
+}
+
 void BM_StatementsOneMonthPg(benchmark::State& state)
 {
     if (TradeServerData* d = tradeServer(state))
@@ -941,7 +1247,7 @@ void BM_StatementsOneMonthPg(benchmark::State& state)
 void BM_StatementsOneMonthPgFloor(benchmark::State& state)
 {
     if (TradeServerData* d = tradeServer(state))
-        statementsOneMonthFloor(state, serverRows(d));
+        statementsOneMonthFloor(state, serverRows(d), serverEach(d), true, *d->store, d->g);
 }
 
 // ---- named runs ------------------------------------------------------------------
@@ -968,6 +1274,84 @@ trade::reports::Selection everything(bool year, QChar top = u'~')
     return s;
 }
 
+// pdcgpro over 2025 as its check: each goods' quantity, amount and first customer.
+std::optional<RowCheck> pdcgproReport(store::Store& st, const core::Globals& g, QChar top)
+{
+    trade::reports::Selection sel = everything(true, top);
+    sel.option = 1;
+    RowCheck check;
+    auto n = trade::reports::partyRuns(st, g, kind("pdcgpro"), sel, [&](trade::reports::ReportRun& run) {
+        const QList<store::FieldDef>& fields = run.rows->fields();
+        int goods = -1, qty = -1, amount = -1, ctm = -1;
+        for (int c = 0; c < fields.size(); ++c) {
+            if (fields[c].name == u"goodno") goods = c;
+            if (fields[c].name == u"tradeqty") qty = c;
+            if (fields[c].name == u"gamount") amount = c;
+            if (fields[c].name == u"ctmno") ctm = c;
+        }
+        auto reader = run.rows->read();
+        QVariantList row;
+        while (reader->next(row))
+            check.add({row[goods].toString(), numberOf(row[qty], 3), numberOf(row[amount], 0), row[ctm].toString()});
+        return reader->status();
+    });
+    if (!n)
+        return std::nullopt;
+    return check;
+}
+
+// A number's text from the server as whole units of 10^-scale, rounded
+// half away from zero.
+__extension__ __int128 scaledText(const char* s, int scale)
+{
+    bool negative = *s == '-';
+    if (*s == '-' || *s == '+')
+        ++s;
+    __int128 v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        v = v * 10 + (*s - '0');
+    int decimals = 0;
+    bool up = false;
+    if (*s == '.')
+        for (++s; *s >= '0' && *s <= '9'; ++s) {
+            if (decimals < scale)
+                v = v * 10 + (*s - '0'), ++decimals;
+            else if (decimals++ == scale)
+                up = *s >= '5';
+        }
+    for (; decimals < scale; ++decimals)
+        v *= 10;
+    if (up)
+        ++v;
+    return negative ? -v : v;
+}
+
+__extension__ typedef __int128 Units;
+
+QString unitsText(Units v, int scale)
+{
+    const bool negative = v < 0;
+    std::string digits;
+    for (Units a = negative ? -v : v; a > 0 || int(digits.size()) <= scale; a /= 10)
+        digits.insert(digits.begin(), char('0' + int(a % 10)));
+    if (scale > 0)
+        digits.insert(digits.end() - scale, '.');
+    return QString::fromStdString((negative ? "-" : "") + digits);
+}
+
+struct GoodsGroup;
+
+// pdcgpro's floor on the server by the plainest direct means, as on
+// SQLite: the year's sales lines with their documents read by one
+// statement through libpq, summed per goods in a hash (the quantities,
+// each line's amount rounded in exact integers at the document's rate, 0
+// counting as 1), each goods' first customer in code order and that
+// customer's first line stored kept as the scan passes; then the first
+// lines with their documents and the first records of their goods and
+// customers read by their identities in one statement, the goods in code
+// order. After the timed runs its rows are checked against the report's.
+void pdcgproServerFloor(benchmark::State& state, TradeServerData* d);
+
 struct NamedRun {
     const char* name;     // the benchmark: "Pdayig" and "PdayigFloor"
     const char* kind;     // the report kind run
@@ -977,6 +1361,8 @@ struct NamedRun {
     bool check2;          // its second ("印成本")
     const char* floor;    // the floor statement (?1, ?2 the dates)
     const char* taxBasis = "0";   // main 329: "0" tax-included amounts divided by 1.05, "1" tax-added ones multiplied
+    // The server's floor where a statement cannot do the report's work.
+    void (*serverFloor)(benchmark::State&, TradeServerData*) = nullptr;
 };
 
 const NamedRun kNamedRuns[] = {
@@ -994,7 +1380,8 @@ const NamedRun kNamedRuns[] = {
      "SELECT goodno, sum(q), sum(a) FROM (SELECT goodno, tradeqty q, tradeqty * saleprice a FROM st.ipitem WHERE tradedate BETWEEN ?1 AND ?2 "
      "UNION ALL SELECT goodno, -tradeqty, -tradeqty * saleprice FROM st.ibitem WHERE tradedate BETWEEN ?1 AND ?2) u GROUP BY goodno ORDER BY goodno"},
     {"Pdcgpro", "pdcgpro", true, 1, false, false,
-     "SELECT goodno, sum(tradeqty), sum(tradeqty * saleprice) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY goodno ORDER BY goodno"},
+     "SELECT goodno, sum(tradeqty), sum(tradeqty * saleprice) FROM st.opitem WHERE tradedate BETWEEN ?1 AND ?2 GROUP BY goodno ORDER BY goodno", "0",
+     pdcgproServerFloor},
     {"PdcgproCosts", "pdcgpro", true, 1, false, true,
      "SELECT h.stno, l.goodno, sum(l.tradeqty) FROM st.opitem l JOIN st.outp h ON h.tradeno = l.tradeno WHERE l.tradedate BETWEEN ?1 AND ?2 "
      "GROUP BY h.stno, l.goodno ORDER BY h.stno, l.goodno"},
@@ -1211,7 +1598,7 @@ void registerNamedRuns()
         })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
         benchmark::RegisterBenchmark((name + "PgFloor").c_str(), [&r](benchmark::State& st) {
             if (TradeServerData* d = tradeServer(st))
-                namedFloor(st, r, serverRows(d));
+                r.serverFloor ? r.serverFloor(st, d) : namedFloor(st, r, serverRows(d));
         })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
     }
 }
@@ -1482,6 +1869,67 @@ void BM_PdcgproDirectFloor(benchmark::State& state)
     }
     state.counters["rows"] = int(groups.size());
     state.counters["peak_MB"] = bench::peakMegabytes();
+}
+
+void pdcgproServerFloor(benchmark::State& state, TradeServerData* d)
+{
+    const QByteArray lines = "SELECT i.goodno, i.ctmno, i.tradeqty, i.saleprice, h.exrate, i.pqty1, i.pqty2, i.pqty4, i._rid FROM st.outp h "
+                             "JOIN st.opitem i ON i.tradeno = h.tradeno WHERE h.tradedate BETWEEN $1 AND $2 AND i.tradedate BETWEEN $1 AND $2";
+    const QByteArray first = "SELECT i._rid, i.saleprice, i.cost, h.tax, h.taxmark, h.exrate, h.stno, g.goodname, g.unit, c.ctmname FROM st.opitem i "
+                             "LEFT JOIN st.outp h ON h.tradeno = i.tradeno "
+                             "LEFT JOIN LATERAL (SELECT goodname, unit FROM st.goods WHERE goodno = i.goodno ORDER BY _rid LIMIT 1) g ON TRUE "
+                             "LEFT JOIN LATERAL (SELECT ctmname FROM st.ctm WHERE ctmno = i.ctmno ORDER BY _rid LIMIT 1) c ON TRUE "
+                             "WHERE i._rid = ANY($1::bigint[])";
+    std::unordered_map<std::string, GoodsGroup> groups;
+    std::vector<std::pair<std::string, GoodsGroup*>> ordered;
+    const __int128 unit = __int128(1000) * 10000 * 10000;
+    for (auto _ : state) {
+        groups.clear();
+        ordered.clear();
+        d->stream(lines, {"2025-01-01", "2025-12-31"}, [&](const PGresult* r) {
+            GoodsGroup& g = groups[PQgetvalue(r, 0, 0)];
+            const __int128 qty = scaledText(PQgetvalue(r, 0, 2), 3);
+            __int128 rate = scaledText(PQgetvalue(r, 0, 4), 4);
+            if (rate == 0)
+                rate = 10000;
+            g.qty += qty;
+            g.amount += roundedDiv(qty * scaledText(PQgetvalue(r, 0, 3), 4) * rate, unit);
+            g.pqty1 += scaledText(PQgetvalue(r, 0, 5), 3);
+            g.pqty2 += scaledText(PQgetvalue(r, 0, 6), 3);
+            g.pqty4 += scaledText(PQgetvalue(r, 0, 7), 3);
+            const char* ctm = PQgetvalue(r, 0, 1);
+            const qint64 rid = std::strtoll(PQgetvalue(r, 0, 8), nullptr, 10);
+            if (g.firstRid == 0 || g.firstCtm.compare(ctm) > 0 || (g.firstCtm == ctm && rid < g.firstRid)) {
+                g.firstCtm = ctm;
+                g.firstRid = rid;
+            }
+        });
+        std::string rids = "{";
+        ordered.reserve(groups.size());
+        for (auto& [goods, g] : groups) {
+            if (rids.size() > 1)
+                rids += ',';
+            rids += std::to_string(g.firstRid);
+            ordered.emplace_back(goods, &g);
+        }
+        rids += '}';
+        const int firsts = d->stream(first, {rids.c_str()}, [](const PGresult* r) {
+            for (int c = 0; c < PQnfields(r); ++c)
+                benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
+        });
+        if (firsts != int(groups.size())) {
+            vn::bench::stop(state, qPrintable(QStringLiteral("%1 goods, %2 first lines").arg(groups.size()).arg(firsts)));
+            return;
+        }
+        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    state.counters["rows"] = int(groups.size());
+    checkRows(state, "PdcgproPg", false, [&] {
+        RowCheck check;
+        for (const auto& [goods, g] : groups)
+            check.add({QString::fromStdString(goods), numberAt(unitsText(g.qty, 3), 3), numberAt(unitsText(g.amount, 0), 0), QString::fromStdString(g.firstCtm)});
+        return check;
+    }, [&] { return pdcgproReport(*d->store, d->g, u'Z'); });
 }
 
 // The batch print of sales documents (pdayoutp) over one month's
