@@ -1184,9 +1184,11 @@ std::optional<RowCheck> profitPerGoodsReport(store::Store& st, const core::Globa
 // document, whose date and tax mark count), each line's amount and cost
 // rounded at its rate on the tax basis of 329 "0" (a tax-included
 // document's amount divided by 1.05; a return line without a cost at its
-// goods' first record's cost), negated for returns, summed per goods by one
-// GROUP BY with each goods' first sales and return line; then those first
-// lines with their documents read by their identities.
+// goods' first record's cost, the first records taken by one sorted pass
+// over the goods, which leaves the statement free to run in parallel),
+// negated for returns, summed per goods by one GROUP BY with each goods'
+// first sales and return line; then those first lines with their
+// documents read by their identities.
 void profitPerGoodsServerFloor(benchmark::State& state, TradeServerData* d)
 {
     const QString rate = QStringLiteral("(CASE WHEN i.exrate = 0 THEN 1 ELSE i.exrate END)");
@@ -1197,8 +1199,9 @@ void profitPerGoodsServerFloor(benchmark::State& state, TradeServerData* d)
                        "i._rid sr, NULL::bigint rr FROM st.outp h JOIN st.opitem i ON i.tradeno = h.tradeno "
                        "WHERE h.tradedate BETWEEN $3 AND $4 AND i.tradedate BETWEEN $3 AND $4 AND i.goodno BETWEEN $1 AND $2 "
                        "UNION ALL SELECT i.goodno, -i.tradeqty, ROUND(-i.tradeqty * i.saleprice * %1 / %2, 0), "
-                       "ROUND(-i.tradeqty * (CASE WHEN i.cost = 0 THEN COALESCE((SELECT g.cost FROM st.goods g WHERE g.goodno = i.goodno "
-                       "ORDER BY g._rid LIMIT 1), 0) ELSE i.cost END) * %1, 0), NULL, i._rid FROM st.outback h JOIN st.obitem i ON i.tradeno = h.tradeno "
+                       "ROUND(-i.tradeqty * (CASE WHEN i.cost = 0 THEN COALESCE(g.cost, 0) ELSE i.cost END) * %1, 0), NULL, i._rid "
+                       "FROM st.outback h JOIN st.obitem i ON i.tradeno = h.tradeno "
+                       "LEFT JOIN (SELECT DISTINCT ON (goodno) goodno, cost FROM st.goods ORDER BY goodno, _rid) g ON g.goodno = i.goodno "
                        "WHERE h.tradedate BETWEEN $3 AND $4 AND i.tradedate BETWEEN $3 AND $4 AND i.goodno BETWEEN $1 AND $2) u "
                        "GROUP BY goodno ORDER BY goodno")
             .arg(rate, basis)
