@@ -436,48 +436,37 @@ public:
     }
     // Every value comes as text: the typed reads convert it in place. A
     // long report reads every column of millions of rows this way, so each
-    // read takes the library's table once and the row once.
-    bool isNullAt(int i) override
-    {
-        const PqApi& p = pq();
-        return !onColumn(p, i) || p.PQgetisnull(m_result, row(), i);
-    }
+    // read asks the library for the value's text and length alone: the
+    // columns' count and kinds are taken once per statement, and a NULL's
+    // empty text reads as the empty value that its test would give.
+    bool isNullAt(int i) override { return !onRow(i) || m_api->PQgetisnull(m_result, row(), i); }
     QByteArrayView utf8At(int i) override
     {
-        const PqApi& p = pq();
-        if (!onColumn(p, i))
+        if (!onRow(i))
             return {};
         const int r = row();
-        return QByteArrayView(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i));
+        return QByteArrayView(m_api->PQgetvalue(m_result, r, i), m_api->PQgetlength(m_result, r, i));
     }
     qint64 integerAt(int i) override
     {
-        const PqApi& p = pq();
-        const int r = row();
-        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
+        if (!onRow(i))
             return 0;
-        const char* val = p.PQgetvalue(m_result, r, i);
-        if (p.PQftype(m_result, i) == kBool)
+        const char* val = m_api->PQgetvalue(m_result, row(), i);
+        if (m_types[i] == kBool)
             return val[0] == 't' ? 1 : 0;
         return std::strtoll(val, nullptr, 10);
     }
     double realAt(int i) override
     {
-        const PqApi& p = pq();
-        const int r = row();
-        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
-            return 0;
         // The C locale's point, whatever the program's locale.
-        return QByteArrayView(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i)).toDouble();
+        return onRow(i) ? utf8At(i).toDouble() : 0;
     }
     Decimal decimalAt(int i, int scale) override
     {
-        const PqApi& p = pq();
-        const int r = row();
-        if (!onColumn(p, i) || p.PQgetisnull(m_result, r, i))
+        if (!onRow(i))
             return Decimal(0, scale);
-        const QByteArrayView text(p.PQgetvalue(m_result, r, i), p.PQgetlength(m_result, r, i));
-        switch (p.PQftype(m_result, i)) {
+        const QByteArrayView text = utf8At(i);
+        switch (m_types[i]) {
         case kFloat4:
         case kFloat8: return decimalOf(text.toDouble(), scale);
         default: return decimalOf(text, scale);
@@ -618,6 +607,23 @@ private:
     }
 
     int row() const { return m_streamed ? 0 : at(); }
+    // Whether column `i` of a current row can be read by the typed reads;
+    // the statement's shape is taken from its first row met. A streamed
+    // result is the current row alone.
+    bool onRow(int i)
+    {
+        if (!m_result || (!m_streamed && at() < 0))
+            return false;
+        if (!m_shaped) {
+            m_api = &pq();
+            const int n = m_api->PQnfields(m_result);
+            m_types.resize(n);
+            for (int c = 0; c < n; ++c)
+                m_types[c] = m_api->PQftype(m_result, c);
+            m_shaped = true;
+        }
+        return i >= 0 && i < m_types.size();
+    }
     // Whether column `i` of a current row can be read.
     bool onColumn(int i) const { return onColumn(pq(), i); }
     bool onColumn(const PqApi& p, int i) const { return m_result && at() >= 0 && i >= 0 && i < p.PQnfields(m_result); }
@@ -670,6 +676,7 @@ private:
 
     void clearResult()
     {
+        m_shaped = false;
         if (m_result)
             pq().PQclear(m_result);
         m_result = nullptr;
@@ -698,6 +705,10 @@ private:
     bool m_givesWay = false;            // another statement drops the rest (setGivesWay)
     bool m_interrupted = false;         // and did
     QList<PGresult*> m_ahead;
+    // The current statement's columns' kinds, for the typed reads.
+    bool m_shaped = false;
+    const PqApi* m_api = nullptr;
+    QVarLengthArray<Oid, 64> m_types;
     QByteArray m_texts;   // the bound values' texts of the last run
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };

@@ -138,8 +138,12 @@ Decimal StatementResult::decimalOf(QByteArrayView t, int scale)
             plain = false;
         }
     }
-    if (plain && digits > 0 && decimals <= Decimal::kMaxScale)
-        return Decimal(negative ? -units : units, std::max(decimals, 0)).rounded(scale);
+    if (plain && digits > 0 && decimals <= Decimal::kMaxScale) {
+        // A server's number comes at its column's decimals, as asked.
+        const int at = std::max(decimals, 0);
+        const Decimal d(negative ? -units : units, at);
+        return at == scale ? d : d.rounded(scale);
+    }
     const auto parsed = Decimal::parse(QString::fromUtf8(t));
     return parsed ? parsed->rounded(scale) : Decimal::invalid();
 }

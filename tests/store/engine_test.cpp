@@ -420,6 +420,21 @@ TEST_P(StoreEngine, TypedReadsGiveWhatTheFieldsHoldWithoutVariants)
     EXPECT_EQ(r->decimalAt(7, 0), Decimal("13"));
     EXPECT_EQ(r->decimalAt(8, 2), Decimal(0, 2));
     EXPECT_EQ(r->decimalAt(9, 2), Decimal("-1234.56"));
+    // The same query run again over columns of other kinds reads each by
+    // its own kind; a NULL of any kind reads as its empty value.
+    ASSERT_TRUE(q->exec(QStringLiteral("SELECT CAST(NULL AS bigint), CAST(NULL AS numeric), CAST(NULL AS text), CAST(NULL AS double precision), 1 = 1, "
+                                       "CAST(2.5 AS double precision)")));
+    ASSERT_TRUE(q->next());
+    r = StatementResult::of(*q);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->integerAt(0), 0);
+    EXPECT_TRUE(r->isNullAt(0));
+    EXPECT_EQ(r->decimalAt(1, 3), Decimal(0, 3));
+    EXPECT_TRUE(r->utf8At(2).isEmpty());
+    EXPECT_EQ(r->realAt(3), 0.0);
+    EXPECT_EQ(r->integerAt(4), 1);
+    EXPECT_EQ(r->decimalAt(5, 2), Decimal("2.50"));
+    EXPECT_FALSE(r->isNullAt(5));
 }
 
 TEST_P(StoreEngine, ValuesReadAsTheEngineHoldsThemConvertAsValueReadsDo)

@@ -103,7 +103,9 @@ public:
         m_mark = m_pendingMark;
         m_havePending = m_inner->next(m_pending);
         m_pendingMark = m_inner->mark();
-        if (m_havePending && m_pending.value(m_key) == row.value(m_key))
+        // The keys compared where they stand: a copy of each would cost as
+        // much as the compare, on every line of a long list.
+        if (m_havePending && m_key < m_pending.size() && m_key < row.size() && m_pending.at(m_key) == row.at(m_key))
             for (const auto& [c, empty] : m_zero)
                 row[c] = empty;
         return true;
