@@ -1783,6 +1783,16 @@ struct GoodsGroup {
     qint64 firstRid = 0;
 };
 
+// A floor's goods as the report's rows are checked: each goods' quantity,
+// amount and first customer.
+RowCheck goodsCheck(const std::unordered_map<std::string, GoodsGroup>& groups)
+{
+    RowCheck check;
+    for (const auto& [goods, g] : groups)
+        check.add({QString::fromStdString(goods), numberAt(unitsText(g.qty, 3), 3), numberAt(unitsText(g.amount, 0), 0), QString::fromStdString(g.firstCtm)});
+    return check;
+}
+
 void BM_PdcgproDirectFloor(benchmark::State& state)
 {
     sqlite3* db = data().raw;
@@ -1835,43 +1845,9 @@ void BM_PdcgproDirectFloor(benchmark::State& state)
     }
     for (sqlite3_stmt* st : {lines, first})
         sqlite3_finalize(st);
-    // The same sums as the report's, goods by goods.
-    trade::reports::Selection sel = everything(true, u'~');
-    sel.option = 1;
-    std::vector<std::pair<std::string, std::pair<qint64, qint64>>> reported;
-    auto n = trade::reports::partyRuns(*data().store, data().g, kind("pdcgpro"), sel, [&](trade::reports::ReportRun& run) {
-        const QList<store::FieldDef> fields = run.rows->fields();
-        int goodsCol = -1, qtyCol = -1, amountCol = -1;
-        for (int c = 0; c < fields.size(); ++c) {
-            if (fields[c].name == u"goodno") goodsCol = c;
-            if (fields[c].name == u"tradeqty") qtyCol = c;
-            if (fields[c].name == u"gamount") amountCol = c;
-        }
-        auto reader = run.rows->read();
-        QVariantList row;
-        while (reader->next(row))
-            reported.push_back({row[goodsCol].toString().trimmed().toStdString(),
-                                {std::llround(row[qtyCol].toDouble() * 1000), std::llround(row[amountCol].toDouble())}});
-        return reader->status();
-    });
-    if (!n) {
-        vn::bench::stop(state, qPrintable(n.message()));
-        return;
-    }
-    if (reported.size() != groups.size()) {
-        vn::bench::stop(state, qPrintable(QStringLiteral("the floor has %1 goods, the report %2").arg(groups.size()).arg(reported.size())));
-        return;
-    }
-    for (const auto& [goods, sums] : reported) {
-        const auto it = groups.find(goods);
-        if (it == groups.end() || qint64(it->second.qty) != sums.first || qint64(it->second.amount) != sums.second) {
-            vn::bench::stop(state, qPrintable(QStringLiteral("the floor's sums of %1 differ from the report's (%2, %3)")
-                                                  .arg(QString::fromStdString(goods)).arg(sums.first).arg(sums.second)));
-            return;
-        }
-    }
     state.counters["rows"] = int(groups.size());
     state.counters["peak_MB"] = bench::peakMegabytes();
+    checkRows(state, "Pdcgpro", false, [&] { return goodsCheck(groups); }, [&] { return pdcgproReport(*data().store, data().g, u'~'); });
 }
 
 void pdcgproServerFloor(benchmark::State& state, TradeServerData* d)
@@ -1927,12 +1903,7 @@ void pdcgproServerFloor(benchmark::State& state, TradeServerData* d)
         std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     state.counters["rows"] = int(groups.size());
-    checkRows(state, "PdcgproPg", false, [&] {
-        RowCheck check;
-        for (const auto& [goods, g] : groups)
-            check.add({QString::fromStdString(goods), numberAt(unitsText(g.qty, 3), 3), numberAt(unitsText(g.amount, 0), 0), QString::fromStdString(g.firstCtm)});
-        return check;
-    }, [&] { return pdcgproReport(*d->store, d->g, u'Z'); });
+    checkRows(state, "PdcgproPg", false, [&] { return goodsCheck(groups); }, [&] { return pdcgproReport(*d->store, d->g, u'Z'); });
 }
 
 // The batch print of sales documents (pdayoutp) over one month's
