@@ -9,6 +9,7 @@
 #include "store/big5.h"
 #include "store/dialect.h"
 #include "store/roundedproduct.h"
+#include "store/statementdriver.h"
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSet>
 #include <array>
 #include <algorithm>
@@ -1525,6 +1527,29 @@ struct Figures {
     Decimal predebt, predebt2, predent, predent2, predent1, predent11, amount, tax, totpay;
 };
 
+// The figures of a row of a grouped statement: its code (column 0) and its
+// sums at the amount decimals, read typed where the driver reads so.
+class FigureReader {
+public:
+    FigureReader(store::Store& st, QSqlQuery& q, int decimals)
+        : m_st(st), m_q(q), m_typed(store::StatementResult::of(q)), m_decimals(decimals), m_sum(FieldDef::of(QStringLiteral("n"), "N(16,4)"))
+    {
+    }
+    QString code() const { return m_typed ? m_typed->textAt(0) : m_q.value(0).toString(); }
+    Decimal operator()(int c) const
+    {
+        const Decimal v = m_typed ? m_typed->decimalAt(c, m_sum.decimals) : m_st.dialect().fromSql(m_sum, m_q.value(c)).value<Decimal>();
+        return v.rounded(m_decimals);
+    }
+
+private:
+    store::Store& m_st;
+    QSqlQuery& m_q;
+    store::StatementResult* m_typed;
+    int m_decimals;
+    FieldDef m_sum;
+};
+
 } // namespace
 
 namespace {
@@ -1741,9 +1766,9 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         auto q = st.exec(sql, params);
         if (!q)
             return q.status();
-        auto d = [&](int c) { return st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), "N(16,4)"), q->value(c)).value<Decimal>().rounded(dec); };
+        const FigureReader d(st, *q, dec);
         while (q->next()) {
-            Figures& f = figures[q->value(0).toString()];
+            Figures& f = figures[d.code()];
             f.predebt = d(1);
             f.predebt2 = d(2);
             f.predent = d(3);
@@ -1768,9 +1793,9 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         auto q = st.exec(sql, params);
         if (!q)
             return q.status();
-        auto d = [&](int c) { return st.dialect().fromSql(FieldDef::of(QStringLiteral("n"), "N(16,4)"), q->value(c)).value<Decimal>().rounded(dec); };
+        const FigureReader d(st, *q, dec);
         while (q->next()) {
-            auto it = figures.find(q->value(0).toString());
+            auto it = figures.find(d.code());
             if (it == figures.end())
                 continue;   // a customer without sales documents gets no statement
             Figures& f = *it;
@@ -1854,8 +1879,11 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
     auto returns = sideRows(true);
     if (!returns)
         return returns.status();
-    // The customers' master values, the first record of a code.
-    QHash<QString, QVariantMap> masters;
+    // The customers' master values, the first record of a code, as read:
+    // the variables are made for the customers printed alone.
+    const QStringList masterNames{QStringLiteral("lcCtmname"), QStringLiteral("lcTel"),      QStringLiteral("lcFax"),    QStringLiteral("lcAddresss"),
+                                  QStringLiteral("lcAddressc"), QStringLiteral("lcIdno"), QStringLiteral("lcCtmrem"), QStringLiteral("lcAreano")};
+    QHash<QString, QStringList> masters;
     {
         auto q = st.exec(QStringLiteral("SELECT ctmno, ctmname, tel1, fax1, addresss, addressc, idno, rem, areano FROM st.ctm WHERE ctmno BETWEEN :cf AND :ct "
                                         "ORDER BY ctmno, _rid"),
@@ -1866,12 +1894,13 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
             const QString code = q->value(0).toString();
             if (masters.contains(code))
                 continue;
-            QVariantMap m;
-            int c = 1;
-            for (const char* n : {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcIdno", "lcCtmrem", "lcAreano"})
-                m.insert(lit(n), rightTrimmed(q->value(c++).toString()));
-            masters.insert(code, m);
+            QStringList values;
+            for (int c = 1; c <= masterNames.size(); ++c)
+                values.append(q->value(c).toString());
+            masters.insert(code, values);
         }
+        if (Status read = st.readStatus(*q); !read)
+            return read;
     }
     const int ctmCol = indexOf(fields, u"ctmno"), dateCol = indexOf(fields, u"tradedate"), noCol = indexOf(fields, u"tradeno");
     const int tamountCol = indexOf(fields, u"tamount"), clsCol = indexOf(fields, u"clsmark"), payCol = indexOf(fields, u"paymark"),
@@ -1943,7 +1972,10 @@ Result<int> partyRuns(store::Store& st, const core::Globals& g, const ReportKind
         run.rows = t;
         run.layout = kind.layout(byDates ? s.option : 1);
         run.variables = decimalsVariables(g);
-        QVariantMap m = masters.value(code);
+        QVariantMap m;
+        if (const auto found = masters.constFind(code); found != masters.cend())
+            for (int c = 0; c < masterNames.size(); ++c)
+                m.insert(masterNames[c], rightTrimmed(found->at(c)));
         m.insert(QStringLiteral("lcCtmno"), code);
         if (byDates) {
             m.insert(QStringLiteral("ldBtradedate"), s.dateFrom);
