@@ -924,8 +924,10 @@ void BM_RecheckPayablesPgFloor(benchmark::State& state) { recheckPgFloor(state, 
 // VN_BENCH_PG names a server: the sales of the volumes above (masters,
 // documents, lines and returns, no settlements) in the database
 // vn_bench_trade_reports, made once and kept. Lines, Totals and Parties
-// run as on SQLite, each against the same floor statement read through
-// libpq row by row. Figures without a goal.
+// run as on SQLite, each against a floor through libpq that does the
+// report's work (the first records of doubled codes, each line rounded at
+// its rate, the first lines of the groups) and, once after the timed runs,
+// checks its rows against the report's.
 
 struct TradeServerData {
     std::unique_ptr<store::Store> store;
