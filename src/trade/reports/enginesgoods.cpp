@@ -196,7 +196,11 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
     auto headerTable = [&](int side) { return QLatin1String(side ? kind.returnHeaderTable : kind.headerTable); };
 
     // Every line of the four ranges, side by side. The period stays on the
-    // documents too, so their date index drives the pass.
+    // documents too, so their date index drives the pass. The period on the
+    // document leaves no line without one, so the warehouse range is tested
+    // on the document's own column: the server estimates a range of a
+    // column by its statistics, and a range of an expression as holding a
+    // few rows, and then would read the year's lines in one serial pass.
     std::vector<GoodsSums> groups;
     {
         std::unordered_map<std::string, std::size_t> at;
@@ -211,7 +215,7 @@ Result<int> goodsSalesRuns(store::Store& st, const core::Globals& g, const Repor
             auto q = st.readForwards(QStringLiteral("SELECT i.goodno, COALESCE(h.stno, ''), i.ctmno, i._rid, i.tradeqty, i.saleprice, h.exrate, "
                                                     "i.pqty1, i.pqty2, i.pqty4 FROM st.%1 i LEFT JOIN st.%2 h ON h.tradeno = i.tradeno "
                                                     "WHERE i.tradedate BETWEEN :df AND :dt AND i.goodno BETWEEN :gf AND :gt AND i.ctmno BETWEEN :cf AND :ct "
-                                                    "AND COALESCE(h.stno, '') BETWEEN :wf AND :wt AND h.tradedate >= :df AND h.tradedate <= :dt")
+                                                    "AND h.stno BETWEEN :wf AND :wt AND h.tradedate >= :df AND h.tradedate <= :dt")
                                          .arg(lineTable(side), headerTable(side)),
                                      params);
             if (!q)
