@@ -802,4 +802,44 @@ QString roundedSumSql(const Dialect& dialect, int decimals, const QString& divis
     return QStringLiteral("SUM(%1)").arg(roundedProductSql(dialect, decimals, divisor, factors));
 }
 
+// On SQLite one aggregate call a row (vn_roundsums) reads each distinct
+// expression once and packs the figures in a blob; on the server an array
+// of the aggregates, which its planner computes in one pass anyway.
+QString roundedSumsSql(const Dialect& dialect, const QList<RoundedTerms>& sums, const QString& least)
+{
+    if (dialect.engine() == Engine::SQLite) {
+        QStringList values, layout;
+        auto at = [&](const QString& e) {
+            qsizetype i = values.indexOf(e);
+            if (i < 0) {
+                values.append(e);
+                i = values.size() - 1;
+            }
+            return i + 1;
+        };
+        for (const RoundedTerms& s : sums) {
+            QString figure = QStringLiteral("r%1/%2").arg(s.decimals).arg(at(s.divisor));
+            for (const QString& f : s.factors)
+                figure += QStringLiteral("*%1").arg(at(f));
+            layout.append(figure);
+        }
+        if (!least.isEmpty())
+            layout.append(QStringLiteral("m%1").arg(at(least)));
+        return QStringLiteral("vn_roundsums('%1', %2)").arg(layout.join(u';'), values.join(QStringLiteral(", ")));
+    }
+    QStringList figures;
+    for (const RoundedTerms& s : sums)
+        figures.append(roundedSumSql(dialect, s.decimals, s.divisor, s.factors));
+    if (!least.isEmpty())
+        figures.append(QStringLiteral("CAST(MIN(%1) AS numeric)").arg(least));
+    return QStringLiteral("(CASE WHEN COUNT(*) = 0 THEN NULL ELSE ARRAY[%1] END)").arg(figures.join(QStringLiteral(", ")));
+}
+
+QString roundedSumsPartSql(const Dialect& dialect, const QString& pack, int k)
+{
+    if (dialect.engine() == Engine::SQLite)
+        return QStringLiteral("vn_roundsumspart(%1, %2)").arg(pack).arg(k);
+    return QStringLiteral("(%1)[%2]").arg(pack).arg(k + 1);
+}
+
 } // namespace vn::store

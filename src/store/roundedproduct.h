@@ -8,6 +8,7 @@
 #include "store/decimal.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <initializer_list>
 
@@ -24,5 +25,22 @@ QString roundedProductSql(const Dialect& dialect, int decimals, const QString& d
 // The sum over a group's rows of that rounded product, each row rounded on
 // its own and the rounded values added exactly (an aggregate).
 QString roundedSumSql(const Dialect& dialect, int decimals, const QString& divisor, const QStringList& factors);
+
+// One rounded product of SQL expressions: ROUND(factors ÷ divisor, decimals).
+struct RoundedTerms {
+    int decimals;
+    QString divisor;
+    QStringList factors;
+};
+
+// Several figures of a group by one aggregate, packed: the sum of each of
+// `sums` (each row rounded on its own, as roundedSumSql), then, when `least`
+// is given, the smallest value of that whole-number expression. An
+// expression that several products name alike is read once a row. At most
+// 8 figures over 16 distinct expressions. The pack over no rows is NULL.
+QString roundedSumsSql(const Dialect& dialect, const QList<RoundedTerms>& sums, const QString& least = {});
+// Figure `k` (from 0, in the order given) of such a pack: a sum as
+// roundedSumSql gives it, the least as a whole number; NULL for a NULL pack.
+QString roundedSumsPartSql(const Dialect& dialect, const QString& pack, int k);
 
 } // namespace vn::store

@@ -31,6 +31,7 @@
 #include <optional>
 #include <limits>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -280,6 +281,182 @@ void roundSumFinal(sqlite3_context* ctx)
         sqlite3_result_int64(ctx, sqlite3_int64(s->units));
     else
         sqlite3_result_double(ctx, Decimal(std::int64_t(s->units), s->decimals).toDouble());
+}
+
+// vn_roundsums(layout, v1, …, vN): several figures of a group by one call
+// a row, each value read once however many figures use it; a group's
+// rounded sums and the smallest identity of its lines cost less this way
+// than an aggregate each, which read their shared values again. The layout
+// names each figure by the values' positions, figures apart by ';':
+// "r<decimals>/<divisor>*<factor>*…" sums vn_round(decimals, divisor,
+// factors…) as vn_roundsum does, "m<value>" keeps the smallest whole
+// number. The figures come out packed (NULL over no rows), each read back
+// by vn_roundsumspart(pack, k).
+constexpr int kPackFigures = 8;
+constexpr int kPackValues = 16;
+
+struct PackFigure {
+    bool least;
+    int decimals;
+    int divisor;
+    int count;
+    int factors[kPackValues];
+};
+
+struct RoundSumsState {
+    bool parsed, bad, any, overflow;
+    int figures;
+    unsigned decimalValues;   // the values a sum reads, as bits
+    PackFigure figure[kPackFigures];
+    __extension__ __int128 total[kPackFigures];
+    bool seen[kPackFigures];
+};
+
+// Reads a layout into `s`; false when it is not one over `values` values.
+bool parsePackLayout(const char* text, int values, RoundSumsState* s)
+{
+    if (!text)
+        return false;
+    auto number = [&](const char*& p, int& out) {
+        if (*p < '0' || *p > '9')
+            return false;
+        out = 0;
+        while (*p >= '0' && *p <= '9' && out < 1000)
+            out = out * 10 + (*p++ - '0');
+        return true;
+    };
+    auto position = [&](const char*& p, int& out) {
+        if (!number(p, out) || out < 1 || out > values)
+            return false;
+        --out;
+        return true;
+    };
+    const char* p = text;
+    while (*p) {
+        if (s->figures == kPackFigures)
+            return false;
+        PackFigure& f = s->figure[s->figures++];
+        if (*p == 'm') {
+            ++p;
+            f.least = true;
+            if (!position(p, f.divisor))
+                return false;
+        } else if (*p == 'r') {
+            ++p;
+            if (!number(p, f.decimals) || f.decimals > Decimal::kMaxScale || *p++ != '/' || !position(p, f.divisor))
+                return false;
+            s->decimalValues |= 1u << f.divisor;
+            while (*p == '*') {
+                ++p;
+                if (f.count == kPackValues || !position(p, f.factors[f.count]))
+                    return false;
+                s->decimalValues |= 1u << f.factors[f.count++];
+            }
+            if (f.count == 0)
+                return false;
+        } else {
+            return false;
+        }
+        if (*p == ';')
+            ++p;
+        else if (*p)
+            return false;
+    }
+    return s->figures > 0;
+}
+
+void roundSumsStep(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* s = static_cast<RoundSumsState*>(sqlite3_aggregate_context(ctx, sizeof(RoundSumsState)));
+    if (!s || argc < 2)
+        return;
+    const int values = argc - 1;
+    if (!s->parsed) {
+        s->parsed = true;
+        s->bad = values > kPackValues || !parsePackLayout(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), values, s);
+    }
+    if (s->bad)
+        return;
+    s->any = true;
+    sqlite3_value** v = argv + 1;
+    FactorRoom room;
+    auto* read = reinterpret_cast<Decimal*>(room.bytes);
+    for (int i = 0; i < values; ++i)
+        if (s->decimalValues & (1u << i))
+            new (read + i) Decimal(sqliteDecimal(v[i]));
+    for (int k = 0; k < s->figures; ++k) {
+        const PackFigure& f = s->figure[k];
+        if (f.least) {
+            if (sqlite3_value_type(v[f.divisor]) == SQLITE_NULL)
+                continue;
+            const std::int64_t x = sqlite3_value_int64(v[f.divisor]);
+            if (!s->seen[k] || x < s->total[k])
+                s->total[k] = x;
+            s->seen[k] = true;
+            continue;
+        }
+        FactorRoom product;
+        auto* factors = reinterpret_cast<Decimal*>(product.bytes);
+        for (int i = 0; i < f.count; ++i)
+            new (factors + i) Decimal(read[f.factors[i]]);
+        const Decimal r = roundedProduct(factors, f.count, read[f.divisor], f.decimals);
+        if (!r.isValid() || __builtin_add_overflow(s->total[k], r.units(), &s->total[k]))
+            s->overflow = true;
+    }
+}
+
+// A pack's figure: its value, its decimals and whether it holds one.
+struct PackedFigure {
+    std::int64_t value;
+    std::int32_t decimals;
+    std::int32_t state;   // 0 none, 1 a sum, 2 a whole number
+};
+
+void roundSumsFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<RoundSumsState*>(sqlite3_aggregate_context(ctx, 0));
+    if (s && s->bad) {
+        sqlite3_result_error(ctx, "vn_roundsums: the layout does not fit its values", -1);
+        return;
+    }
+    if (!s || !s->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    PackedFigure out[kPackFigures];
+    for (int k = 0; k < s->figures; ++k) {
+        const PackFigure& f = s->figure[k];
+        __extension__ const __int128 t = s->total[k];
+        if (t > std::numeric_limits<std::int64_t>::max() || t < std::numeric_limits<std::int64_t>::min())
+            s->overflow = true;
+        out[k] = PackedFigure{std::int64_t(t), f.least ? 0 : f.decimals, f.least ? (s->seen[k] ? 2 : 0) : 1};
+    }
+    if (s->overflow) {
+        sqlite3_result_error(ctx, "vn_roundsums: the value overflows", -1);
+        return;
+    }
+    sqlite3_result_blob(ctx, out, int(s->figures * sizeof(PackedFigure)), SQLITE_TRANSIENT);
+}
+
+// vn_roundsumspart(pack, k): figure k (from 0) of a vn_roundsums pack, a
+// sum as vn_roundsum gives it (whole units at 0 decimals, else a double);
+// NULL for an empty pack or a figure it does not hold.
+void roundSumsPartFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int k = sqlite3_value_int(argv[1]);
+    const int bytes = sqlite3_value_type(argv[0]) == SQLITE_BLOB ? sqlite3_value_bytes(argv[0]) : 0;
+    if (k < 0 || (k + 1) * int(sizeof(PackedFigure)) > bytes) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    PackedFigure f;
+    std::memcpy(&f, static_cast<const char*>(sqlite3_value_blob(argv[0])) + k * sizeof(PackedFigure), sizeof f);
+    if (f.state == 0)
+        sqlite3_result_null(ctx);
+    else if (f.state == 2 || f.decimals == 0)
+        sqlite3_result_int64(ctx, f.value);
+    else
+        sqlite3_result_double(ctx, Decimal(f.value, f.decimals).toDouble());
 }
 
 // vn_fits(value, width, decimals): the value as it is when an N(width,
@@ -646,6 +823,8 @@ void registerSqlFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "cp950width", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cp950WidthFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_round", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_roundsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, roundSumStep, roundSumFinal, nullptr);
+    sqlite3_create_function_v2(h, "vn_roundsums", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, roundSumsStep, roundSumsFinal, nullptr);
+    sqlite3_create_function_v2(h, "vn_roundsumspart", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundSumsPartFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_fits", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fitsFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "vn_dashless_contains", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dashlessContainsFn,
                                nullptr, nullptr, nullptr);

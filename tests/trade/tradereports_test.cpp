@@ -1033,6 +1033,37 @@ TEST_P(TradeReportsTest, TheStoreSumsRoundedLinesExactly)
     auto none = store().scalar(QStringLiteral("SELECT %1 FROM st.opitem WHERE 1 = 0").arg(store::roundedSumSql(store().dialect(), 0, QStringLiteral("1"), factors)));
     ASSERT_TRUE(none) << none.message().toStdString();
     EXPECT_TRUE(none->isNull());
+
+    // Several figures packed by one aggregate: each sum as its own rounded
+    // sum gives it (a second product sharing the quantity and the rate),
+    // and the group's least mark; an empty pack reads back empty.
+    const QStringList second{factors[0], factors[2]};
+    const QString pack = store::roundedSumsSql(store().dialect(), {{2, divisor, factors}, {0, QStringLiteral("1"), second}}, QStringLiteral("smark"));
+    auto part = [&](int k) { return store::roundedSumsPartSql(store().dialect(), QStringLiteral("p"), k); };
+    auto packed = store().exec(QStringLiteral("SELECT k, %1, %2, %3, %4, %5 FROM (SELECT ctmno AS k, %6 AS p, %7 AS a, %8 AS b FROM st.opitem GROUP BY %9) x ORDER BY k")
+                                   .arg(part(0), part(1), part(2), QStringLiteral("a"), QStringLiteral("b"), pack,
+                                        store::roundedSumSql(store().dialect(), 2, divisor, factors),
+                                        store::roundedSumSql(store().dialect(), 0, QStringLiteral("1"), second),
+                                        store().dialect().bytewiseKeySql(QStringLiteral("ctmno"))));
+    ASSERT_TRUE(packed) << packed.message().toStdString();
+    std::map<QString, int> least;
+    for (const Case& c : cases) {
+        auto [it, added] = least.try_emplace(QLatin1String(c.key), c.mark);
+        it->second = std::min(it->second, c.mark);
+    }
+    QStringList keys;
+    while (packed->next()) {
+        const QString key = packed->value(0).toString();
+        keys.append(key);
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(Decimal::fromDouble(packed->value(1).toDouble(), 2).toString(2), Decimal::fromDouble(packed->value(4).toDouble(), 2).toString(2));
+        EXPECT_EQ(Decimal::fromDouble(packed->value(2).toDouble(), 0).toString(0), Decimal::fromDouble(packed->value(5).toDouble(), 0).toString(0));
+        EXPECT_EQ(packed->value(3).toInt(), least.at(key));
+    }
+    EXPECT_EQ(keys, (QStringList{"A", "B", "C", "D"}));
+    auto empty = store().scalar(QStringLiteral("SELECT %1 FROM (SELECT %2 AS p FROM st.opitem WHERE 1 = 0) x").arg(part(0), pack));
+    ASSERT_TRUE(empty) << empty.message().toStdString();
+    EXPECT_TRUE(empty->isNull());
 }
 
 TEST_P(TradeReportsTest, CustomerMarginsAndRankings)
@@ -1089,15 +1120,19 @@ TEST_P(TradeReportsTest, CustomerTotalsTakeTheFirstLineOfThePeriod)
 
 // A customer's row starts at the first of its lines that counts: a line
 // dated outside the period, or carrying another customer, is no first line
-// of its document's customer, even where it is stored first.
+// of its document's customer, even where it is stored first. A document of
+// the period whose lines all lie outside it gives its customer no row.
 TEST_P(TradeReportsTest, CustomerTotalsStartAtTheFirstLineThatCounts)
 {
     customer("A", "K1");
     customer("B", "K2");
+    customer("C", "K3");
     sale("S1", "A", QDate(2026, 12, 10), {{"G1", "1", "100", "60"}, {"G1", "2", "10", "5"}, {"G1", "3", "10", "5"}});
     sale("S2", "B", QDate(2026, 12, 11), {{"G1", "1", "50", "20"}, {"G1", "1", "40", "20"}});
+    sale("S3", "C", QDate(2026, 12, 12), {{"G1", "1", "70", "30"}});
     ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.opitem SET tradedate = :d WHERE tradeno = 'S1' AND line_no = 1"), {{"d", QDate(2026, 11, 30)}}));
     ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.opitem SET ctmno = 'A' WHERE tradeno = 'S2' AND line_no = 1")));
+    ASSERT_TRUE(store().run(QStringLiteral("UPDATE st.opitem SET tradedate = :d WHERE tradeno = 'S3'"), {{"d", QDate(2027, 1, 2)}}));
     auto run = totalsRun(store(), m_g, *reportKind(u"pctmtotc"), period(QDate(2026, 12, 1), QDate(2026, 12, 31)));
     ASSERT_TRUE(run) << run.message().toStdString();
     EXPECT_EQ(texts(*run, "ctmno"), (QStringList{"A", "B"}));

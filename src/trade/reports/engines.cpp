@@ -223,11 +223,7 @@ public:
     }
 
     // A line amount rounded from its exact product: ROUND(factors ÷ divisor, decimals).
-    struct Rounded {
-        int decimals;
-        QString divisor;
-        QStringList factors;
-    };
+    using Rounded = store::RoundedTerms;
 
     // The statistics tax basis of main 329 over quantity × `unit` × rate:
     // "0" divides a tax-included document's amounts by 1.05, otherwise a
@@ -1340,10 +1336,17 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
             const QString keyExpr = cols->at(indexOf(*fields, key));
             QStringList sums{QStringLiteral("%1 AS vn_key").arg(keyExpr)};
             QStringList read{keyExpr};
+            // The sums as rounded products, where every one of them is one.
+            QList<store::RoundedTerms> rounded;
+            bool allRounded = true;
             for (int c = 0; c < cols->size(); ++c)
                 if (summed(fields->at(c).name)) {
                     sums.append(QStringLiteral("%1 AS %2").arg(b.summed(fields->at(c), list[n], cols->at(c)), fields->at(c).name));
                     read.append(cols->at(c));
+                    if (const auto r = b.basisColumn(fields->at(c), list[n]))
+                        rounded.append(*r);
+                    else
+                        allRounded = false;
                 }
             const QString id = QStringLiteral("(%1 + i._rid)").arg(n * offset);
             // Each table grouped on its own by the key's bytes (the lines are
@@ -1375,46 +1378,60 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
                                              "GROUP BY %6")
                                   .arg(added.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), id, b.from(list[n], header, &read), where,
                                        st.dialect().bytewiseKeySql(QStringLiteral("vn_key"))));
-            } else if (steered && header && headerDef &&
+            } else if (const QString headerDate = QStringLiteral(" AND ") + inRange(QStringLiteral("h.tradedate"), QStringLiteral("df"), QStringLiteral("dt"));
+                       steered && header && headerDef && allRounded && !rounded.isEmpty() && where.endsWith(headerDate) &&
                        std::any_of(headerDef->fields.begin(), headerDef->fields.end(), [&](const FieldDef& f) { return f.name == key; })) {
                 // A key the document carries as the lines do (its customer) is
-                // the same on all of a document's lines: they are checked to
-                // carry one key, and a document whose lines differ is summed
-                // again line by line by their keys. The check rides on the
-                // aggregate of the document's first line, which a document of
-                // differing lines answers with -1 (an identity is never
-                // negative): an aggregate more on every line costs as much as
-                // the line's read.
+                // the same on all of a document's lines. Each document of the
+                // period, read by the documents' date index, has its lines
+                // read by one aggregate beside it, which packs their rounded
+                // sums with the document's first line, or -1 where a line
+                // carries another key (an identity is never negative); such a
+                // document is summed again line by line by their keys. Grouped
+                // by document in one pass instead, every line would pay a
+                // comparison of its document's date and identity, and each
+                // figure an aggregate of its own.
                 const QString bytes = st.dialect().bytewiseKeySql(keyExpr), docs = QStringLiteral("vn_d%1").arg(n);
                 const QString firstAgreeing = QStringLiteral("(CASE WHEN %1 IS h.%2 THEN %3 ELSE -1 END)").arg(bytes, key, id);
+                const QString pack = store::roundedSumsSql(st.dialect(), rounded, firstAgreeing);
+                auto part = [&](int k) { return store::roundedSumsPartSql(st.dialect(), QStringLiteral("vn_pack"), k); };
                 // The lines' dates are tested as plain ranges on the lines (a
                 // line dated apart from its document counts by its own date,
                 // as every line does): a compare of the lines' own values.
-                QString docWhere = where;
+                // The documents' period drives the documents' pass.
+                QString lineWhere = where.chopped(headerDate.size());
                 const QString lineDate = reporting::testedRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt"));
-                docWhere.replace(lineDate, reporting::inRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt")));
+                lineWhere.replace(lineDate, reporting::inRange(QStringLiteral("i.tradedate"), QStringLiteral("df"), QStringLiteral("dt")));
                 // The customer's range is tested once on each document whose
-                // lines all carry its customer (the key read from the lines
-                // keeps the column's collation), not on every line under the
-                // collation; a document of mixed lines is summed again under
-                // every line condition, whatever its own customer.
-                QString keptDocuments = QStringLiteral("vn_id >= 0");
+                // lines all carry its customer (the key keeps the column's
+                // collation), not on every line under the collation; a
+                // document of mixed lines is summed again under every line
+                // condition, whatever its own customer.
+                QString keptDocuments = part(int(rounded.size())) + QStringLiteral(" >= 0");
                 const QString lineKey = reporting::testedRange(QStringLiteral("i.ctmno"), QStringLiteral("cf"), QStringLiteral("ct")) + QStringLiteral(" AND ");
-                if (key == QLatin1String("ctmno") && docWhere.contains(lineKey)) {
-                    docWhere.remove(lineKey);
+                if (key == QLatin1String("ctmno") && lineWhere.contains(lineKey)) {
+                    lineWhere.remove(lineKey);
                     keptDocuments += QStringLiteral(" AND ") + reporting::inRange(QStringLiteral("vn_key"), QStringLiteral("cf"), QStringLiteral("ct"));
                 }
-                perDocument.append(QStringLiteral("%1 AS (SELECT %2, h._rid AS vn_doc, MIN(%3) AS vn_id FROM %4 WHERE %5 "
-                                                  "GROUP BY h.tradedate, h._rid)")
-                                       .arg(docs, sums.join(QStringLiteral(", ")), firstAgreeing, b.from(list[n], header, &read), docWhere));
+                const QString documentKey = list[n].returns ? QStringLiteral("tradeno") : lit(kind.headerKey);
+                // Materialized: each figure read from the pack would otherwise
+                // run the documents' aggregate again.
+                perDocument.append(QStringLiteral("%1 AS MATERIALIZED (SELECT h.%2 AS vn_key, h._rid AS vn_doc, (SELECT %3 FROM %4 WHERE i.%5 = h.%5 AND %6) "
+                                                  "AS vn_pack FROM st.%7 h WHERE %8)")
+                                       .arg(docs, key, pack, b.from(list[n], false, &read), documentKey, lineWhere, list[n].header,
+                                            headerDate.mid(5)));
+                QStringList figures{QStringLiteral("vn_key")};
+                for (int k = 0; k < rounded.size(); ++k)
+                    figures.append(QStringLiteral("%1 AS %2").arg(part(k), taken[k + 1]));
+                figures.append(part(int(rounded.size())) + QStringLiteral(" AS vn_id"));
                 // The documents' sums grouped by the key's bytes, as the lines'
                 // are, before the merge under the collation below.
-                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2, vn_id FROM %3 WHERE %10 UNION ALL "
-                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE vn_id < 0) GROUP BY %8) "
+                narrow.append(QStringLiteral("SELECT %1, MIN(vn_id) AS vn_id FROM (SELECT %2 FROM %3 WHERE %10 UNION ALL "
+                                             "SELECT %4, MIN(%5) AS vn_id FROM %6 WHERE %7 AND h._rid IN (SELECT vn_doc FROM %3 WHERE %11 < 0) GROUP BY %8) "
                                              "GROUP BY %9")
-                                  .arg(added.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
+                                  .arg(added.join(QStringLiteral(", ")), figures.join(QStringLiteral(", ")), docs, sums.join(QStringLiteral(", ")), id,
                                        b.from(list[n], header, &read), where, bytes, st.dialect().bytewiseKeySql(QStringLiteral("vn_key")))
-                                  .arg(keptDocuments));
+                                  .arg(keptDocuments, part(int(rounded.size()))));
             } else {
                 narrow.append(grouped);
             }
