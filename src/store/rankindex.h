@@ -172,6 +172,7 @@ private:
         quint64 seen = 0;            // this connection's changes logged when the sample stood
         qint64 logSeq = -1;          // the file's row log when the sample stood; -1: none kept
                                      // (on the server 0: the marker holds the log's place)
+        QVector<qint64> partnerSeqs; // of each of the walk's partnerLogs, its file's log then
     };
     // What a view in an order is walked and counted over.
     struct Walk {
@@ -202,6 +203,20 @@ private:
         // it that its order reads: each table's row log tells whether the
         // walk moved (the walk's own, when logged(), also how).
         QVector<TableLog> serverLogs;
+        // Of a partner's walk on SQLite: the partner's table with its key
+        // and the column the order shows, whose own row log tells which
+        // partners another station (or this one) added, removed or renamed.
+        QVector<TableLog> partnerLogs;
+        // The files whose every table the walk rests on keeps such a log:
+        // the marker counts them by their logs' last entries.
+        QStringList logFiles;
+    };
+    // A partner's rows moved as one in a partner's walk: every base row of
+    // the key showed `before` and shows `after` (the names as bound; no
+    // value: outside the walk, no partner or an empty name).
+    struct PartnerBlock {
+        QVariant key;
+        std::optional<QVariant> before, after;
     };
     // This connection's own changes to the rows of a table and to some of
     // its columns, counted as each row changes.
@@ -242,6 +257,8 @@ private:
     void ownColumnsOf(Walk& w, const ViewDef& view) const;
     // Of a partner's walk: its own table's log of the columns that name the partner.
     void partnerLogOf(Walk& w, const ViewDef& view, const QStringList& terms) const;
+    // Of a walk by a key computed from its own table's columns: that table's log of them.
+    void computedLogOf(Walk& w, const ViewDef& view, const QStringList& terms) const;
     // The rows of a partner's column with the empty key, by row identity.
     Walk emptyRunOf(const ViewDef& view, const QStringList& terms);
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
@@ -251,6 +268,25 @@ private:
     bool logOf(const Walk& w);
     // The log's last entry, as an expression.
     static QString logSeqSql(const Walk& w);
+    static QString logSeqSql(const QString& file);
+    // Makes the embedded file's row log of the table's order by `columns`
+    // with its triggers when they are missing; false when they cannot be made.
+    bool fileLogOf(const QString& file, const QString& table, const QStringList& columns);
+    // Whether every partner log of the walk is held, so that a partner's
+    // change is read from its log rather than dropping the sample.
+    bool partnersLogged(const Walk& w) const;
+    // The partners another station or this one changed since the entry's
+    // sample, from their logs, as the moves of their rows in the walk;
+    // false when one cannot be placed exactly (a key two partner rows
+    // share, more than a mend takes, entries let go).
+    Result<bool> partnerBlocksSince(const Walk& w, const Entry& e, QVector<PartnerBlock>& out);
+    // How far the blocks' rows move each of the entry's samples (`moves`,
+    // by sample) and the rows before the walk (`offset`); the rows are
+    // each key's base rows as the view links them, but those of `skip`
+    // (the identities as bound, rows placed one by one). False when they
+    // cannot be counted.
+    Result<bool> blockMoves(const Entry& e, const Walk& w, const ViewDef& view, const QVector<PartnerBlock>& blocks, const QVariant& skip,
+                            QVector<qint64>& moves, qint64& offset);
     // A row of the walk's table added, removed or moved in the order, as the log holds it.
     struct LoggedMove {
         bool hasOld = false, hasNew = false;   // no old row: an insert; no new one: a delete
