@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vn::store {
 
@@ -633,17 +634,14 @@ void RankIndex::partnerLogOf(Walk& w, const ViewDef& view, const QStringList& te
     // tells its changes apart from the other writes to its file; without
     // one the partner must lie in another file, whose commits the marker
     // tells apart.
+    // On the server it is the partner's log the marker reads already.
     QVector<TableLog> partnerLogs;
-    if (m_store.engine() == Engine::SQLite && partners.size() == 1 && partners[0].columns.size() == 2 && terms.size() == 1) {
-        TableLog l = partners[0];
+    if (partners.size() == 1 && partners[0].columns.size() == 2 && terms.size() == 1) {
+        const TableLog& l = partners[0];
         const QString table = l.file + u'.' + l.table;
-        const auto link = std::find_if(view.partnerRows.cbegin(), view.partnerRows.cend(),
-                                       [&](const ViewDef::PartnerRows& r) { return r.table.toLower() == table && l.columns.contains(r.keyColumn); });
-        if (link != view.partnerRows.cend()) {
-            if (l.columns[0] != link->keyColumn)
-                std::swap(l.columns[0], l.columns[1]);
+        if (std::any_of(view.partnerRows.cbegin(), view.partnerRows.cend(),
+                        [&](const ViewDef::PartnerRows& r) { return r.table.toLower() == table && r.keyColumn == l.columns[0]; }))
             partnerLogs = {l};
-        }
     }
     if (m_store.engine() == Engine::SQLite && sameFile && partnerLogs.isEmpty())
         return;
@@ -1371,7 +1369,8 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     // A partner's walk whose partner keeps its own log reads there what
     // changed of the partners (this station's changes too); else every
     // partner must stand as it stood.
-    const bool partnerLogged = !server && w.partner && partnersLogged(w) && e.partnerSeqs.size() == w.partnerLogs.size();
+    const bool partnerLogged = w.partner && !w.partnerLogs.isEmpty()
+        && (server ? serverLogged(w) : partnersLogged(w) && e.partnerSeqs.size() == w.partnerLogs.size());
     QVector<PartnerBlock> blocks;
     if (otherCommitted && partnerLogged) {
         auto read = partnerBlocksSince(w, e, blocks);
@@ -1547,7 +1546,7 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         // The logs' last entries as they stand, which the next mend reads on from.
         QString sql = QStringLiteral("SELECT ") + logSeqSql(w);
         for (const TableLog& l : w.partnerLogs)
-            if (partnerLogged)
+            if (partnerLogged && !partnerSeqs.isEmpty())
                 sql += QStringLiteral(", ") + logSeqSql(l.file);
         auto seq = m_store.exec(sql);
         if (!seq)
@@ -1669,19 +1668,34 @@ Result<bool> RankIndex::partnerBlocksSince(const Walk& w, const Entry& e, QVecto
             return std::nullopt;
         return dialect.toSql(type, dialect.fromSql(type, raw));
     };
+    const bool server = m_store.engine() == Engine::PostgreSQL;
     for (qsizetype j = 0; j < w.partnerLogs.size(); ++j) {
         const TableLog& l = w.partnerLogs[j];
-        const qint64 since = e.partnerSeqs.value(j, -1);
         const QString log = logTableOf(l.file);
-        // Entries let go after the sample may have held this partner's.
-        auto lost = m_store.scalar(QStringLiteral("SELECT coalesce(min(seq), :s + 1) > :s + 1 FROM ") + log, {{QStringLiteral("s"), since}});
-        if (!lost)
-            return lost.status();
-        if (since < 0 || lost->toBool())
-            return false;
         const int most = m_mostMended;
-        auto q = m_store.exec(QStringLiteral("SELECT oldrid, newrid, oldkey FROM %1 WHERE seq > :s AND tbl = :n ORDER BY seq LIMIT %2").arg(log).arg(most + 1),
-                              {{QStringLiteral("s"), since}, {QStringLiteral("n"), logName(l.table, l.columns)}});
+        // On the server the entries the sample's snapshot did not see, and
+        // the lettings go that may have taken some of them; on SQLite those
+        // after the log's last entry then, none of them let go since.
+        const QString snap = QStringLiteral("CAST(:s AS pg_snapshot)");
+        const QString xmin = QStringLiteral("pg_snapshot_xmin(%1)").arg(snap);
+        const qint64 since = server ? 0 : e.partnerSeqs.value(j, -1);
+        if (!server) {
+            auto lost = m_store.scalar(QStringLiteral("SELECT coalesce(min(seq), :s + 1) > :s + 1 FROM ") + log, {{QStringLiteral("s"), since}});
+            if (!lost)
+                return lost.status();
+            if (since < 0 || lost->toBool())
+                return false;
+        }
+        auto q = server ? m_store.exec(QStringLiteral("SELECT oldrid, newrid, oldkey, tbl = '', tbl = '' AND oldrid > CAST(CAST(%2 AS text) AS bigint) "
+                                                      "FROM %1 WHERE xid >= %2 AND NOT pg_visible_in_snapshot(xid, %3) AND tbl IN (:n, '') "
+                                                      "ORDER BY seq LIMIT %4")
+                                           .arg(log, xmin, snap)
+                                           .arg(most + 1),
+                                       {{QStringLiteral("s"), markerSnapshot(e.marker)}, {QStringLiteral("n"), logName(l.table, l.columns)}})
+                        : m_store.exec(QStringLiteral("SELECT oldrid, newrid, oldkey, 0, 0 FROM %1 WHERE seq > :s AND tbl = :n ORDER BY seq LIMIT %2")
+                                           .arg(log)
+                                           .arg(most + 1),
+                                       {{QStringLiteral("s"), since}, {QStringLiteral("n"), logName(l.table, l.columns)}});
         if (!q)
             return q.status();
         // Each partner row changed, by its identity now: its key and name
@@ -1695,8 +1709,10 @@ Result<bool> RankIndex::partnerBlocksSince(const Walk& w, const Entry& e, QVecto
         QVector<qint64> rids;
         int read = 0;
         while (q->next()) {
-            if (++read > most)
+            if (++read > most || q->value(4).toBool())
                 return false;
+            if (q->value(3).toBool())
+                continue;
             const bool hasOld = !q->value(0).isNull(), hasNew = !q->value(1).isNull();
             const qint64 oldRid = q->value(0).toLongLong(), newRid = q->value(1).toLongLong();
             if (hasOld && hasNew && oldRid != newRid)
@@ -1789,12 +1805,35 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
     });
     if (link == view.partnerRows.cend() || e.samples.isEmpty())
         return false;
-    const QString rows = link->linkedCount + QStringLiteral(" AND ") + ridOf(view) + QStringLiteral(" NOT IN (")
+    const QString rid = ridOf(view);
+    const QString rows = link->linkedCount + QStringLiteral(" AND ") + rid + QStringLiteral(" NOT IN (")
         + m_store.dialect().idListSql(QStringLiteral(":vn_rids")) + u')';
-    const FieldDef type = w.types.value(0);
-    int counts = 0;
+    // Where each name lies among the samples, as the store orders them:
+    // every sample before its first row, and every sample after its last.
+    QVector<std::pair<QVariantList, qint64>> bounds;
+    for (const PartnerBlock& b : blocks)
+        for (const std::optional<QVariant>& name : {b.before, b.after})
+            if (name) {
+                bounds.append({{*name}, 0});
+                bounds.append({{*name}, std::numeric_limits<qint64>::max()});
+            }
+    auto slots = samplesUpTo(w, e, bounds);
+    if (!slots)
+        return slots.status();
+    qsizetype at = 0;
     for (const PartnerBlock& b : blocks) {
         const QVariantMap p{{QStringLiteral("vn_partnerkey"), b.key}, {QStringLiteral("vn_rids"), skip}};
+        // The samples of the block's names, whose places its rows straddle.
+        QVector<std::pair<qsizetype, qsizetype>> spans;
+        for (const std::optional<QVariant>& name : {b.before, b.after}) {
+            if (!name) {
+                spans.append({-1, -1});
+                continue;
+            }
+            spans.append({std::clamp<qsizetype>(slots->value(at), 0, e.samples.size()),
+                          std::clamp<qsizetype>(slots->value(at + 1), 0, e.samples.size())});
+            at += 2;
+        }
         auto n = m_store.scalar(rows, p);
         if (!n)
             return n.status();
@@ -1803,30 +1842,33 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
             continue;
         // Rows leaving the walk join the rows before it, and rows entering it leave them.
         offset += (b.before ? 0 : -linked) + (b.after ? 0 : linked);
-        // Of each sample, the block's rows before it at a name: all of them
-        // before a later key, none before an earlier one, and at the same
-        // name those of a lower identity.
-        auto before = [&](const QVariant& name, qsizetype i) -> Result<qint64> {
-            const Sample& s = e.samples[i];
-            const int c = compareValues(type, name, s.key.value(0));
-            if (c != 0)
-                return c < 0 ? linked : 0;
-            if (++counts > m_mostMended)
-                return Result<qint64>::fail(QString());
+        for (int side = 0; side < 2; ++side) {
+            const auto [first, past] = spans[side];
+            if (first < 0)
+                continue;
+            const qint64 sign = side == 0 ? -1 : 1;
+            for (qsizetype i = past; i < e.samples.size(); ++i)
+                moves[i] += sign * linked;
+            if (past <= first)
+                continue;
+            // The samples that share the name: the block's rows of a lower identity lie before each.
+            QStringList ids;
+            for (qsizetype i = first; i < past; ++i)
+                ids.append(QString::number(e.samples[i].rid));
             QVariantMap q = p;
-            q.insert(QStringLiteral("vn_r"), s.rid);
-            auto below = m_store.scalar(rows + QStringLiteral(" AND ") + ridOf(view) + QStringLiteral(" < :vn_r"), q);
+            q.insert(QStringLiteral("vn_samples"), QString(u'[' + ids.join(u',') + u']'));
+            auto below = m_store.exec(QStringLiteral("SELECT vn_s.value, (%1 AND %2 < vn_s.value) FROM (%3) vn_s")
+                                          .arg(rows, rid, m_store.dialect().idListSql(QStringLiteral(":vn_samples"))),
+                                      q);
             if (!below)
                 return below.status();
-            return below->toLongLong();
-        };
-        for (qsizetype i = 0; i < e.samples.size(); ++i) {
-            for (const auto& [name, sign] : {std::pair{b.after, 1}, std::pair{b.before, -1}}) {
-                if (!name)
-                    continue;
-                auto c = before(*name, i);
-                if (!c)
-                    return counts > m_mostMended ? Result<bool>(false) : Result<bool>(c.status());
+            QHash<qint64, qint64> before;
+            while (below->next())
+                before.insert(below->value(0).toLongLong(), below->value(1).toLongLong());
+            for (qsizetype i = first; i < past; ++i) {
+                const auto c = before.constFind(e.samples[i].rid);
+                if (c == before.constEnd())
+                    return false;
                 moves[i] += sign * *c;
             }
         }

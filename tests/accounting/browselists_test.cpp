@@ -458,8 +458,8 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
                 EXPECT_EQ(store().ranks().placesFromSamples() > answered && store().ranks().samplesRead() == samples, w.fromSample);
                 if (w.mended != 0)
                     EXPECT_EQ(store().ranks().samplesMended() > mended, w.mended > 0);
-            } else if (w.mended < 0) {
-                EXPECT_EQ(store().ranks().samplesMended(), mended);
+            } else if (w.mended != 0) {
+                EXPECT_EQ(store().ranks().samplesMended() > mended, w.mended > 0);
             }
             check(list);
             check(list);

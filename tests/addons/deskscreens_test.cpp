@@ -429,9 +429,9 @@ TEST_P(DeskScreensTest, TodoListStaffNameOrderPagesAcrossStaffAndSharedNames)
 // The to-do list's finds by staff name and by date keep their order's
 // sample while another station writes other tables, or a staff member's
 // column the order does not show, mend it from the to-dos another station
-// adds, and by staff name from a staff member another station renames
-// (on the server that one is counted anew): after each write the row
-// found stands where a plain ordering of the to-dos puts it.
+// adds, and by staff name from a staff member another station renames:
+// after each write the row found stands where a plain ordering of the
+// to-dos puts it.
 TEST_P(DeskScreensTest, TheTodoListsFindsKeepTheirSampleThroughOtherStationsWrites)
 {
     store().ranks().setSampling(8, 40);
@@ -464,7 +464,7 @@ TEST_P(DeskScreensTest, TheTodoListsFindsKeepTheirSampleThroughOtherStationsWrit
         {"INSERT INTO st.sup (supno, supname) VALUES (:n, '丙廠商')", "KK", "KK"},
         {"INSERT INTO cr.wkmsg (tradeno, tradedate, salesno) VALUES (:n, '2025-01-03', 'S01')", "MM", "MM"},
         {"UPDATE st.sales SET tel = :n WHERE salesno = 'S01'", "KK", "KK"},
-        {"UPDATE st.sales SET salesname = '王' || :n WHERE salesno = 'S01'", "MK", "CK"},
+        {"UPDATE st.sales SET salesname = '王' || :n WHERE salesno = 'S01'", "MK", "MK"},
     };
     // 王 stands after the to-dos without a staff member and before 李's,
     // whose place is counted from the end.
