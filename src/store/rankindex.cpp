@@ -1803,7 +1803,7 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
     const auto link = std::find_if(view.partnerRows.cbegin(), view.partnerRows.cend(), [&](const ViewDef::PartnerRows& r) {
         return r.table.toLower() == table && r.keyColumn == l.columns[0];
     });
-    if (link == view.partnerRows.cend() || e.samples.isEmpty())
+    if (link == view.partnerRows.cend() || link->linkedRows.isEmpty() || e.samples.isEmpty())
         return false;
     const QString rid = ridOf(view);
     const QString rows = link->linkedCount + QStringLiteral(" AND ") + rid + QStringLiteral(" NOT IN (")
@@ -1834,10 +1834,27 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
                           std::clamp<qsizetype>(slots->value(at + 1), 0, e.samples.size())});
             at += 2;
         }
-        auto n = m_store.scalar(rows, p);
-        if (!n)
-            return n.status();
-        const qint64 linked = n->toLongLong();
+        // The block's rows: counted, or where samples share a name with
+        // them, read by their identities to count those before each.
+        const bool straddled = std::any_of(spans.cbegin(), spans.cend(), [](const auto& s) { return s.first >= 0 && s.second > s.first; });
+        QVector<qint64> ids;
+        qint64 linked = 0;
+        if (straddled) {
+            auto q = m_store.exec(link->linkedRows + QStringLiteral(" AND ") + rid + QStringLiteral(" NOT IN (")
+                                      + m_store.dialect().idListSql(QStringLiteral(":vn_rids")) + u')',
+                                  p);
+            if (!q)
+                return q.status();
+            while (q->next())
+                ids.append(q->value(0).toLongLong());
+            std::sort(ids.begin(), ids.end());
+            linked = ids.size();
+        } else {
+            auto n = m_store.scalar(rows, p);
+            if (!n)
+                return n.status();
+            linked = n->toLongLong();
+        }
         if (linked == 0)
             continue;
         // Rows leaving the walk join the rows before it, and rows entering it leave them.
@@ -1847,30 +1864,11 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
             if (first < 0)
                 continue;
             const qint64 sign = side == 0 ? -1 : 1;
+            // At the same name, the rows of a lower identity lie before a sample.
+            for (qsizetype i = first; i < past; ++i)
+                moves[i] += sign * (std::lower_bound(ids.cbegin(), ids.cend(), e.samples[i].rid) - ids.cbegin());
             for (qsizetype i = past; i < e.samples.size(); ++i)
                 moves[i] += sign * linked;
-            if (past <= first)
-                continue;
-            // The samples that share the name: the block's rows of a lower identity lie before each.
-            QStringList ids;
-            for (qsizetype i = first; i < past; ++i)
-                ids.append(QString::number(e.samples[i].rid));
-            QVariantMap q = p;
-            q.insert(QStringLiteral("vn_samples"), QString(u'[' + ids.join(u',') + u']'));
-            auto below = m_store.exec(QStringLiteral("SELECT vn_s.value, (%1 AND %2 < vn_s.value) FROM (%3) vn_s")
-                                          .arg(rows, rid, m_store.dialect().idListSql(QStringLiteral(":vn_samples"))),
-                                      q);
-            if (!below)
-                return below.status();
-            QHash<qint64, qint64> before;
-            while (below->next())
-                before.insert(below->value(0).toLongLong(), below->value(1).toLongLong());
-            for (qsizetype i = first; i < past; ++i) {
-                const auto c = before.constFind(e.samples[i].rid);
-                if (c == before.constEnd())
-                    return false;
-                moves[i] += sign * *c;
-            }
         }
     }
     return true;

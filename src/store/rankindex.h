@@ -43,14 +43,25 @@
 // commits, so that write does not move it. The log keeps its last 4096
 // entries; a mend that would need more, or a change of the file's
 // structure, drops the sample as before.
+// A walk by a key computed from its own table's columns gets that
+// table's log of those columns: a row added is placed by its key read
+// back by its identity, computed as the walk computes it; a row removed
+// or moved there drops the sample.
 // A partner's walk (a name joined from another table) gets its own
 // table's log of the columns that name its partner: a row another
 // station adds there is placed by the key it shows, read back by its
-// identity, while every partner stands as it stood (on SQLite, no other
-// connection committed to the partners' files, which must be others than
-// the own table's, and this connection changed no partner; on the server,
-// no partner's log holds a newer entry); a row removed or moved there, or
-// any partner's change, drops the sample as before.
+// identity. Its partner's table gets a log of its key and the column the
+// walk shows (on the server the marker's own): a partner renamed, added
+// or removed moves the rows of its key as one block, counted by the
+// view's link of the key (ViewDef::partnerRows), where one partner row
+// holds the key and no other change named it; a partner's change of
+// another column writes no entry. On SQLite the marker counts the
+// partner's file by its log too, so another station's write there that
+// moves no name leaves the sample standing; without the partner's log
+// every partner must stand as it stood (no other connection committed to
+// its file, which must be another than the own table's, and this
+// connection changed none). A row removed or moved in the own table, or
+// a partner's change that cannot be placed, drops the sample as before.
 // On the server every table a walk rests on (ViewDef::orderDepends, or its
 // own table and columns) gets such a log, and the walk's marker is the
 // logs' own: the tables' storage and the snapshot under which the sample
