@@ -17,7 +17,8 @@
 // prepayments: a staff name, a date and its number, a customer's name, a
 // date's eight digits), and their staff orders by name and by code; each
 // of those also right after another station (a connection of its own)
-// committed a purchase's edit, or a row of the list's own table; and in
+// committed a purchase's edit, or a row of the list's own table, or in a
+// partner's name order a partner's telephone or its name; and in
 // the course packages' orders by their smallest course's name (cut to 99
 // characters) and unit and the case templates' four orders (300,000
 // packages of as many courses, 300,000 templates).
@@ -66,6 +67,7 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -711,10 +713,27 @@ void BM_Floor_Derived(benchmark::State& state)
 // Arg 1 (BM_List_FindDerivedAfterAnotherStation) is what another station,
 // a connection of its own, commits before each find (paused): 1 a
 // purchase's amount edited (another table), 2 a row of the list's own
-// table added.
+// table added; in a partner's name order (kPartnerWrites) 3 the partner's
+// telephone changed, which moves no row, and 4 the partner renamed, in turn
+// to a name before every other and back, which moves its rows (thousands
+// of registrations or to-dos for a staff member).
+struct PartnerWrite {
+    int find;    // of kDerivedFinds
+    const char *table, *key, *name, *other, *row;
+};
+const PartnerWrite kPartnerWrites[] = {{1, "st.sales", "salesno", "salesname", "tel", "E126"},
+                                       {2, "st.ctm", "ctmno", "ctmname", "tel1", "C1005001"},
+                                       {4, "st.sales", "salesno", "salesname", "tel", "E126"}};
+
 void findDerived(benchmark::State& state, int written)
 {
     const DerivedFind& c = kDerivedFinds[state.range(0)];
+    const PartnerWrite* partner = nullptr;
+    for (const PartnerWrite& p : kPartnerWrites)
+        if (p.find == state.range(0))
+            partner = &p;
+    if (written >= 3 && !partner)
+        return vn::bench::stop(state, "no partner's write for this order");
     const QString name = QString::fromUtf8(c.list);
     // The lists their caller hands a set, with the set it hands.
     const vn::store::ViewDef set = name == u"lookctmregbrs"   ? vn::clinic::registrationBrowseSet()
@@ -731,11 +750,31 @@ void findDerived(benchmark::State& state, int written)
     if (written > 0)
         other = std::move(Store::open(data().config).value());
     static int added = 0;     // over every run in the process
+    // The partner's name as stored, given back at the end.
+    QString partnerName;
+    auto partnerSql = [&](const char* column) {
+        return QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = '%4'")
+            .arg(QLatin1String(partner->table), QLatin1String(column), QLatin1String(partner->key), QLatin1String(partner->row));
+    };
+    if (partner && written >= 3) {
+        auto name = other->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
+                                      .arg(QLatin1String(partner->name), QLatin1String(partner->table), QLatin1String(partner->key),
+                                           QLatin1String(partner->row)));
+        if (!name || name->toString().isEmpty())
+            return vn::bench::stop(state, "the partner's row is missing");
+        partnerName = name->toString().trimmed().remove(QRegularExpression(QStringLiteral("^A")));
+    }
+    int writes = 0;
     auto write = [&] {
+        ++writes;
         if (written == 1)
             must(other->run(QStringLiteral("UPDATE st.inp SET amount = amount + 1 WHERE tradeno = 'P1000001'")));
         else if (written == 2)
             must(other->run(midData(c.added), {{QStringLiteral("n"), QStringLiteral("X%1").arg(++added, 7, 10, QLatin1Char('0'))}}));
+        else if (written == 3)
+            must(other->run(partnerSql(partner->other), {{QStringLiteral("v"), QStringLiteral("02-%1").arg(writes)}}));
+        else if (written == 4)
+            must(other->run(partnerSql(partner->name), {{QStringLiteral("v"), writes % 2 ? u'A' + partnerName : partnerName}}));
     };
     must(list->setSortText(QString::fromUtf8(c.label)));
     for (int warm = 0; warm < 3; ++warm)
@@ -761,9 +800,12 @@ void findDerived(benchmark::State& state, int written)
     state.counters["samples_mended"] = (ranks.samplesMended() - mended) / finds;
     state.counters["places_from_samples"] = (ranks.placesFromSamples() - served) / finds;
     form->release();
-    // The rows added are taken away again, so that the next process finds the data it expects.
+    // The rows added are taken away again, and the partner's name given
+    // back, so that the next process finds the data it expects.
     if (written == 2)
         must(other->run(QStringLiteral("DELETE FROM %1 WHERE %2 LIKE 'X%'").arg(QLatin1String(c.addedTo), QLatin1String(c.number))));
+    if (written == 4)
+        must(other->run(partnerSql(partner->name), {{QStringLiteral("v"), partnerName}}));
     countMemory(state);
 }
 
@@ -784,7 +826,10 @@ BENCHMARK(BM_Floor_Goods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindGoods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Derived)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_FindDerived)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List_FindDerivedAfterAnotherStation)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_FindDerivedAfterAnotherStation)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2}})
+    ->ArgsProduct({{1, 2, 4}, {3, 4}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -266,16 +266,16 @@ struct PartnerJoin {
                   .arg(keys, rows, code, k, notBlank);
     }
     // The base rows whose code equals one key (bound as :vn_partnerkey),
-    // counted on the base table's index on the code; empty for a partner
-    // key that is not a code of the base table.
-    QString linkedCount(const QString& base, const QString& baseAlias) const
+    // counted (or, given `shown`, each giving it) on the base table's index
+    // on the code; empty for a partner key that is not a code of the base table.
+    QString linkedCount(const QString& base, const QString& baseAlias, const QString& shown = QStringLiteral("count(*)")) const
     {
         bool blanked = false;
         const QString code = baseCode(baseAlias, blanked);
         if (code.isEmpty())
             return {};
-        return QStringLiteral("SELECT count(*) FROM %1 %2 WHERE %3 = :vn_partnerkey%4")
-            .arg(base, baseAlias, code, blanked ? QStringLiteral(" AND %1 <> ''").arg(code) : QString());
+        return QStringLiteral("SELECT %5 FROM %1 %2 WHERE %3 = :vn_partnerkey%4")
+            .arg(base, baseAlias, code, blanked ? QStringLiteral(" AND %1 <> ''").arg(code) : QString(), shown);
     }
     // The condition of an inner join of the partner's rows to the base
     // table's: a partner key that blanks an empty code as NULLIF(code, '')
@@ -621,7 +621,8 @@ store::ViewDef BrowseList::sortable(const store::ViewDef& set)
                     && std::none_of(out.partnerRows.cbegin(), out.partnerRows.cend(),
                                     [&p](const store::ViewDef::PartnerRows& r) { return r.table == p.table && r.keyColumn == p.key.toLower(); }))
                     if (const QString linked = p.linkedCount(base, set.baseAlias()); !linked.isEmpty())
-                        out.partnerRows.append({p.table, p.key.toLower(), linked});
+                        out.partnerRows.append({p.table, p.key.toLower(), linked,
+                                                p.linkedCount(base, set.baseAlias(), set.baseAlias() + QStringLiteral("._rid"))});
             // A text or date that is one column of one partner (blanked
             // where no partner is): the rows past a non-empty key are the
             // rows with that partner, read in the order of the partner's

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vn::store {
 
@@ -220,13 +221,14 @@ void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // each file's count of other connections' commits and its structure's
     // version (which a statement's own PRAGMA gives, not a table-valued
     // one), then this connection's own changes that the watch counts.
-    // A second argument names a file whose row log holds every move of the
-    // walk asking: its commits are counted by the log's last entry, so
-    // that another station's write that moved no row of the walk (a memo,
-    // another table of the file) leaves the marker as it was.
+    // A second argument names the files (comma-separated) whose row logs
+    // hold every move of the walk asking: their commits are counted by the
+    // log's last entry, so that another station's write that moved no row
+    // of the walk (a memo, another table of the file) leaves the marker as
+    // it was.
     auto* ranks = static_cast<RankIndex*>(sqlite3_user_data(ctx));
     const int watch = sqlite3_value_int(argv[0]);
-    const QByteArray logged = argc > 1 ? QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))) : QByteArray();
+    const QList<QByteArray> logged = argc > 1 ? QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))).split(',') : QList<QByteArray>();
     sqlite3* db = sqlite3_context_db_handle(ctx);
     // Prepared once for the connection (a marker is read at every touch of
     // the sales screen) and reset after each read; no value when it cannot
@@ -250,7 +252,7 @@ void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     for (const QString& file : ranks->m_watchFiles.value(watch)) {
         const QByteArray name = file.toUtf8();
         std::optional<qint64> commits;
-        if (!logged.isEmpty() && qstricmp(name.constData(), logged.constData()) == 0) {
+        if (std::any_of(logged.cbegin(), logged.cend(), [&](const QByteArray& l) { return qstricmp(name.constData(), l.constData()) == 0; })) {
             commits = read("SELECT coalesce(max(seq), 0) FROM \"" + name + "\".vn_rowlog");
             // Without its log the file's commits stand for it, told apart
             // from the log's entries, so that a sample read by the log is dropped.
@@ -438,10 +440,13 @@ QString RankIndex::markerSql(const Walk& w, const QString& since, QVariantMap& p
     }
     if (w.watch < 0)
         return m_store.dialect().changeMarkerSql();
-    // A walk over its own table by its own columns whose log is kept: the
-    // log's file is counted by its entries (the file's name is an identifier).
-    if (w.logged() && w.logKeys && m_fileLogs.value(logKey(w.logFile, w.logTable, w.logColumns)))
-        return QStringLiteral("vn_change_marker(%1, '%2')").arg(w.watch).arg(w.logFile);
+    // The files whose every table the walk rests on keeps its log are
+    // counted by their entries (the files' names are identifiers).
+    QStringList counted;
+    if (w.logged() && m_fileLogs.value(logKey(w.logFile, w.logTable, w.logColumns)) && (w.partnerLogs.isEmpty() || partnersLogged(w)))
+        counted = w.logFiles;
+    if (!counted.isEmpty())
+        return QStringLiteral("vn_change_marker(%1, '%2')").arg(w.watch).arg(counted.join(u','));
     return QStringLiteral("vn_change_marker(%1)").arg(w.watch);
 }
 
@@ -547,9 +552,47 @@ RankIndex::Walk RankIndex::walkOf(const ViewDef& view, const QStringList& terms)
             w.logColumns = columns;
         }
     }
+    if (!w.logged())
+        computedLogOf(w, view, terms);
+    if (w.logged())
+        w.logFiles = {w.logFile};
     if (m_store.engine() == Engine::PostgreSQL)
         w.serverLogs = w.logged() ? QVector<TableLog>{{w.logFile.toLower(), w.logTable.toLower(), w.logColumns}} : serverLogsOf(dependsOf(view, terms));
     return w;
+}
+
+void RankIndex::computedLogOf(Walk& w, const ViewDef& view, const QStringList& terms) const
+{
+    // A key computed from the row's own columns (a date and a number
+    // joined): the table's log of those columns says which rows came, each
+    // placed by its key read back by its identity, computed as the walk
+    // computes it; where a row removed or moved stood is not in the log.
+    const QStringList base = view.baseTable.toLower().split(u'.');
+    if (!w.conditions.isEmpty() || base.size() != 2 || !std::all_of(base.cbegin(), base.cend(), Dialect::isIdentifier))
+        return;
+    if (m_store.engine() == Engine::SQLite && (w.watch < 0 || w.base < 0))
+        return;
+    QStringList columns;
+    for (const QString& t : terms) {
+        const QStringList depends = termDepends(view, t);
+        if (depends.size() < 2)
+            return;
+        for (const QString& d : depends) {
+            const QStringList names = d.toLower().split(u'.');
+            if (names.size() < 2 || names[0] != base[0] || names[1] != base[1])
+                return;
+            if (names.size() == 3 && Dialect::isIdentifier(names[2]) && !columns.contains(names[2]))
+                columns.append(names[2]);
+            else if (names.size() != 2 && !columns.contains(names[2]))
+                return;
+        }
+    }
+    if (columns.isEmpty())
+        return;
+    w.logFile = base[0];
+    w.logTable = base[1];
+    w.logColumns = columns;
+    w.logKeys = false;
 }
 
 void RankIndex::partnerLogOf(Walk& w, const ViewDef& view, const QStringList& terms) const
@@ -567,22 +610,51 @@ void RankIndex::partnerLogOf(Walk& w, const ViewDef& view, const QStringList& te
     if (m_store.engine() == Engine::SQLite && (w.watch < 0 || w.base < 0))
         return;
     QStringList columns;
+    QVector<TableLog> partners;
+    bool sameFile = false;
     for (const QString& d : depends) {
         const QStringList names = d.toLower().split(u'.');
         if (names.size() < 2 || names.size() > 3 || !std::all_of(names.cbegin(), names.cend(), Dialect::isIdentifier))
             return;
         const bool own = names[0] == base[0] && names[1] == base[1];
-        if (!own && m_store.engine() == Engine::SQLite && names[0] == base[0])
-            return;
+        sameFile = sameFile || (!own && names[0] == base[0]);
         if (own && names.size() == 3 && !columns.contains(names[2]))
             columns.append(names[2]);
+        if (own)
+            continue;
+        auto it = std::find_if(partners.begin(), partners.end(), [&](const TableLog& l) { return l.file == names[0] && l.table == names[1]; });
+        if (it == partners.end())
+            it = partners.insert(partners.end(), {names[0], names[1], {}});
+        if (names.size() == 3 && !it->columns.contains(names[2]))
+            it->columns.append(names[2]);
     }
     if (columns.isEmpty())
+        return;
+    // On SQLite the partner's own log (its key, then the column shown)
+    // tells its changes apart from the other writes to its file; without
+    // one the partner must lie in another file, whose commits the marker
+    // tells apart.
+    // On the server it is the partner's log the marker reads already.
+    QVector<TableLog> partnerLogs;
+    if (partners.size() == 1 && partners[0].columns.size() == 2 && terms.size() == 1) {
+        const TableLog& l = partners[0];
+        const QString table = l.file + u'.' + l.table;
+        if (std::any_of(view.partnerRows.cbegin(), view.partnerRows.cend(),
+                        [&](const ViewDef::PartnerRows& r) { return r.table.toLower() == table && r.keyColumn == l.columns[0]; }))
+            partnerLogs = {l};
+    }
+    if (m_store.engine() == Engine::SQLite && sameFile && partnerLogs.isEmpty())
         return;
     w.logFile = base[0];
     w.logTable = base[1];
     w.logColumns = columns;
     w.logKeys = false;
+    w.partnerLogs = partnerLogs;
+    if (!partnerLogs.isEmpty()) {
+        w.logFiles = {base[0]};
+        if (!w.logFiles.contains(partnerLogs[0].file))
+            w.logFiles.append(partnerLogs[0].file);
+    }
 }
 
 namespace {
@@ -706,16 +778,36 @@ bool RankIndex::logOf(const Walk& w)
         return makeServerLogs(w) && w.logged();
     if (!w.logged())
         return false;
-    const QStringList triggers = logTriggers(w.logTable, w.logColumns);
-    const QString file = Dialect::quoted(w.logFile);
+    // A partner's log is made before the walk too, so that every change of
+    // a partner after the sample is in it; without it the partner's file
+    // is counted by its commits.
+    for (const TableLog& l : w.partnerLogs)
+        if (!fileLogOf(l.file, l.table, l.columns))
+            break;
+    return fileLogOf(w.logFile, w.logTable, w.logColumns);
+}
+
+bool RankIndex::partnersLogged(const Walk& w) const
+{
+    return !w.partnerLogs.isEmpty() && std::all_of(w.partnerLogs.cbegin(), w.partnerLogs.cend(), [this](const TableLog& l) {
+        return m_fileLogs.value(logKey(l.file, l.table, l.columns));
+    });
+}
+
+bool RankIndex::fileLogOf(const QString& logFile, const QString& logTable, const QStringList& logColumns)
+{
+    if (m_store.transactionDepth() > 0)
+        return false;
+    const QStringList triggers = logTriggers(logTable, logColumns);
+    const QString file = Dialect::quoted(logFile);
     // The triggers count only on the table itself: a table renamed away
     // keeps its own, and a table made anew has none.
     auto held = m_store.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE (type = 'trigger' AND name IN (:a, :b, :c) "
                                               "AND lower(tbl_name) = lower(:t)) OR (type = 'table' AND name = 'vn_rowlog')")
                                    .arg(file),
                                {{QStringLiteral("a"), triggers[0]}, {QStringLiteral("b"), triggers[1]}, {QStringLiteral("c"), triggers[2]},
-                                {QStringLiteral("t"), w.logTable}});
-    const QString kept = logKey(w.logFile, w.logTable, w.logColumns);
+                                {QStringLiteral("t"), logTable}});
+    const QString kept = logKey(logFile, logTable, logColumns);
     if (held && held->toInt() == 4) {
         m_fileLogs.insert(kept, true);
         return true;
@@ -724,7 +816,7 @@ bool RankIndex::logOf(const Walk& w)
     // Each row's key before the change, and its identity before and after;
     // the names are identifiers (checked in walkOf), the table's also its text.
     QStringList olds, of, moved;
-    for (const QString& c : w.logColumns) {
+    for (const QString& c : logColumns) {
         const QString q = Dialect::quoted(c);
         olds.append(QStringLiteral("old.") + q);
         of.append(q);
@@ -732,10 +824,10 @@ bool RankIndex::logOf(const Walk& w)
     }
     of.append(QStringLiteral("_rid"));
     moved.append(QStringLiteral("old._rid <> new._rid"));
-    const QString table = Dialect::quoted(w.logTable);
+    const QString table = Dialect::quoted(logTable);
     // Orders of one table by other columns keep triggers of their own in
     // the same log: each entry names the table and the columns of its key.
-    const QString name = u'\'' + logName(w.logTable, w.logColumns) + u'\'';
+    const QString name = u'\'' + logName(logTable, logColumns) + u'\'';
     const QString key = QStringLiteral("json_array(") + olds.join(QStringLiteral(", ")) + u')';
     const QString prune = QStringLiteral(" DELETE FROM vn_rowlog WHERE seq <= (SELECT max(seq) FROM vn_rowlog) - %1; END").arg(kLogKept);
     // Triggers of these names left on another table are made anew here.
@@ -766,9 +858,11 @@ bool RankIndex::logOf(const Walk& w)
     return true;
 }
 
-QString RankIndex::logSeqSql(const Walk& w)
+QString RankIndex::logSeqSql(const Walk& w) { return logSeqSql(w.logFile); }
+
+QString RankIndex::logSeqSql(const QString& file)
 {
-    return QStringLiteral("(SELECT coalesce(max(seq), 0) FROM ") + logTableOf(w.logFile) + u')';
+    return QStringLiteral("(SELECT coalesce(max(seq), 0) FROM ") + logTableOf(file) + u')';
 }
 
 Result<bool> RankIndex::movesSince(const Walk& w, const Entry& e, QVector<LoggedMove>& out)
@@ -1068,6 +1162,10 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
         tailSql += QStringLiteral(", (SELECT count(*) FROM ") + view.countFrom + u')';
     if (logSeq)
         tailSql += QStringLiteral(", ") + logSeqSql(w);
+    const bool partnerSeqs = logSeq && partnersLogged(w);
+    for (const TableLog& l : w.partnerLogs)
+        if (partnerSeqs)
+            tailSql += QStringLiteral(", ") + logSeqSql(l.file);
     auto t = m_store.exec(tailSql, p);
     if (!t)
         return t.status();
@@ -1076,6 +1174,9 @@ Status RankIndex::sample(Entry& e, const Walk& w, const ViewDef& view, const QVa
     const qint64 walked = samples.last().place + 1 + t->value(1).toLongLong();
     e.offset = w.partner ? t->value(2).toLongLong() - walked : 0;
     e.logSeq = logSeq ? t->value(w.partner ? 3 : 2).toLongLong() : logged ? 0 : -1;
+    e.partnerSeqs.clear();
+    for (int i = 0; partnerSeqs && i < w.partnerLogs.size(); ++i)
+        e.partnerSeqs.append(t->value((w.partner ? 4 : 3) + i).toLongLong());
     e.total = e.offset + walked;
     e.marker = marker;
     e.seen = m_logStart + quint64(m_log.size());
@@ -1265,7 +1366,19 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         return false;
     if (!otherCommitted && (e.seen < m_logStart || e.seen > end))
         return false;
-    if (otherCommitted && !w.logKeys) {
+    // A partner's walk whose partner keeps its own log reads there what
+    // changed of the partners (this station's changes too); else every
+    // partner must stand as it stood.
+    const bool partnerLogged = w.partner && !w.partnerLogs.isEmpty()
+        && (server ? serverLogged(w) : partnersLogged(w) && e.partnerSeqs.size() == w.partnerLogs.size());
+    QVector<PartnerBlock> blocks;
+    if (otherCommitted && partnerLogged) {
+        auto read = partnerBlocksSince(w, e, blocks);
+        if (!read)
+            return read.status();
+        if (!*read)
+            return false;
+    } else if (otherCommitted && w.partner) {
         auto still = partnersStand(w, e, marker);
         if (!still)
             return still.status();
@@ -1420,13 +1533,29 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         if (n->toLongLong() != 0)
             return false;
     }
+    // The partners' rows moved as blocks, those placed one by one above left out.
+    QVector<qint64> blockMoved;
+    qint64 blockOffset = 0;
+    if (auto counted = blockMoves(e, w, view, blocks, withRids.value(QStringLiteral("vn_rids")), blockMoved, blockOffset); !counted)
+        return counted.status();
+    else if (!*counted)
+        return false;
     qint64 logSeq = e.logSeq;
+    QVector<qint64> partnerSeqs = e.partnerSeqs;
     if (viaLog && !server) {
-        // The log's last entry as it stands, which the next mend reads on from.
-        auto seq = m_store.scalar(QStringLiteral("SELECT ") + logSeqSql(w));
+        // The logs' last entries as they stand, which the next mend reads on from.
+        QString sql = QStringLiteral("SELECT ") + logSeqSql(w);
+        for (const TableLog& l : w.partnerLogs)
+            if (partnerLogged && !partnerSeqs.isEmpty())
+                sql += QStringLiteral(", ") + logSeqSql(l.file);
+        auto seq = m_store.exec(sql);
         if (!seq)
             return seq.status();
-        logSeq = seq->toLongLong();
+        if (!seq->next())
+            return false;
+        logSeq = seq->value(0).toLongLong();
+        for (qsizetype i = 0; partnerLogged && i < partnerSeqs.size(); ++i)
+            partnerSeqs[i] = seq->value(int(i) + 1).toLongLong();
     }
     if (!rids.isEmpty() || !links.isEmpty() || viaLog) {
         // Read under the marker the caller was answered by: no other commit came between.
@@ -1469,11 +1598,13 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     qint64 moved = 0;
     for (qsizetype i = 0; i < e.samples.size(); ++i) {
         moved += moves[i];
-        e.samples[i].place += moved;
+        e.samples[i].place += moved + blockMoved.value(i);
     }
+    e.offset += blockOffset;
     e.marker = marker;
     e.seen = end;
     e.logSeq = logSeq;
+    e.partnerSeqs = partnerSeqs;
     ++m_samplesMended;
     // What every standing sample has seen is let go.
     if (m_log.size() > 64) {
@@ -1506,7 +1637,10 @@ Result<bool> RankIndex::partnersStand(const Walk& w, const Entry& e, const QStri
     }
     // No other connection committed to the partners' files (the marker
     // gives each file's commits and structure in the watch's order), and
-    // this connection changed no partner's row.
+    // this connection changed no partner's row. A partner in the walk's
+    // own file is seen only through its log.
+    if (std::any_of(w.partnerLogs.cbegin(), w.partnerLogs.cend(), [&](const TableLog& l) { return l.file.compare(w.logFile, Qt::CaseInsensitive) == 0; }))
+        return false;
     const QStringList files = m_watchFiles.value(w.watch);
     const QStringList now = marker.split(u'.'), then = e.marker.split(u'.');
     if (now.size() != then.size() || now.size() != 2 * files.size() + 1)
@@ -1521,6 +1655,222 @@ Result<bool> RankIndex::partnersStand(const Walk& w, const Entry& e, const QStri
     for (auto c = m_log.cbegin() + qsizetype(e.seen - m_logStart); c != m_log.cend(); ++c)
         if (c->table != w.base && std::any_of(parts.cbegin(), parts.cend(), [&](const std::pair<int, int>& p) { return p.first == c->table; }))
             return false;
+    return true;
+}
+
+Result<bool> RankIndex::partnerBlocksSince(const Walk& w, const Entry& e, QVector<PartnerBlock>& out)
+{
+    const Dialect& dialect = m_store.dialect();
+    const FieldDef type = w.types.value(0);
+    // The name a partner's rows show in the walk: none without the partner or with an empty one.
+    auto shown = [&](const QVariant& raw) -> std::optional<QVariant> {
+        if (raw.isNull() || raw.toString().isEmpty())
+            return std::nullopt;
+        return dialect.toSql(type, dialect.fromSql(type, raw));
+    };
+    const bool server = m_store.engine() == Engine::PostgreSQL;
+    for (qsizetype j = 0; j < w.partnerLogs.size(); ++j) {
+        const TableLog& l = w.partnerLogs[j];
+        const QString log = logTableOf(l.file);
+        const int most = m_mostMended;
+        // On the server the entries the sample's snapshot did not see, and
+        // the lettings go that may have taken some of them; on SQLite those
+        // after the log's last entry then, none of them let go since.
+        const QString snap = QStringLiteral("CAST(:s AS pg_snapshot)");
+        const QString xmin = QStringLiteral("pg_snapshot_xmin(%1)").arg(snap);
+        const qint64 since = server ? 0 : e.partnerSeqs.value(j, -1);
+        if (!server) {
+            auto lost = m_store.scalar(QStringLiteral("SELECT coalesce(min(seq), :s + 1) > :s + 1 FROM ") + log, {{QStringLiteral("s"), since}});
+            if (!lost)
+                return lost.status();
+            if (since < 0 || lost->toBool())
+                return false;
+        }
+        auto q = server ? m_store.exec(QStringLiteral("SELECT oldrid, newrid, oldkey, tbl = '', tbl = '' AND oldrid > CAST(CAST(%2 AS text) AS bigint) "
+                                                      "FROM %1 WHERE xid >= %2 AND NOT pg_visible_in_snapshot(xid, %3) AND tbl IN (:n, '') "
+                                                      "ORDER BY seq LIMIT %4")
+                                           .arg(log, xmin, snap)
+                                           .arg(most + 1),
+                                       {{QStringLiteral("s"), markerSnapshot(e.marker)}, {QStringLiteral("n"), logName(l.table, l.columns)}})
+                        : m_store.exec(QStringLiteral("SELECT oldrid, newrid, oldkey, 0, 0 FROM %1 WHERE seq > :s AND tbl = :n ORDER BY seq LIMIT %2")
+                                           .arg(log)
+                                           .arg(most + 1),
+                                       {{QStringLiteral("s"), since}, {QStringLiteral("n"), logName(l.table, l.columns)}});
+        if (!q)
+            return q.status();
+        // Each partner row changed, by its identity now: its key and name
+        // before its first change since the sample (none: added since).
+        struct Before {
+            bool held = false;
+            QString key;
+            std::optional<QVariant> name;
+        };
+        QHash<qint64, Before> before;
+        QVector<qint64> rids;
+        int read = 0;
+        while (q->next()) {
+            if (++read > most || q->value(4).toBool())
+                return false;
+            if (q->value(3).toBool())
+                continue;
+            const bool hasOld = !q->value(0).isNull(), hasNew = !q->value(1).isNull();
+            const qint64 oldRid = q->value(0).toLongLong(), newRid = q->value(1).toLongLong();
+            if (hasOld && hasNew && oldRid != newRid)
+                return false;
+            const qint64 rid = hasNew ? newRid : oldRid;
+            if (before.contains(rid))
+                continue;
+            Before b;
+            if (hasOld) {
+                const QJsonArray key = QJsonDocument::fromJson(q->value(2).toString().toUtf8()).array();
+                if (key.size() != 2)
+                    return false;
+                b.held = true;
+                b.key = key[0].toVariant().toString();
+                b.name = shown(key[1].toVariant());
+            }
+            before.insert(rid, b);
+            rids.append(rid);
+        }
+        if (rids.isEmpty())
+            continue;
+        // Where each stands now.
+        QStringList list;
+        for (qint64 r : std::as_const(rids))
+            list.append(QString::number(r));
+        auto now = m_store.exec(QStringLiteral("SELECT _rid, %1, %2 FROM %3.%4 WHERE _rid IN (%5)")
+                                    .arg(Dialect::quoted(l.columns[0]), Dialect::quoted(l.columns[1]), Dialect::quoted(l.file), Dialect::quoted(l.table),
+                                         dialect.idListSql(QStringLiteral(":vn_rids"))),
+                                {{QStringLiteral("vn_rids"), QString(u'[' + list.join(u',') + u']')}});
+        if (!now)
+            return now.status();
+        QHash<qint64, std::pair<QString, std::optional<QVariant>>> after;
+        while (now->next())
+            after.insert(now->value(0).toLongLong(), {now->value(1).toString(), shown(now->value(2))});
+        // A key's rows show its partner's name only where one partner row
+        // holds it, and what they showed is known only where no other
+        // change named it: else the sample is dropped.
+        QHash<QString, int> named, heldNow;
+        for (qint64 r : std::as_const(rids)) {
+            QSet<QString> keys;
+            if (before[r].held)
+                keys.insert(before[r].key);
+            if (const auto a = after.constFind(r); a != after.constEnd()) {
+                keys.insert(a->first);
+                heldNow[a->first] += 1;
+            }
+            for (const QString& k : std::as_const(keys))
+                if (++named[k] > 1)
+                    return false;
+        }
+        for (auto k = named.cbegin(); k != named.cend(); ++k) {
+            auto n = m_store.scalar(QStringLiteral("SELECT count(*) FROM %1.%2 WHERE %3 = :k").arg(Dialect::quoted(l.file), Dialect::quoted(l.table), Dialect::quoted(l.columns[0])),
+                                    {{QStringLiteral("k"), k.key()}});
+            if (!n)
+                return n.status();
+            if (n->toInt() != heldNow.value(k.key()))
+                return false;
+        }
+        for (qint64 r : std::as_const(rids)) {
+            const Before& b = before[r];
+            const auto a = after.constFind(r);
+            const bool sameKey = b.held && a != after.constEnd() && a->first == b.key;
+            if (sameKey) {
+                if (b.name != a->second)
+                    out.append({b.key, b.name, a->second});
+                continue;
+            }
+            if (b.held && b.name)
+                out.append({b.key, b.name, std::nullopt});
+            if (a != after.constEnd() && a->second)
+                out.append({a->first, std::nullopt, a->second});
+        }
+        if (out.size() > m_mostMended)
+            return false;
+    }
+    return true;
+}
+
+Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef& view, const QVector<PartnerBlock>& blocks, const QVariant& skip,
+                                   QVector<qint64>& moves, qint64& offset)
+{
+    moves = QVector<qint64>(e.samples.size(), 0);
+    offset = 0;
+    if (blocks.isEmpty())
+        return true;
+    const TableLog& l = w.partnerLogs.front();
+    const QString table = l.file + u'.' + l.table;
+    const auto link = std::find_if(view.partnerRows.cbegin(), view.partnerRows.cend(), [&](const ViewDef::PartnerRows& r) {
+        return r.table.toLower() == table && r.keyColumn == l.columns[0];
+    });
+    if (link == view.partnerRows.cend() || link->linkedRows.isEmpty() || e.samples.isEmpty())
+        return false;
+    const QString rid = ridOf(view);
+    const QString rows = link->linkedCount + QStringLiteral(" AND ") + rid + QStringLiteral(" NOT IN (")
+        + m_store.dialect().idListSql(QStringLiteral(":vn_rids")) + u')';
+    // Where each name lies among the samples, as the store orders them:
+    // every sample before its first row, and every sample after its last.
+    QVector<std::pair<QVariantList, qint64>> bounds;
+    for (const PartnerBlock& b : blocks)
+        for (const std::optional<QVariant>& name : {b.before, b.after})
+            if (name) {
+                bounds.append({{*name}, 0});
+                bounds.append({{*name}, std::numeric_limits<qint64>::max()});
+            }
+    auto slots = samplesUpTo(w, e, bounds);
+    if (!slots)
+        return slots.status();
+    qsizetype at = 0;
+    for (const PartnerBlock& b : blocks) {
+        const QVariantMap p{{QStringLiteral("vn_partnerkey"), b.key}, {QStringLiteral("vn_rids"), skip}};
+        // The samples of the block's names, whose places its rows straddle.
+        QVector<std::pair<qsizetype, qsizetype>> spans;
+        for (const std::optional<QVariant>& name : {b.before, b.after}) {
+            if (!name) {
+                spans.append({-1, -1});
+                continue;
+            }
+            spans.append({std::clamp<qsizetype>(slots->value(at), 0, e.samples.size()),
+                          std::clamp<qsizetype>(slots->value(at + 1), 0, e.samples.size())});
+            at += 2;
+        }
+        // The block's rows: counted, or where samples share a name with
+        // them, read by their identities to count those before each.
+        const bool straddled = std::any_of(spans.cbegin(), spans.cend(), [](const auto& s) { return s.first >= 0 && s.second > s.first; });
+        QVector<qint64> ids;
+        qint64 linked = 0;
+        if (straddled) {
+            auto q = m_store.exec(link->linkedRows + QStringLiteral(" AND ") + rid + QStringLiteral(" NOT IN (")
+                                      + m_store.dialect().idListSql(QStringLiteral(":vn_rids")) + u')',
+                                  p);
+            if (!q)
+                return q.status();
+            while (q->next())
+                ids.append(q->value(0).toLongLong());
+            std::sort(ids.begin(), ids.end());
+            linked = ids.size();
+        } else {
+            auto n = m_store.scalar(rows, p);
+            if (!n)
+                return n.status();
+            linked = n->toLongLong();
+        }
+        if (linked == 0)
+            continue;
+        // Rows leaving the walk join the rows before it, and rows entering it leave them.
+        offset += (b.before ? 0 : -linked) + (b.after ? 0 : linked);
+        for (int side = 0; side < 2; ++side) {
+            const auto [first, past] = spans[side];
+            if (first < 0)
+                continue;
+            const qint64 sign = side == 0 ? -1 : 1;
+            // At the same name, the rows of a lower identity lie before a sample.
+            for (qsizetype i = first; i < past; ++i)
+                moves[i] += sign * (std::lower_bound(ids.cbegin(), ids.cend(), e.samples[i].rid) - ids.cbegin());
+            for (qsizetype i = past; i < e.samples.size(); ++i)
+                moves[i] += sign * linked;
+        }
+    }
     return true;
 }
 

@@ -43,14 +43,25 @@
 // commits, so that write does not move it. The log keeps its last 4096
 // entries; a mend that would need more, or a change of the file's
 // structure, drops the sample as before.
+// A walk by a key computed from its own table's columns gets that
+// table's log of those columns: a row added is placed by its key read
+// back by its identity, computed as the walk computes it; a row removed
+// or moved there drops the sample.
 // A partner's walk (a name joined from another table) gets its own
 // table's log of the columns that name its partner: a row another
 // station adds there is placed by the key it shows, read back by its
-// identity, while every partner stands as it stood (on SQLite, no other
-// connection committed to the partners' files, which must be others than
-// the own table's, and this connection changed no partner; on the server,
-// no partner's log holds a newer entry); a row removed or moved there, or
-// any partner's change, drops the sample as before.
+// identity. Its partner's table gets a log of its key and the column the
+// walk shows (on the server the marker's own): a partner renamed, added
+// or removed moves the rows of its key as one block, counted by the
+// view's link of the key (ViewDef::partnerRows), where one partner row
+// holds the key and no other change named it; a partner's change of
+// another column writes no entry. On SQLite the marker counts the
+// partner's file by its log too, so another station's write there that
+// moves no name leaves the sample standing; without the partner's log
+// every partner must stand as it stood (no other connection committed to
+// its file, which must be another than the own table's, and this
+// connection changed none). A row removed or moved in the own table, or
+// a partner's change that cannot be placed, drops the sample as before.
 // On the server every table a walk rests on (ViewDef::orderDepends, or its
 // own table and columns) gets such a log, and the walk's marker is the
 // logs' own: the tables' storage and the snapshot under which the sample
@@ -172,6 +183,7 @@ private:
         quint64 seen = 0;            // this connection's changes logged when the sample stood
         qint64 logSeq = -1;          // the file's row log when the sample stood; -1: none kept
                                      // (on the server 0: the marker holds the log's place)
+        QVector<qint64> partnerSeqs; // of each of the walk's partnerLogs, its file's log then
     };
     // What a view in an order is walked and counted over.
     struct Walk {
@@ -202,6 +214,20 @@ private:
         // it that its order reads: each table's row log tells whether the
         // walk moved (the walk's own, when logged(), also how).
         QVector<TableLog> serverLogs;
+        // Of a partner's walk on SQLite: the partner's table with its key
+        // and the column the order shows, whose own row log tells which
+        // partners another station (or this one) added, removed or renamed.
+        QVector<TableLog> partnerLogs;
+        // The files whose every table the walk rests on keeps such a log:
+        // the marker counts them by their logs' last entries.
+        QStringList logFiles;
+    };
+    // A partner's rows moved as one in a partner's walk: every base row of
+    // the key showed `before` and shows `after` (the names as bound; no
+    // value: outside the walk, no partner or an empty name).
+    struct PartnerBlock {
+        QVariant key;
+        std::optional<QVariant> before, after;
     };
     // This connection's own changes to the rows of a table and to some of
     // its columns, counted as each row changes.
@@ -242,6 +268,8 @@ private:
     void ownColumnsOf(Walk& w, const ViewDef& view) const;
     // Of a partner's walk: its own table's log of the columns that name the partner.
     void partnerLogOf(Walk& w, const ViewDef& view, const QStringList& terms) const;
+    // Of a walk by a key computed from its own table's columns: that table's log of them.
+    void computedLogOf(Walk& w, const ViewDef& view, const QStringList& terms) const;
     // The rows of a partner's column with the empty key, by row identity.
     Walk emptyRunOf(const ViewDef& view, const QStringList& terms);
     QString signature(const ViewDef& view, const QStringList& terms, const QVariantMap& params) const;
@@ -251,6 +279,25 @@ private:
     bool logOf(const Walk& w);
     // The log's last entry, as an expression.
     static QString logSeqSql(const Walk& w);
+    static QString logSeqSql(const QString& file);
+    // Makes the embedded file's row log of the table's order by `columns`
+    // with its triggers when they are missing; false when they cannot be made.
+    bool fileLogOf(const QString& file, const QString& table, const QStringList& columns);
+    // Whether every partner log of the walk is held, so that a partner's
+    // change is read from its log rather than dropping the sample.
+    bool partnersLogged(const Walk& w) const;
+    // The partners another station or this one changed since the entry's
+    // sample, from their logs, as the moves of their rows in the walk;
+    // false when one cannot be placed exactly (a key two partner rows
+    // share, more than a mend takes, entries let go).
+    Result<bool> partnerBlocksSince(const Walk& w, const Entry& e, QVector<PartnerBlock>& out);
+    // How far the blocks' rows move each of the entry's samples (`moves`,
+    // by sample) and the rows before the walk (`offset`); the rows are
+    // each key's base rows as the view links them, but those of `skip`
+    // (the identities as bound, rows placed one by one). False when they
+    // cannot be counted.
+    Result<bool> blockMoves(const Entry& e, const Walk& w, const ViewDef& view, const QVector<PartnerBlock>& blocks, const QVariant& skip,
+                            QVector<qint64>& moves, qint64& offset);
     // A row of the walk's table added, removed or moved in the order, as the log holds it.
     struct LoggedMove {
         bool hasOld = false, hasNew = false;   // no old row: an insert; no new one: a delete

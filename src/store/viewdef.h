@@ -106,10 +106,10 @@ struct ViewDef {
     // Of each joined table ("db.table") that orderDepends names, each join
     // of it: the partner's key column and a count of the base rows whose
     // display values the partner row of one key gives (the key bound as
-    // :vn_partnerkey). A partner row added or removed whose key no base
-    // row holds moves no row of the view.
+    // :vn_partnerkey), and the same rows' identities. A partner row added
+    // or removed whose key no base row holds moves no row of the view.
     struct PartnerRows {
-        QString table, keyColumn, linkedCount;
+        QString table, keyColumn, linkedCount, linkedRows;
     };
     QList<PartnerRows> partnerRows;
     QList<ViewField> fields;

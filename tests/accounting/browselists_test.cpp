@@ -410,22 +410,31 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
             }
         }
     };
-    // Another station's writes to the purchases alone, the vouchers
-    // standing: in the voucher-date order, rows added are placed from the
-    // purchases' log by the dates they show, and an amount edited moves no
-    // row, so the first find after either is answered from the sample; a
-    // purchase's voucher changed or a purchase removed has the order read
-    // again. Of each, whether that first find is answered from the sample.
+    // Another station's writes, in one order each: in the voucher-date
+    // order, rows added are placed from the purchases' log by the dates
+    // they show, and an amount edited moves no row, so the first find after
+    // either is answered from the sample; a purchase's voucher changed or a
+    // purchase removed has the order read again. In the supplier's name
+    // order, a supplier renamed moves the rows that show it, placed from
+    // the suppliers' log, and another of its columns changed mends
+    // nothing. Of each, whether that first find is answered from the
+    // sample, and whether it mended it (0 not checked).
     struct Write {
         const char* sql;
+        const char* order;
+        const char* find;
         bool fromSample;
+        int mended;    // 1 mended, -1 not mended
     };
     const Write writes[] = {
         {"INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0990', '2025-12-03', 'S2', 'A1'), "
-         "('P0991', '2025-12-04', 'S3', ''), ('P0992', '2025-12-05', 'S4', 'A2')", true},
-        {"UPDATE st.inp SET amount = amount + 1 WHERE tradeno IN ('P1001', 'P1200')", true},
-        {"UPDATE st.inp SET accno = 'A2' WHERE tradeno = 'P1004'", false},
-        {"DELETE FROM st.inp WHERE tradeno IN ('P1007', 'P0991')", false},
+         "('P0991', '2025-12-04', 'S3', ''), ('P0992', '2025-12-05', 'S4', 'A2')", "傳票日期", "2025.12", true, 0},
+        {"UPDATE st.inp SET amount = amount + 1 WHERE tradeno IN ('P1001', 'P1200')", "傳票日期", "2025.12", true, 0},
+        {"UPDATE st.inp SET accno = 'A2' WHERE tradeno = 'P1004'", "傳票日期", "2025.12", false, 0},
+        {"DELETE FROM st.inp WHERE tradeno IN ('P1007', 'P0991')", "傳票日期", "2025.12", false, 0},
+        {"UPDATE st.sup SET tel1 = '02-1234' WHERE supno IN ('S2', 'S3')", "廠商名稱", "Sup5", true, -1},
+        {"UPDATE st.sup SET supname = 'Sup99' WHERE supno = 'S2'", "廠商名稱", "Sup5", true, 1},
+        {"UPDATE st.sup SET supname = '廠商0' WHERE supno = 'S4'", "廠商名稱", "Sup5", true, 1},
     };
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
         check(list);
@@ -436,16 +445,22 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
         auto other = temp().openAnother();
         for (const Write& w : writes) {
             SCOPED_TRACE(w.sql);
-            ASSERT_TRUE(list.setSortText(QStringLiteral("傳票日期")));
+            ASSERT_TRUE(list.setSortText(QString::fromUtf8(w.order)));
             for (int i = 0; i < 2; ++i)
-                ASSERT_TRUE(list.quickFind(QStringLiteral("2025.12")));
+                ASSERT_TRUE(list.quickFind(QString::fromUtf8(w.find)));
             const int answered = store().ranks().placesFromSamples(), samples = store().ranks().samplesRead();
+            const int mended = store().ranks().samplesMended();
             ASSERT_TRUE(other->run(QString::fromUtf8(w.sql)));
-            auto found = list.quickFind(QStringLiteral("2025.12"));
+            auto found = list.quickFind(QString::fromUtf8(w.find));
             ASSERT_TRUE(found) << found.status().message().toStdString();
             ASSERT_TRUE(*found);
-            if (engine() == store::Engine::SQLite)
+            if (engine() == store::Engine::SQLite) {
                 EXPECT_EQ(store().ranks().placesFromSamples() > answered && store().ranks().samplesRead() == samples, w.fromSample);
+                if (w.mended != 0)
+                    EXPECT_EQ(store().ranks().samplesMended() > mended, w.mended > 0);
+            } else if (w.mended != 0) {
+                EXPECT_EQ(store().ranks().samplesMended() > mended, w.mended > 0);
+            }
             check(list);
             check(list);
         }
@@ -535,10 +550,11 @@ TEST_P(BrowseLists, PurchasesWithoutAVoucherStandAtTheirPlaceByVoucherDate)
 // A write at this station leaves standing the samples of the orders it
 // did not move (an amount, a memo), mends those whose rows it added,
 // removed or moved by their own keys (a new purchase, a number changed, a
-// new voucher no other purchase shows), and drops those it moved in a way
-// that cannot be placed from the rows themselves (a voucher's date, a
-// purchase's voucher, a supplier's name, a removed purchase in a joined
-// order, a voucher that purchases show added or removed): in each order every found row
+// new voucher no other purchase shows) and those whose partner's name it
+// changed, added or removed (a voucher's date, a voucher that purchases
+// show, a supplier's name: read from the partner's log), and drops those it
+// moved in a way that cannot be placed from the rows themselves (a
+// purchase's voucher, a removed purchase in a joined order): in each order every found row
 // stands at its place as read from the list's top, after each of this
 // station's writes and another station's inserts and deletes alike.
 TEST_P(BrowseLists, AWriteKeepsOrMendsTheSamplesOfTheOrdersItCanPlace)
@@ -579,7 +595,7 @@ TEST_P(BrowseLists, AWriteKeepsOrMendsTheSamplesOfTheOrdersItCanPlace)
     const Write writes[] = {
         {"UPDATE st.inp SET amount = amount + 1 WHERE tradeno IN ('P1010', 'P1200')", "TTT"},
         {"UPDATE ga.acc SET memo = 'changed' WHERE accno = 'A100'", "TTT"},
-        {"UPDATE ga.acc SET accdate = '2026-02-20' WHERE accno IN ('A1', 'A2')", "FTT"},
+        {"UPDATE ga.acc SET accdate = '2026-02-20' WHERE accno IN ('A1', 'A2')", "TTT"},
         {"UPDATE st.inp SET accno = '' WHERE tradeno = 'P1004'", "FTT"},
         {"INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0999', '2026-01-03', 'S1', 'A4')", "TTT"},
         {"INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0998', '2025-12-20', 'S3', ''), "
@@ -591,9 +607,9 @@ TEST_P(BrowseLists, AWriteKeepsOrMendsTheSamplesOfTheOrdersItCanPlace)
         {"INSERT INTO ga.acc (accno, accdate, memo) VALUES ('A9998', '2026-01-16', 'm');"
          "INSERT INTO st.inp (tradeno, tradedate, supno, accno) VALUES ('P0995', '2026-01-04', 'S2', 'A9998')", "TTT"},
         // A voucher that purchases show, removed and added again.
-        {"DELETE FROM ga.acc WHERE accno = 'A7'", "FTT"},
-        {"INSERT INTO ga.acc (accno, accdate, memo) VALUES ('A7', '2026-03-01', 'm')", "FTT"},
-        {"UPDATE st.sup SET supname = 'Zed' WHERE supno = 'S2'", "TTF"},
+        {"DELETE FROM ga.acc WHERE accno = 'A7'", "TTT"},
+        {"INSERT INTO ga.acc (accno, accdate, memo) VALUES ('A7', '2026-03-01', 'm')", "TTT"},
+        {"UPDATE st.sup SET supname = 'Zed' WHERE supno = 'S2'", "TTT"},
     };
     const bool sampled = engine() == store::Engine::SQLite;
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {

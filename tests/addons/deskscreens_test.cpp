@@ -427,10 +427,11 @@ TEST_P(DeskScreensTest, TodoListStaffNameOrderPagesAcrossStaffAndSharedNames)
 }
 
 // The to-do list's finds by staff name and by date keep their order's
-// sample while another station writes other tables (on the server any of
-// them; on SQLite those of files the order does not read), and still see
-// the to-dos another station adds: after each write the row found stands
-// where a plain ordering of the to-dos puts it.
+// sample while another station writes other tables, or a staff member's
+// column the order does not show, mend it from the to-dos another station
+// adds, and by staff name from a staff member another station renames:
+// after each write the row found stands where a plain ordering of the
+// to-dos puts it.
 TEST_P(DeskScreensTest, TheTodoListsFindsKeepTheirSampleThroughOtherStationsWrites)
 {
     store().ranks().setSampling(8, 40);
@@ -454,14 +455,20 @@ TEST_P(DeskScreensTest, TheTodoListsFindsKeepTheirSampleThroughOtherStationsWrit
                                            "ORDER BY COALESCE(s.salesname, '') COLLATE big5, w._rid");
     const QString byDate = QStringLiteral("SELECT tradeno FROM cr.wkmsg ORDER BY (tradedate || tradeno) COLLATE big5, _rid");
     struct Order { const char* label; QString find; const QString& plain; };
-    struct Write { const char* sql; bool otherFile; bool ownTable; };
+    // How the first find after the write is answered in each order (by
+    // staff name, by date) on SQLite and on the server: K from the sample
+    // kept as it stood, M from the sample mended, C counted anew.
+    struct Write { const char* sql; const char* sqlite; const char* server; };
     const Write writes[] = {
-        {"INSERT INTO ga.acc (accno, accdate) VALUES (:n, '2025-01-01')", true, false},
-        {"INSERT INTO st.sup (supno, supname) VALUES (:n, '丙廠商')", false, false},
-        {"INSERT INTO cr.wkmsg (tradeno, tradedate, salesno) VALUES (:n, '2025-01-03', 'S01')", false, true},
+        {"INSERT INTO ga.acc (accno, accdate) VALUES (:n, '2025-01-01')", "KK", "KK"},
+        {"INSERT INTO st.sup (supno, supname) VALUES (:n, '丙廠商')", "KK", "KK"},
+        {"INSERT INTO cr.wkmsg (tradeno, tradedate, salesno) VALUES (:n, '2025-01-03', 'S01')", "MM", "MM"},
+        {"UPDATE st.sales SET tel = :n WHERE salesno = 'S01'", "KK", "KK"},
+        {"UPDATE st.sales SET salesname = '王' || :n WHERE salesno = 'S01'", "MK", "MK"},
     };
     // 王 stands after the to-dos without a staff member and before 李's,
     // whose place is counted from the end.
+    int order = 0;
     for (const Order& o : {Order{"人員名稱", "王", byStaff},
                            Order{"建檔日期", g.dateText(QDate(2025, 1, 20)), byDate}}) {
         SCOPED_TRACE(std::string(o.label) + " [" + o.find.toStdString() + "]");
@@ -472,6 +479,7 @@ TEST_P(DeskScreensTest, TheTodoListsFindsKeepTheirSampleThroughOtherStationsWrit
         for (const Write& w : writes) {
             SCOPED_TRACE(w.sql);
             const int samples = store().ranks().samplesRead(), answered = store().ranks().placesFromSamples();
+            const int mended = store().ranks().samplesMended();
             ASSERT_TRUE(other->run(QString::fromUtf8(w.sql), {{"n", QStringLiteral("X%1").arg(++added)}}));
             auto found = list->quickFind(o.find);
             ASSERT_TRUE(found) << found.message().toStdString();
@@ -479,11 +487,13 @@ TEST_P(DeskScreensTest, TheTodoListsFindsKeepTheirSampleThroughOtherStationsWrit
             const QStringList plain = column(o.plain);
             EXPECT_EQ(list->list()->recno(), plain.indexOf(list->list()->value("tradeno").toString()) + 1);
             EXPECT_EQ(list->list()->reccount(), plain.size());
-            if (!w.ownTable && (w.otherFile || engine() == store::Engine::PostgreSQL)) {
-                EXPECT_GT(store().ranks().placesFromSamples(), answered);
-                EXPECT_EQ(store().ranks().samplesRead(), samples);
-            }
+            const char how = (engine() == store::Engine::SQLite ? w.sqlite : w.server)[order];
+            EXPECT_EQ(store().ranks().placesFromSamples() > answered, how != 'C');
+            EXPECT_EQ(store().ranks().samplesRead(), samples);
+            if (how != 'C')
+                EXPECT_EQ(store().ranks().samplesMended() > mended, how == 'M');
         }
+        ++order;
     }
 }
 
