@@ -168,6 +168,10 @@ void RankIndex::rowChanging(void* self, sqlite3* db, int op, const char* dbName,
         const bool renumbered = op != SQLITE_UPDATE || oldKey != newKey;
         if (renumbered)
             ++w.rows;
+        // Reading a value before the change has the engine unpack the whole
+        // old row, which on a wide row costs more than the update itself.
+        if (!renumbered && ranks->setsNoWatched(db, w))
+            return;
         bool moved = renumbered;
         QVarLengthArray<bool, 16> changed(w.columns.size(), false);
         for (int i = 0; op == SQLITE_UPDATE && i < w.columns.size(); ++i) {
@@ -206,6 +210,23 @@ void RankIndex::rowChanging(void* self, sqlite3* db, int op, const char* dbName,
         ranks->m_log.append(std::move(change));
         return;
     }
+}
+
+bool RankIndex::setsNoWatched(sqlite3* db, const Watched& w) const
+{
+    const SqliteDriver::SetColumns* sets = m_hookedDriver ? m_hookedDriver->stepping() : nullptr;
+    if (!sets || sqlite3_preupdate_depth(db) != 0)
+        return false;
+    bool named = false;
+    for (const SqliteDriver::SetColumn& c : *sets) {
+        if (qstricmp(c.table.constData(), w.table.constData()) != 0 || qstricmp(c.file.constData(), w.db.constData()) != 0)
+            continue;
+        named = true;
+        for (const QByteArray& watched : w.names)
+            if (qstricmp(c.column.constData(), watched.constData()) == 0)
+                return false;
+    }
+    return named;
 }
 
 void RankIndex::ownChangesUndone()
@@ -309,6 +330,7 @@ int RankIndex::watchOf(const QStringList& depends)
         sqlite3_create_function_v2(h, "vn_change_marker", 1, SQLITE_UTF8, this, &RankIndex::markerFn, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(h, "vn_change_marker", 2, SQLITE_UTF8, this, &RankIndex::markerFn, nullptr, nullptr, nullptr);
         m_hooked = h;
+        m_hookedDriver = driver;
     }
     QVector<std::pair<int, int>> parts;
     QStringList files;
@@ -321,7 +343,7 @@ int RankIndex::watchOf(const QStringList& depends)
         while (t < m_watched.size() && (m_watched[t].db != db || m_watched[t].table != table))
             ++t;
         if (t == m_watched.size())
-            m_watched.append({db, table, {}, {}, 0});
+            m_watched.append({db, table, {}, {}, {}, 0});
         m_columnOf.insert(QString(names[0] + u'.' + names[1]).toLower(), {t, -1});
         if (!files.contains(names[0]))
             files.append(names[0]);
@@ -338,6 +360,7 @@ int RankIndex::watchOf(const QStringList& depends)
         if (at < 0) {
             at = int(w.columns.size());
             w.columns.append(cid->toInt());
+            w.names.append(names[2].toUtf8());
             w.changed.append(0);
         }
         parts.append({t, at});
