@@ -250,8 +250,11 @@ void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QByteArray logged = argc > 1 ? QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))) : QByteArray();
     sqlite3* db = sqlite3_context_db_handle(ctx);
     // Prepared once for the connection (a marker is read at every touch of
-    // the sales screen) and reset after each read; no value when it cannot
-    // be read.
+    // the sales screen); no value when it cannot be read. A read that gave
+    // its row stays on it until the file's reads are done, so that the
+    // file's other read runs under the lock its first one took: outside a
+    // transaction each read would otherwise lock and free the file anew.
+    QVarLengthArray<sqlite3_stmt*, 2> onRow;
     auto read = [&](const QByteArray& sql) -> std::optional<qint64> {
         sqlite3_stmt*& st = ranks->m_pragmas[sql];
         if (!st && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
@@ -260,12 +263,19 @@ void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         const bool row = st && sqlite3_step(st) == SQLITE_ROW;
         const qint64 value = row ? sqlite3_column_int64(st, 0) : 0;
-        if (st && sqlite3_reset(st) != SQLITE_OK && !row) {
+        if (row) {
+            onRow.append(st);
+        } else if (st && sqlite3_reset(st) != SQLITE_OK) {
             // A log gone with its file's structure is prepared again at the next read.
             sqlite3_finalize(st);
             ranks->m_pragmas.remove(sql);
         }
         return row ? std::optional<qint64>(value) : std::nullopt;
+    };
+    auto fileDone = [&] {
+        for (sqlite3_stmt* st : onRow)
+            sqlite3_reset(st);
+        onRow.clear();
     };
     QByteArray out;
     for (const QString& file : ranks->m_watchFiles.value(watch)) {
@@ -281,6 +291,7 @@ void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (!commits)
             commits = read("PRAGMA \"" + name + "\".data_version");
         const std::optional<qint64> structure = read("PRAGMA \"" + name + "\".schema_version");
+        fileDone();
         if (!commits || !structure) {
             sqlite3_result_error(ctx, "vn_change_marker: a file's version cannot be read", -1);
             return;
