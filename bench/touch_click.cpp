@@ -62,6 +62,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QMap>
 #include <QTemporaryDir>
@@ -640,6 +642,23 @@ void BM_TouchMenuGoodsFloor(benchmark::State& state)
     }
 }
 
+// The process's user and system time over a benchmark's loop, per
+// iteration, as counters: the whole sale's CPU is mostly the kernel's
+// (writes, syncs, locks), and the split tells where a gap lies.
+struct CpuSplit {
+    rusage at{};
+    CpuSplit() { getrusage(RUSAGE_SELF, &at); }
+    static double ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
+    void report(benchmark::State& state) const
+    {
+        rusage now{};
+        getrusage(RUSAGE_SELF, &now);
+        const double n = double(state.iterations());
+        state.counters["user_ms"] = (ms(now.ru_utime) - ms(at.ru_utime)) / n;
+        state.counters["sys_ms"] = (ms(now.ru_stime) - ms(at.ru_stime)) / n;
+    }
+};
+
 // The check-out's settings: sales and receipts numbered by the system with
 // their letters, whole amounts.
 void checkOutMarks(core::Globals& g)
@@ -718,12 +737,14 @@ void BM_WholeSale(benchmark::State& state)
 {
     SaleCounter counter(QStringLiteral("POS2"), state);
     const long syncs = bench::syncs();
+    const CpuSplit cpu;
     for (auto _ : state) {
         state.PauseTiming();
         counter.emptyOrder();
         state.ResumeTiming();
         benchmark::DoNotOptimize(counter.sell(state));
     }
+    cpu.report(state);
     state.counters["syncs"] = double(bench::syncs() - syncs) / double(state.iterations());
 }
 
@@ -991,8 +1012,10 @@ void BM_WholeSaleWritesFloor(benchmark::State& state)
             vn::bench::stop(state, "the floor synced " + std::to_string(floorSyncs) + " times, the sale " + std::to_string(saleSyncs));
     };
     checkedRound();
+    const CpuSplit cpu;
     for (auto _ : state)
         sellOnce();
+    cpu.report(state);
     checkedRound();
     state.counters["syncs"] = double(saleSyncs);
     for (sqlite3_stmt* s : screen + hold)

@@ -169,6 +169,10 @@ void RankIndex::rowChanging(void* self, sqlite3* db, int op, const char* dbName,
         const bool renumbered = op != SQLITE_UPDATE || oldKey != newKey;
         if (renumbered)
             ++w.rows;
+        // Reading a value before the change has the engine unpack the whole
+        // old row, which on a wide row costs more than the update itself.
+        if (!renumbered && ranks->setsNoWatched(db, w))
+            return;
         bool moved = renumbered;
         QVarLengthArray<bool, 16> changed(w.columns.size(), false);
         for (int i = 0; op == SQLITE_UPDATE && i < w.columns.size(); ++i) {
@@ -209,6 +213,23 @@ void RankIndex::rowChanging(void* self, sqlite3* db, int op, const char* dbName,
     }
 }
 
+bool RankIndex::setsNoWatched(sqlite3* db, const Watched& w) const
+{
+    const SqliteDriver::SetColumns* sets = m_hookedDriver ? m_hookedDriver->stepping() : nullptr;
+    if (!sets || sqlite3_preupdate_depth(db) != 0)
+        return false;
+    bool named = false;
+    for (const SqliteDriver::SetColumn& c : *sets) {
+        if (qstricmp(c.table.constData(), w.table.constData()) != 0 || qstricmp(c.file.constData(), w.db.constData()) != 0)
+            continue;
+        named = true;
+        for (const QByteArray& watched : w.names)
+            if (qstricmp(c.column.constData(), watched.constData()) == 0)
+                return false;
+    }
+    return named;
+}
+
 void RankIndex::ownChangesUndone()
 {
     m_logStart += quint64(m_log.size());
@@ -231,8 +252,11 @@ void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QList<QByteArray> logged = argc > 1 ? QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))).split(',') : QList<QByteArray>();
     sqlite3* db = sqlite3_context_db_handle(ctx);
     // Prepared once for the connection (a marker is read at every touch of
-    // the sales screen) and reset after each read; no value when it cannot
-    // be read.
+    // the sales screen); no value when it cannot be read. A read that gave
+    // its row stays on it until the file's reads are done, so that the
+    // file's other read runs under the lock its first one took: outside a
+    // transaction each read would otherwise lock and free the file anew.
+    QVarLengthArray<sqlite3_stmt*, 2> onRow;
     auto read = [&](const QByteArray& sql) -> std::optional<qint64> {
         sqlite3_stmt*& st = ranks->m_pragmas[sql];
         if (!st && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
@@ -241,12 +265,19 @@ void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         const bool row = st && sqlite3_step(st) == SQLITE_ROW;
         const qint64 value = row ? sqlite3_column_int64(st, 0) : 0;
-        if (st && sqlite3_reset(st) != SQLITE_OK && !row) {
+        if (row) {
+            onRow.append(st);
+        } else if (st && sqlite3_reset(st) != SQLITE_OK) {
             // A log gone with its file's structure is prepared again at the next read.
             sqlite3_finalize(st);
             ranks->m_pragmas.remove(sql);
         }
         return row ? std::optional<qint64>(value) : std::nullopt;
+    };
+    auto fileDone = [&] {
+        for (sqlite3_stmt* st : onRow)
+            sqlite3_reset(st);
+        onRow.clear();
     };
     QByteArray out;
     for (const QString& file : ranks->m_watchFiles.value(watch)) {
@@ -262,6 +293,7 @@ void RankIndex::markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (!commits)
             commits = read("PRAGMA \"" + name + "\".data_version");
         const std::optional<qint64> structure = read("PRAGMA \"" + name + "\".schema_version");
+        fileDone();
         if (!commits || !structure) {
             sqlite3_result_error(ctx, "vn_change_marker: a file's version cannot be read", -1);
             return;
@@ -311,6 +343,7 @@ int RankIndex::watchOf(const QStringList& depends)
         sqlite3_create_function_v2(h, "vn_change_marker", 1, SQLITE_UTF8, this, &RankIndex::markerFn, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(h, "vn_change_marker", 2, SQLITE_UTF8, this, &RankIndex::markerFn, nullptr, nullptr, nullptr);
         m_hooked = h;
+        m_hookedDriver = driver;
     }
     QVector<std::pair<int, int>> parts;
     QStringList files;
@@ -323,7 +356,7 @@ int RankIndex::watchOf(const QStringList& depends)
         while (t < m_watched.size() && (m_watched[t].db != db || m_watched[t].table != table))
             ++t;
         if (t == m_watched.size())
-            m_watched.append({db, table, {}, {}, 0});
+            m_watched.append({db, table, {}, {}, {}, 0});
         m_columnOf.insert(QString(names[0] + u'.' + names[1]).toLower(), {t, -1});
         if (!files.contains(names[0]))
             files.append(names[0]);
@@ -340,6 +373,7 @@ int RankIndex::watchOf(const QStringList& depends)
         if (at < 0) {
             at = int(w.columns.size());
             w.columns.append(cid->toInt());
+            w.names.append(names[2].toUtf8());
             w.changed.append(0);
         }
         parts.append({t, at});

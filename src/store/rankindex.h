@@ -107,6 +107,7 @@ struct sqlite3_value;
 
 namespace vn::store {
 
+class SqliteDriver;
 class Store;
 
 // A table's row log for an order by some of its columns (see RankIndex).
@@ -234,6 +235,7 @@ private:
     struct Watched {
         QByteArray db, table;
         QVector<int> columns;        // by their place in the table
+        QVector<QByteArray> names;   // of those columns
         QVector<quint64> changed;    // of each column
         quint64 rows = 0;            // rows added, removed or renumbered
     };
@@ -262,6 +264,11 @@ private:
     // false when one cannot be made.
     bool makeServerLogs(const Walk& w);
     static void rowChanging(void* self, sqlite3* db, int op, const char* dbName, const char* table, long long oldKey, long long newKey);
+    // Whether the update of a row of `w` now passing the hook sets none of
+    // its watched columns, by what the statement being stepped was compiled
+    // to set: known only of a statement of the store's own driver, and of a
+    // row it updates itself (not a trigger's), whose table it names as set.
+    bool setsNoWatched(sqlite3* db, const Watched& w) const;
     static void markerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv);
     quint64 ownChanges(int watch) const;
     Walk walkOf(const ViewDef& view, const QStringList& terms);
@@ -345,6 +352,7 @@ private:
     // Each watched column's place among its table's, by "db.table.column".
     QHash<QString, std::pair<int, int>> m_columnOf;
     sqlite3* m_hooked = nullptr;     // the connection whose changes are watched
+    const SqliteDriver* m_hookedDriver = nullptr;   // its driver
     // The marker's reads of the files' versions, prepared on that connection.
     QHash<QByteArray, sqlite3_stmt*> m_pragmas;
     void finalizePragmas();

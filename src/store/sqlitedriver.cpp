@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace vn::store {
 
@@ -128,6 +129,7 @@ public:
         if (m_statement)
             sqlite3_finalize(m_statement);
         m_statement = nullptr;
+        m_sets.clear();
         m_driver = nullptr;
         setActive(false);
     }
@@ -177,7 +179,7 @@ protected:
             return false;
         }
         QString error;
-        m_statement = m_driver->takeStatement(m_sql, &error);
+        m_statement = m_driver->takeStatement(m_sql, &error, &m_sets);
         if (!m_statement) {
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"), error, QSqlError::StatementError));
             return false;
@@ -242,7 +244,7 @@ protected:
                                    QSqlError::StatementError, QString::number(SQLITE_INTERRUPT)));
             return false;
         }
-        const int rc = sqlite3_step(m_statement);
+        const int rc = step();
         m_changes = 0;
         if (rc == SQLITE_ROW) {
             m_pendingRow = true;
@@ -273,7 +275,7 @@ protected:
             setAt(QSql::AfterLastRow);
             return false;
         }
-        const int rc = sqlite3_step(m_statement);
+        const int rc = step();
         if (rc == SQLITE_ROW) {
             setAt(at() + 1);
             return true;
@@ -459,12 +461,24 @@ private:
         m_lastRow.clear();
         m_pendingRow = false;
         if (m_statement && m_driver)
-            m_driver->giveBack(m_sql, m_statement);
+            m_driver->giveBack(m_sql, m_statement, std::exchange(m_sets, {}));
         m_statement = nullptr;
+        m_sets.clear();
     }
 
     SqliteDriver* m_driver;
+    // A step of this result's statement, told to the driver for the row
+    // hooks that ask which columns it sets.
+    int step()
+    {
+        const SqliteDriver::SetColumns* outer = std::exchange(m_driver->m_stepping, &m_sets);
+        const int rc = sqlite3_step(m_statement);
+        m_driver->m_stepping = outer;
+        return rc;
+    }
+
     sqlite3_stmt* m_statement = nullptr;
+    SqliteDriver::SetColumns m_sets;   // of m_statement
     PreparedKey m_sql;
     bool m_pendingRow = false;
     int m_changes = 0;
@@ -492,9 +506,21 @@ bool SqliteDriver::open(const QString& db, const QString&, const QString&, const
         setOpenError(true);
         return false;
     }
+    // Only to learn what each statement sets as it is prepared: nothing is
+    // refused. Set before any statement is prepared, as setting it makes
+    // the engine prepare every statement again.
+    sqlite3_set_authorizer(m_db, &SqliteDriver::onCompile, this);
     setOpen(true);
     setOpenError(false);
     return true;
+}
+
+int SqliteDriver::onCompile(void* driver, int action, const char* a, const char* b, const char* file, const char*)
+{
+    auto* d = static_cast<SqliteDriver*>(driver);
+    if (action == SQLITE_UPDATE && d->m_compiling && a && b && file)
+        d->m_compiling->append({QByteArray(file), QByteArray(a), QByteArray(b)});
+    return SQLITE_OK;
 }
 
 void SqliteDriver::close()
@@ -504,7 +530,7 @@ void SqliteDriver::close()
     for (SqliteResult* r : std::as_const(m_results))
         r->orphan();
     m_results.clear();
-    m_cache.clear([](sqlite3_stmt* s) { sqlite3_finalize(s); });
+    m_cache.clear([](const Prepared& p) { sqlite3_finalize(p.statement); });
     m_waiting.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -554,16 +580,27 @@ bool SqliteDriver::run(const char* sql)
 }
 
 
-sqlite3_stmt* SqliteDriver::takeStatement(const PreparedKey& key, QString* error)
+sqlite3_stmt* SqliteDriver::takeStatement(const PreparedKey& key, QString* error, SetColumns* sets)
 {
-    if (auto kept = m_cache.take(key))
-        return *kept;
+    if (auto kept = m_cache.take(key)) {
+        if (sets)
+            *sets = std::move(kept->sets);
+        return kept->statement;
+    }
     const QByteArray& sql = key.sql;
     if (!m_waiting.isEmpty() && !attachNamedIn(sql, error))
         return nullptr;
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    SetColumns named;
+    auto prepare = [&] {
+        named.clear();
+        m_compiling = &named;
+        const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        m_compiling = nullptr;
+        return rc;
+    };
+    int rc = prepare();
     if (rc != SQLITE_OK && !m_waiting.isEmpty()) {
         // A table named without its file (found in whichever file holds
         // it), or a file the scan missed: once every file is there the
@@ -572,7 +609,7 @@ sqlite3_stmt* SqliteDriver::takeStatement(const PreparedKey& key, QString* error
         st = nullptr;
         if (!attachWaiting(QString(), error))
             return nullptr;
-        rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        rc = prepare();
     }
     if (rc != SQLITE_OK) {
         if (error)
@@ -588,6 +625,8 @@ sqlite3_stmt* SqliteDriver::takeStatement(const PreparedKey& key, QString* error
     }
     if (!st && error)
         *error = QStringLiteral("empty statement");
+    if (sets)
+        *sets = std::move(named);
     return st;
 }
 
@@ -695,7 +734,7 @@ bool SqliteDriver::attachFile(const WaitingFile& file, QString* error)
     return true;
 }
 
-void SqliteDriver::giveBack(const PreparedKey& key, sqlite3_stmt* statement)
+void SqliteDriver::giveBack(const PreparedKey& key, sqlite3_stmt* statement, SetColumns sets)
 {
     const QByteArray& sql = key.sql;
     // A statement that ran to its end was reset then; one left among its
@@ -709,7 +748,7 @@ void SqliteDriver::giveBack(const PreparedKey& key, sqlite3_stmt* statement)
     // the databases runs hundreds of such changes.
     if (changesStructure(sql)) {
         sqlite3_finalize(statement);
-        m_cache.clear([](sqlite3_stmt* s) { sqlite3_finalize(s); });
+        m_cache.clear([](const Prepared& p) { sqlite3_finalize(p.statement); });
         return;
     }
     // Another query with the same text may have prepared a second copy
@@ -718,8 +757,8 @@ void SqliteDriver::giveBack(const PreparedKey& key, sqlite3_stmt* statement)
         sqlite3_finalize(statement);
         return;
     }
-    if (auto evicted = m_cache.insert(key, statement))
-        sqlite3_finalize(*evicted);
+    if (auto evicted = m_cache.insert(key, Prepared{statement, std::move(sets)}))
+        sqlite3_finalize(evicted->statement);
 }
 
 } // namespace vn::store

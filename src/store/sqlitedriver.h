@@ -33,10 +33,25 @@ public:
 
     sqlite3* connection() const { return m_db; }
 
+    // A column that a statement's updates set, as the engine named it while
+    // compiling the statement: its file ("main", "st" ...), table and column.
+    struct SetColumn {
+        QByteArray file, table, column;
+    };
+    // Every column a statement's updates set: those of its own UPDATE (or
+    // an insert's DO UPDATE) and those of the triggers compiled into it.
+    using SetColumns = QList<SetColumn>;
+
     // A prepared statement for `sql` that only the caller uses until it is
-    // given back; nullptr and `error` set when the text does not prepare.
-    sqlite3_stmt* takeStatement(const PreparedKey& sql, QString* error);
-    void giveBack(const PreparedKey& sql, sqlite3_stmt* statement);
+    // given back, with the columns it sets (`sets`, when asked); nullptr
+    // and `error` set when the text does not prepare.
+    sqlite3_stmt* takeStatement(const PreparedKey& sql, QString* error, SetColumns* sets = nullptr);
+    void giveBack(const PreparedKey& sql, sqlite3_stmt* statement, SetColumns sets = {});
+
+    // The columns the statement this driver is stepping now sets; nullptr
+    // while none of its statements steps. A row hook reads it to tell
+    // which columns the update passing it may change.
+    const SetColumns* stepping() const { return m_stepping; }
 
     // Statements look at the watch's flag through the engine's progress
     // handler and stop (SQLITE_INTERRUPT) once it is set.
@@ -79,7 +94,14 @@ private:
 
     sqlite3* m_db = nullptr;
     QList<WaitingFile> m_waiting;
-    PreparedCache<sqlite3_stmt*> m_cache{256};
+    struct Prepared {
+        sqlite3_stmt* statement = nullptr;
+        SetColumns sets;
+    };
+    PreparedCache<Prepared> m_cache{256};
+    SetColumns* m_compiling = nullptr;        // the statement being prepared collects here
+    const SetColumns* m_stepping = nullptr;
+    static int onCompile(void* driver, int action, const char* a, const char* b, const char* file, const char* trigger);
     QSet<SqliteResult*> m_results;
     CancelWatch m_watch;
     QElapsedTimer m_pumped;

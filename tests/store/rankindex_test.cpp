@@ -309,6 +309,77 @@ TEST_P(RankIndexTest, WritesThatMoveNoRowKeepTheSample)
     checkPlaces(*c, "code");
 }
 
+// The narrow change marker a reader holds rows under (as the touch catalog
+// does) moves with each of this station's own writes that adds or removes
+// a row of a watched table or changes a watched column's value, whatever
+// form the update takes, and with no other: an update setting only other
+// columns, or a watched one to the value it held, leaves it as it was.
+TEST_P(RankIndexTest, TheNarrowMarkerMovesWithEveryOwnChangeOfAWatchedValue)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "the server gives no narrow marker";
+    addRows(store(), 6);
+    auto marker = [&]() -> QString {
+        const QString sql = store().ranks().changeMarkerOf({"st.rkline", "st.rkline.name"});
+        EXPECT_FALSE(sql.isEmpty());
+        auto m = store().scalar("SELECT " + sql);
+        EXPECT_TRUE(m);
+        return m ? m->toString() : QString();
+    };
+    // Each run before a watch exists too, so that its statement is prepared
+    // and kept before the marker's hook first sees it.
+    struct Write {
+        const char* sql;
+        bool moves;
+    };
+    const Write writes[] = {
+        {"UPDATE st.rkline SET seq = seq + 1", false},
+        {"UPDATE st.rkline SET name = name", false},
+        {"UPDATE st.rkline SET name = 'n' || seq WHERE _rid = 1", true},
+        {"UPDATE st.rkline SET day = '2026-01-02', name = name || 'x' WHERE _rid = 2", true},
+        {"UPDATE st.rkline SET (seq, name) = (SELECT seq + 1, 'r' || seq) WHERE _rid = 3", true},
+        {"INSERT INTO st.rkline (_rid, code, name) VALUES (4, 'A', 'upsert' || random()) ON CONFLICT (_rid) DO UPDATE SET name = excluded.name", true},
+        {"INSERT INTO st.rkline (_rid, code, name) VALUES (4, 'A', 'x') ON CONFLICT (_rid) DO UPDATE SET seq = seq + 1", false},
+        {"INSERT INTO st.rkline (code, name) VALUES ('Q', 'added')", true},
+        {"UPDATE st.rkline SET _rid = 1000 + _rid WHERE code = 'Q'", true},
+        {"DELETE FROM st.rkline WHERE code = 'Q'", true},
+    };
+    for (const Write& w : writes)
+        ASSERT_TRUE(store().run(QString::fromUtf8(w.sql)));
+    auto check = [&](const char* when) {
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(when) + ": " + w.sql);
+            const QString before = marker();
+            ASSERT_TRUE(store().run(QString::fromUtf8(w.sql)));
+            EXPECT_EQ(marker() != before, w.moves);
+        }
+    };
+    check("kept statements");
+    // A trigger's update of the watched column, from a statement that sets
+    // another one: the trigger made by another station, so that this
+    // station's statement kept from before is compiled again by the engine
+    // as it runs.
+    ASSERT_TRUE(store().run("UPDATE st.rkline SET day = :d WHERE _rid = 5", {{"d", "2026-01-31"}}));
+    auto other = temp().openAnother();
+    other->catalog().addDatabase(rankFixture());
+    ASSERT_TRUE(other->run("CREATE TRIGGER st.rk_named AFTER UPDATE OF day ON rkline "
+                           "BEGIN UPDATE rkline SET name = 'on ' || new.day WHERE _rid = new._rid; END"));
+    for (const char* day : {"2026-02-01", "2026-02-02"}) {
+        const QString before = marker();
+        ASSERT_TRUE(store().run("UPDATE st.rkline SET day = :d WHERE _rid = 5", {{"d", day}}));
+        EXPECT_NE(marker(), before) << day;
+        EXPECT_EQ(store().scalar("SELECT name FROM st.rkline WHERE _rid = 5")->toString(), QStringLiteral("on ") + day);
+    }
+    ASSERT_TRUE(other->run("DROP TRIGGER st.rk_named"));
+    // After the table's structure changed: every statement compiled again,
+    // the watch made again.
+    ASSERT_TRUE(store().run("ALTER TABLE st.rkline ADD COLUMN extra TEXT NOT NULL DEFAULT ''"));
+    check("after a structure change");
+    const QString before = marker();
+    ASSERT_TRUE(store().run("UPDATE st.rkline SET extra = 'e'"));
+    EXPECT_EQ(marker(), before);
+}
+
 // This station's own rows added, removed and moved in the order mend the
 // sample where it stands (on SQLite, where each changed row is seen), and
 // so do another station's; what cannot be placed exactly drops it: a
