@@ -14,6 +14,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
+#include "trade/tradedoc.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -26,17 +27,11 @@ using store::Decimal;
 using store::Result;
 using store::Status;
 using store::uiText;
+using trade::decimalOf;
 
 namespace {
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
-
-Decimal decimalOf(const QVariant& v)
-{
-    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>())
-        return v.value<Decimal>();
-    return Decimal::parse(v.toString().trimmed()).value_or(Decimal());
-}
 
 QString deniedMessage(bool english)
 {

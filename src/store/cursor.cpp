@@ -242,7 +242,9 @@ Result<QVector<Cursor::Row>> Cursor::readRows(const QString& sql, const QVariant
 {
     QVector<Row> rows;
     {
-        auto q = store().readForwards(sql, params);
+        // A page is read forwards; one row by its identity is answered whole,
+        // which the server keeps prepared rather than planning it at each read.
+        auto q = width == Width::Whole ? store().exec(sql, params) : store().readForwards(sql, params);
         if (!q)
             return q.status();
         const Dialect& dialect = store().dialect();

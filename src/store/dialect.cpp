@@ -468,6 +468,15 @@ public:
         return {QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, timeoutMs)),
                 QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)};
     }
+    // One statement for the lot: the server takes the locks one by one in
+    // the order listed, each wait bounded by the timeout on its own.
+    QStringList lockTablesSql(const QStringList& tables, int timeoutMs) const override
+    {
+        if (tables.isEmpty())
+            return {};
+        return {QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, timeoutMs)),
+                QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")))};
+    }
 
     // The bound text is cast so that the overloaded functions know its type.
     QString containsSql(const QString& e, const QString& p) const override
@@ -546,6 +555,16 @@ std::unique_ptr<Dialect> Dialect::make(Engine engine)
     if (engine == Engine::PostgreSQL)
         return std::make_unique<PostgresDialect>();
     return std::make_unique<SqliteDialect>();
+}
+
+QStringList Dialect::lockTablesSql(const QStringList& qualifiedTables, int timeoutMs) const
+{
+    QStringList out;
+    for (const QString& table : qualifiedTables)
+        for (const QString& sql : lockTableSql(table, timeoutMs))
+            if (!out.contains(sql))
+                out.append(sql);
+    return out;
 }
 
 QString Dialect::keptValueSql(const KeptColumn& k, const QString& partner, const QString& key) const

@@ -62,6 +62,10 @@ public:
     // Statements after BEGIN that lock one table against other writers,
     // giving up after `timeoutMs` like a busy wait does.
     virtual QStringList lockTableSql(const QString& qualifiedTable, int timeoutMs = 10000) const = 0;
+    // The statements that lock `qualifiedTables` in the order given, as
+    // lockTableSql locks each: by default each table's statements in turn,
+    // a statement the tables share sent once.
+    virtual QStringList lockTablesSql(const QStringList& qualifiedTables, int timeoutMs = 10000) const;
     // Settings, for the rest of the open transaction, of a statement that
     // groups the lines of years by hashing: at the server's default memory
     // for a hash a grouping of some ten thousand keys spills to disk and is

@@ -1345,11 +1345,7 @@ Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
     // statements are worked out once per set and kept.
     Private::LockPlan& plan = d->lockPlan(qualifiedTables);
     if (!plan.made || plan.timeoutMs != m_config.busyTimeoutMs) {
-        plan.statements.clear();
-        for (const QString& table : inLockOrder(qualifiedTables))
-            for (const QString& sql : lockTableSql(table))
-                if (!plan.statements.contains(sql))
-                    plan.statements.append(sql);
+        plan.statements = m_dialect->lockTablesSql(inLockOrder(qualifiedTables), m_config.busyTimeoutMs);
         plan.timeoutMs = m_config.busyTimeoutMs;
         plan.made = true;
     }

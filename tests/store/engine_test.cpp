@@ -715,6 +715,34 @@ TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
     EXPECT_TRUE(other.commit());
 }
 
+// A save holds every table it names until it ends, whichever of them
+// another station then wants, and lets them go with its commit.
+TEST_P(StoreEngine, LockedTablesAreEachHeldAgainstAnotherStation)
+{
+    StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 200;
+    auto station = Store::open(quick);
+    ASSERT_TRUE(station);
+    Store& other = **station;
+    other.catalog() = store().catalog();
+    const QStringList held{QStringLiteral("oi.cooutp"), QStringLiteral("st.outp"), QStringLiteral("\"st\".\"ctm\"")};
+    auto lockOne = [&](const QString& table) {
+        Transaction tx(other);
+        return other.lockTables({table});
+    };
+    {
+        Transaction tx(store());
+        const Status locked = store().lockTables(held);
+        ASSERT_TRUE(locked) << locked.message().toStdString();
+        ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
+        for (const QString& table : held)
+            EXPECT_FALSE(lockOne(table)) << table.toStdString();
+        ASSERT_TRUE(tx.commit());
+    }
+    for (const QString& table : held)
+        EXPECT_TRUE(lockOne(table)) << table.toStdString();
+}
+
 // What the engines say about a wait that ran out, a value too wide for its
 // field and a lost connection reaches the user in the system's own words.
 TEST_P(StoreEngine, FailuresReachTheUserInTheSystemsWords)

@@ -3,10 +3,13 @@
 // fixed-width answers of the value dialogs.
 
 #include "trade/traderules.h"
+#include "trade/tradedoc.h"
 
 #include "core/settingpositions.h"
 
 #include <gtest/gtest.h>
+
+#include <QVariant>
 
 #include <ostream>
 
@@ -261,6 +264,47 @@ TEST(ValueAnswers, BuiltAndReadBack)
     for (const QString& cancelled : {QString(), QStringLiteral(" "), QStringLiteral("N    5.00")})
         EXPECT_FALSE(readValueAnswer(cancelled, {{8, 2}})) << cancelled.toStdString();
     EXPECT_FALSE(readValueAnswer(QStringLiteral("Y    x.00"), {{8, 2}}));
+}
+
+// Values as statements answer them: a number column or a computed sum is a
+// double, a key or a count an integer, a typed field a Decimal, an entry
+// text. Round amounts and small quantities, whose shortest text carries an
+// exponent, read as their value; the rest as their shortest digits.
+TEST(StoredValues, ReadAsDecimalsWhateverTheirKind)
+{
+    struct Case {
+        QVariant value;
+        const char* expected;   // as Decimal::toString writes it: its decimals show its scale
+    };
+    const Case cases[] = {
+        {100000.0, "100000"},
+        {1000000.0, "1000000"},
+        {-300000.0, "-300000"},
+        {1e15, "1000000000000000"},
+        {0.0001, "0.0001"},
+        {-0.00005, "-0.00005"},
+        {800.0, "800"},
+        {2.5, "2.5"},
+        {1234.125, "1234.125"},
+        {0.1 + 0.2, "0.300000000"},   // beyond nine decimals only the rounding is kept
+        {-0.0, "0"},
+        {7, "7"},
+        {qlonglong(123456789012LL), "123456789012"},
+        {QStringLiteral(" 12.50 "), "12.50"},
+        {QStringLiteral("x"), "0"},
+        {QVariant::fromValue(Decimal("3.140")), "3.140"},
+        {QVariant(), "0"},
+        {QVariant(QMetaType::fromType<double>()), "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decimalOf(c.value).toString(), QLatin1String(c.expected)) << c.value.toString().toStdString();
+    // Where a double's text has no exponent, the value and its decimals are
+    // the text's.
+    for (double x : {800.0, 4800.0, 1200000.0, 2.5, 0.125, 99.99, -17.3, 1.0 / 3.0, 123456.789})
+        EXPECT_EQ(decimalOf(x).toString(), Decimal::parse(QVariant(x).toString())->toString()) << x;
+    EXPECT_EQ(wholeOf(QVariant(42)), 42);
+    EXPECT_EQ(wholeOf(QVariant(2.5)), 3);
+    EXPECT_EQ(wholeOf(QVariant(200000.0)), 200000);
 }
 
 } // namespace
