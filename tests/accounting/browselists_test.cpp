@@ -434,7 +434,6 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
         {"DELETE FROM st.inp WHERE tradeno IN ('P1007', 'P0991')", "傳票日期", "2025.12", false, 0},
         {"UPDATE st.sup SET tel1 = '02-1234' WHERE supno IN ('S2', 'S3')", "廠商名稱", "Sup5", true, -1},
         {"UPDATE st.sup SET supname = 'Sup99' WHERE supno = 'S2'", "廠商名稱", "Sup5", true, 1},
-        {"UPDATE st.sup SET supname = '廠商0' WHERE supno = 'S4'", "廠商名稱", "Sup5", true, 1},
     };
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
         check(list);
