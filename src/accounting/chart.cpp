@@ -8,6 +8,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
+#include "store/decimalvalue.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -26,10 +27,7 @@ Decimal amountOf(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
-    if (v.isNull() || v.toString().isEmpty())
-        return Decimal(0, 2);
-    auto d = Decimal::parse(v.toString());
-    return d ? d->rounded(2) : Decimal(0, 2);
+    return store::decimalOfValue(v).value_or(Decimal(0)).rounded(2);
 }
 
 Result<QList<Account>> readAccounts(Store& st, const QString& where, const QVariantMap& params)
@@ -285,9 +283,7 @@ Result<Decimal> getitemsv(store::Cursor& c, const QString& field)
         if (c.state(r) == store::RowState::Deleted)
             continue;
         const QVariant v = c.valueAt(r, at);
-        if (v.metaType() == QMetaType::fromType<Decimal>())
-            sum += v.value<Decimal>();
-        else if (auto d = Decimal::parse(v.toString()))
+        if (auto d = store::decimalOfValue(v))
             sum += *d;
     }
     if (c.reccount() > 0)

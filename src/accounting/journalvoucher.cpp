@@ -5,6 +5,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
+#include "store/decimalvalue.h"
 
 namespace vn::accounting {
 
@@ -179,8 +180,7 @@ Status postStoredCashVoucher(Store& st, const QString& accno, int decimals)
         l.lineNo = q->value(0).toDouble();
         l.itemno = q->value(1).toString();
         auto amount = [&](int i) {
-            auto d = Decimal::parse(q->value(i).toString());
-            return d ? d->rounded(decimals) : Decimal(0, decimals);
+            return store::decimalOfValue(q->value(i)).value_or(Decimal(0)).rounded(decimals);
         };
         l.debit = amount(2);
         l.credit = amount(3);

@@ -11,6 +11,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/transaction.h"
+#include "store/decimalvalue.h"
 
 #include <QHash>
 #include <QSet>
@@ -184,12 +185,9 @@ bool validKey(const QString& key, int serialLength)
 
 Decimal decimalOf(const QVariant& v)
 {
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    if (v.isNull() || v.toString().isEmpty())
-        return Decimal(0);
-    auto d = Decimal::parse(v.toString());
-    return d ? *d : Decimal::invalid();
+    if (auto d = store::decimalOfValue(v))
+        return *d;
+    return v.isNull() || v.toString().isEmpty() ? Decimal(0) : Decimal::invalid();
 }
 
 QString amountMisfit(bool english, const QString& accno)

@@ -12,6 +12,7 @@
 #include "store/store.h"
 #include "store/texts.h"
 #include "store/viewwrite.h"
+#include "store/decimalvalue.h"
 
 namespace vn::accounting {
 
@@ -22,10 +23,7 @@ namespace {
 
 Decimal amountOf(const QVariant& v)
 {
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    auto d = Decimal::parse(v.toString());
-    return d ? *d : Decimal(0);
+    return store::decimalOfValue(v).value_or(Decimal(0));
 }
 
 const char* kRow = "_row";

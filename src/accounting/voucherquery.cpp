@@ -1,6 +1,7 @@
 #include "accounting/voucherquery.h"
 
 #include "store/store.h"
+#include "store/decimalvalue.h"
 
 namespace vn::accounting {
 
@@ -20,12 +21,7 @@ QList<VoucherRow> voucherRows(const QList<trade::DocumentRow>& rows)
         r.accdate = d.date;
         r.memo = d.values.value(0).toString();
         const QVariant total = d.values.value(1);
-        if (total.metaType() == QMetaType::fromType<Decimal>()) {
-            r.total = total.value<Decimal>().rounded(2);
-        } else {
-            auto parsed = Decimal::parse(total.toString());
-            r.total = parsed ? parsed->rounded(2) : Decimal(0, 2);
-        }
+        r.total = store::decimalOfValue(total).value_or(Decimal(0)).rounded(2);
         out.append(r);
     }
     return out;

@@ -21,6 +21,7 @@
 #include "store/datasession.h"
 #include "store/store.h"
 #include "store/viewdef.h"
+#include "store/decimalvalue.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -198,9 +199,7 @@ store::Status SigForm::openData()
 
 store::Decimal storedDecimal(const QVariant& v)
 {
-    if (v.canConvert<store::Decimal>() && v.metaType() == QMetaType::fromType<store::Decimal>())
-        return v.value<store::Decimal>();
-    return store::Decimal::parse(v.toString()).value_or(store::Decimal());
+    return store::decimalOfValue(v).value_or(store::Decimal());
 }
 
 

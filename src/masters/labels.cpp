@@ -13,6 +13,7 @@
 #include "store/store.h"
 #include "store/tabledef.h"
 #include "store/texts.h"
+#include "store/decimalvalue.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -196,7 +197,7 @@ Result<QList<BarcodeLabel>> barcodeLabelRows(store::Store& st, const BarcodeSele
         r.kindno = q->value(4).toString();
         if (document) {
             // A quantity of 2.5 gives three labels.
-            const Decimal qty = Decimal::parse(q->value(5).toString()).value_or(Decimal()).rounded(0);
+            const Decimal qty = store::decimalOfValue(q->value(5)).value_or(Decimal()).rounded(0);
             r.nw = int(std::clamp<std::int64_t>(qty.units(), -99999, 99999));
         } else {
             r.nw = sel.count;

@@ -5,6 +5,7 @@
 #include "store/dialect.h"
 #include "store/store.h"
 #include "store/texts.h"
+#include "store/decimalvalue.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -19,10 +20,7 @@ namespace {
 Decimal decimalValue(store::Store& st, const store::FieldDef* f, const QVariant& raw)
 {
     const QVariant v = f ? st.dialect().fromSql(*f, raw) : raw;
-    if (v.userType() == qMetaTypeId<Decimal>())
-        return v.value<Decimal>();
-    const auto d = Decimal::parse(v.toString().trimmed());
-    return d ? *d : Decimal(0);
+    return store::decimalOfValue(v).value_or(Decimal(0));
 }
 
 const store::FieldDef* fieldOf(store::Store& st, const char* table, const char* field)

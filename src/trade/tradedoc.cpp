@@ -16,12 +16,11 @@
 #include "trade/documentkinds.h"
 #include "trade/quantitycalculator.h"
 #include "trade/salesreturn.h"
+#include "store/decimalvalue.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace vn::trade {
 
@@ -118,36 +117,7 @@ QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
 Decimal decimalOf(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return Decimal(0);
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return Decimal(std::int64_t(v.toLongLong()), 0);
-    case QMetaType::Double: {
-        // A number column or a computed sum comes as a double. Its text
-        // would be the shortest form, which writes 100000 as "1e+05" and
-        // 0.0001 as "1e-04": read its shortest digits written out instead,
-        // with as many decimals as they have (at most the Decimal's own).
-        const double x = v.toDouble();
-        if (!std::isfinite(x))
-            return Decimal(0);
-        if (std::trunc(x) == x && std::fabs(x) < 1e15)
-            return Decimal(std::int64_t(x), 0);
-        char digits[400];
-        const auto written = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed);
-        if (written.ec != std::errc())
-            return Decimal(0);
-        const auto d = Decimal::parse(QString::fromLatin1(digits, int(written.ptr - digits)));
-        return d ? *d : Decimal(0);
-    }
-    default:
-        break;
-    }
-    if (v.userType() == qMetaTypeId<Decimal>())
-        return v.value<Decimal>();
-    const auto d = Decimal::parse(v.toString().trimmed());
-    return d ? *d : Decimal(0);
+    return store::decimalOfValue(v).value_or(Decimal(0));
 }
 
 int wholeOf(const QVariant& v)

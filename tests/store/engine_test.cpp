@@ -9,6 +9,7 @@
 #include "store/sqlitedriver.h"
 #include "store/statementdriver.h"
 #include "store/transaction.h"
+#include "store/decimalvalue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -488,6 +489,30 @@ TEST_P(StoreEngine, NamesOrderAsBig5InOrderByAndRangeScans)
         const QStringList plan = column(store(), QStringLiteral("EXPLAIN QUERY PLAN SELECT ctmno FROM st.ctm WHERE ctmname >= :k ORDER BY ctmname"), {{"k", QStringLiteral("王")}});
         EXPECT_TRUE(plan.join(u' ').contains(QStringLiteral("ctm_ctmname")) || !plan.isEmpty());
     }
+}
+
+TEST_P(StoreEngine, AmountsReadUntypedAreTheirValues)
+{
+    // A sum comes back as the engine computes it (a double on the embedded
+    // store); round and small figures, whose shortest text is written with an
+    // exponent, must read as their amounts, not as nothing.
+    struct Case { const char* a; const char* b; const char* sum; };
+    const Case cases[] = {{"12.5", "99987.5", "100000"}, {"250000.25", "249999.75", "500000"},
+                          {"0.01", "-0.01", "0"},       {"0.03", "0.04", "0.07"},
+                          {"-1000000", "0", "-1000000"}, {"1234.5", "0.25", "1234.75"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store().run(QStringLiteral("DELETE FROM st.outp")));
+        ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.outp (tradeno, amount) VALUES ('A', :a), ('B', :b)"),
+                                {{"a", QVariant::fromValue(Decimal(c.a))}, {"b", QVariant::fromValue(Decimal(c.b))}}));
+        auto total = store().scalar(QStringLiteral("SELECT sum(amount) FROM st.outp"));
+        ASSERT_TRUE(total) << c.sum;
+        const std::optional<Decimal> read = decimalOfValue(*total);
+        ASSERT_TRUE(read) << c.sum << ' ' << total->toString().toStdString();
+        EXPECT_EQ(*read, Decimal(c.sum)) << total->toString().toStdString();
+    }
+    auto none = store().scalar(QStringLiteral("SELECT sum(amount) FROM st.outp WHERE tradeno = 'none'"));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(decimalOfValue(*none));
 }
 
 TEST_P(StoreEngine, SumOfAMillionAmountsIsExactToTheCent)

@@ -3,6 +3,7 @@
 #include "store/store.h"
 #include "store/transaction.h"
 #include "touch/touchsettings.h"
+#include "store/decimalvalue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,11 +49,7 @@ QStringList chosen(const QStringList& fields)
     return out;
 }
 
-Decimal decimalOf(const QVariant& v)
-{
-    const auto d = Decimal::parse(v.toString());
-    return d ? *d : Decimal(0);
-}
+Decimal decimalOf(const QVariant& v) { return store::decimalOfValue(v).value_or(Decimal(0)); }
 
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "touch/tiles/storecatalog.h"
 #include "touch/touchmarks.h"
 #include "touch/touchsettings.h"
+#include "store/decimalvalue.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
@@ -49,12 +50,7 @@ namespace {
 
 QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
-Decimal decimal(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    return Decimal::parse(v.toString()).value_or(Decimal(0));
-}
+Decimal decimal(const QVariant& v) { return store::decimalOfValue(v).value_or(Decimal(0)); }
 
 const QString kNoCustomer = QStringLiteral("S 無此客戶,請重新輸入");
 const QString kVoidAsk = QStringLiteral("N 確定作廢本筆訂單?");

@@ -9,6 +9,7 @@
 #include "touch/sales/touchsave.h"
 #include "touch/tables/tabledialogs.h"
 #include "touch/touchsettings.h"
+#include "store/decimalvalue.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,12 +25,7 @@ namespace {
 
 QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
-Decimal decimal(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    return Decimal::parse(v.toString()).value_or(Decimal(0));
-}
+Decimal decimal(const QVariant& v) { return store::decimalOfValue(v).value_or(Decimal(0)); }
 
 QDate dateOf(const QVariant& v)
 {

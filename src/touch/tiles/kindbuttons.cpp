@@ -2,6 +2,7 @@
 
 #include "store/store.h"
 #include "touch/touchmarks.h"
+#include "store/decimalvalue.h"
 
 #include <QSqlQuery>
 
@@ -311,12 +312,7 @@ QString storedKey(const QString& text, int width)
     return k;
 }
 
-Decimal storedDecimal(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    return Decimal::parse(v.toString()).value_or(Decimal(0));
-}
+Decimal storedDecimal(const QVariant& v) { return store::decimalOfValue(v).value_or(Decimal(0)); }
 
 int storedWhole(const QVariant& v) { return int(storedDecimal(v).rounded(0).units()); }
 
