@@ -172,6 +172,19 @@ Decimal Decimal::fromDouble(double value, int scale)
     return parsed->rounded(scale);
 }
 
+std::optional<Decimal> decimalOfDouble(double x)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    if (std::trunc(x) == x && std::fabs(x) < 1e15)
+        return Decimal(std::int64_t(x), 0);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return std::nullopt;
+    return Decimal::parse(QString::fromLatin1(buf, int(res.ptr - buf)));
+}
+
 std::optional<Decimal> decimalOfValue(const QVariant& value)
 {
     if (value.isNull())
@@ -181,20 +194,7 @@ std::optional<Decimal> decimalOfValue(const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::UInt:
         return Decimal(std::int64_t(value.toLongLong()), 0);
-    case QMetaType::Double: {
-        const double x = value.toDouble();
-        if (!std::isfinite(x))
-            return std::nullopt;
-        if (std::trunc(x) == x && std::fabs(x) < 1e15)
-            return Decimal(std::int64_t(x), 0);
-        // As many decimals as its shortest round-trip digits have; past
-        // the kept decimals they only decide the rounding.
-        char buf[400];
-        const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-        if (res.ec != std::errc())
-            return std::nullopt;
-        return Decimal::parse(QString::fromLatin1(buf, int(res.ptr - buf)));
-    }
+    case QMetaType::Double: return decimalOfDouble(value.toDouble());
     default: break;
     }
     if (value.metaType() == QMetaType::fromType<Decimal>())

@@ -14,5 +14,9 @@ namespace vn::store {
 // or text. Nothing for a null, an empty text or anything unreadable; each
 // caller says what that stands for.
 std::optional<Decimal> decimalOfValue(const QVariant& value);
+// A double by its shortest round-trip digits written out (a whole value
+// taken whole; past nine decimals they only decide the rounding); nothing
+// when it is not finite.
+std::optional<Decimal> decimalOfDouble(double value);
 
 } // namespace vn::store

@@ -4,41 +4,19 @@
 // text, a text trimmed of its padding, a whole number rounded.
 
 #include "store/decimal.h"
+#include "store/decimalvalue.h"
 #include "store/statementdriver.h"
 
-#include <cmath>
-#include <cstdint>
-
 #include <QDate>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
 namespace vn::touch::stored {
 
-inline store::Decimal decOf(double d)
-{
-    // A double's own text turns to exponent form from a million's
-    // trailing zeros on ("1e+06"), which reads as no number: whole
-    // values are taken whole, others by their shortest plain digits.
-    if (std::trunc(d) == d && std::abs(d) < 1e15)
-        return store::Decimal(static_cast<std::int64_t>(d), 0);
-    return store::Decimal::parse(QString::number(d, 'f', QLocale::FloatingPointShortest)).value_or(store::Decimal(0));
-}
+inline store::Decimal decOf(double d) { return store::decimalOfDouble(d).value_or(store::Decimal(0)); }
 
-inline store::Decimal dec(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<store::Decimal>())
-        return v.value<store::Decimal>();
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong: return store::Decimal(v.toLongLong(), 0);
-    case QMetaType::Double: return decOf(v.toDouble());
-    default: break;
-    }
-    return store::Decimal::parse(v.toString()).value_or(store::Decimal(0));
-}
+inline store::Decimal dec(const QVariant& v) { return store::decimalOfValue(v).value_or(store::Decimal(0)); }
 
 inline QDate date(const QVariant& v)
 {
