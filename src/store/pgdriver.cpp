@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -522,18 +523,22 @@ private:
     // Row by row: the server's rows come one result each as they are asked
     // for. The first is waited for here, so a statement that fails at once
     // fails its exec, as when read whole.
-    // A read of many rows is planned for the values it is given each time,
-    // not kept prepared: after a few runs the server would take a prepared
-    // statement's plan for any values, which guesses a bound range to hold
-    // a few rows, and a page of a long list after a key then sorted every
-    // row past that key. Planning costs far less than the rows it reads.
+    // A read of many rows is kept prepared only where the server's plan for
+    // any values takes the same steps as its plan for the values given
+    // (PgDriver::preparedForwards): after a few runs the server takes a
+    // prepared statement's plan for any values, which guesses a bound range
+    // to hold a few rows, and a page of a long list after a key could then
+    // sort every row past that key. Elsewhere it is planned for its values.
     bool execForwards(pg_conn* conn, int count, const char* const* values)
     {
         const PGTransactionStatusType tx = pq().PQtransactionStatus(conn);
         m_insideTransaction = tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR;
         m_givesWay = givesWay();
         m_interrupted = false;
-        if (!pq().PQsendQueryParams(conn, m_key.sql.constData(), count, nullptr, values, nullptr, nullptr, 0)) {
+        const QByteArray name = m_keep ? m_driver->preparedForwards(m_key, count, values) : QByteArray();
+        const int sent = !name.isEmpty() ? pq().PQsendQueryPrepared(conn, name.constData(), count, values, nullptr, nullptr, 0)
+                                         : pq().PQsendQueryParams(conn, m_key.sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
+        if (!sent) {
             setLastError(resultError(nullptr, conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError));
             return false;
         }
@@ -843,8 +848,68 @@ QByteArray PgDriver::preparedName(const PreparedKey& sql, SqlFailure* error)
     return name;
 }
 
+namespace {
+
+// The steps of a plan as EXPLAIN (COSTS OFF) writes it: each node's line
+// (its kind, index and table), without the conditions and keys below it,
+// which name the values the plan was made for.
+QByteArrayList planSteps(pg_result* res)
+{
+    QByteArrayList steps;
+    for (int row = 0; row < pq().PQntuples(res); ++row) {
+        QByteArray line = QByteArray(pq().PQgetvalue(res, row, 0)).trimmed();
+        if (line.startsWith("->"))
+            line = line.mid(2).trimmed();
+        // A detail line: "Index Cond: …", "Sort Key: …", "Workers Planned: 2".
+        const qsizetype colon = line.indexOf(": ");
+        if (colon > 0 && std::all_of(line.cbegin(), line.cbegin() + colon, [](char c) { return std::isalpha(uchar(c)) || c == ' ' || c == '-'; }))
+            continue;
+        steps.append(line);
+    }
+    return steps;
+}
+
+} // namespace
+
+QByteArray PgDriver::preparedForwards(const PreparedKey& sql, int count, const char* const* values)
+{
+    if (auto known = m_forwardsKept.constFind(sql); known != m_forwardsKept.cend())
+        return *known ? preparedName(sql, nullptr) : QByteArray();
+    // Only on an idle connection: a refused check then ends nothing of the caller's.
+    if (pq().PQtransactionStatus(m_conn) != PQTRANS_IDLE || m_deferred > 0 || m_streaming)
+        return {};
+    auto plan = [this](pg_result* res) -> std::optional<QByteArrayList> {
+        std::optional<QByteArrayList> steps;
+        if (res && pq().PQresultStatus(res) == PGRES_TUPLES_OK)
+            steps = planSteps(res);
+        pq().PQclear(res);
+        return steps;
+    };
+    const QByteArray name = preparedName(sql, nullptr);
+    bool keep = false;
+    if (!name.isEmpty()) {
+        const QByteArray explain = "EXPLAIN (COSTS OFF) ";
+        const std::optional<QByteArrayList> custom
+            = plan(pq().PQexecParams(m_conn, QByteArray(explain + sql.sql).constData(), count, nullptr, values, nullptr, nullptr, 0));
+        // The plan for any values does not look at them: each is bound as NULL.
+        QByteArrayList nulls(count, "NULL");
+        const QByteArray execute = explain + "EXECUTE " + name + (count > 0 ? '(' + nulls.join(", ") + ')' : QByteArray());
+        pq().PQclear(pq().PQexec(m_conn, "BEGIN; SET LOCAL plan_cache_mode = force_generic_plan"));
+        const std::optional<QByteArrayList> generic = plan(pq().PQexec(m_conn, execute.constData()));
+        pq().PQclear(pq().PQexec(m_conn, "ROLLBACK"));
+        keep = custom && generic && !custom->isEmpty() && *custom == *generic;
+    }
+    // Texts made up on the fly (values written into them) do not pile up.
+    if (m_forwardsKept.size() >= 256)
+        m_forwardsKept.clear();
+    m_forwardsKept.insert(sql, keep);
+    return keep ? name : QByteArray();
+}
+
 void PgDriver::forgetPrepared()
 {
+    // A structure change may change a plan's steps: each text is checked again.
+    m_forwardsKept.clear();
     if (m_cache.size() == 0)
         return;
     m_cache.clear([](const QByteArray&) {});

@@ -129,6 +129,15 @@ public:
 
     // Whether `sql` is prepared on this connection already.
     bool isPrepared(const PreparedKey& sql) const { return m_cache.contains(sql); }
+    // The prepared statement for a read of many rows, or empty to plan it
+    // for its values as it is sent. Once per text, outside a transaction,
+    // the server's plan for any values (the one a prepared statement comes
+    // to after a few runs) is compared with its plan for these values: only
+    // where its steps and their indexes are the same is the text kept
+    // prepared, so that it is no longer planned at every read; a text whose
+    // plan for any values takes another way (a page after a key read by
+    // sorting every row past it) is planned for its values as before.
+    QByteArray preparedForwards(const PreparedKey& sql, int count, const char* const* values);
 
 private:
     bool run(const char* sql) override;
@@ -139,6 +148,7 @@ private:
     CancelWatch m_watch;
     bool m_pumping = false;   // inside the watch's pump
     QHash<PreparedKey, Shape> m_shapes;
+    QHash<PreparedKey, bool> m_forwardsKept;   // of each read's text checked: whether kept prepared
     int m_deferred = 0;       // statements sent ahead whose answers are unread
     QList<QByteArray> m_deferredSql;   // their texts, in the order sent
     QHash<QByteArray, qint64> m_insertedAhead;

@@ -1569,10 +1569,14 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
     }
     // The partners' rows moved as blocks, those placed one by one above left out.
     QVector<qint64> blockMoved;
+    QVector<bool> emptied;
     qint64 blockOffset = 0;
-    if (auto counted = blockMoves(e, w, view, blocks, withRids.value(QStringLiteral("vn_rids")), blockMoved, blockOffset); !counted)
+    if (auto counted = blockMoves(e, w, view, blocks, withRids.value(QStringLiteral("vn_rids")), blockMoved, blockOffset, emptied); !counted)
         return counted.status();
     else if (!*counted)
+        return false;
+    // A block that held every sample leaves none to count from.
+    if (!e.samples.isEmpty() && std::count(emptied.cbegin(), emptied.cend(), true) == e.samples.size())
         return false;
     qint64 logSeq = e.logSeq;
     QVector<qint64> partnerSeqs = e.partnerSeqs;
@@ -1634,6 +1638,12 @@ Result<bool> RankIndex::mend(Entry& e, const Walk& w, const ViewDef& view, const
         moved += moves[i];
         e.samples[i].place += moved + blockMoved.value(i);
     }
+    // The samples a block left are let go.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < e.samples.size(); ++i)
+        if (!emptied.value(i))
+            e.samples[kept++] = e.samples[i];
+    e.samples.resize(kept);
     e.offset += blockOffset;
     e.marker = marker;
     e.seen = end;
@@ -1826,9 +1836,10 @@ Result<bool> RankIndex::partnerBlocksSince(const Walk& w, const Entry& e, QVecto
 }
 
 Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef& view, const QVector<PartnerBlock>& blocks, const QVariant& skip,
-                                   QVector<qint64>& moves, qint64& offset)
+                                   QVector<qint64>& moves, qint64& offset, QVector<bool>& emptied)
 {
     moves = QVector<qint64>(e.samples.size(), 0);
+    emptied = QVector<bool>(e.samples.size(), false);
     offset = 0;
     if (blocks.isEmpty())
         return true;
@@ -1840,8 +1851,8 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
     if (link == view.partnerRows.cend() || link->linkedRows.isEmpty() || e.samples.isEmpty())
         return false;
     const QString rid = ridOf(view);
-    const QString rows = link->linkedCount + QStringLiteral(" AND ") + rid + QStringLiteral(" NOT IN (")
-        + m_store.dialect().idListSql(QStringLiteral(":vn_rids")) + u')';
+    const QString notSkipped = QStringLiteral(" AND ") + rid + QStringLiteral(" NOT IN (") + m_store.dialect().idListSql(QStringLiteral(":vn_rids")) + u')';
+    const QString rows = link->linkedCount + notSkipped;
     // Where each name lies among the samples, as the store orders them:
     // every sample before its first row, and every sample after its last.
     QVector<std::pair<QVariantList, qint64>> bounds;
@@ -1854,9 +1865,21 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
     auto slots = samplesUpTo(w, e, bounds);
     if (!slots)
         return slots.status();
+    // How many partners showed a name when the entry was sampled: those
+    // that show it now (counted by the caller), less the blocks that took
+    // it since, and the blocks that left it. Where only the block's own
+    // partner did, its rows then stood as one run in the walk, at its
+    // samples' places.
+    const ViewDef::PartnerPage& page = w.partnerPage;
+    auto shownThen = [&](const QVariant& name) {
+        qint64 then = 0;
+        for (const PartnerBlock& other : blocks)
+            then += (other.before == name ? 1 : 0) - (other.after == name ? 1 : 0);
+        return then;
+    };
     qsizetype at = 0;
     for (const PartnerBlock& b : blocks) {
-        const QVariantMap p{{QStringLiteral("vn_partnerkey"), b.key}, {QStringLiteral("vn_rids"), skip}};
+        QVariantMap p{{QStringLiteral("vn_partnerkey"), b.key}, {QStringLiteral("vn_rids"), skip}};
         // The samples of the block's names, whose places its rows straddle.
         QVector<std::pair<qsizetype, qsizetype>> spans;
         for (const std::optional<QVariant>& name : {b.before, b.after}) {
@@ -1868,26 +1891,36 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
                           std::clamp<qsizetype>(slots->value(at + 1), 0, e.samples.size())});
             at += 2;
         }
-        // The block's rows: counted, or where samples share a name with
-        // them, read by their identities to count those before each.
-        const bool straddled = std::any_of(spans.cbegin(), spans.cend(), [](const auto& s) { return s.first >= 0 && s.second > s.first; });
+        auto straddled = [&](int side) { return spans[side].first >= 0 && spans[side].second > spans[side].first; };
+        // One statement counts the block's rows and, where samples share
+        // the name it leaves, the partners showing that name now.
+        const bool bounded = straddled(0) && !page.partnerRows.isEmpty();
+        QString counts = QStringLiteral("SELECT (") + rows + u')';
+        if (bounded) {
+            counts += QStringLiteral(", (SELECT count(*) FROM %1 WHERE %2 = :vn_name)").arg(page.partnerRows, page.column);
+            p.insert(QStringLiteral("vn_name"), *b.before);
+        }
+        auto n = m_store.exec(counts, p);
+        if (!n)
+            return n.status();
+        if (!n->next())
+            return false;
+        qint64 linked = n->value(0).toLongLong();
+        // A block leaving a name its partner alone showed held every sample
+        // of that name: it moves by its bounds, whatever its rows, and
+        // those samples are let go.
+        const bool run = bounded && shownThen(*b.before) + n->value(1).toLongLong() == 1;
+        // Else the block's rows, where samples share a name with them, are
+        // read by their identities to count those before each.
         QVector<qint64> ids;
-        qint64 linked = 0;
-        if (straddled) {
-            auto q = m_store.exec(link->linkedRows + QStringLiteral(" AND ") + rid + QStringLiteral(" NOT IN (")
-                                      + m_store.dialect().idListSql(QStringLiteral(":vn_rids")) + u')',
-                                  p);
+        if ((straddled(0) && !run) || straddled(1)) {
+            auto q = m_store.exec(link->linkedRows + notSkipped, {{QStringLiteral("vn_partnerkey"), b.key}, {QStringLiteral("vn_rids"), skip}});
             if (!q)
                 return q.status();
             while (q->next())
                 ids.append(q->value(0).toLongLong());
             std::sort(ids.begin(), ids.end());
             linked = ids.size();
-        } else {
-            auto n = m_store.scalar(rows, p);
-            if (!n)
-                return n.status();
-            linked = n->toLongLong();
         }
         if (linked == 0)
             continue;
@@ -1898,9 +1931,17 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
             if (first < 0)
                 continue;
             const qint64 sign = side == 0 ? -1 : 1;
-            // At the same name, the rows of a lower identity lie before a sample.
-            for (qsizetype i = first; i < past; ++i)
+            for (qsizetype i = first; i < past; ++i) {
+                if (side == 0 && run) {
+                    // Each would now stand where the run began, with no row
+                    // between: kept, they would only make the next move of
+                    // a block to that name read its rows one by one.
+                    emptied[i] = true;
+                    continue;
+                }
+                // At the same name, the rows of a lower identity lie before a sample.
                 moves[i] += sign * (std::lower_bound(ids.cbegin(), ids.cend(), e.samples[i].rid) - ids.cbegin());
+            }
             for (qsizetype i = past; i < e.samples.size(); ++i)
                 moves[i] += sign * linked;
         }

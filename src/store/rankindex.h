@@ -301,10 +301,13 @@ private:
     // How far the blocks' rows move each of the entry's samples (`moves`,
     // by sample) and the rows before the walk (`offset`); the rows are
     // each key's base rows as the view links them, but those of `skip`
-    // (the identities as bound, rows placed one by one). False when they
-    // cannot be counted.
+    // (the identities as bound, rows placed one by one). A block that
+    // leaves a name only its partner showed moves by its bounds, at a cost
+    // that does not grow with its rows, and the samples of that name, all
+    // of them its own rows' then, are let go (`emptied`, by sample). False
+    // when they cannot be counted.
     Result<bool> blockMoves(const Entry& e, const Walk& w, const ViewDef& view, const QVector<PartnerBlock>& blocks, const QVariant& skip,
-                            QVector<qint64>& moves, qint64& offset);
+                            QVector<qint64>& moves, qint64& offset, QVector<bool>& emptied);
     // A row of the walk's table added, removed or moved in the order, as the log holds it.
     struct LoggedMove {
         bool hasOld = false, hasNew = false;   // no old row: an insert; no new one: a delete

@@ -434,6 +434,13 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
         {"DELETE FROM st.inp WHERE tradeno IN ('P1007', 'P0991')", "傳票日期", "2025.12", false, 0},
         {"UPDATE st.sup SET tel1 = '02-1234' WHERE supno IN ('S2', 'S3')", "廠商名稱", "Sup5", true, -1},
         {"UPDATE st.sup SET supname = 'Sup99' WHERE supno = 'S2'", "廠商名稱", "Sup5", true, 1},
+        // A block moved back past others' blocks, into a name another
+        // supplier shows, out of a name another shows, and two blocks past
+        // each other in one commit.
+        {"UPDATE st.sup SET supname = 'Sup2' WHERE supno = 'S2'", "廠商名稱", "Sup5", true, 1},
+        {"UPDATE st.sup SET supname = 'Sup5' WHERE supno = 'S4'", "廠商名稱", "Sup5", true, 1},
+        {"UPDATE st.sup SET supname = 'Sup00' WHERE supno = 'S4'", "廠商名稱", "Sup5", true, 1},
+        {"UPDATE st.sup SET supname = CASE supno WHEN 'S5' THEN 'Sup8x' ELSE 'Sup5x' END WHERE supno IN ('S5', 'S8')", "廠商名稱", "Sup5", true, 1},
     };
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
         check(list);

@@ -1220,6 +1220,79 @@ TEST_P(StoreEngine, AnAbandonedForwardsReadLeavesTheConnectionUsable)
     }
 }
 
+// A read of many rows on the server is kept prepared only where the
+// server's plan for any values takes the steps its plan for the values
+// given takes: a page after a key, read along the index either way, is no
+// longer planned at every read; a key that most rows hold, which the plan
+// for the given value reads by scanning the table and the plan for any
+// value by the index, is planned for its values at each read, as before.
+// Either way each read gives the rows of its values.
+TEST_P(StoreEngine, AForwardsReadIsKeptPreparedOnlyWhereAnyValuesPlanTakesTheSameSteps)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "every embedded statement is prepared once";
+    ASSERT_TRUE(store().run("CREATE TABLE st.skew (k text NOT NULL, v integer NOT NULL)"));
+    ASSERT_TRUE(store().run("CREATE INDEX skew_k ON st.skew (k)"));
+    ASSERT_TRUE(store().run("INSERT INTO st.skew (k, v) SELECT CASE WHEN i % 20 = 0 THEN 'b' || i ELSE 'a' END, i FROM generate_series(1, 20000) i"));
+    ASSERT_TRUE(store().run("ANALYZE st.skew"));
+    // How often the server ran the text prepared, and on its plan for any values.
+    auto runs = [&](const QString& sql) -> std::pair<int, int> {
+        auto q = store().exec("SELECT generic_plans + custom_plans, generic_plans FROM pg_prepared_statements WHERE statement = :sql", {{"sql", sql}});
+        EXPECT_TRUE(q) << q.message().toStdString();
+        if (!q || !q->next())
+            return {0, 0};
+        return {q->value(0).toInt(), q->value(1).toInt()};
+    };
+    struct Case {
+        const char* sql;
+        const char* value;
+        int rows;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"SELECT v FROM st.skew WHERE k >= :k ORDER BY k, v LIMIT 5", "b5", 5, true},
+        {"SELECT v FROM st.skew WHERE k = :k", "a", 19000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString asPrepared = QString::fromUtf8(c.sql).replace(":k", "$1");
+        std::pair<int, int> first{0, 0};
+        for (int read = 0; read < 12; ++read) {
+            auto q = store().readForwards(QString::fromUtf8(c.sql), {{"k", QString::fromUtf8(c.value)}});
+            ASSERT_TRUE(q) << q.message().toStdString();
+            int rows = 0;
+            while (q->next())
+                ++rows;
+            ASSERT_TRUE(store().readStatus(*q));
+            EXPECT_EQ(rows, c.rows);
+            if (read == 0)
+                first = runs(asPrepared);
+        }
+        const auto [ran, generic] = runs(asPrepared);
+        if (c.kept) {
+            EXPECT_GE(ran - first.first, 11);
+            EXPECT_GT(generic - first.second, 0);
+        } else {
+            EXPECT_EQ(ran, first.first);
+        }
+    }
+    // Inside a transaction the text kept runs prepared too, and gives its rows.
+    const QString kept = QString::fromUtf8(cases[0].sql);
+    const int before = runs(QString(kept).replace(":k", "$1")).first;
+    Transaction tx(store());
+    ASSERT_TRUE(tx);
+    {
+        auto q = store().readForwards(kept, {{"k", "b5"}});
+        ASSERT_TRUE(q) << q.message().toStdString();
+        int rows = 0;
+        while (q->next())
+            ++rows;
+        EXPECT_EQ(rows, 5);
+    }
+    ASSERT_TRUE(tx.commit());
+    EXPECT_EQ(runs(QString(kept).replace(":k", "$1")).first, before + 1);
+}
+
 TEST_P(StoreEngine, AFailedStatementSentAheadFailsTheTransaction)
 {
     if (engine() != Engine::PostgreSQL)
