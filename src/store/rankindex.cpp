@@ -1369,6 +1369,7 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
         return std::optional<qint64>();
     const qint64 between = q->value(1).toLongLong();
     if (const QString now = q->value(0).toString(); now != e->marker) {
+        const qsizetype samples = e->samples.size();
         auto mended = mend(*e, w, view, params, now);
         if (!mended)
             return mended.status();
@@ -1376,6 +1377,11 @@ Result<std::optional<qint64>> RankIndex::placeFrom(Entry& entry, const Walk& w, 
             stale(*e);
             return std::optional<qint64>();
         }
+        // A mend that let samples go may have taken the one counted from:
+        // the place is counted again from the mended sample, under the
+        // marker it now holds.
+        if (e->samples.size() != samples)
+            return placeFrom(*e, w, view, params, key, rid, bound);
     }
     ++e->served;
     ++m_placesFromSamples;
