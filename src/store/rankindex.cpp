@@ -1872,10 +1872,10 @@ Result<bool> RankIndex::blockMoves(const Entry& e, const Walk& w, const ViewDef&
     if (!slots)
         return slots.status();
     // How many partners showed a name when the entry was sampled: those
-    // that show it now (counted by the caller), less the blocks that took
-    // it since, and the blocks that left it. Where only the block's own
-    // partner did, its rows then stood as one run in the walk, at its
-    // samples' places.
+    // that show it now (counted with the block's rows), less the blocks
+    // that took it since, plus those that left it. Where only the block's
+    // own partner did, its rows then stood as one run in the walk, holding
+    // every sample of that name.
     const ViewDef::PartnerPage& page = w.partnerPage;
     auto shownThen = [&](const QVariant& name) {
         qint64 then = 0;
