@@ -271,13 +271,16 @@ TEST_P(StreamedReport, PagesByACompositeKeyUnderARangeOfItsFirstKey)
     EXPECT_EQ(got, want);
 
     if (store().engine() == store::Engine::PostgreSQL) {
-        // Each page is planned for the key it starts after: a statement kept
-        // prepared would soon run on a plan made for any key, which sorts
-        // every row past the key for one page of a long list.
-        auto kept = store().scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%FROM st.rptkeys%LIMIT%' "
-                                                  "AND statement NOT LIKE '%pg_prepared_statements%'"));
+        // A page statement is kept prepared only where the server's plan for
+        // any key takes the steps of its plan for the key it starts after (a
+        // plan made for any key could otherwise sort every row past the key
+        // for one page of a long list; the engine's tests check that choice
+        // both ways). Here both read the days' rows along the index and sort
+        // them by number: the pages after the first run on the kept statement.
+        auto kept = store().scalar(QStringLiteral("SELECT COALESCE(sum(generic_plans + custom_plans), 0) FROM pg_prepared_statements "
+                                                  "WHERE statement LIKE '%FROM st.rptkeys%LIMIT%' AND statement NOT LIKE '%pg_prepared_statements%'"));
         ASSERT_TRUE(kept.isOk()) << kept.message().toStdString();
-        EXPECT_EQ(kept->toInt(), 0);
+        EXPECT_GE(kept->toInt(), 5);
     }
     if (store().engine() == store::Engine::SQLite) {
         // The rest of the day the page starts in, then the days after it,
