@@ -28,8 +28,10 @@
 // Measured and floor run in alternating processes, one side each:
 //   bench_browse_lists --benchmark_filter=List
 //   bench_browse_lists --benchmark_filter=Floor
-// Counters: the process's peak memory (peak_MB) and the peak over what the
-// data set-up left (list_MB).
+// Counters: the process's peak memory (peak_MB), the peak over what the
+// data set-up left (list_MB) and the C heap in use at the end (heap_MB:
+// SQLite's page caches and statements with everything else the process
+// allocated; the store keeps no SQLite memory statistics).
 //
 // VN_BENCH_DATA=/folder keeps the embedded data there for later processes.
 // VN_BENCH_PG="host=/socket/dir user=postgres dbname=<database>" measures the
@@ -265,11 +267,7 @@ void countMemory(benchmark::State& state)
 {
     state.counters["peak_MB"] = vn::bench::peakMegabytes();
     state.counters["list_MB"] = vn::bench::peakSinceMegabytes(g_baseline);
-    // What SQLite holds of it (page caches, statements), now and at most.
-    sqlite3_int64 now = 0, most = 0;
-    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 0);
-    state.counters["sqlite_MB"] = double(now) / (1024.0 * 1024.0);
-    state.counters["sqlite_peak_MB"] = double(most) / (1024.0 * 1024.0);
+    state.counters["heap_MB"] = vn::bench::heapMegabytes();
 }
 
 // ---- the floor ------------------------------------------------------------------

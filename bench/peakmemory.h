@@ -1,6 +1,7 @@
 #pragma once
 // The process's peak resident memory, for the benchmarks' memory figures.
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -13,6 +14,14 @@ inline double peakMegabytes()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;
+}
+
+// What the C allocator has handed out and not had back, in megabytes: the
+// heap in use now, SQLite's caches and statements among it.
+inline double heapMegabytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 // A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); -1 where the

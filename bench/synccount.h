@@ -9,6 +9,8 @@
 //   vn::bench::countSyncs();               // first thing in main
 //   const long before = vn::bench::syncs();
 
+#include "store/sqlfunctions.h"
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -110,6 +112,9 @@ inline void countSyncs()
     static sqlite3_vfs vfs;
     if (real())
         return;
+    // Looking up the file system starts the library: the store's settings
+    // of it first, so the measured paths run as in the program.
+    store::configureSqliteLibrary();
     real() = sqlite3_vfs_find(nullptr);
     if (!real()) {
         std::fprintf(stderr, "bench: no default SQLite file system\n");

@@ -830,18 +830,30 @@ void registerSqlFunctions(sqlite3* h)
                                nullptr, nullptr, nullptr);
 }
 
+void configureSqliteLibrary()
+{
+    static const bool once = [] {
+        // Every statement's temporary b-tree (a RETURNING list, an IN list, a
+        // DISTINCT) opens a page cache of its own; by default each starts with a
+        // bulk block of twenty pages that the allocator gives back to the system
+        // as the statement ends, so a save of a few such statements spent more
+        // on page faults than on its writes. Pages come one at a time instead.
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        // No memory statistics: keeping them takes a process-wide lock at every
+        // allocation and free the library makes, hundreds a statement, and
+        // nothing in the program reads them (sqlite3_memory_used() then answers 0).
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)once;
+}
+
 Status Store::openSqlite()
 {
     QDir dir(m_config.dataDir);
     if (m_config.dataDir.isEmpty() || !QDir().mkpath(dir.absolutePath()))
         return Status::fail(uiText(m_config.english, "無法建立資料夾 %1", "Cannot create the folder %1").arg(m_config.dataDir));
-    // Every statement's temporary b-tree (a RETURNING list, an IN list, a
-    // DISTINCT) opens a page cache of its own; by default each starts with a
-    // bulk block of twenty pages that the allocator gives back to the system
-    // as the statement ends, so a save of a few such statements spent more
-    // on page faults than on its writes. Pages come one at a time instead.
-    // Process-wide, before the library starts; a no-op once it has.
-    [[maybe_unused]] static const int pageCacheSet = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    configureSqliteLibrary();
     m_db = QSqlDatabase::addDatabase(new SqliteDriver, m_connName);
     m_db.setDatabaseName(dir.absoluteFilePath(QStringLiteral("vornalt.db")));
     if (!m_db.open())
