@@ -167,7 +167,6 @@ protected:
     {
         if (hasColon(query))
             return QSqlResult::savePrepare(query);
-        forgetKnownText();
         clear();
         setQuery(query);
         return prepare(query);
@@ -175,6 +174,9 @@ protected:
 
     bool prepare(const QString& query) override
     {
+        // The key handed for this very text is taken before it is let go:
+        // otherwise every statement's text would be converted and hashed again.
+        const PreparedKey key = keyOf(query);
         forgetKnownText();
         clearPositionalValues();
         clearResult();
@@ -184,7 +186,7 @@ protected:
         setAt(QSql::BeforeFirstRow);
         if (!m_driver)
             return false;
-        const PgDriver::Shape& shape = m_driver->shapeOf(keyOf(query));
+        const PgDriver::Shape& shape = m_driver->shapeOf(key);
         m_key = shape.sql;
         m_markers = shape.markers;
         m_answerCanWait = shape.answerCanWait;
