@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace vn::store {
@@ -596,6 +597,16 @@ private:
                 to[k] = '\0';
                 starts[i] = at;
                 at += k + 1;
+            } else if (const int type = v.metaType().id(); type == QMetaType::Int || type == QMetaType::LongLong) {
+                // Whole numbers (row identities, line numbers, flags) are
+                // most of the rest: written in place, as textOf would.
+                const qint64 n = type == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                                        : *static_cast<const qlonglong*>(v.constData());
+                char* to = room(21);
+                char* end = std::to_chars(to, to + 20, n).ptr;
+                *end = '\0';
+                starts[i] = at;
+                at += (end - to) + 1;
             } else if (!StatementDriver::isNullValue(v)) {
                 const QByteArray t = textOf(v);
                 char* to = room(t.size() + 1);
