@@ -626,6 +626,27 @@ struct Store::Private {
         bool made = false;
     };
     QHash<QStringList, LockPlan> lockPlans;
+    // The tables the open transaction has locked (by lockTables), each by
+    // its name in lower case without quotes, with the depth it was locked
+    // at: a lock stands until the transaction ends, unless the savepoint
+    // it was taken in is rolled back, so a table locked again meanwhile
+    // needs no statement.
+    QHash<QString, int> lockedTables;
+    static QString lockName(const QString& table) { return QString(table).remove(u'"').toLower(); }
+    // After the transaction's depth fell to `depth`: locks of a savepoint
+    // rolled back are gone; those of one released pass to its parent.
+    void locksAtDepth(int depth, bool undone)
+    {
+        for (auto it = lockedTables.begin(); it != lockedTables.end();) {
+            if (it.value() > depth && (undone || depth == 0)) {
+                it = lockedTables.erase(it);
+                continue;
+            }
+            if (it.value() > depth)
+                it.value() = depth;
+            ++it;
+        }
+    }
     LockPlan& lockPlan(const QStringList& tables)
     {
         if (lockPlans.size() >= 256 && !lockPlans.contains(tables))
@@ -1340,12 +1361,25 @@ QStringList Store::inLockOrder(const QStringList& qualifiedTables)
 
 Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
 {
+    // Inside a transaction a table it holds already (a save's counter,
+    // locked with the save's tables and again by its numbering) is not
+    // locked again.
+    QStringList wanted;
+    if (m_depth > 0) {
+        for (const QString& table : qualifiedTables)
+            if (!d->lockedTables.contains(Private::lockName(table)))
+                wanted.append(table);
+        if (wanted.isEmpty())
+            return Status::ok();
+    } else {
+        wanted = qualifiedTables;
+    }
     // A statement the tables' locks share (the server's wait) is sent once.
     // The same few sets of tables are held save after save: their
     // statements are worked out once per set and kept.
-    Private::LockPlan& plan = d->lockPlan(qualifiedTables);
+    Private::LockPlan& plan = d->lockPlan(wanted);
     if (!plan.made || plan.timeoutMs != m_config.busyTimeoutMs) {
-        plan.statements = m_dialect->lockTablesSql(inLockOrder(qualifiedTables), m_config.busyTimeoutMs);
+        plan.statements = m_dialect->lockTablesSql(inLockOrder(wanted), m_config.busyTimeoutMs);
         plan.timeoutMs = m_config.busyTimeoutMs;
         plan.made = true;
     }
@@ -1363,6 +1397,9 @@ Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
         if (Status s = ahead ? runAhead(sql) : run(sql); !s)
             return s;
     }
+    if (m_depth > 0)
+        for (const QString& table : wanted)
+            d->lockedTables.insert(Private::lockName(table), m_depth);
     return Status::ok();
 }
 
@@ -1576,8 +1613,10 @@ Status Store::beginTransaction()
         if (!ok)
             return Status::fail(noteFailure(*error, errorText(m_config.english, *error)));
     }
-    if (m_depth == 0)
+    if (m_depth == 0) {
         d->writing.clear();
+        d->lockedTables.clear();
+    }
     ++m_depth;
     return Status::ok();
 }
@@ -1598,6 +1637,7 @@ Status Store::commitTransaction()
         return Status::fail(msg);
     }
     --m_depth;
+    d->locksAtDepth(m_depth, false);
     if (m_depth == 0) {
         d->writing.clear();
         for (auto it = d->insertedNow.cbegin(); it != d->insertedNow.cend(); ++it)
@@ -1639,6 +1679,7 @@ Status Store::rollbackTransaction()
             ok = d->runText(QStringLiteral("RELEASE SAVEPOINT vn_sp%1").arg(m_depth - 1), error);
     }
     --m_depth;
+    d->locksAtDepth(m_depth, true);
     // What the samples saw of the work undone no longer stands.
     if (m_ranks)
         m_ranks->ownChangesUndone();
