@@ -627,25 +627,40 @@ struct Store::Private {
     };
     QHash<QStringList, LockPlan> lockPlans;
     // The tables the open transaction has locked (by lockTables), each by
-    // its name in lower case without quotes, with the depth it was locked
-    // at: a lock stands until the transaction ends, unless the savepoint
-    // it was taken in is rolled back, so a table locked again meanwhile
-    // needs no statement.
-    QHash<QString, int> lockedTables;
-    static QString lockName(const QString& table) { return QString(table).remove(u'"').toLower(); }
+    // the name it was locked by, with the depth it was locked at: a lock
+    // stands until the transaction ends, unless the savepoint it was taken
+    // in is rolled back, so a table locked again meanwhile needs no
+    // statement. The callers name each table alike, so its name is taken
+    // as given; a save locks a few tables, so they are a short list
+    // searched in place, which a save pays next to nothing for.
+    QList<std::pair<QString, int>> lockedTables;
+    int deepestLock = 0;   // the deepest depth any of them was locked at
+    bool holdsLock(const QString& table) const
+    {
+        return std::any_of(lockedTables.cbegin(), lockedTables.cend(), [&](const auto& l) { return l.first == table; });
+    }
+    void noteLock(const QString& table, int depth)
+    {
+        lockedTables.append({table, depth});
+        deepestLock = std::max(deepestLock, depth);
+    }
     // After the transaction's depth fell to `depth`: locks of a savepoint
     // rolled back are gone; those of one released pass to its parent.
     void locksAtDepth(int depth, bool undone)
     {
-        for (auto it = lockedTables.begin(); it != lockedTables.end();) {
-            if (it.value() > depth && (undone || depth == 0)) {
-                it = lockedTables.erase(it);
-                continue;
-            }
-            if (it.value() > depth)
-                it.value() = depth;
-            ++it;
+        if (depth == 0) {
+            lockedTables.clear();
+            deepestLock = 0;
+            return;
         }
+        if (deepestLock <= depth)
+            return;
+        if (undone)
+            lockedTables.removeIf([depth](const auto& l) { return l.second > depth; });
+        else
+            for (auto& l : lockedTables)
+                l.second = std::min(l.second, depth);
+        deepestLock = depth;
     }
     LockPlan& lockPlan(const QStringList& tables)
     {
@@ -1364,15 +1379,19 @@ Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
     // Inside a transaction a table it holds already (a save's counter,
     // locked with the save's tables and again by its numbering) is not
     // locked again.
-    QStringList wanted;
-    if (m_depth > 0) {
+    qsizetype held = 0;
+    if (m_depth > 0 && !d->lockedTables.isEmpty())
         for (const QString& table : qualifiedTables)
-            if (!d->lockedTables.contains(Private::lockName(table)))
-                wanted.append(table);
-        if (wanted.isEmpty())
-            return Status::ok();
-    } else {
+            held += d->holdsLock(table) ? 1 : 0;
+    if (held > 0 && held == qualifiedTables.size())
+        return Status::ok();
+    QStringList wanted;
+    if (held == 0) {
         wanted = qualifiedTables;
+    } else {
+        for (const QString& table : qualifiedTables)
+            if (!d->holdsLock(table))
+                wanted.append(table);
     }
     // A statement the tables' locks share (the server's wait) is sent once.
     // The same few sets of tables are held save after save: their
@@ -1399,7 +1418,7 @@ Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
     }
     if (m_depth > 0)
         for (const QString& table : wanted)
-            d->lockedTables.insert(Private::lockName(table), m_depth);
+            d->noteLock(table, m_depth);
     return Status::ok();
 }
 
@@ -1615,7 +1634,7 @@ Status Store::beginTransaction()
     }
     if (m_depth == 0) {
         d->writing.clear();
-        d->lockedTables.clear();
+        d->locksAtDepth(0, true);
     }
     ++m_depth;
     return Status::ok();

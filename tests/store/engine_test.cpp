@@ -789,7 +789,7 @@ TEST_P(StoreEngine, TablesLockedAgainStayHeldPastARolledBackSavepoint)
         ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
     }   // rolled back: the savepoint's locks go with it on the server
     ASSERT_TRUE(store().lockTables({QStringLiteral("st.stseqno")}, true));
-    ASSERT_TRUE(store().lockTables({QStringLiteral("\"st\".\"stseqno\""), QStringLiteral("st.outp")}));
+    ASSERT_TRUE(store().lockTables({QStringLiteral("st.stseqno"), QStringLiteral("st.outp")}));
     {
         Transaction inner(store());
         ASSERT_TRUE(store().lockTables({QStringLiteral("oi.cooutp")}));
