@@ -39,9 +39,9 @@
 // On a PostgreSQL server (VN_BENCH_PG, a durable one: VN_PG_DURABLE=1
 // tests/pgserver start) the same saves run as NewOrderPg and ResavePg; the
 // floor (NewOrderPgFloor, ResavePgFloor) sends the statements the engine
-// sent during one save, read from the server's log (server.log in the
+// sent during the saves, read from the server's log (server.log in the
 // server's socket folder, as tests/pgserver keeps it), through libpq, each
-// prepared once, in one transaction. Each database is built once as a
+// prepared once, every step checked and every answer read (bench/pgfloor.h). Each database is built once as a
 // template ("vn_bench_co_empty", "vn_bench_co_full") and copied for each
 // process:
 //   VN_BENCH_PG="$VN_TEST_PG" bench/pairs build/bench/bench_course_orders NewOrderPg/full:0 NewOrderPgFloor/full:0 ...
@@ -163,18 +163,6 @@ struct Data {
         bench::must(order->lines().setValue(QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(3 + step % 2))));
         bench::must(order->lineChanged(1));
     }
-    // The entry whose save a floor records: a new order, or the change of
-    // a stored one.
-    void enterForFloor(bool resave)
-    {
-        if (resave) {
-            enterNew();
-            save();
-            enterChange(1);
-        } else {
-            enterNew();
-        }
-    }
     void save()
     {
         auto saved = order->save();
@@ -274,71 +262,42 @@ void floor(benchmark::State& state, bool resave)
                 });
 }
 
+// The server's floor: the statements the saves sent, from the server's
+// log, sent again through libpq with every step checked (bench/pgfloor.h).
+// A re-save's floor sends a change and its change back in turn, as the
+// measured path saves them; a new order's takes its numbers anew in each
+// round (the server refuses a number stored twice).
 void pgFloor(benchmark::State& state, bool resave)
 {
     if (noServer(state))
         return;
     Data d(state.range(0) == 1, false, true);
-    d.enterForFloor(resave);
     const store::StoreConfig c = d.store->config();
-    const QList<bench::PgStatement> statements = bench::loggedStatements(*d.store, c, [&] { d.save(); });
-    // A new order's numbers are taken anew in each round (the server
-    // refuses a number stored twice); every value equal to one is replaced.
-    QByteArray orderNo, documentNo;
-    if (!resave) {
-        orderNo = d.order->header().value(QStringLiteral("salcno")).toString().trimmed().toUtf8();
-        documentNo = d.order->header().value(QStringLiteral("tradeno")).toString().trimmed().toUtf8();
-    }
-    const int rounds = int(state.max_iterations);
-    using Values = std::vector<std::optional<QByteArray>>;
-    std::vector<std::vector<Values>> byRound(static_cast<size_t>(rounds));
-    for (int k = 0; k < rounds; ++k)
-        for (const bench::PgStatement& st : statements) {
-            std::vector<std::optional<QByteArray>> v;
-            for (const auto& value : st.values) {
-                if (value && !orderNo.isEmpty() && *value == orderNo)
-                    v.push_back("Z" + QByteArray::number(10000 + k));
-                else if (value && !documentNo.isEmpty() && *value == documentNo)
-                    v.push_back("Y" + QByteArray::number(10000 + k));
-                else
-                    v.push_back(value);
-            }
-            byRound[size_t(k)].push_back(std::move(v));
+    QList<QList<bench::PgStatement>> cycle;
+    QList<bench::PgFreshValue> fresh;
+    if (resave) {
+        d.enterNew();
+        d.save();
+        for (int step : {1, 2}) {
+            d.enterChange(step);
+            cycle.append(bench::loggedStatements(*d.store, c, [&] { d.save(); }));
         }
+    } else {
+        d.enterNew();
+        cycle.append(bench::loggedStatements(*d.store, c, [&] { d.save(); }));
+        const QByteArray orderNo = d.order->header().value(QStringLiteral("salcno")).toString().trimmed().toUtf8();
+        const QByteArray documentNo = d.order->header().value(QStringLiteral("tradeno")).toString().trimmed().toUtf8();
+        auto renewed = [&fresh](const QByteArray& recorded, char letter) {
+            if (!recorded.isEmpty())
+                fresh.append({recorded, [letter](int round) -> QByteArray { return QByteArray(1, letter) + QByteArray::number(10000 + round); }});
+        };
+        renewed(orderNo, 'Z');
+        renewed(documentNo, 'Y');
+    }
     d.order.reset();
     d.session.reset();
     d.store.reset();
-    PGconn* conn = PQconnectdb(bench::connInfo(c, c.database).constData());
-    if (PQstatus(conn) != CONNECTION_OK)
-        bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn))));
-    QList<QByteArray> names;
-    for (int i = 0; i < statements.size(); ++i) {
-        names.append("f" + QByteArray::number(i));
-        PGresult* r = PQprepare(conn, names.last().constData(), statements[i].sql.constData(), 0, nullptr);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            bench::must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn)) + QString::fromUtf8(statements[i].sql)));
-        PQclear(r);
-    }
-    int round = 0;
-    for (auto _ : state) {
-        const auto& values_ = byRound[size_t(round++ % rounds)];
-        for (int i = 0; i < statements.size(); ++i) {
-            std::vector<const char*> values;
-            for (const auto& v : values_[size_t(i)])
-                values.push_back(v ? v->constData() : nullptr);
-            PGresult* r = PQexecPrepared(conn, names[i].constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
-            const ExecStatusType rc = PQresultStatus(r);
-            PQclear(r);
-            // A failed statement would leave the rest of the round undone.
-            if (rc != PGRES_COMMAND_OK && rc != PGRES_TUPLES_OK) {
-                vn::bench::stop(state, PQerrorMessage(conn));
-                PQfinish(conn);
-                return;
-            }
-        }
-    }
-    state.counters["statements"] = double(statements.size());
-    PQfinish(conn);
+    bench::replayPgCycle(state, c, cycle, fresh);
 }
 
 void BM_NewOrder(benchmark::State& state) { measured(state, false); }

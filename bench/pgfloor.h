@@ -114,48 +114,84 @@ inline QList<PgStatement> loggedStatements(store::Store& st, const store::StoreC
     return out;
 }
 
+// A value the logged statements hold that must be new in every round (a
+// document's number, stored once only): each round sends `fresh(round)`
+// wherever the recorded value was bound.
+struct PgFreshValue {
+    QByteArray recorded;
+    std::function<QByteArray(int round)> fresh;
+};
+
 // Sends the logged saves of `cycle` in turn, one save an iteration (a
 // change and the change back, so that every round finds the rows its
 // statements expect), each statement prepared once. Every step must
 // succeed, and every write change as many rows as it did the first time
 // its save was sent: a floor whose writes stopped finding their rows would
-// measure less work than the path it stands beside.
-inline void replayPgCycle(benchmark::State& state, const store::StoreConfig& c, const QList<QList<PgStatement>>& cycle)
+// measure less work than the path it stands beside. Every value of every
+// answer is read, as the save reads its answers. With `fresh`, each
+// round's values are made before the timed loop, the recorded ones replaced.
+inline void replayPgCycle(benchmark::State& state, const store::StoreConfig& c, const QList<QList<PgStatement>>& cycle,
+                          const QList<PgFreshValue>& fresh = {})
 {
     PGconn* conn = PQconnectdb(connInfo(c, c.database).constData());
     if (PQstatus(conn) != CONNECTION_OK)
         must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn))));
     QList<QList<QByteArray>> names;
-    QList<std::vector<std::vector<const char*>>> values;
     for (int k = 0; k < cycle.size(); ++k) {
         names.append(QList<QByteArray>());
-        values.append(std::vector<std::vector<const char*>>());
         for (int i = 0; i < cycle[k].size(); ++i) {
             names[k].append("f" + QByteArray::number(k) + "_" + QByteArray::number(i));
             PGresult* r = PQprepare(conn, names[k].last().constData(), cycle[k][i].sql.constData(), 0, nullptr);
             if (PQresultStatus(r) != PGRES_COMMAND_OK)
                 must(store::Status::fail(QString::fromUtf8(PQerrorMessage(conn)) + QString::fromUtf8(cycle[k][i].sql)));
             PQclear(r);
-            std::vector<const char*> v;
-            for (const auto& value : cycle[k][i].values)
-                v.push_back(value ? value->constData() : nullptr);
-            values[k].push_back(std::move(v));
+        }
+    }
+    // Each round's texts (one set per save of the cycle, or per round with
+    // fresh values) and the pointers libpq is handed.
+    const int sets = fresh.isEmpty() ? int(cycle.size()) : std::max(int(state.max_iterations), int(cycle.size()));
+    std::vector<std::vector<std::vector<std::optional<QByteArray>>>> texts(static_cast<size_t>(sets));
+    std::vector<std::vector<std::vector<const char*>>> values(static_cast<size_t>(sets));
+    for (int round = 0; round < sets; ++round) {
+        const auto& save = cycle[round % cycle.size()];
+        for (const PgStatement& st : save) {
+            std::vector<std::optional<QByteArray>> v;
+            for (const auto& value : st.values) {
+                std::optional<QByteArray> sent = value;
+                for (const PgFreshValue& f : fresh)
+                    if (value && *value == f.recorded)
+                        sent = f.fresh(round);
+                v.push_back(std::move(sent));
+            }
+            texts[size_t(round)].push_back(std::move(v));
+        }
+        for (const auto& v : texts[size_t(round)]) {
+            std::vector<const char*> p;
+            for (const auto& value : v)
+                p.push_back(value ? value->constData() : nullptr);
+            values[size_t(round)].push_back(std::move(p));
         }
     }
     QList<QList<qint64>> firstChanges(cycle.size());
     qsizetype count = 0;
     for (const auto& save : cycle)
         count += save.size();
+    size_t read = 0;
     int round = 0;
     for (auto _ : state) {
         const int k = round % int(cycle.size());
+        const auto& roundValues = values[size_t(round % sets)];
         const bool first = round < cycle.size();
         for (int i = 0; i < cycle[k].size(); ++i) {
-            const auto& v = values[k][size_t(i)];
+            const auto& v = roundValues[size_t(i)];
             PGresult* r = PQexecPrepared(conn, names[k][i].constData(), int(v.size()), v.data(), nullptr, nullptr, 0);
             const ExecStatusType rc = PQresultStatus(r);
             const char* tuples = PQcmdTuples(r);
             const qint64 changed = tuples && *tuples ? std::strtoll(tuples, nullptr, 10) : -1;
+            if (rc == PGRES_TUPLES_OK)
+                for (int row = 0, rows = PQntuples(r), columns = PQnfields(r); row < rows; ++row)
+                    for (int col = 0; col < columns; ++col)
+                        read += size_t(PQgetlength(r, row, col)) + size_t(*PQgetvalue(r, row, col));
             PQclear(r);
             if (rc != PGRES_COMMAND_OK && rc != PGRES_TUPLES_OK)
                 stop(state, std::string("floor, round ") + std::to_string(round + 1) + ": " + PQerrorMessage(conn) + cycle[k][i].sql.toStdString());
@@ -167,6 +203,7 @@ inline void replayPgCycle(benchmark::State& state, const store::StoreConfig& c, 
         }
         ++round;
     }
+    benchmark::DoNotOptimize(read);
     state.counters["statements"] = double(count) / double(cycle.size());
     PQfinish(conn);
 }

@@ -663,6 +663,9 @@ QVariant Dialect::fromCell(const FieldDef& field, const RawCell& cell) const
             return QVariant::fromValue(Decimal::fromDouble(cell.real, field.decimals));
         if (cell.kind == RawCell::Integer)
             return QVariant::fromValue(Decimal(cell.integer, 0).rounded(field.decimals));
+        // The server sends a number as its text.
+        if (cell.kind == RawCell::Text && cell.size > 0)
+            return QVariant::fromValue(StatementResult::decimalOf(QByteArrayView(cell.data, cell.size), field.decimals));
         break;
     case FieldType::D:
         if (cell.kind == RawCell::Text) {
@@ -673,7 +676,13 @@ QVariant Dialect::fromCell(const FieldDef& field, const RawCell& cell) const
         }
         break;
     case FieldType::L:
-    case FieldType::I: break;
+        if (cell.kind == RawCell::Integer)
+            return int(cell.integer) != 0;
+        break;
+    case FieldType::I:
+        if (cell.kind == RawCell::Integer)
+            return int(cell.integer);
+        break;
     }
     return fromSql(field, cell.toVariant());
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace vn::store {
@@ -168,7 +169,6 @@ protected:
     {
         if (hasColon(query))
             return QSqlResult::savePrepare(query);
-        forgetKnownText();
         clear();
         setQuery(query);
         return prepare(query);
@@ -176,6 +176,9 @@ protected:
 
     bool prepare(const QString& query) override
     {
+        // The key handed for this very text is taken before it is let go:
+        // otherwise every statement's text would be converted and hashed again.
+        const PreparedKey key = keyOf(query);
         forgetKnownText();
         clearPositionalValues();
         clearResult();
@@ -185,7 +188,7 @@ protected:
         setAt(QSql::BeforeFirstRow);
         if (!m_driver)
             return false;
-        const PgDriver::Shape& shape = m_driver->shapeOf(keyOf(query));
+        const PgDriver::Shape& shape = m_driver->shapeOf(key);
         m_key = shape.sql;
         m_markers = shape.markers;
         m_answerCanWait = shape.answerCanWait;
@@ -599,6 +602,16 @@ private:
                 to[k] = '\0';
                 starts[i] = at;
                 at += k + 1;
+            } else if (const int type = v.metaType().id(); type == QMetaType::Int || type == QMetaType::LongLong) {
+                // Whole numbers (row identities, line numbers, flags) are
+                // most of the rest: written in place, as textOf would.
+                const qint64 n = type == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                                        : *static_cast<const qlonglong*>(v.constData());
+                char* to = room(21);
+                char* end = std::to_chars(to, to + 20, n).ptr;
+                *end = '\0';
+                starts[i] = at;
+                at += (end - to) + 1;
             } else if (!StatementDriver::isNullValue(v)) {
                 const QByteArray t = textOf(v);
                 char* to = room(t.size() + 1);

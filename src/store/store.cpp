@@ -626,6 +626,42 @@ struct Store::Private {
         bool made = false;
     };
     QHash<QStringList, LockPlan> lockPlans;
+    // The tables the open transaction has locked (by lockTables), each by
+    // the name it was locked by, with the depth it was locked at: a lock
+    // stands until the transaction ends, unless the savepoint it was taken
+    // in is rolled back, so a table locked again meanwhile needs no
+    // statement. The callers name each table alike, so its name is taken
+    // as given; a save locks a few tables, so they are a short list
+    // searched in place, which a save pays next to nothing for.
+    QList<std::pair<QString, int>> lockedTables;
+    int deepestLock = 0;   // the deepest depth any of them was locked at
+    bool holdsLock(const QString& table) const
+    {
+        return std::any_of(lockedTables.cbegin(), lockedTables.cend(), [&](const auto& l) { return l.first == table; });
+    }
+    void noteLock(const QString& table, int depth)
+    {
+        lockedTables.append({table, depth});
+        deepestLock = std::max(deepestLock, depth);
+    }
+    // After the transaction's depth fell to `depth`: locks of a savepoint
+    // rolled back are gone; those of one released pass to its parent.
+    void locksAtDepth(int depth, bool undone)
+    {
+        if (depth == 0) {
+            lockedTables.clear();
+            deepestLock = 0;
+            return;
+        }
+        if (deepestLock <= depth)
+            return;
+        if (undone)
+            lockedTables.removeIf([depth](const auto& l) { return l.second > depth; });
+        else
+            for (auto& l : lockedTables)
+                l.second = std::min(l.second, depth);
+        deepestLock = depth;
+    }
     LockPlan& lockPlan(const QStringList& tables)
     {
         if (lockPlans.size() >= 256 && !lockPlans.contains(tables))
@@ -1352,12 +1388,29 @@ QStringList Store::inLockOrder(const QStringList& qualifiedTables)
 
 Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
 {
+    // Inside a transaction a table it holds already (a save's counter,
+    // locked with the save's tables and again by its numbering) is not
+    // locked again.
+    qsizetype held = 0;
+    if (m_depth > 0 && !d->lockedTables.isEmpty())
+        for (const QString& table : qualifiedTables)
+            held += d->holdsLock(table) ? 1 : 0;
+    if (held > 0 && held == qualifiedTables.size())
+        return Status::ok();
+    QStringList wanted;
+    if (held == 0) {
+        wanted = qualifiedTables;
+    } else {
+        for (const QString& table : qualifiedTables)
+            if (!d->holdsLock(table))
+                wanted.append(table);
+    }
     // A statement the tables' locks share (the server's wait) is sent once.
     // The same few sets of tables are held save after save: their
     // statements are worked out once per set and kept.
-    Private::LockPlan& plan = d->lockPlan(qualifiedTables);
+    Private::LockPlan& plan = d->lockPlan(wanted);
     if (!plan.made || plan.timeoutMs != m_config.busyTimeoutMs) {
-        plan.statements = m_dialect->lockTablesSql(inLockOrder(qualifiedTables), m_config.busyTimeoutMs);
+        plan.statements = m_dialect->lockTablesSql(inLockOrder(wanted), m_config.busyTimeoutMs);
         plan.timeoutMs = m_config.busyTimeoutMs;
         plan.made = true;
     }
@@ -1375,6 +1428,9 @@ Status Store::lockTables(const QStringList& qualifiedTables, bool ahead)
         if (Status s = ahead ? runAhead(sql) : run(sql); !s)
             return s;
     }
+    if (m_depth > 0)
+        for (const QString& table : wanted)
+            d->noteLock(table, m_depth);
     return Status::ok();
 }
 
@@ -1588,8 +1644,10 @@ Status Store::beginTransaction()
         if (!ok)
             return Status::fail(noteFailure(*error, errorText(m_config.english, *error)));
     }
-    if (m_depth == 0)
+    if (m_depth == 0) {
         d->writing.clear();
+        d->locksAtDepth(0, true);
+    }
     ++m_depth;
     return Status::ok();
 }
@@ -1610,6 +1668,7 @@ Status Store::commitTransaction()
         return Status::fail(msg);
     }
     --m_depth;
+    d->locksAtDepth(m_depth, false);
     if (m_depth == 0) {
         d->writing.clear();
         for (auto it = d->insertedNow.cbegin(); it != d->insertedNow.cend(); ++it)
@@ -1651,6 +1710,7 @@ Status Store::rollbackTransaction()
             ok = d->runText(QStringLiteral("RELEASE SAVEPOINT vn_sp%1").arg(m_depth - 1), error);
     }
     --m_depth;
+    d->locksAtDepth(m_depth, true);
     // What the samples saw of the work undone no longer stands.
     if (m_ranks)
         m_ranks->ownChangesUndone();

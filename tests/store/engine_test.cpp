@@ -768,6 +768,42 @@ TEST_P(StoreEngine, LockedTablesAreEachHeldAgainstAnotherStation)
         EXPECT_TRUE(lockOne(table)) << table.toStdString();
 }
 
+// A table locked again in the same transaction stays held; one whose lock
+// was taken in a savepoint that was rolled back is locked anew.
+TEST_P(StoreEngine, TablesLockedAgainStayHeldPastARolledBackSavepoint)
+{
+    StoreConfig quick = temp().config;
+    quick.busyTimeoutMs = 200;
+    auto station = Store::open(quick);
+    ASSERT_TRUE(station);
+    Store& other = **station;
+    other.catalog() = store().catalog();
+    auto lockedByOther = [&](const QString& table) {
+        Transaction tx(other);
+        return bool(other.lockTables({table}));
+    };
+    Transaction tx(store());
+    {
+        Transaction inner(store());
+        ASSERT_TRUE(store().lockTables({QStringLiteral("st.outp"), QStringLiteral("st.stseqno")}));
+        ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H1')"));
+    }   // rolled back: the savepoint's locks go with it on the server
+    ASSERT_TRUE(store().lockTables({QStringLiteral("st.stseqno")}, true));
+    ASSERT_TRUE(store().lockTables({QStringLiteral("st.stseqno"), QStringLiteral("st.outp")}));
+    {
+        Transaction inner(store());
+        ASSERT_TRUE(store().lockTables({QStringLiteral("oi.cooutp")}));
+        ASSERT_TRUE(inner.commit());   // released: its lock passes to the transaction
+    }
+    ASSERT_TRUE(store().lockTables({QStringLiteral("st.outp"), QStringLiteral("oi.cooutp")}));
+    ASSERT_TRUE(store().run("INSERT INTO st.outp (tradeno) VALUES ('H2')"));
+    for (const char* table : {"st.outp", "st.stseqno", "oi.cooutp"})
+        EXPECT_FALSE(lockedByOther(QLatin1String(table))) << table;
+    ASSERT_TRUE(tx.commit());
+    for (const char* table : {"st.outp", "st.stseqno", "oi.cooutp"})
+        EXPECT_TRUE(lockedByOther(QLatin1String(table))) << table;
+}
+
 // What the engines say about a wait that ran out, a value too wide for its
 // field and a lost connection reaches the user in the system's own words.
 TEST_P(StoreEngine, FailuresReachTheUserInTheSystemsWords)
