@@ -540,59 +540,31 @@ std::optional<RowCheck> linesByCustomerReport(store::Store& st, const core::Glob
 // which the server may join by hashing. On SQLite the joins stay plain:
 // the codes are unique in this data, which the check of the rows confirms,
 // and the figures stay comparable with earlier ones.
-void linesByCustomerFloor(benchmark::State& state, const FloorRows& read, const FloorEach& each, bool server, store::Store& st, const core::Globals& g)
+// `printed`: the lines as a print reads them, the columns the layout
+// prints (the line's date, number, customer and goods with their names,
+// quantity, price, amount and the document's tax) and the order's keys.
+void linesByCustomerFloor(benchmark::State& state, const FloorRows& read, const FloorEach& each, bool server, store::Store& st, const core::Globals& g,
+                          bool printed = false)
 {
-    const QString masters = server ? QStringLiteral("LEFT JOIN (SELECT DISTINCT ON (ctmno) ctmno, ctmname, ckindno FROM st.ctm ORDER BY ctmno, _rid) c "
+    const QString masters = server ? QStringLiteral("LEFT JOIN (SELECT DISTINCT ON (ctmno) ctmno, ctmname%1 FROM st.ctm ORDER BY ctmno, _rid) c "
                                                     "ON c.ctmno = i.ctmno LEFT JOIN (SELECT DISTINCT ON (goodno) goodno, goodname FROM st.goods "
                                                     "ORDER BY goodno, _rid) g ON g.goodno = i.goodno")
+                                         .arg(printed ? QString() : QStringLiteral(", ckindno"))
                                    : QStringLiteral("LEFT JOIN st.ctm c ON c.ctmno = i.ctmno LEFT JOIN st.goods g ON g.goodno = i.goodno");
-    const QString sql = QStringLiteral("SELECT %1, h.tax, h.salesno, i.tradeqty * i.saleprice, h.remark, h.recpno, c.ctmname, c.ckindno, g.goodname "
-                                       "FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno %2 WHERE i.tradedate BETWEEN ?1 AND ?2 "
+    const QString columns = printed ? QStringLiteral("i.tradeno, i.ctmno, i.line_no, i.tradedate, i.goodno, i.saleprice, i.tradeqty, h.tax, "
+                                                     "i.tradeqty * i.saleprice AS iamount, c.ctmname, g.goodname, i._rid")
+                                    : opitemColumns() + QStringLiteral(", h.tax, h.salesno, i.tradeqty * i.saleprice AS iamount, h.remark, h.recpno, "
+                                                                       "c.ctmname, c.ckindno, g.goodname");
+    const QString sql = QStringLiteral("SELECT %1 FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno %2 WHERE i.tradedate BETWEEN ?1 AND ?2 "
                                        "AND i.ctmno BETWEEN ?3 AND ?4 ORDER BY i.ctmno, i.tradedate, i.tradeno, i.line_no")
-                            .arg(opitemColumns(), masters);
+                            .arg(columns, masters);
     const QStringList values{QStringLiteral("2017-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("C000000"), QStringLiteral("C999999")};
     int rows = 0;
     for (auto _ : state)
         rows = read(sql, values);
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
-    // The line's own columns by name; the amount and the names among the
-    // eight columns after them.
-    checkRows(state, server ? "LinesByCustomerPg" : "LinesByCustomer", true, [&] {
-        RowCheck check;
-        each(sql, values, [&](const QStringList& names, const QStringList& r) {
-            const int n = int(r.size());
-            check.add({r[names.indexOf(u"ctmno")], r[names.indexOf(u"tradeno")], numberAt(r[names.indexOf(u"line_no")], 1), numberAt(r[n - 6], 3),
-                       r[n - 3], r[n - 1]});
-        });
-        return check;
-    }, [&] { return linesByCustomerReport(st, g); });
-}
-void BM_LinesByCustomer(benchmark::State& state) { linesByCustomer(state, *data().store, data().g); }
-void BM_LinesByCustomerFloor(benchmark::State& state) { linesByCustomerFloor(state, localRows, localEach, false, *data().store, data().g); }
-
-// The same lines as a print reads them: the columns the layout prints
-// (the line's date, number, customer and goods with their names, quantity,
-// price, amount and the document's tax) and the order's keys; the floor
-// selects those, by one ordered statement as above.
-void printedLinesFloor(benchmark::State& state, const FloorRows& read, const FloorEach& each, bool server, store::Store& st, const core::Globals& g)
-{
-    const QString masters = server ? QStringLiteral("LEFT JOIN (SELECT DISTINCT ON (ctmno) ctmno, ctmname FROM st.ctm ORDER BY ctmno, _rid) c "
-                                                    "ON c.ctmno = i.ctmno LEFT JOIN (SELECT DISTINCT ON (goodno) goodno, goodname FROM st.goods "
-                                                    "ORDER BY goodno, _rid) g ON g.goodno = i.goodno")
-                                   : QStringLiteral("LEFT JOIN st.ctm c ON c.ctmno = i.ctmno LEFT JOIN st.goods g ON g.goodno = i.goodno");
-    const QString sql = QStringLiteral("SELECT i.tradeno, i.ctmno, i.line_no, i.tradedate, i.goodno, i.saleprice, i.tradeqty, h.tax, "
-                                       "i.tradeqty * i.saleprice AS iamount, c.ctmname, g.goodname, i._rid "
-                                       "FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno %1 WHERE i.tradedate BETWEEN ?1 AND ?2 "
-                                       "AND i.ctmno BETWEEN ?3 AND ?4 ORDER BY i.ctmno, i.tradedate, i.tradeno, i.line_no")
-                            .arg(masters);
-    const QStringList values{QStringLiteral("2017-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("C000000"), QStringLiteral("C999999")};
-    int rows = 0;
-    for (auto _ : state)
-        rows = read(sql, values);
-    state.counters["rows"] = rows;
-    state.counters["peak_MB"] = bench::peakMegabytes();
-    checkRows(state, server ? "PrintedLinesByCustomerPg" : "PrintedLinesByCustomer", true, [&] {
+    checkRows(state, printed ? (server ? "PrintedLinesByCustomerPg" : "PrintedLinesByCustomer") : (server ? "LinesByCustomerPg" : "LinesByCustomer"), true, [&] {
         RowCheck check;
         each(sql, values, [&](const QStringList& names, const QStringList& r) {
             auto at = [&](const char* name) { return r[names.indexOf(QLatin1String(name))]; };
@@ -601,8 +573,10 @@ void printedLinesFloor(benchmark::State& state, const FloorRows& read, const Flo
         return check;
     }, [&] { return linesByCustomerReport(st, g); });
 }
+void BM_LinesByCustomer(benchmark::State& state) { linesByCustomer(state, *data().store, data().g); }
+void BM_LinesByCustomerFloor(benchmark::State& state) { linesByCustomerFloor(state, localRows, localEach, false, *data().store, data().g); }
 void BM_PrintedLinesByCustomer(benchmark::State& state) { linesByCustomer(state, *data().store, data().g, true); }
-void BM_PrintedLinesByCustomerFloor(benchmark::State& state) { printedLinesFloor(state, localRows, localEach, false, *data().store, data().g); }
+void BM_PrintedLinesByCustomerFloor(benchmark::State& state) { linesByCustomerFloor(state, localRows, localEach, false, *data().store, data().g, true); }
 
 // A totals window's run over ten years to its table of rows.
 void totalsRows(benchmark::State& state, const char* window, store::Store& st, const core::Globals& g)
@@ -1213,7 +1187,7 @@ void BM_PrintedLinesByCustomerPg(benchmark::State& state)
 void BM_PrintedLinesByCustomerPgFloor(benchmark::State& state)
 {
     if (TradeServerData* d = tradeServer(state))
-        printedLinesFloor(state, serverRows(d), serverEach(d), true, *d->store, d->g);
+        linesByCustomerFloor(state, serverRows(d), serverEach(d), true, *d->store, d->g, true);
 }
 void BM_ProfitPerGoodsPg(benchmark::State& state)
 {
