@@ -39,9 +39,12 @@
 #include "tracedfloor.h"
 
 #include "core/globals.h"
+#include "core/resourcedir.h"
 #include "core/settingpositions.h"
 #include "courses/servicereports.h"
 #include "schema/oi.h"
+#include "reporting/document.h"
+#include "reporting/layout.h"
 #include "reporting/reportsession.h"
 #include "reporting/xreport.h"
 #include "schema/st.h"
@@ -319,12 +322,13 @@ trade::reports::Selection tenYears()
     return s;
 }
 
-// Every row of a run read through its source; the first row's time kept.
-int readAll(const trade::reports::ReportRun& run, double* firstRowSeconds = nullptr)
+// Every row of a run read through its source (only the columns `only`
+// names, where it names any); the first row's time kept.
+int readAll(const trade::reports::ReportRun& run, double* firstRowSeconds = nullptr, const QList<int>& only = {})
 {
     QElapsedTimer t;
     t.start();
-    auto reader = run.rows->read();
+    auto reader = run.rows->read({}, only);
     QVariantList row;
     int rows = 0;
     while (reader->next(row)) {
@@ -473,7 +477,18 @@ void checkRows(benchmark::State& state, const char* name, bool inOrder, const st
     state.counters["checked_rows"] = double(f.rows);
 }
 
-void linesByCustomer(benchmark::State& state, store::Store& st, const core::Globals& g)
+// The columns a print of the run reads: those its layout (from the
+// program's resource folder) prints, as its pages read them.
+QList<int> printedColumnsOf(const trade::reports::ReportRun& run)
+{
+    auto layout = reporting::loadLayout(reporting::findLayoutFile(core::resourceDir() + QStringLiteral("/rpt"), run.layout));
+    bench::must(layout.status());
+    return reporting::printedColumns(*layout, run.rows->fields());
+}
+
+// pdayoc by customer over ten years, every column read (as an export
+// reads them) or, `printed`, the columns its layout prints.
+void linesByCustomer(benchmark::State& state, store::Store& st, const core::Globals& g, bool printed = false)
 {
     auto s = tenYears();
     s.option = 2;
@@ -485,7 +500,7 @@ void linesByCustomer(benchmark::State& state, store::Store& st, const core::Glob
             vn::bench::stop(state, qPrintable(run.message()));
             return;
         }
-        rows = readAll(*run, &first);
+        rows = readAll(*run, &first, printed ? printedColumnsOf(*run) : QList<int>{});
     }
     state.counters["rows"] = rows;
     state.counters["first_row_s"] = first;
@@ -525,36 +540,43 @@ std::optional<RowCheck> linesByCustomerReport(store::Store& st, const core::Glob
 // which the server may join by hashing. On SQLite the joins stay plain:
 // the codes are unique in this data, which the check of the rows confirms,
 // and the figures stay comparable with earlier ones.
-void linesByCustomerFloor(benchmark::State& state, const FloorRows& read, const FloorEach& each, bool server, store::Store& st, const core::Globals& g)
+// `printed`: the lines as a print reads them, the columns the layout
+// prints (the line's date, number, customer and goods with their names,
+// quantity, price, amount and the document's tax) and the order's keys.
+void linesByCustomerFloor(benchmark::State& state, const FloorRows& read, const FloorEach& each, bool server, store::Store& st, const core::Globals& g,
+                          bool printed = false)
 {
-    const QString masters = server ? QStringLiteral("LEFT JOIN (SELECT DISTINCT ON (ctmno) ctmno, ctmname, ckindno FROM st.ctm ORDER BY ctmno, _rid) c "
+    const QString masters = server ? QStringLiteral("LEFT JOIN (SELECT DISTINCT ON (ctmno) ctmno, ctmname%1 FROM st.ctm ORDER BY ctmno, _rid) c "
                                                     "ON c.ctmno = i.ctmno LEFT JOIN (SELECT DISTINCT ON (goodno) goodno, goodname FROM st.goods "
                                                     "ORDER BY goodno, _rid) g ON g.goodno = i.goodno")
+                                         .arg(printed ? QString() : QStringLiteral(", ckindno"))
                                    : QStringLiteral("LEFT JOIN st.ctm c ON c.ctmno = i.ctmno LEFT JOIN st.goods g ON g.goodno = i.goodno");
-    const QString sql = QStringLiteral("SELECT %1, h.tax, h.salesno, i.tradeqty * i.saleprice, h.remark, h.recpno, c.ctmname, c.ckindno, g.goodname "
-                                       "FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno %2 WHERE i.tradedate BETWEEN ?1 AND ?2 "
+    const QString columns = printed ? QStringLiteral("i.tradeno, i.ctmno, i.line_no, i.tradedate, i.goodno, i.saleprice, i.tradeqty, h.tax, "
+                                                     "i.tradeqty * i.saleprice AS iamount, c.ctmname, g.goodname, i._rid")
+                                    : opitemColumns() + QStringLiteral(", h.tax, h.salesno, i.tradeqty * i.saleprice AS iamount, h.remark, h.recpno, "
+                                                                       "c.ctmname, c.ckindno, g.goodname");
+    const QString sql = QStringLiteral("SELECT %1 FROM st.opitem i LEFT JOIN st.outp h ON h.tradeno = i.tradeno %2 WHERE i.tradedate BETWEEN ?1 AND ?2 "
                                        "AND i.ctmno BETWEEN ?3 AND ?4 ORDER BY i.ctmno, i.tradedate, i.tradeno, i.line_no")
-                            .arg(opitemColumns(), masters);
+                            .arg(columns, masters);
     const QStringList values{QStringLiteral("2017-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("C000000"), QStringLiteral("C999999")};
     int rows = 0;
     for (auto _ : state)
         rows = read(sql, values);
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = bench::peakMegabytes();
-    // The line's own columns by name; the amount and the names among the
-    // eight columns after them.
-    checkRows(state, server ? "LinesByCustomerPg" : "LinesByCustomer", true, [&] {
+    checkRows(state, printed ? (server ? "PrintedLinesByCustomerPg" : "PrintedLinesByCustomer") : (server ? "LinesByCustomerPg" : "LinesByCustomer"), true, [&] {
         RowCheck check;
         each(sql, values, [&](const QStringList& names, const QStringList& r) {
-            const int n = int(r.size());
-            check.add({r[names.indexOf(u"ctmno")], r[names.indexOf(u"tradeno")], numberAt(r[names.indexOf(u"line_no")], 1), numberAt(r[n - 6], 3),
-                       r[n - 3], r[n - 1]});
+            auto at = [&](const char* name) { return r[names.indexOf(QLatin1String(name))]; };
+            check.add({at("ctmno"), at("tradeno"), numberAt(at("line_no"), 1), numberAt(at("iamount"), 3), at("ctmname"), at("goodname")});
         });
         return check;
     }, [&] { return linesByCustomerReport(st, g); });
 }
 void BM_LinesByCustomer(benchmark::State& state) { linesByCustomer(state, *data().store, data().g); }
 void BM_LinesByCustomerFloor(benchmark::State& state) { linesByCustomerFloor(state, localRows, localEach, false, *data().store, data().g); }
+void BM_PrintedLinesByCustomer(benchmark::State& state) { linesByCustomer(state, *data().store, data().g, true); }
+void BM_PrintedLinesByCustomerFloor(benchmark::State& state) { linesByCustomerFloor(state, localRows, localEach, false, *data().store, data().g, true); }
 
 // A totals window's run over ten years to its table of rows.
 void totalsRows(benchmark::State& state, const char* window, store::Store& st, const core::Globals& g)
@@ -1156,6 +1178,16 @@ void BM_LinesByCustomerPgFloor(benchmark::State& state)
 {
     if (TradeServerData* d = tradeServer(state))
         linesByCustomerFloor(state, serverRows(d), serverEach(d), true, *d->store, d->g);
+}
+void BM_PrintedLinesByCustomerPg(benchmark::State& state)
+{
+    if (TradeServerData* d = tradeServer(state))
+        linesByCustomer(state, *d->store, d->g, true);
+}
+void BM_PrintedLinesByCustomerPgFloor(benchmark::State& state)
+{
+    if (TradeServerData* d = tradeServer(state))
+        linesByCustomerFloor(state, serverRows(d), serverEach(d), true, *d->store, d->g, true);
 }
 void BM_ProfitPerGoodsPg(benchmark::State& state)
 {
@@ -2041,6 +2073,8 @@ void BM_ExportLines(benchmark::State& state)
 
 BENCHMARK(BM_LinesByCustomer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_LinesByCustomerFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PrintedLinesByCustomer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PrintedLinesByCustomerFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ProfitPerGoods)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ProfitPerGoodsFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_StatementsOneMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -2055,6 +2089,8 @@ BENCHMARK(BM_RecheckPayablesPg)->Unit(benchmark::kMillisecond)->Iterations(1)->R
 BENCHMARK(BM_RecheckPayablesPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_LinesByCustomerPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_LinesByCustomerPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PrintedLinesByCustomerPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PrintedLinesByCustomerPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ProfitPerGoodsPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ProfitPerGoodsPgFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_StatementsOneMonthPg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

@@ -238,6 +238,31 @@ void Page::place(PageItem& it, QStringView text, PageExtra extra)
     }
 }
 
+QList<int> printedColumns(const Layout& layout, const QList<store::FieldDef>& fields, const QList<std::pair<QString, QString>>& columnSums)
+{
+    QHash<QString, int> columns;
+    for (int i = 0; i < fields.size(); ++i)
+        columns.insert(fields[i].name.toLower(), i);
+    QList<int> only;
+    auto want = [&](const QStringList& names) {
+        for (const QString& name : names)
+            if (auto c = columns.constFind(name); c != columns.cend() && !only.contains(*c))
+                only.append(*c);
+    };
+    for (const auto& g : layout.groups)
+        want(g.key.names());
+    for (const auto& t : layout.totals)
+        want(t.expr.names());
+    for (const Band& b : layout.bands)
+        for (const LayoutObject& o : b.objects)
+            want(o.expr.names());
+    for (const auto& sum : columnSums)
+        want({sum.second.toLower()});
+    if (only.isEmpty() && !fields.isEmpty())
+        only.append(0);
+    return only;
+}
+
 class ReportDocument::Paginator {
 public:
     // A counting run (`countOnly`) places the bands without their objects:
@@ -378,35 +403,20 @@ public:
         // some expression names, and the summed ones.
         QList<int> only;
         if (!m_countOnly) {
-            auto want = [&](const QStringList& names) {
-                for (const QString& name : names)
-                    if (auto c = m_columns.constFind(name); c != m_columns.cend() && !only.contains(*c))
-                        only.append(*c);
-            };
+            only = printedColumns(*m_layout, fields, m_ctx.columnSums);
             bool early = false;
             auto before = [&](const QStringList& names) {
                 for (const QString& name : names)
                     early = early || m_sumNames.contains(name);
             };
-            for (const auto& g : m_layout->groups) {
-                want(g.key.names());
+            for (const auto& g : m_layout->groups)
                 before(g.key.names());
-            }
-            for (const auto& t : m_layout->totals) {
-                want(t.expr.names());
+            for (const auto& t : m_layout->totals)
                 before(t.expr.names());
-            }
             for (const Band& b : m_layout->bands)
-                for (const LayoutObject& o : b.objects) {
-                    want(o.expr.names());
+                for (const LayoutObject& o : b.objects)
                     if (b.kind != BandKind::Summary)
                         before(o.expr.names());
-                }
-            for (const SumOf& s : m_sums)
-                if (!only.contains(s.column))
-                    only.append(s.column);
-            if (only.isEmpty() && !fields.isEmpty())
-                only.append(0);
             if (early && !m_sums.empty())
                 sumAhead();
         } else {

@@ -79,6 +79,13 @@ struct RunContext {
 // outside. A missing file inside is given (it draws nothing).
 QString picturePath(const QString& folder, const QString& name);
 
+// The columns of `fields` that a pass printing `layout` reads: those named
+// by a group key, a total or an object of a band, and the columns summed
+// into variables (`columnSums`, as RunContext holds them); the first column
+// where the layout names none. A source may leave every other column unread.
+QList<int> printedColumns(const Layout& layout, const QList<store::FieldDef>& fields,
+                          const QList<std::pair<QString, QString>>& columnSums = {});
+
 class ReportDocument {
 public:
     // A document of pages made elsewhere (a saved page file).

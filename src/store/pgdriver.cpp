@@ -469,7 +469,9 @@ public:
     {
         if (!onRow(i))
             return Decimal(0, scale);
-        const QByteArrayView text = utf8At(i);
+        // The row checked once: the text read here, not through utf8At.
+        const int r = row();
+        const QByteArrayView text(m_api->PQgetvalue(m_result, r, i), m_api->PQgetlength(m_result, r, i));
         switch (m_types[i]) {
         case kFloat4:
         case kFloat8: return decimalOf(text.toDouble(), scale);
@@ -628,19 +630,22 @@ private:
     // Whether column `i` of a current row can be read by the typed reads;
     // the statement's shape is taken from its first row met. A streamed
     // result is the current row alone.
-    bool onRow(int i)
+    Q_ALWAYS_INLINE bool onRow(int i)
     {
         if (!m_result || (!m_streamed && at() < 0))
             return false;
-        if (!m_shaped) {
-            m_api = &pq();
-            const int n = m_api->PQnfields(m_result);
-            m_types.resize(n);
-            for (int c = 0; c < n; ++c)
-                m_types[c] = m_api->PQftype(m_result, c);
-            m_shaped = true;
-        }
+        if (Q_UNLIKELY(!m_shaped))
+            takeShape();
         return i >= 0 && i < m_types.size();
+    }
+    Q_NEVER_INLINE void takeShape()
+    {
+        m_api = &pq();
+        const int n = m_api->PQnfields(m_result);
+        m_types.resize(n);
+        for (int c = 0; c < n; ++c)
+            m_types[c] = m_api->PQftype(m_result, c);
+        m_shaped = true;
     }
     // Whether column `i` of a current row can be read.
     bool onColumn(int i) const { return onColumn(pq(), i); }

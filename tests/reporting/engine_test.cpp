@@ -887,6 +887,66 @@ TEST(ReportEngine, CountingGivesThePagesOfTheWholeRun)
 
 namespace {
 
+// A table that tells which columns each pass over it asked for.
+class AskedRows : public RowSource {
+public:
+    explicit AskedRows(const ReportTable* rows) : m_rows(rows) {}
+    const QList<store::FieldDef>& fields() const override { return m_rows->fields(); }
+    std::unique_ptr<RowReader> read(const QVariant& mark, const QList<int>& only) const override
+    {
+        asked.append(only);
+        return m_rows->read(mark, only);
+    }
+    mutable QList<QList<int>> asked;
+
+private:
+    const ReportTable* m_rows;
+};
+
+} // namespace
+
+// A print reads the columns its layout names (a group key, a total, a
+// band's object, a summed column), whatever the letter case, and no other;
+// a layout that names none reads the first column.
+TEST(ReportEngine, APrintReadsTheColumnsItsLayoutNamesAndNoOther)
+{
+    ReportTable rows({store::FieldDef::of("kind", "C(2)"), store::FieldDef::of("ctmno", "C(5)"), store::FieldDef::of("ctmname", "C(20)"),
+                      store::FieldDef::of("amount", "N(5)"), store::FieldDef::of("tax", "N(5)")});
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(rows.appendRow({QString::number(i / 5), QString::number(i), QStringLiteral("N%1").arg(i), i, i % 3}).isOk());
+    struct Case {
+        const char* lines;   // the layout's lines after its page
+        QList<std::pair<QString, QString>> sums;
+        QList<int> columns;  // in any order
+    };
+    const QList<Case> cases{
+        {"band detail height=10\nfield x=0 y=0 w=50 h=10 expr=trim(CTMNAME)\nend\n", {}, {2}},
+        {"group g expr=kind\ntotal t expr=amount\nband detail height=10\nfield x=0 y=0 w=50 h=10 expr=ctmno\nend\n", {}, {0, 1, 3}},
+        {"band detail height=10\nfield x=0 y=0 w=50 h=10 expr=ctmno\nend\nband summary height=10\nfield x=0 y=0 w=50 h=10 expr=nTax\nend\n",
+         {{QStringLiteral("nTax"), QStringLiteral("TAX")}}, {1, 4}},
+        {"band detail height=10\nfield x=0 y=0 w=50 h=10 expr='\"-\"'\nend\n", {}, {0}},
+    };
+    for (const Case& c : cases) {
+        auto layout = parseLayout(QStringLiteral("vnreport 1\npage width=100 height=60 margins=0,0,0,0\n") + QLatin1String(c.lines));
+        ASSERT_TRUE(layout.isOk()) << c.lines << layout.message().toStdString();
+        QList<int> columns = printedColumns(*layout, rows.fields(), c.sums);
+        std::sort(columns.begin(), columns.end());
+        EXPECT_EQ(columns, c.columns) << c.lines;
+        // The document's printing pass asks its rows for the same.
+        auto source = std::make_shared<AskedRows>(&rows);
+        RunContext context;
+        context.columnSums = c.sums;
+        ReportDocument doc(std::make_shared<const Layout>(std::move(*layout)), source, context);
+        ASSERT_NE(doc.page(0), nullptr) << c.lines;
+        ASSERT_FALSE(source->asked.isEmpty());
+        QList<int> read = source->asked.constLast();
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, c.columns) << c.lines;
+    }
+}
+
+namespace {
+
 // "text@x,y" of every text of the page, in the order laid out.
 QStringList placedTexts(const Page& page)
 {

@@ -102,7 +102,10 @@ public:
         if (!m_havePending)
             return false;
         row.swap(m_pending);
-        m_mark = m_pendingMark;
+        // The marks change hands rather than being copied: a copy and the
+        // release of the one it replaces cost more on every row than the
+        // rest of the step.
+        m_mark.swap(m_pendingMark);
         m_havePending = m_inner->next(m_pending);
         m_pendingMark = m_inner->mark();
         // The keys compared where they stand: a copy of each would cost as
