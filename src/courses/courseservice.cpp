@@ -846,6 +846,8 @@ Status CourseService::effects(Store& st, const QString& number, int direction)
 // and credit back (the document itself is rebuilt or dropped afterwards).
 Status CourseService::giveBack(Store& st, const QString& number)
 {
+    // A save run again (the server ended it for a deadlock) reads the link anew.
+    m_unposted.clear();
     const QVariantMap n{{QStringLiteral("n"), number}};
     auto used = st.exec(QStringLiteral("SELECT salcno, scpkno, cono, SUM(tradeqty) FROM oi.coopitem WHERE tradeno = :n"
                                        " GROUP BY salcno, scpkno, cono"),
