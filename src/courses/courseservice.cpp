@@ -830,6 +830,7 @@ Result<QString> CourseService::save()
         return s;
     m_before.clear();
     m_posted.clear();
+    m_unposted.clear();
     // The set shows the record as stored, its link as the save left it.
     return m_set->save();
 }
@@ -845,6 +846,8 @@ Status CourseService::effects(Store& st, const QString& number, int direction)
 // and credit back (the document itself is rebuilt or dropped afterwards).
 Status CourseService::giveBack(Store& st, const QString& number)
 {
+    // A save run again (the server ended it for a deadlock) reads the link anew.
+    m_unposted.clear();
     const QVariantMap n{{QStringLiteral("n"), number}};
     auto used = st.exec(QStringLiteral("SELECT salcno, scpkno, cono, SUM(tradeqty) FROM oi.coopitem WHERE tradeno = :n"
                                        " GROUP BY salcno, scpkno, cono"),
@@ -889,6 +892,7 @@ Status CourseService::giveBack(Store& st, const QString& number)
         m_posted = tradeno;
         return Status::ok();
     }
+    m_unposted = tradeno;
     if (Status s = m_sale.takeBack(st, tradeno); !s)
         return s;
     return m_removing ? m_sale.drop(st, tradeno, true) : Status::ok();
@@ -1067,7 +1071,9 @@ Status CourseService::buildDocument(Store& st, const QString& number, const QStr
                                   " UNION ALL SELECT m.goodno, ROUND(m.tradeqty, 3), 0, 1, m.line_no FROM oi.coopitemg m"
                                   " WHERE m.tradeno = :n AND m.tradeqty <> 0) b");
     source.lineFields = {QStringLiteral("line_no"), QStringLiteral("goodno"), QStringLiteral("tradeqty"), QStringLiteral("saleprice")};
-    return fresh ? m_sale.write(st, tradeno, source) : m_sale.rewrite(st, tradeno, source, false);
+    if (fresh)
+        return m_sale.write(st, tradeno, source);
+    return m_sale.rewrite(st, tradeno, source, false, tradeno == m_unposted);
 }
 
 Result<QString> CourseService::convert()
@@ -1144,6 +1150,7 @@ Status CourseService::remove()
     m_removing = true;
     m_before.clear();
     m_posted.clear();
+    m_unposted.clear();
     const Status s = m_set->remove();
     m_removing = false;
     return s;

@@ -181,9 +181,11 @@ private:
     trade::MadeSale m_sale;
     bool m_removing = false;
     // Inside a save: what the record drew on each row before, and whether
-    // its document is posted (then left as it stands, refused if it would change).
+    // its document is posted (then left as it stands, refused if it would
+    // change) or was read unposted under the save's locks.
     QHash<QString, Decimal> m_before;
     QString m_posted;
+    QString m_unposted;
     std::unique_ptr<BalanceKeyTexts> m_keyTexts;
 };
 

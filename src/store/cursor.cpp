@@ -56,9 +56,11 @@ int compareValues(const FieldDef& type, const QVariant& a, const QVariant& b)
 
 bool sameValue(const FieldDef& type, const QVariant& a, const QVariant& b)
 {
-    // Texts must match exactly, not just sort alike.
-    const bool text = type.type == FieldType::C || type.type == FieldType::M;
-    return compareValues(type, a, b) == 0 && (!text || a.toString() == b.toString());
+    // Texts must match exactly, not just sort alike; texts that match
+    // exactly sort alike, so their order need not be asked.
+    if (type.type == FieldType::C || type.type == FieldType::M)
+        return a.toString() == b.toString();
+    return compareValues(type, a, b) == 0;
 }
 
 } // namespace
@@ -1430,6 +1432,16 @@ Status Cursor::setCells(const Row& shownRow, std::pair<int, QVariant>* cells, qs
 {
     if (shownRow.state == RowState::Deleted)
         return Status::fail(uiText(store().english(), "記錄已刪除", "The record is deleted"));
+    // A row still in its page's cells that none of the values change stays
+    // as read: most of a document's lines are stamped with what they hold.
+    if (shownRow.cells && !shownRow.partial) {
+        const bool changes = std::any_of(cells, cells + count, [&](const std::pair<int, QVariant>& c) {
+            const QVariant held = fetchedAt(shownRow, c.first);
+            return !held.isValid() || !sameValue(m_view.fields[c.first].type, held, c.second);
+        });
+        if (!changes)
+            return Status::ok();
+    }
     // An edited row is held whole: write-back compares and writes any field.
     if (Status s = complete(shownRow); !s)
         return s;

@@ -90,6 +90,7 @@ Status DocumentSet::openForOneNew() { return openSets(true); }
 Status DocumentSet::openSets(bool empty)
 {
     m_oneNew = empty;
+    m_lockedTables.clear();
     auto header = m_session.openView(m_kind.headerView, Buffering::Row, empty);
     if (!header)
         return header.status();
@@ -237,16 +238,21 @@ QString DocumentSet::lineTableSql(int index) const { return ViewQuery::baseTable
 // the rest of the save, all taken at its start in the store's lock order.
 Status DocumentSet::lockTables()
 {
-    QStringList tables{headerTableSql()};
-    for (int i = 0; i < m_lines.size(); ++i)
-        tables.append(lineTableSql(i));
-    // A held table this store does not declare (the dated counter of a
-    // numbering its databases leave out) is one the save cannot write.
-    for (const QString& held : m_kind.heldTables)
-        if (store().catalog().table(held))
-            tables.append(held);
+    // The list depends only on the kind and the open sets' views: made at
+    // the first save.
+    if (m_lockedTables.isEmpty()) {
+        QStringList tables{headerTableSql()};
+        for (int i = 0; i < m_lines.size(); ++i)
+            tables.append(lineTableSql(i));
+        // A held table this store does not declare (the dated counter of a
+        // numbering its databases leave out) is one the save cannot write.
+        for (const QString& held : m_kind.heldTables)
+            if (store().catalog().table(held))
+                tables.append(held);
+        m_lockedTables = tables;
+    }
     // The save's next statement brings their answers.
-    return store().lockTables(tables, true);
+    return store().lockTables(m_lockedTables, true);
 }
 
 // Whether a header numbered `number` is stored, as the transaction sees it.

@@ -235,6 +235,7 @@ private:
     QList<LineInsert> m_inserts;
     QList<bool> m_takeBack;   // mayTakeBack of each line set: its kind and view are fixed once open
     bool m_takeBackHeader = false;   // mayTakeBackHeader, the same
+    QStringList m_lockedTables;   // what a save holds (lockTables), made at the first
     // The running save stored a new header that needs no second read (see
     // effectsLeftHeader).
     bool m_headerAsWritten = false;

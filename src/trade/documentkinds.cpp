@@ -65,23 +65,55 @@ struct Header {
     Decimal rate;
 };
 
-Result<std::optional<Header>> storedHeader(Store& st, const Rule& r, const QString& number)
+// The statements a kind's effects run, each made once for the store it
+// runs on: their texts depend only on the kind, the direction and the
+// store's fields and dialect, and a save runs the same ones every time.
+struct EffectTexts {
+    enum Text { HeaderRead, AddStockRows, MoveStockRows, MoveGoods, MoveGoodsDated, MoveCredit };
+    const Store* store = nullptr;
+    QHash<int, QString> texts;
+
+    // Forgets texts made for another store.
+    void useFor(const Store& st)
+    {
+        if (store == &st)
+            return;
+        texts.clear();
+        store = &st;
+    }
+    // The text `which` (for move `move` of `direction`), made by `make` the first time.
+    template<typename Make>
+    const QString& text(Text which, int direction, int move, Make&& make)
+    {
+        const int key = (int(which) * 2 + (direction > 0 ? 1 : 0)) * 2 + move;
+        auto it = texts.constFind(key);
+        if (it == texts.cend())
+            it = texts.insert(key, make());
+        return *it;
+    }
+};
+
+Result<std::optional<Header>> storedHeader(Store& st, const Rule& r, const QString& number, EffectTexts& texts)
 {
-    const QString table = QLatin1String(r.of->headerTable);
-    QStringList columns{QStringLiteral("stno"), QStringLiteral("tradedate")};
+    QList<const char*> columns{"stno", "tradedate"};
     if (r.credit)
-        columns << QStringLiteral("ctmno") << QStringLiteral("tamount") << QStringLiteral("exrate");
+        columns << "ctmno" << "tamount" << "exrate";
     QList<const FieldDef*> defs;
-    for (const QString& c : columns) {
-        auto f = fieldOf(st, r.of->headerTable, qPrintable(c));
+    for (const char* c : columns) {
+        auto f = fieldOf(st, r.of->headerTable, c);
         if (!f)
             return f.status();
         defs.append(*f);
     }
     // Numbers are unique per kind; a second stored header of one number
     // shares the first one's lines and must not move them again.
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = :no ORDER BY _rid LIMIT 1").arg(columns.join(u','), table),
-                     {{QStringLiteral("no"), number}});
+    const QString& sql = texts.text(EffectTexts::HeaderRead, 1, 0, [&]() -> QString {
+        QStringList names;
+        for (const char* c : columns)
+            names << QLatin1String(c);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = :no ORDER BY _rid LIMIT 1").arg(names.join(u','), QLatin1String(r.of->headerTable));
+    });
+    auto q = st.exec(sql, {{QStringLiteral("no"), number}});
     if (!q)
         return q.status();
     if (!q->next())
@@ -98,17 +130,19 @@ Result<std::optional<Header>> storedHeader(Store& st, const Rule& r, const QStri
     return std::optional<Header>(h);
 }
 
-Status moveStock(Store& st, const Rule& r, const QString& number, const Header& h, int direction)
+Status moveStock(Store& st, const Rule& r, const QString& number, const Header& h, int direction, EffectTexts& texts)
 {
     auto goodsQty = fieldOf(st, "st.goods", "quantity");
     auto stockQty = fieldOf(st, "st.dgoods", "quantity");
     if (!goodsQty || !stockQty)
         return !goodsQty ? goodsQty.status() : stockQty.status();
     const QString lines = QLatin1String(r.stockLines ? r.stockLines : r.of->lineTable);
-    const QString service = r.skipsServiceItems
-        ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1)")
-        : QString();
-    const QString ofDocument = QStringLiteral("l.tradeno = :no") + service;
+    auto ofDocument = [&r]() -> QString {
+        const QString service = r.skipsServiceItems
+            ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM st.goods s WHERE s.goodno = l.goodno AND s.nonqty = 1)")
+            : QString();
+        return QStringLiteral("l.tradeno = :no") + service;
+    };
     const QVariantMap byNumber{{QStringLiteral("no"), number}};
 
     struct Move { int sign; QString warehouse; };
@@ -117,7 +151,8 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
         moves = {{-1, QStringLiteral(":w")}, {+1, QStringLiteral("l.istno")}};
     else
         moves = {{r.sign, QStringLiteral(":w")}};
-    for (const Move& m : moves) {
+    for (int at = 0; at < moves.size(); ++at) {
+        const Move& m = moves[at];
         const QString op = m.sign * direction > 0 ? QStringLiteral("+") : QStringLiteral("-");
         QVariantMap params = byNumber;
         if (m.warehouse == u":w")
@@ -128,43 +163,49 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
         // by their goods code through its index, not by a pass over the
         // whole table.
         auto move = [&](const char* table, const FieldDef& quantity, const QString& sameRow, const QString& alsoWhere,
-                        const QVariantMap& values, const QString& alsoSet = {}) {
-            return setFitting(st, table, quantity,
+                        const QString& alsoSet = {}) {
+            return fittingSql(st, table, quantity,
                               QStringLiteral("round(quantity %1 (SELECT sum(l.tradeqty) FROM %2 l WHERE %3), %4)")
                                   .arg(op, lines, sameRow).arg(quantity.decimals),
-                              QStringLiteral("goodno IN (SELECT l.goodno FROM %1 l WHERE %2)%3").arg(lines, ofDocument, alsoWhere),
-                              values, alsoSet);
+                              QStringLiteral("goodno IN (SELECT l.goodno FROM %1 l WHERE %2)%3").arg(lines, ofDocument(), alsoWhere), alsoSet);
         };
         // A warehouse without a row for the goods gets one.
-        if (Status s = st.runAhead(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
-                                             "SELECT DISTINCT %1, l.goodno, 0 FROM %2 l WHERE %3 "
-                                             "AND NOT EXISTS (SELECT 1 FROM st.dgoods d WHERE d.stno = %1 AND d.goodno = l.goodno)")
-                                  .arg(m.warehouse, lines, ofDocument),
-                              params);
-            !s)
+        const QString& addRows = texts.text(EffectTexts::AddStockRows, direction, at, [&]() -> QString {
+            return QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) "
+                                  "SELECT DISTINCT %1, l.goodno, 0 FROM %2 l WHERE %3 "
+                                  "AND NOT EXISTS (SELECT 1 FROM st.dgoods d WHERE d.stno = %1 AND d.goodno = l.goodno)")
+                .arg(m.warehouse, lines, ofDocument());
+        });
+        if (Status s = st.runAhead(addRows, params); !s)
             return s;
         const QString sameGoods = QStringLiteral("l.tradeno = :no AND l.goodno = %1.goodno");
         // One warehouse for every line is a condition on the row itself;
         // the lines' own warehouses pair each row with its lines.
         const bool oneWarehouse = m.warehouse == u":w";
-        const QString sameStock = oneWarehouse ? sameGoods.arg(QStringLiteral("dgoods"))
-                                               : sameGoods.arg(QStringLiteral("dgoods")) + QStringLiteral(" AND %1 = dgoods.stno").arg(m.warehouse);
-        const QString stockRows = oneWarehouse ? QStringLiteral(" AND stno = :w")
-                                               : QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 l WHERE %2)").arg(lines, sameStock);
-        if (Status s = move("st.dgoods", **stockQty, sameStock, stockRows, params); !s)
+        const QString& moveRows = texts.text(EffectTexts::MoveStockRows, direction, at, [&]() -> QString {
+            const QString sameStock = oneWarehouse ? sameGoods.arg(QStringLiteral("dgoods"))
+                                                   : sameGoods.arg(QStringLiteral("dgoods")) + QStringLiteral(" AND %1 = dgoods.stno").arg(m.warehouse);
+            const QString stockRows = oneWarehouse ? QStringLiteral(" AND stno = :w")
+                                                   : QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 l WHERE %2)").arg(lines, sameStock);
+            return move("st.dgoods", **stockQty, sameStock, stockRows);
+        });
+        if (Status s = runFitting(st, **stockQty, moveRows, params); !s)
             return s;
         if (!r.transfer) {
             // The date of the latest sale or purchase only ever moves
             // forward, in the same write as the goods' quantity.
-            QString alsoSet;
             QVariantMap values = byNumber;
-            if (direction > 0 && r.raisesDate && h.date.isValid()) {
+            const bool dated = direction > 0 && r.raisesDate && h.date.isValid();
+            if (dated) {
                 if (auto f = fieldOf(st, "st.goods", r.raisesDate); !f)
                     return f.status();
-                alsoSet = QStringLiteral("%1 = CASE WHEN %1 < :d THEN :d ELSE %1 END").arg(QLatin1String(r.raisesDate));
                 values.insert(QStringLiteral("d"), h.date);
             }
-            if (Status s = move("st.goods", **goodsQty, sameGoods.arg(QStringLiteral("goods")), {}, values, alsoSet); !s)
+            const QString& moveGoods = texts.text(dated ? EffectTexts::MoveGoodsDated : EffectTexts::MoveGoods, direction, at, [&]() -> QString {
+                const QString alsoSet = dated ? QStringLiteral("%1 = CASE WHEN %1 < :d THEN :d ELSE %1 END").arg(QLatin1String(r.raisesDate)) : QString();
+                return move("st.goods", **goodsQty, sameGoods.arg(QStringLiteral("goods")), {}, alsoSet);
+            });
+            if (Status s = runFitting(st, **goodsQty, moveGoods, values); !s)
                 return s;
         }
     }
@@ -173,7 +214,7 @@ Status moveStock(Store& st, const Rule& r, const QString& number, const Header& 
 
 // The credit a sale takes up: its total times its exchange rate (1 when
 // the rate is 0), rounded to three decimals, on the customer's balance.
-Status moveCredit(Store& st, const Header& h, int direction)
+Status moveCredit(Store& st, const Header& h, int direction, EffectTexts& texts)
 {
     auto balance = fieldOf(st, "st.ctm", "usecredit");
     if (!balance)
@@ -184,10 +225,11 @@ Status moveCredit(Store& st, const Header& h, int direction)
         amount = -amount;
     if (!amount.isValid())
         return Status::fail(store::uiText(st.english(), "金額超出範圍", "The amount is out of range"));
-    return setFitting(st, "st.ctm", **balance, QStringLiteral("round(usecredit + :d, %1)").arg((*balance)->decimals),
-                      QStringLiteral("ctmno = :p"),
-                      {{QStringLiteral("d"), st.dialect().toSql(**balance, QVariant::fromValue(amount))},
-                       {QStringLiteral("p"), h.customer}});
+    const QString& sql = texts.text(EffectTexts::MoveCredit, 1, 0, [&]() -> QString {
+        return fittingSql(st, "st.ctm", **balance, QStringLiteral("round(usecredit + :d, %1)").arg((*balance)->decimals), QStringLiteral("ctmno = :p"));
+    });
+    return runFitting(st, **balance, sql,
+                      {{QStringLiteral("d"), st.dialect().toSql(**balance, QVariant::fromValue(amount))}, {QStringLiteral("p"), h.customer}});
 }
 
 // A stored document whose total falls short of what receipts or payments
@@ -227,19 +269,20 @@ Status refusedBelowSettled(Store& st, const Rule& r, const QString& number)
 // warehouse or customer to move.
 // `leftHeader`, when given, is told whether the effects left the
 // document's header row as it was (see DocumentKind::effectsLeftHeader).
-Status applyEffects(Store& st, const Rule& r, const QString& number, int direction, bool* leftHeader = nullptr)
+Status applyEffects(Store& st, const Rule& r, const QString& number, int direction, EffectTexts& texts, bool* leftHeader = nullptr)
 {
     if (leftHeader)
         *leftHeader = true;
-    auto header = storedHeader(st, r, number);
+    texts.useFor(st);
+    auto header = storedHeader(st, r, number, texts);
     if (!header)
         return header.status();
     if (!*header)
         return Status::ok();
-    if (Status s = moveStock(st, r, number, **header, direction); !s)
+    if (Status s = moveStock(st, r, number, **header, direction, texts); !s)
         return s;
     if (r.credit)
-        if (Status s = moveCredit(st, **header, direction); !s)
+        if (Status s = moveCredit(st, **header, direction, texts); !s)
             return s;
     if (direction > 0 && r.openBalance) {
         if (Status s = refusedBelowSettled(st, r, number); !s)
@@ -257,8 +300,9 @@ Status applyEffects(Store& st, const Rule& r, const QString& number, int directi
 void setEffects(store::DocumentKind& k, const Rule& r)
 {
     auto leftHeader = std::make_shared<bool>(false);
-    k.effects = [r, leftHeader](Store& st, const QString& number, int direction) {
-        return applyEffects(st, r, number, direction, leftHeader.get());
+    auto texts = std::make_shared<EffectTexts>();
+    k.effects = [r, leftHeader, texts](Store& st, const QString& number, int direction) {
+        return applyEffects(st, r, number, direction, *texts, leftHeader.get());
     };
     k.effectsLeftHeader = [leftHeader] { return *leftHeader; };
 }
@@ -284,10 +328,18 @@ store::DocumentKind kindOf(const core::Globals& g, const Rule& r)
 Status setFitting(Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where,
                   const QVariantMap& params, const QString& alsoSet, int* changed)
 {
+    return runFitting(st, field, fittingSql(st, table, field, value, where, alsoSet), params, changed);
+}
+
+QString fittingSql(const Store& st, const char* table, const FieldDef& field, const QString& value, const QString& where, const QString& alsoSet)
+{
     const QString name = store::Dialect::quoted(field.name);
     const QString also = alsoSet.isEmpty() ? QString() : QStringLiteral(", ") + alsoSet;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4")
-                            .arg(QLatin1String(table), name, st.dialect().fittedSql(value, field), where, also);
+    return QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE %4").arg(QLatin1String(table), name, st.dialect().fittedSql(value, field), where, also);
+}
+
+Status runFitting(Store& st, const FieldDef& field, const QString& sql, const QVariantMap& params, int* changed)
+{
     // The answer is waited for here so that the refusal names the field.
     auto rows = st.runCounted(sql, params);
     if (rows && changed)

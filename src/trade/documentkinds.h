@@ -190,6 +190,11 @@ store::Result<const store::FieldDef*> ruleField(const store::Store& store, const
 // number of rows changed.
 store::Status setFitting(store::Store& store, const char* table, const store::FieldDef& field, const QString& value, const QString& where,
                          const QVariantMap& params, const QString& alsoSet = {}, int* changed = nullptr);
+// setFitting in two steps, for a writer that keeps the statement between
+// runs: its text, then the run of a text so made.
+QString fittingSql(const store::Store& store, const char* table, const store::FieldDef& field, const QString& value, const QString& where,
+                   const QString& alsoSet = {});
+store::Status runFitting(store::Store& store, const store::FieldDef& field, const QString& sql, const QVariantMap& params, int* changed = nullptr);
 
 // The numbering of a document kind: the numbered kind `numbering` (a
 // constant row such as kSaleKind.numbering), dated by the header's field

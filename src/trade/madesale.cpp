@@ -87,21 +87,25 @@ Status MadeSale::write(Store& st, const QString& tradeno, const SaleSource& sour
     return writeLines(st, tradeno, source);
 }
 
-Status MadeSale::rewrite(Store& st, const QString& tradeno, const SaleSource& source, bool takeBack) const
+Status MadeSale::rewrite(Store& st, const QString& tradeno, const SaleSource& source, bool takeBack, bool knownUnposted) const
 {
-    if (Status s = refusedPosted(st, tradeno, false); !s)
-        return s;
+    if (!knownUnposted)
+        if (Status s = refusedPosted(st, tradeno, false); !s)
+            return s;
     if (takeBack)
         if (Status s = this->takeBack(st, tradeno); !s)
             return s;
-    QStringList sets;
-    for (const SaleSource::Field& f : source.header)
-        if (!f.newOnly)
-            sets << QStringLiteral("%1 = (SELECT %2 FROM %3)").arg(QLatin1String(f.name), f.expression, source.from);
+    const QString& update = madeText(u'u', source, {}, [&]() -> QString {
+        QStringList sets;
+        for (const SaleSource::Field& f : source.header)
+            if (!f.newOnly)
+                sets << QStringLiteral("%1 = (SELECT %2 FROM %3)").arg(QLatin1String(f.name), f.expression, source.from);
+        return sets.isEmpty() ? QString() : QStringLiteral("UPDATE st.outp SET %1 WHERE tradeno = :t").arg(sets.join(QStringLiteral(", ")));
+    });
     QVariantMap p = source.params;
     p.insert(QStringLiteral("t"), tradeno);
-    if (!sets.isEmpty())
-        if (Status s = st.run(QStringLiteral("UPDATE st.outp SET %1 WHERE tradeno = :t").arg(sets.join(QStringLiteral(", "))), p); !s)
+    if (!update.isEmpty())
+        if (Status s = st.run(update, p); !s)
             return s;
     if (Status s = st.run(QStringLiteral("DELETE FROM st.opitem WHERE tradeno = :t"), {{QStringLiteral("t"), tradeno}}); !s)
         return s;
@@ -126,6 +130,37 @@ Status MadeSale::drop(Store& st, const QString& tradeno, bool takenBack) const
     return Status::ok();
 }
 
+// The texts are kept by everything they are made of, so a source built
+// alike save after save finds its statement made, and any other source
+// gets its own; the few kinds of source a writer serves keep it small.
+template<typename Make>
+const QString& MadeSale::madeText(QChar which, const SaleSource& source, const QString& cost, Make&& make) const
+{
+    QString key;
+    key.reserve(source.from.size() + source.lines.size() + 40 * source.header.size() + 16 * source.lineFields.size() + cost.size() + 8);
+    key += which;
+    key += source.from;
+    key += u'\x1f';
+    key += source.lines;
+    for (const SaleSource::Field& f : source.header) {
+        key += u'\x1e';
+        key += QLatin1String(f.name);
+        key += f.newOnly ? u'\x1d' : u'\x1c';
+        key += f.expression;
+    }
+    key += u'\x1f';
+    key += source.lineFields.join(u'\x1e');
+    key += u'\x1f';
+    key += cost;
+    auto it = m_texts.constFind(key);
+    if (it == m_texts.cend()) {
+        if (m_texts.size() >= 32)
+            m_texts.clear();
+        it = m_texts.insert(key, make());
+    }
+    return *it;
+}
+
 QString MadeSale::costOfGoods() const
 {
     // One of two fixed names, never taken from outside.
@@ -138,26 +173,31 @@ Status MadeSale::writeLines(Store& st, const QString& tradeno, const SaleSource&
 {
     const QString cost = costOfGoods();
     QStringList fields{QStringLiteral("tradeno")}, stamped{QStringLiteral(":t")};
-    for (const char* f : kStamped) {
-        fields << QLatin1String(f);
-        stamped << QStringLiteral("o.") + QLatin1String(f);
-    }
-    fields << QStringLiteral("cost");
-    stamped << cost;
+    auto stamp = [&] {
+        for (const char* f : kStamped) {
+            fields << QLatin1String(f);
+            stamped << QStringLiteral("o.") + QLatin1String(f);
+        }
+        fields << QStringLiteral("cost");
+        stamped << cost;
+    };
     QVariantMap p = source.params;
     p.insert(QStringLiteral("t"), tradeno);
     if (!source.lines.isEmpty()) {
-        QStringList taken;
-        for (const QString& f : source.lineFields)
-            taken << QStringLiteral("b.") + f;
-        if (Status s = st.run(QStringLiteral("INSERT INTO st.opitem (%1, %2) SELECT %3, %4 FROM (%5) b JOIN st.outp o ON o.tradeno = :t"
-                                             " LEFT JOIN st.goods g ON g.goodno = b.goodno")
-                                  .arg(fields.join(QStringLiteral(", ")), source.lineFields.join(QStringLiteral(", ")),
-                                       stamped.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")), source.lines),
-                              p);
-            !s)
+        const QString& insert = madeText(u'i', source, cost, [&]() -> QString {
+            stamp();
+            QStringList taken;
+            for (const QString& f : source.lineFields)
+                taken << QStringLiteral("b.") + f;
+            return QStringLiteral("INSERT INTO st.opitem (%1, %2) SELECT %3, %4 FROM (%5) b JOIN st.outp o ON o.tradeno = :t"
+                                  " LEFT JOIN st.goods g ON g.goodno = b.goodno")
+                .arg(fields.join(QStringLiteral(", ")), source.lineFields.join(QStringLiteral(", ")), stamped.join(QStringLiteral(", ")),
+                     taken.join(QStringLiteral(", ")), source.lines);
+        });
+        if (Status s = st.run(insert, p); !s)
             return s;
     } else if (!source.lineRows.isEmpty()) {
+        stamp();
         QStringList bound;
         for (const QString& f : source.lineFields)
             bound << QStringLiteral(":l_") + f;

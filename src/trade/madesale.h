@@ -23,6 +23,7 @@
 #include "store/result.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -86,8 +87,10 @@ public:
     // The stored sale rebuilt from the source: its fields other than the
     // new-only ones, its lines anew; its receipts, discount and marks stay.
     // With `takeBack` its effects are taken back first (false: the caller
-    // took them back already).
-    store::Status rewrite(store::Store& st, const QString& tradeno, const SaleSource& source, bool takeBack) const;
+    // took them back already). With `knownUnposted` the caller read the
+    // sale's voucher stamp empty in the same transaction, under the save's
+    // locks, and the posted sale's refusal is not asked again.
+    store::Status rewrite(store::Store& st, const QString& tradeno, const SaleSource& source, bool takeBack, bool knownUnposted = false) const;
     // The sale's stock and credit given back.
     store::Status takeBack(store::Store& st, const QString& tradeno) const;
     // The stored sale removed, its effects given back first unless `takenBack`.
@@ -111,9 +114,14 @@ public:
 private:
     store::Status writeLines(store::Store& st, const QString& tradeno, const SaleSource& source) const;
     QString costOfGoods() const;
+    // The statement `which` made from `source` (and the cost expression
+    // `cost`) by `make`, kept for the next write of a source built alike.
+    template<typename Make>
+    const QString& madeText(QChar which, const SaleSource& source, const QString& cost, Make&& make) const;
 
     const core::Globals& m_g;
     store::DocumentKind m_kind;
+    mutable QHash<QString, QString> m_texts;
 };
 
 } // namespace vn::trade

@@ -543,6 +543,51 @@ TEST_P(CursorTest, SeveralFieldsOfARowSetAtOnceOrNotAtAll)
     EXPECT_EQ(store().scalar("SELECT ctmname FROM st.ctm WHERE ctmno = 'C1'")->toString(), QStringLiteral("甲"));
 }
 
+// A row as read compares each value set on it by the field's kind: a value
+// it holds (given as another kind, or untrimmed) leaves it as read, and any
+// other value makes it an edit that reads back as set.
+TEST_P(CursorTest, AValueARowHoldsLeavesItAsReadWhateverTheFieldsKind)
+{
+    ASSERT_TRUE(store().run("INSERT INTO st.ctm (ctmno, ctmname, tel1, usecredit, qty, datadate, outside, rem, seqno)"
+                            " VALUES ('C1', :n, '', 12.5, 0, :d, 1, 'memo', 7)",
+                            {{"n", QStringLiteral("甲")}, {"d", QDate(2026, 1, 2)}}));
+    struct Case {
+        const char* field;
+        QVariant held, other;
+    };
+    const Case cases[] = {
+        {"ctmname", QStringLiteral("甲"), QStringLiteral("乙")},
+        {"ctmname", QStringLiteral("甲 "), QStringLiteral("甲乙")},
+        {"tel1", QString(), QStringLiteral("0")},
+        {"usecredit", QStringLiteral("12.50"), QVariant::fromValue(Decimal("12.51"))},
+        {"usecredit", 12.5, QStringLiteral("-12.5")},
+        {"qty", 0, QStringLiteral("0.0001")},
+        {"datadate", QDate(2026, 1, 2), QDate(2026, 1, 3)},
+        {"outside", true, false},
+        {"rem", QStringLiteral("memo"), QStringLiteral("Memo")},
+        {"seqno", 7, 8},
+    };
+    auto same = [](const QVariant& a, const QVariant& b) {
+        return a.metaType() == QMetaType::fromType<Decimal>() ? a.value<Decimal>() == b.value<Decimal>() : a == b;
+    };
+    DataSession session(store());
+    Cursor* c = *session.openView("ctm_v", Buffering::Table);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.field);
+        ASSERT_TRUE(c->requery());
+        const int column = c->fieldIndex(QLatin1String(k.field));
+        const QVariant before = c->valueAt(0, column);
+        ASSERT_TRUE(c->setValuesAt(0, {{column, k.held}}));
+        EXPECT_EQ(c->state(0), RowState::Clean);
+        EXPECT_EQ(c->pendingCount(), 0);
+        ASSERT_TRUE(c->setValuesAt(0, {{column, k.other}}));
+        EXPECT_EQ(c->state(0), RowState::Changed);
+        EXPECT_TRUE(same(c->valueAt(0, column), *c->view().fields[column].type.coerce(k.other)));
+        c->revert(true);
+        EXPECT_TRUE(same(c->valueAt(0, column), before));
+    }
+}
+
 namespace {
 
 // n lines numbered "T" and 10000 + i / 6, line i % 2 + 1, so three lines share
