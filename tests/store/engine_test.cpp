@@ -78,6 +78,17 @@ protected:
         ASSERT_TRUE(runBuildProgram(store(), vn::test::fixtureSt(), {}));
         ASSERT_TRUE(runBuildProgram(store(), vn::test::fixtureOi(), {}));
     }
+    // Another station on the same data, with the same tables, that gives up
+    // a wait for a lock after 200 ms.
+    auto impatientStation()
+    {
+        StoreConfig quick = temp().config;
+        quick.busyTimeoutMs = 200;
+        auto station = Store::open(quick);
+        if (station)
+            (*station)->catalog() = store().catalog();
+        return station;
+    }
 };
 
 TEST_P(StoreEngine, BuildProgramReplacesTheDatabaseAndReportsEachObject)
@@ -744,12 +755,9 @@ TEST_P(StoreEngine, AWriterWaitsForAnotherStationsLockAndSaysSo)
 // another station then wants, and lets them go with its commit.
 TEST_P(StoreEngine, LockedTablesAreEachHeldAgainstAnotherStation)
 {
-    StoreConfig quick = temp().config;
-    quick.busyTimeoutMs = 200;
-    auto station = Store::open(quick);
+    auto station = impatientStation();
     ASSERT_TRUE(station);
     Store& other = **station;
-    other.catalog() = store().catalog();
     const QStringList held{QStringLiteral("oi.cooutp"), QStringLiteral("st.outp"), QStringLiteral("\"st\".\"ctm\"")};
     auto lockOne = [&](const QString& table) {
         Transaction tx(other);
@@ -772,12 +780,9 @@ TEST_P(StoreEngine, LockedTablesAreEachHeldAgainstAnotherStation)
 // was taken in a savepoint that was rolled back is locked anew.
 TEST_P(StoreEngine, TablesLockedAgainStayHeldPastARolledBackSavepoint)
 {
-    StoreConfig quick = temp().config;
-    quick.busyTimeoutMs = 200;
-    auto station = Store::open(quick);
+    auto station = impatientStation();
     ASSERT_TRUE(station);
     Store& other = **station;
-    other.catalog() = store().catalog();
     auto lockedByOther = [&](const QString& table) {
         Transaction tx(other);
         return bool(other.lockTables({table}));
@@ -809,12 +814,9 @@ TEST_P(StoreEngine, TablesLockedAgainStayHeldPastARolledBackSavepoint)
 TEST_P(StoreEngine, FailuresReachTheUserInTheSystemsWords)
 {
     const QString busy = QStringLiteral("資料被其他使用者鎖定,請稍後再試");
-    StoreConfig quick = temp().config;
-    quick.busyTimeoutMs = 200;
-    auto station = Store::open(quick);
+    auto station = impatientStation();
     ASSERT_TRUE(station);
     Store& other = **station;
-    other.catalog() = store().catalog();
 
     // Another station holds the table.
     {
