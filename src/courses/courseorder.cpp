@@ -1054,9 +1054,10 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
 {
     const QVariantMap n{{QStringLiteral("n"), number}};
     // The stored order's link, date, line count and its document's state,
-    // read at once.
+    // read at once: the document's voucher stamp is NULL when no document
+    // is stored, '' when it is stored and not posted.
     auto state = st.exec(QStringLiteral("SELECT h.tradeno, h.datadate, (SELECT COUNT(*) FROM oi.cositem i WHERE i.salcno = h.salcno), "
-                                        "(SELECT COUNT(*) FROM st.outp o WHERE o.tradeno = h.tradeno AND h.tradeno <> '') "
+                                        "(SELECT MIN(o.accno) FROM st.outp o WHERE o.tradeno = h.tradeno AND h.tradeno <> '') "
                                         "FROM oi.cosalc h WHERE h.salcno = :n"),
                          n);
     if (!state)
@@ -1066,7 +1067,11 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
     const QString tradeno = textOf(state->value(0));
     const QDate date = QDate::fromString(textOf(state->value(1)).left(10), Qt::ISODate);
     const bool hasLines = state->value(2).toInt() > 0;
-    const bool stored = !tradeno.isEmpty() && state->value(3).toInt() > 0;
+    const QVariant voucher = state->value(3);
+    const bool stored = !tradeno.isEmpty() && !voucher.isNull();
+    // Read under the save's locks: a posted document is refused by the
+    // rewrite, which asks again only then.
+    const bool unposted = stored && voucher.toString().trimmed().isEmpty();
     if (stored) {
         if (!hasLines)
             return dropSalesDocument(st, number, tradeno);
@@ -1075,8 +1080,7 @@ Status CourseOrder::syncSalesDocument(Store& st, const QString& number)
             return differs.status();
         if (!*differs)
             return Status::ok();
-        // A posted document is refused by the rewrite.
-        return m_sale.rewrite(st, tradeno, saleSource(number, date), true);
+        return m_sale.rewrite(st, tradeno, saleSource(number, date), true, unposted);
     }
     if (!hasLines)
         return tradeno.isEmpty() ? Status::ok() : st.run(QStringLiteral("UPDATE oi.cosalc SET tradeno = '' WHERE salcno = :n"), n);
