@@ -26,9 +26,8 @@ namespace {
 
 // Sets `field` of `row` only when the value differs, so a row the order
 // did not change stays clean and is not written.
-Status setIfChanged(Cursor& c, int row, const QString& field, const QVariant& value, bool decimal = false)
+Status setIfChanged(Cursor& c, int row, int col, const QVariant& value, bool decimal = false)
 {
-    const int col = c.fieldIndex(field);
     if (col < 0)
         return Status::ok();
     const QVariant now = c.valueAt(row, col);
@@ -36,6 +35,10 @@ Status setIfChanged(Cursor& c, int row, const QString& field, const QVariant& va
         : value.metaType().id() == QMetaType::QDate ? now.toDate() == value.toDate()
                                                     : textOf(now) == textOf(value);
     return same ? Status::ok() : c.setValueAt(row, col, value);
+}
+Status setIfChanged(Cursor& c, int row, const QString& field, const QVariant& value, bool decimal = false)
+{
+    return setIfChanged(c, row, c.fieldIndex(field), value, decimal);
 }
 
 // The header fields every line, balance row and instalment carries.
@@ -747,30 +750,41 @@ Status CourseOrder::cleanAndStamp()
         if (Status s = setIfChanged(l, r, QStringLiteral("rem"), QString(name + u'X' + quantity.rounded(decimals).toString(decimals).trimmed() + unit)); !s)
             return s;
     }
+    // The header's values and each set's columns, looked up once for all its rows.
     Cursor& h = header();
     const QVariant date = h.value(QStringLiteral("datadate")).toDate();
+    const QVariant curtype = h.value(QStringLiteral("curtype")), exrate = h.value(QStringLiteral("exrate"));
+    const int lineNoAt = l.fieldIndex(QStringLiteral("line_no")), curtypeAt = l.fieldIndex(QStringLiteral("curtype")),
+              exrateAt = l.fieldIndex(QStringLiteral("exrate"));
     int n = 0;
     for (int r = 0; r < l.reccount(); ++r) {
         if (l.state(r) == RowState::Deleted)
             continue;
-        if (Status s = setIfChanged(l, r, QStringLiteral("line_no"), ++n, true); !s)
+        if (Status s = setIfChanged(l, r, lineNoAt, ++n, true); !s)
             return s;
-        for (const QString& f : {QStringLiteral("curtype")})
-            if (Status s = setIfChanged(l, r, f, h.value(f)); !s)
-                return s;
-        if (Status s = setIfChanged(l, r, QStringLiteral("exrate"), h.value(QStringLiteral("exrate")), true); !s)
+        if (Status s = setIfChanged(l, r, curtypeAt, curtype); !s)
+            return s;
+        if (Status s = setIfChanged(l, r, exrateAt, exrate, true); !s)
             return s;
     }
-    for (Cursor* c : {&l, m_rows, m_pays})
+    QList<QVariant> stamped;
+    for (const QString& f : kStampedText)
+        stamped.append(h.value(f));
+    for (Cursor* c : {&l, m_rows, m_pays}) {
+        QList<int> stampedAt;
+        for (const QString& f : kStampedText)
+            stampedAt.append(c->fieldIndex(f));
+        const int dateAt = c->fieldIndex(QStringLiteral("datadate"));
         for (int r = 0; r < c->reccount(); ++r) {
             if (c->state(r) == RowState::Deleted)
                 continue;
-            for (const QString& f : kStampedText)
-                if (Status s = setIfChanged(*c, r, f, h.value(f)); !s)
+            for (qsizetype i = 0; i < stampedAt.size(); ++i)
+                if (Status s = setIfChanged(*c, r, stampedAt[i], stamped[i]); !s)
                     return s;
-            if (Status s = setIfChanged(*c, r, QStringLiteral("datadate"), date); !s)
+            if (Status s = setIfChanged(*c, r, dateAt, date); !s)
                 return s;
         }
+    }
     return recomputeTotals();
 }
 
