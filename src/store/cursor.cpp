@@ -1436,6 +1436,11 @@ Status Cursor::setCells(const Row& shownRow, std::pair<int, QVariant>* cells, qs
     // as read: most of a document's lines are stamped with what they hold.
     if (shownRow.cells && !shownRow.partial) {
         const bool changes = std::any_of(cells, cells + count, [&](const std::pair<int, QVariant>& c) {
+            // A text is compared with the cell's bytes, not made a value first.
+            const FieldType kind = m_view.fields[c.first].type.type;
+            if ((kind == FieldType::C || kind == FieldType::M) && c.second.metaType().id() == QMetaType::QString)
+                if (const std::optional<bool> same = shownRow.cells->holdsText(shownRow.cellRow, c.first, *static_cast<const QString*>(c.second.constData())))
+                    return !*same;
             const QVariant held = fetchedAt(shownRow, c.first);
             return !held.isValid() || !sameValue(m_view.fields[c.first].type, held, c.second);
         });

@@ -3,6 +3,8 @@
 #include "store/dialect.h"
 #include "store/fielddef.h"
 
+#include <QAnyStringView>
+
 namespace vn::store {
 
 void PageCells::reserve(int rows, int bytesPerRow)
@@ -61,6 +63,17 @@ QVariant PageCells::value(int row, int column, const FieldDef& type, const Diale
         break;
     }
     return dialect.fromCell(type, raw);
+}
+
+std::optional<bool> PageCells::holdsText(int row, int column, QStringView text) const
+{
+    if (row < 0 || column < 0 || column >= m_columns)
+        return std::nullopt;
+    const std::size_t at = std::size_t(row) * std::size_t(m_columns) + std::size_t(column);
+    if (at >= m_cells.size() || m_cells[at].kind != Text)
+        return std::nullopt;
+    const Cell& c = m_cells[at];
+    return QAnyStringView::equal(QUtf8StringView(m_bytes.data() + c.offset, c.size), text);
 }
 
 qsizetype PageCells::bytes() const

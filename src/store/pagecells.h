@@ -13,6 +13,8 @@
 
 #include <QVariant>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ public:
     // Cell (row, column) as its field's value: no value for the engine's
     // NULL, else what Dialect::fromCell makes of it.
     QVariant value(int row, int column, const FieldDef& type, const Dialect& dialect) const;
+    // Whether a text field's cell (row, column) reads as `text`, compared
+    // with the engine's bytes as they stand; no answer for a cell that
+    // holds no text (its value is then to be read and compared).
+    std::optional<bool> holdsText(int row, int column, QStringView text) const;
 
     // Memory the buffer holds (for the lists' memory figures).
     qsizetype bytes() const;
