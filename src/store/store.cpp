@@ -553,6 +553,7 @@ QString pgLockKey() { return QStringLiteral("22094"); }   // first key of the ad
 namespace {
 QString insertedTable(const QString& sql);
 QString remadeTable(const QString& sql);
+QList<std::pair<QString, QString>> tablesNamedIn(const QString& sql);
 } // namespace
 
 struct Store::Private {
@@ -569,6 +570,9 @@ struct Store::Private {
     QSet<QString> writing;
     QHash<QString, QList<std::pair<QString, QString>>> namedTables;
     const QList<std::pair<QString, QString>>& tablesOf(const QString& sql);
+    // Puts the databases of `tables` in write state, inside a transaction
+    // (see Store::enterWriteState).
+    Status enterWriteState(const QList<std::pair<QString, QString>>& tables);
     // The write that changes nothing, per table, kept prepared: a save
     // touches its database once per transaction.
     QHash<QByteArray, sqlite3_stmt*> touches;
@@ -605,6 +609,8 @@ struct Store::Private {
         bool colon = false;
         Writes writes;
         std::shared_ptr<Kept> kept;
+        // Embedded: the tables the text names by database, for the write state.
+        QList<std::pair<QString, QString>> tables;
     };
     QHash<QString, Parsed> parsed;
     // Server: the rows the open transaction inserted per table, and per
@@ -680,6 +686,8 @@ struct Store::Private {
         p.colon = p.text.sql.contains(u':');
         if (self->engine() == Engine::PostgreSQL)
             p.writes = {insertedTable(sql), remadeTable(sql)};
+        else
+            p.tables = tablesNamedIn(sql);
         return *parsed.insert(sql, std::move(p));
     }
 
@@ -1232,10 +1240,10 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
 {
     if (Status c = connectAgainIfLost(); !c)
         return c;
-    if (Status w = enterWriteState(sql); !w)
-        return w;
     // The driver keeps every statement prepared once per connection.
     const Private::Parsed parsed = d->parse(sql);
+    if (Status w = d->enterWriteState(parsed.tables); !w)
+        return w;
     const SqlText& text = parsed.text;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -1290,7 +1298,7 @@ Result<int> Store::runKept(const QString& sql, const QVariantMap& params, Answer
     }
     if (Status c = connectAgainIfLost(); !c)
         return c;
-    if (Status w = enterWriteState(sql); !w)
+    if (Status w = d->enterWriteState(parsed.tables); !w)
         return w;
     QVariantList values;
     if (Status b = boundValues(parsed.text, params, *m_dialect, values); !b)
@@ -1341,10 +1349,10 @@ Result<QSqlQuery> Store::execPositional(const QString& sql, const QVariantList& 
 
 Result<QSqlQuery> Store::execBound(const QString& sql, QVariantList boundValues)
 {
-    if (Status w = enterWriteState(sql); !w)
-        return w;
     // A positional text parses to itself: its engine form and hash are the parsed ones.
     const Private::Parsed parsed = d->parse(sql);
+    if (Status w = d->enterWriteState(parsed.tables); !w)
+        return w;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     const bool asParsed = parsed.text.names.isEmpty();
@@ -1512,14 +1520,21 @@ Status Store::enterWriteState(const QString& sql)
 {
     if (m_depth == 0 || engine() != Engine::SQLite)
         return Status::ok();
-    sqlite3* h = sqliteHandle(m_db);
-    for (const auto& [db, table] : d->tablesOf(sql)) {
-        if (d->writing.contains(db) || !h)
+    return d->enterWriteState(d->tablesOf(sql));
+}
+
+Status Store::Private::enterWriteState(const QList<std::pair<QString, QString>>& tables)
+{
+    if (self->m_depth == 0 || self->engine() != Engine::SQLite)
+        return Status::ok();
+    sqlite3* h = sqliteHandle(self->m_db);
+    for (const auto& [db, table] : tables) {
+        if (writing.contains(db) || !h)
             continue;
-        if (Status s = attachDatabase(db); !s)
+        if (Status s = self->attachDatabase(db); !s)
             return s;
         const QByteArray touch = QStringLiteral("DELETE FROM \"%1\".\"%2\" WHERE 0").arg(db, table).toUtf8();
-        sqlite3_stmt*& st = d->touches[touch];
+        sqlite3_stmt*& st = touches[touch];
         int rc = st ? SQLITE_OK : sqlite3_prepare_v3(h, touch.constData(), int(touch.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(st);
@@ -1529,13 +1544,13 @@ Status Store::enterWriteState(const QString& sql)
         if (rc != SQLITE_OK) {
             // Prepared again next time: the table may be made or attached later.
             sqlite3_finalize(st);
-            d->touches.remove(touch);
+            touches.remove(touch);
         }
-        d->endWait();
+        endWait();
         if (rc == SQLITE_OK)
-            d->writing.insert(db);
+            writing.insert(db);
         else if (isBusy(rc))
-            return Status::fail(engineText(m_config.english, message, rc));
+            return Status::fail(engineText(self->m_config.english, message, rc));
         // Otherwise the name is no table of that database (a table the
         // statement creates, an index): its own statement takes the lock.
     }
