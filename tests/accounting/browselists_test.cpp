@@ -472,6 +472,18 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
         }
         list.cancel();
     });
+    // On the server a find in a partner's order (the supplier's name, the
+    // voucher's date) reads its page on one statement kept prepared, run on
+    // the plan for any values, whichever value was found first: planned for
+    // a date near the last voucher the page took other steps, so it was
+    // planned anew at every find.
+    if (engine() == store::Engine::PostgreSQL)
+        for (const char* key : {"supname__k", "accdate__k"}) {
+            auto generic = store().scalar("SELECT COALESCE(sum(generic_plans), 0) FROM pg_prepared_statements WHERE statement LIKE :p",
+                                          {{"p", QStringLiteral("%\"%1\" >= %").arg(QLatin1String(key))}});
+            ASSERT_TRUE(generic) << generic.message().toStdString();
+            EXPECT_GT(generic->toInt(), 0) << key;
+        }
     // Each choice's order sampled before the other station's rows; after
     // them, an order by the purchases' own columns is mended from the
     // table's row log and the others are read again. The server's change
