@@ -472,10 +472,19 @@ Result<Cursor::Window> Cursor::readFrom(const ViewField& f, const QVariant& valu
 {
     QVariantMap p = params;
     p.insert(QStringLiteral("vloc"), store().dialect().toSql(f.type, value));
-    const QString from = ViewQuery::fieldExpression(m_view, f) + QStringLiteral(" >= :vloc");
     const bool leading = !m_keyColumns.isEmpty() && &m_view.fields[m_keyColumns.first()] == &f;
+    const bool partnerPage = leading && pastEmpty(p.value(QStringLiteral("vloc")));
+    // A partner's page is read along the partner's index from the value
+    // found. Planned for that value, the server guesses how many partner
+    // rows lie past it, and takes other steps for a value near the end
+    // (a scan of a short partner table, a plain sort) than for one before:
+    // the plan for any values would then not match it and the page would
+    // be planned anew at every find. The value is bound where the plan does
+    // not rest on it, so every find runs the one plan, along the index.
+    const QString bound = partnerPage ? store().dialect().unplannedValueSql(QStringLiteral(":vloc"), f.type.type) : QStringLiteral(":vloc");
+    const QString from = ViewQuery::fieldExpression(m_view, f) + QStringLiteral(" >= ") + bound;
     // On the order's first field those rows are the page itself.
-    auto rows = readRows(pageSql({}, false, leading ? kPageSize : 1, from, false, f.name, leading && pastEmpty(p.value(QStringLiteral("vloc")))), p);
+    auto rows = readRows(pageSql({}, false, leading ? kPageSize : 1, from, false, f.name, partnerPage), p);
     if (!rows)
         return rows.status();
     if (leading || rows->isEmpty())

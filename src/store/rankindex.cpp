@@ -1736,12 +1736,28 @@ Result<bool> RankIndex::partnerBlocksSince(const Walk& w, const Entry& e, QVecto
             if (since < 0 || lost->toBool())
                 return false;
         }
-        auto q = server ? m_store.exec(QStringLiteral("SELECT oldrid, newrid, oldkey, tbl = '', tbl = '' AND oldrid > CAST(CAST(%2 AS text) AS bigint) "
-                                                      "FROM %1 WHERE xid >= %2 AND NOT pg_visible_in_snapshot(xid, %3) AND tbl IN (:n, '') "
-                                                      "ORDER BY seq LIMIT %4")
-                                           .arg(log, xmin, snap)
+        // On the server one statement reads the entries together with
+        // where each partner row stands now and how many partner rows hold
+        // its key before and now, all under one snapshot; each is a round
+        // trip of its own otherwise, at every find after a rename.
+        const QString table = Dialect::quoted(l.file) + u'.' + Dialect::quoted(l.table);
+        const QString keyColumn = Dialect::quoted(l.columns[0]);
+        auto q = server ? m_store.exec(QStringLiteral("SELECT vn_l.oldrid, vn_l.newrid, vn_l.oldkey, vn_l.tbl = '', "
+                                                      "vn_l.tbl = '' AND vn_l.oldrid > CAST(CAST(%2 AS text) AS bigint), "
+                                                      "vn_p._rid IS NOT NULL, vn_p.%5, vn_p.%6, "
+                                                      // The key before, read back in the column's own type.
+                                                      "CASE WHEN vn_l.tbl <> '' AND vn_l.oldkey IS NOT NULL THEN (SELECT count(*) FROM %4 vn_c "
+                                                      "WHERE vn_c.%5 = (json_populate_record(CAST(NULL AS %4), json_build_object(CAST(:k AS text), "
+                                                      "CAST(vn_l.oldkey AS json) -> 0))).%5) END, "
+                                                      "(SELECT count(*) FROM %4 vn_c WHERE vn_c.%5 = vn_p.%5) "
+                                                      "FROM (SELECT seq, tbl, oldrid, newrid, oldkey FROM %1 WHERE xid >= %2 AND NOT pg_visible_in_snapshot(xid, %3) "
+                                                      "AND tbl IN (:n, '') ORDER BY seq LIMIT %7) vn_l "
+                                                      "LEFT JOIN %4 vn_p ON vn_l.tbl <> '' AND vn_p._rid = COALESCE(vn_l.newrid, vn_l.oldrid) ORDER BY vn_l.seq")
+                                           .arg(log, xmin, snap, table, keyColumn, Dialect::quoted(l.columns[1]))
                                            .arg(most + 1),
-                                       {{QStringLiteral("s"), markerSnapshot(e.marker)}, {QStringLiteral("n"), logName(l.table, l.columns)}})
+                                       {{QStringLiteral("s"), markerSnapshot(e.marker)},
+                                        {QStringLiteral("n"), logName(l.table, l.columns)},
+                                        {QStringLiteral("k"), l.columns[0]}})
                         : m_store.exec(QStringLiteral("SELECT oldrid, newrid, oldkey, 0, 0 FROM %1 WHERE seq > :s AND tbl = :n ORDER BY seq LIMIT %2")
                                            .arg(log)
                                            .arg(most + 1),
@@ -1757,6 +1773,8 @@ Result<bool> RankIndex::partnerBlocksSince(const Walk& w, const Entry& e, QVecto
         };
         QHash<qint64, Before> before;
         QVector<qint64> rids;
+        QHash<qint64, std::pair<QString, std::optional<QVariant>>> after;
+        QHash<QString, qint64> holding;   // of a key, the partner rows that hold it now (the server's, read with the entries)
         int read = 0;
         while (q->next()) {
             if (++read > most || q->value(4).toBool())
@@ -1778,25 +1796,31 @@ Result<bool> RankIndex::partnerBlocksSince(const Walk& w, const Entry& e, QVecto
                 b.held = true;
                 b.key = key[0].toVariant().toString();
                 b.name = shown(key[1].toVariant());
+                if (server)
+                    holding.insert(b.key, q->value(8).toLongLong());
+            }
+            if (server && q->value(5).toBool()) {
+                after.insert(rid, {q->value(6).toString(), shown(q->value(7))});
+                holding.insert(q->value(6).toString(), q->value(9).toLongLong());
             }
             before.insert(rid, b);
             rids.append(rid);
         }
         if (rids.isEmpty())
             continue;
-        // Where each stands now.
-        QStringList list;
-        for (qint64 r : std::as_const(rids))
-            list.append(QString::number(r));
-        auto now = m_store.exec(QStringLiteral("SELECT _rid, %1, %2 FROM %3.%4 WHERE _rid IN (%5)")
-                                    .arg(Dialect::quoted(l.columns[0]), Dialect::quoted(l.columns[1]), Dialect::quoted(l.file), Dialect::quoted(l.table),
-                                         dialect.idListSql(QStringLiteral(":vn_rids"))),
-                                {{QStringLiteral("vn_rids"), QString(u'[' + list.join(u',') + u']')}});
-        if (!now)
-            return now.status();
-        QHash<qint64, std::pair<QString, std::optional<QVariant>>> after;
-        while (now->next())
-            after.insert(now->value(0).toLongLong(), {now->value(1).toString(), shown(now->value(2))});
+        if (!server) {
+            // Where each stands now.
+            QStringList list;
+            for (qint64 r : std::as_const(rids))
+                list.append(QString::number(r));
+            auto now = m_store.exec(QStringLiteral("SELECT _rid, %1, %2 FROM %3 WHERE _rid IN (%4)")
+                                        .arg(keyColumn, Dialect::quoted(l.columns[1]), table, dialect.idListSql(QStringLiteral(":vn_rids"))),
+                                    {{QStringLiteral("vn_rids"), QString(u'[' + list.join(u',') + u']')}});
+            if (!now)
+                return now.status();
+            while (now->next())
+                after.insert(now->value(0).toLongLong(), {now->value(1).toString(), shown(now->value(2))});
+        }
         // A key's rows show its partner's name only where one partner row
         // holds it, and what they showed is known only where no other
         // change named it: else the sample is dropped.
@@ -1814,11 +1838,14 @@ Result<bool> RankIndex::partnerBlocksSince(const Walk& w, const Entry& e, QVecto
                     return false;
         }
         for (auto k = named.cbegin(); k != named.cend(); ++k) {
-            auto n = m_store.scalar(QStringLiteral("SELECT count(*) FROM %1.%2 WHERE %3 = :k").arg(Dialect::quoted(l.file), Dialect::quoted(l.table), Dialect::quoted(l.columns[0])),
-                                    {{QStringLiteral("k"), k.key()}});
-            if (!n)
-                return n.status();
-            if (n->toInt() != heldNow.value(k.key()))
+            qint64 held = holding.value(k.key(), -1);
+            if (!server) {
+                auto n = m_store.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :k").arg(table, keyColumn), {{QStringLiteral("k"), k.key()}});
+                if (!n)
+                    return n.status();
+                held = n->toLongLong();
+            }
+            if (held != heldNow.value(k.key()))
                 return false;
         }
         for (qint64 r : std::as_const(rids)) {

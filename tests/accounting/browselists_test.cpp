@@ -441,6 +441,11 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
         {"UPDATE st.sup SET supname = 'Sup5' WHERE supno = 'S4'", "廠商名稱", "Sup5", true, 1},
         {"UPDATE st.sup SET supname = 'Sup00' WHERE supno = 'S4'", "廠商名稱", "Sup5", true, 1},
         {"UPDATE st.sup SET supname = CASE supno WHEN 'S5' THEN 'Sup8x' ELSE 'Sup5x' END WHERE supno IN ('S5', 'S8')", "廠商名稱", "Sup5", true, 1},
+        // A supplier removed, one added for purchases that had none, and
+        // one's code changed to a code that purchases hold without one.
+        {"DELETE FROM st.sup WHERE supno = 'S10'", "廠商名稱", "Sup5", true, 1},
+        {"INSERT INTO st.sup (supno, supname) VALUES ('S13', 'Sup13')", "廠商名稱", "Sup5", true, 1},
+        {"UPDATE st.sup SET supno = 'S12' WHERE supno = 'S11'", "廠商名稱", "Sup5", true, 1},
     };
     open("lookinpbrs", trade::purchaseBrowseSet(), [&](framework::BrowseList& list) {
         check(list);
@@ -469,6 +474,26 @@ TEST_P(BrowseLists, FoundRowsOfALongListStandAtTheirPlace)
             }
             check(list);
             check(list);
+        }
+        // On the server a find in a partner's order reads its page (the
+        // page from the value found) on one statement kept prepared: planned
+        // for the last voucher's date, the page took other steps than on
+        // the plan for any values, so it was planned anew at every find. (A
+        // structure change has every statement checked again.)
+        if (engine() == store::Engine::PostgreSQL) {
+            ASSERT_TRUE(store().run("DROP TABLE IF EXISTS st.vn_none"));
+            ASSERT_TRUE(list.setSortText("傳票日期"));
+            const QStringList rows = column(list, "tradeno");
+            const int finds = 8;
+            for (int i = 0; i < finds; ++i) {
+                auto found = list.quickFind("2026.01.29");
+                ASSERT_TRUE(found && *found);
+                EXPECT_EQ(list.currentRow(), rows.indexOf(current(list, "tradeno")));
+            }
+            auto runs = store().scalar("SELECT COALESCE(sum(generic_plans + custom_plans), 0) FROM pg_prepared_statements WHERE statement LIKE :p",
+                                       {{"p", QStringLiteral("%\"accdate__k\" >= %LIMIT 100) ORDER BY accdate__k%")}});
+            ASSERT_TRUE(runs) << runs.message().toStdString();
+            EXPECT_GE(runs->toInt(), finds);
         }
         list.cancel();
     });
