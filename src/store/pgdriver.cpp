@@ -1047,9 +1047,13 @@ PGresult* PgDriver::finishPipeline(bool statement, SqlFailure* error)
         const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR;
         if (failed && !*error)
             *error = resultError(answer, m_conn, QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
-        if (!failed && answer && i < sent.size() && qstrncmp(pq().PQcmdStatus(answer), "INSERT", 6) == 0)
-            if (const int rows = std::atoi(pq().PQcmdTuples(answer)); rows > 0)
-                m_insertedAhead[sent[i]] += rows;
+        if (!failed && answer && i < sent.size()) {
+            const char* command = pq().PQcmdStatus(answer);
+            const bool inserted = qstrncmp(command, "INSERT", 6) == 0;
+            if (inserted || qstrncmp(command, "DELETE", 6) == 0)
+                if (const int rows = std::atoi(pq().PQcmdTuples(answer)); rows > 0)
+                    m_addedAhead[sent[i]] += inserted ? rows : -rows;
+        }
         if (i == answers - 1 && statement) {
             last = answer;
         } else {

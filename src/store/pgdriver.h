@@ -85,9 +85,9 @@ public:
     // set when it could not be sent.
     bool defer(const QByteArray& name, const QByteArray& sql, int count, const char* const* values, SqlFailure* error);
     bool hasDeferred() const { return m_deferred > 0; }
-    // The rows that INSERTs sent ahead have answered, per statement text,
-    // since the last call.
-    QHash<QByteArray, qint64> takeInsertedAhead() { return std::exchange(m_insertedAhead, {}); }
+    // The rows that INSERTs sent ahead have answered, less those DELETEs
+    // sent ahead have answered, per statement text, since the last call.
+    QHash<QByteArray, qint64> takeAddedAhead() { return std::exchange(m_addedAhead, {}); }
     // Reads the answers of the statements sent ahead; false with `error`
     // set to the first failure among them.
     bool settleDeferred(SqlFailure* error);
@@ -151,7 +151,7 @@ private:
     QHash<PreparedKey, bool> m_forwardsKept;   // of each read's text checked: whether kept prepared
     int m_deferred = 0;       // statements sent ahead whose answers are unread
     QList<QByteArray> m_deferredSql;   // their texts, in the order sent
-    QHash<QByteArray, qint64> m_insertedAhead;
+    QHash<QByteArray, qint64> m_addedAhead;
     PgResult* m_streaming = nullptr;   // the query whose rows are still coming
     // Waits under the watch while the server's answer is incomplete.
     void waitWhileBusy();

@@ -552,6 +552,7 @@ QString pgLockKey() { return QStringLiteral("22094"); }   // first key of the ad
 
 namespace {
 QString insertedTable(const QString& sql);
+std::pair<QString, bool> deletedRows(const QString& sql);
 QString remadeTable(const QString& sql);
 QList<std::pair<QString, QString>> tablesNamedIn(const QString& sql);
 } // namespace
@@ -586,11 +587,13 @@ struct Store::Private {
     // A shorter busy wait for the start's clean-up (negative: the configured one).
     int busyLimitMs = -1;
     // Server: what a statement text does to the tables (the table an
-    // INSERT writes, "st.opitem", or the one it makes, changes, drops or
-    // empties).
+    // INSERT adds rows to, "st.opitem", or a DELETE takes them from, and
+    // the one it makes, changes, drops or empties).
     struct Writes {
         QString inserts;
+        QString deletes;
         QString remakes;
+        bool counts() const { return !inserts.isEmpty() || !deletes.isEmpty(); }
     };
     // A text's result kept for the store's own runs (Store::runKept); busy
     // while it runs, so that a run of the same text meanwhile (a reconnect's)
@@ -613,17 +616,21 @@ struct Store::Private {
         QList<std::pair<QString, QString>> tables;
     };
     QHash<QString, Parsed> parsed;
-    // Server: the rows the open transaction inserted per table, and per
-    // table the rows inserted since the planner last counted it.
+    // Server: the rows the open transaction added per table (those it
+    // inserted less those it deleted), and per table the rows so added
+    // since the planner last counted it.
     QHash<QString, qint64> insertedNow;
     struct Growth {
-        qint64 added = 0;
+        qint64 added = 0;          // net: a row deleted and inserted again adds none
         double plannerRows = -1;   // negative: not read yet, or never counted
         bool read = false;
         QString mark;              // moves whenever the server counts the table
         qint64 retryAt = 0;        // passed over: not tried again before this many are added
     };
     QHash<QString, Growth> growth;
+    // Of each text sent ahead that inserted or deleted rows, the table whose
+    // growth it counts in (empty: none), found once per text.
+    QHash<QByteArray, QString> aheadTables;
 
     // The lock statements of a set of tables, in the store's lock order.
     struct LockPlan {
@@ -684,10 +691,16 @@ struct Store::Private {
         Parsed p{SqlText::parse(sql), {}, false, {}, std::make_shared<Kept>()};
         p.key = PreparedKey(p.text.sql.toUtf8());
         p.colon = p.text.sql.contains(u':');
-        if (self->engine() == Engine::PostgreSQL)
-            p.writes = {insertedTable(sql), remadeTable(sql)};
-        else
+        if (self->engine() == Engine::PostgreSQL) {
+            // A DELETE of every row empties its table as a remake does.
+            const auto [deletes, everyRow] = deletedRows(sql);
+            if (deletes.isEmpty())
+                p.writes = {insertedTable(sql), {}, remadeTable(sql)};
+            else
+                p.writes = {{}, deletes, everyRow ? deletes : QString()};
+        } else {
             p.tables = tablesNamedIn(sql);
+        }
         return *parsed.insert(sql, std::move(p));
     }
 
@@ -1280,7 +1293,7 @@ Result<QSqlQuery> Store::execNamed(const QString& sql, const QVariantMap& params
     d->endWait();
     if (!ok)
         return again(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    noteWrites(parsed.writes.inserts, parsed.writes.remakes, parsed.writes.inserts.isEmpty() ? 0 : q.numRowsAffected());
+    noteWrites(parsed.writes.inserts, parsed.writes.deletes, parsed.writes.remakes, parsed.writes.counts() ? q.numRowsAffected() : 0);
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -1318,7 +1331,7 @@ Result<int> Store::runKept(const QString& sql, const QVariantMap& params, Answer
         m_reconnecting = false;
         return r;
     }
-    noteWrites(parsed.writes.inserts, parsed.writes.remakes, rows);
+    noteWrites(parsed.writes.inserts, parsed.writes.deletes, parsed.writes.remakes, rows);
     return rows;
 }
 
@@ -1365,7 +1378,7 @@ Result<QSqlQuery> Store::execBound(const QString& sql, QVariantList boundValues)
     d->endWait();
     if (!ok)
         return Result<QSqlQuery>::fail(noteFailure(q.lastError(), sqlErrorText(m_config.english, q)));
-    noteWrites(parsed.writes.inserts, parsed.writes.remakes, parsed.writes.inserts.isEmpty() ? 0 : q.numRowsAffected());
+    noteWrites(parsed.writes.inserts, parsed.writes.deletes, parsed.writes.remakes, parsed.writes.counts() ? q.numRowsAffected() : 0);
     return Result<QSqlQuery>(std::move(q));
 }
 
@@ -1733,7 +1746,7 @@ Status Store::rollbackTransaction()
         d->writing.clear();
         d->insertedNow.clear();
         if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver()))
-            pg->takeInsertedAhead();   // nothing of them was stored
+            pg->takeAddedAhead();   // nothing of them was stored
         finishTransaction(false);
     } else {
         // Work done inside the savepoint just undone did not happen.
@@ -1813,6 +1826,21 @@ QString insertedTable(const QString& sql)
     return tableNamed(re, sql);
 }
 
+// The table a DELETE removes rows from, and whether it removes every row
+// (no condition follows the table's name); an empty name for any other text.
+std::pair<QString, bool> deletedRows(const QString& sql)
+{
+    // Most texts are no DELETE, and are told so without the pattern.
+    if (!QStringView(sql).trimmed().startsWith(u"DELETE", Qt::CaseInsensitive))
+        return {};
+    static const QRegularExpression re(tableAfter(R"(DELETE\s+FROM)").pattern() + QStringLiteral(R"re(("?\s*;?\s*$)?)re"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toLower() + u'.' + m.captured(2).toLower(), m.hasCaptured(3)};
+}
+
 // The table a statement makes, changes, drops or empties.
 QString remadeTable(const QString& sql)
 {
@@ -1827,21 +1855,24 @@ bool Store::statisticsOutgrown(qint64 added, double plannerRows)
     return plannerRows < kSmallTableRows && added >= std::max<double>(kFewestRows, plannerRows);
 }
 
-void Store::noteWrites(const QString& inserts, const QString& remakes, int rows)
+void Store::noteWrites(const QString& inserts, const QString& deletes, const QString& remakes, int rows)
 {
     // A table made anew or emptied is counted from nothing.
     if (!remakes.isEmpty())
         d->growth.remove(remakes);
     // A statement sent ahead has not answered yet: the driver counts its
     // rows when it does.
-    if (inserts.isEmpty() || rows <= 0)
+    if ((inserts.isEmpty() && deletes.isEmpty()) || rows <= 0 || !remakes.isEmpty())
         return;
+    const QString& table = inserts.isEmpty() ? deletes : inserts;
+    const qint64 added = inserts.isEmpty() ? -qint64(rows) : qint64(rows);
     if (m_depth > 0) {
-        d->insertedNow[inserts] += rows;
+        d->insertedNow[table] += added;
         return;
     }
-    d->growth[inserts].added += rows;
-    gatherOutgrownStatistics();
+    d->growth[table].added += added;
+    if (added > 0)
+        gatherOutgrownStatistics();
 }
 
 void Store::gatherOutgrownStatistics()
@@ -1849,10 +1880,21 @@ void Store::gatherOutgrownStatistics()
     if (engine() != Engine::PostgreSQL || m_depth > 0)
         return;
     if (auto* pg = dynamic_cast<PgDriver*>(m_db.driver())) {
-        const QHash<QByteArray, qint64> ahead = pg->takeInsertedAhead();
-        for (auto it = ahead.cbegin(); it != ahead.cend(); ++it)
-            if (const QString target = insertedTable(QString::fromUtf8(it.key())); !target.isEmpty())
-                d->growth[target].added += it.value();
+        const QHash<QByteArray, qint64> ahead = pg->takeAddedAhead();
+        for (auto it = ahead.cbegin(); it != ahead.cend(); ++it) {
+            auto known = d->aheadTables.constFind(it.key());
+            if (known == d->aheadTables.cend()) {
+                if (d->aheadTables.size() >= 1024)
+                    d->aheadTables.clear();
+                const QString text = QString::fromUtf8(it.key());
+                QString target = insertedTable(text);
+                if (const auto [deletes, everyRow] = deletedRows(text); target.isEmpty() && !everyRow)
+                    target = deletes;
+                known = d->aheadTables.insert(it.key(), target);
+            }
+            if (!known->isEmpty())
+                d->growth[*known].added += it.value();
+        }
     }
     // What the planner counts, with a mark that moves whenever the table is
     // counted again, or nothing when the table is gone.

@@ -227,12 +227,15 @@ private:
     bool m_reconnecting = false;
     // Embedded: puts the databases `sql` names in write state, inside a transaction.
     Status enterWriteState(const QString& sql);
-    // Server: counts the rows an INSERT answered (a table made anew or
-    // emptied from nothing), and gathers the statistics of the tables
-    // committed inserts have outgrown.
-    // `inserts`, `remakes`: the tables a statement text inserts into and
-    // makes anew (see Private::Writes); `rows`: the rows it inserted.
-    void noteWrites(const QString& inserts, const QString& remakes, int rows);
+    // Server: counts the rows an INSERT or a DELETE answered (a table made
+    // anew or emptied from nothing), and gathers the statistics of the
+    // tables that committed writes have grown past their count: rows
+    // replaced (deleted and inserted again) leave a table's size, and so
+    // its plans, as they were.
+    // `inserts`, `deletes`, `remakes`: the tables a statement text inserts
+    // into, deletes from and makes anew (see Private::Writes); `rows`: the
+    // rows it inserted or deleted.
+    void noteWrites(const QString& inserts, const QString& deletes, const QString& remakes, int rows);
     void gatherOutgrownStatistics();
     void removeStaleSuperJournals();
 

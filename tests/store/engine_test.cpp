@@ -1154,6 +1154,61 @@ TEST_P(StoreEngine, ATableGrownFromEmptyByCommittedInsertsIsReadByItsIndex)
     }
 }
 
+// A re-save replaces its lines: the rows it deletes and inserts again
+// leave the table as large as the planner counted it, so they gather no
+// statistics, whether answered at once or sent ahead. A table that grows
+// meanwhile by what the saves add beyond what they delete is counted
+// again, and so is one emptied whole and filled anew.
+TEST_P(StoreEngine, RowsReplacedByCommitsGatherNoStatisticsWhileGrowthStillDoes)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "the embedded engine gathers no statistics after a commit";
+    ASSERT_TRUE(runBuildProgram(store(), vn::test::planFixture(), {}));
+    auto gathered = [&] {
+        auto r = store().scalar("SELECT pg_stat_get_analyze_count('cr.lines'::regclass)");
+        EXPECT_TRUE(r) << r.message().toStdString();
+        return r ? r->toLongLong() : -1;
+    };
+    int oldest = 1, next = 1;
+    // One commit taking the `drop` oldest rows away and adding `add` new ones.
+    auto commit = [&](int drop, int add, bool ahead) {
+        Transaction tx(store());
+        ASSERT_TRUE(tx);
+        for (int i = 0; i < drop; ++i, ++oldest) {
+            const QVariantMap no{{"no", QStringLiteral("N%1").arg(100000 + oldest)}};
+            const QString sql = "DELETE FROM cr.lines WHERE no = :no";
+            ASSERT_TRUE(ahead ? store().runAhead(sql, no) : store().run(sql, no));
+        }
+        for (int i = 0; i < add; ++i, ++next) {
+            const QVariantMap no{{"no", QStringLiteral("N%1").arg(100000 + next)}};
+            const QString sql = "INSERT INTO cr.lines (kind, no, amount) VALUES ('A', :no, 1)";
+            ASSERT_TRUE(ahead ? store().runAhead(sql, no) : store().run(sql, no));
+        }
+        ASSERT_TRUE(tx.commit());
+    };
+    commit(0, 60, false);
+    const qint64 before = gathered();
+    for (int round = 0; round < 40; ++round)
+        commit(10, 10, round % 2 == 1);
+    EXPECT_EQ(gathered(), before) << "400 rows replaced, none added";
+    for (int round = 0; round < 30; ++round)
+        commit(5, 15, round % 2 == 1);
+    const qint64 grown = gathered();
+    EXPECT_GT(grown, before) << "grown from 60 rows to 360";
+    auto counted = store().scalar("SELECT reltuples FROM pg_class WHERE oid = 'cr.lines'::regclass");
+    ASSERT_TRUE(counted) << counted.message().toStdString();
+    EXPECT_GE(counted->toDouble(), 120);
+    // Emptied and filled again with as many other rows: counted anew.
+    {
+        Transaction tx(store());
+        ASSERT_TRUE(store().run("DELETE FROM cr.lines"));
+        ASSERT_TRUE(store().run(vn::test::planFixtureFill(360)));
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_GT(gathered(), grown);
+    EXPECT_EQ(column(store(), "SELECT count(*) FROM cr.lines"), QStringList{"360"});
+}
+
 // The statistics after a commit never keep a save waiting on another
 // station: a table held where they would wait is passed over, and a commit
 // once more rows have come counts it.
