@@ -759,20 +759,38 @@ void BM_WholeSale(benchmark::State& state)
     state.counters["syncs"] = double(bench::syncs() - syncs) / double(state.iterations());
 }
 
+// One sale of the settled counter, its statements traced on the store's
+// own connection, with the numbers of the sale and of its receipt.
+struct TracedSale {
+    bench::TracedSave traced;
+    QByteArray sale, receipt;
+};
+
+TracedSale tracedSale(SaleCounter& counter, benchmark::State& state)
+{
+    sqlite3* db = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
+    QString sale;
+    TracedSale out;
+    out.traced = bench::tracedStatementsOf(db, [&] { sale = counter.sell(state); });
+    // The receipt that settles this sale: the highest number stored would
+    // be another bench's when several run in one process.
+    auto receipt = data().store->scalar(QStringLiteral("SELECT MIN(cashino) FROM st.cashtra WHERE tradeno = :t"), {{QStringLiteral("t"), sale.trimmed()}});
+    if (!receipt || receipt->toString().trimmed().isEmpty())
+        vn::bench::stop(state, "the sale wrote no receipt");
+    out.sale = sale.trimmed().toUtf8();
+    out.receipt = receipt->toString().trimmed().toUtf8();
+    return out;
+}
+
 void BM_WholeSaleFloor(benchmark::State& state)
 {
     SaleCounter counter(QStringLiteral("POS3"), state);
-    sqlite3* db = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
-    QString sale;
-    const bench::TracedSave traced = bench::tracedStatementsOf(db, [&] { sale = counter.sell(state); });
-    auto receipt = data().store->scalar(QStringLiteral("SELECT MAX(cashino) FROM st.cashin"));
-    if (!receipt || receipt->toString().trimmed().isEmpty())
-        vn::bench::stop(state, "the sale wrote no receipt");
+    const TracedSale traced = tracedSale(counter, state);
     // Each round stores a sale and a receipt of its own numbers.
     const QList<bench::FreshValue> fresh{
-        {sale.trimmed().toUtf8(), [](int round) -> QByteArray { return QByteArray("Y") + QByteArray::number(10000 + round); }},
-        {receipt->toString().trimmed().toUtf8(), [](int round) -> QByteArray { return QByteArray("Z") + QByteArray::number(10000 + round); }}};
-    const QList<bench::TracedSave> cycle{traced};
+        {traced.sale, [](int round) -> QByteArray { return QByteArray("Y") + QByteArray::number(10000 + round); }},
+        {traced.receipt, [](int round) -> QByteArray { return QByteArray("Z") + QByteArray::number(10000 + round); }}};
+    const QList<bench::TracedSave> cycle{traced.traced};
     bench::replayStatements(state, data().store->config().dataDir, cycle, fresh);
 }
 
@@ -1054,14 +1072,8 @@ void BM_WholeSaleWritesFloor(benchmark::State& state)
 void BM_WholeSaleStatements(benchmark::State& state)
 {
     SaleCounter counter(QStringLiteral("POS6"), state);
-    sqlite3* own = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
-    QString sale;
-    const bench::TracedSave traced = bench::tracedStatementsOf(own, [&] { sale = counter.sell(state); });
-    auto receipt = data().store->scalar(QStringLiteral("SELECT MAX(cashino) FROM st.cashin"));
-    if (!receipt || receipt->toString().trimmed().isEmpty())
-        vn::bench::stop(state, "the sale wrote no receipt");
-    const QByteArray saleNo = sale.trimmed().toUtf8();
-    const QByteArray receiptNo = receipt->toString().trimmed().toUtf8();
+    const TracedSale sale = tracedSale(counter, state);
+    const bench::TracedSave& traced = sale.traced;
     sqlite3* db = bench::openRawFolder(data().store->config().dataDir);
     const qsizetype last = qsizetype(state.max_iterations) - 1;
     qsizetype round = 0;
@@ -1069,8 +1081,8 @@ void BM_WholeSaleStatements(benchmark::State& state)
     for (auto _ : state) {
         for (qsizetype i = 0; i < traced.statements.size(); ++i) {
             QByteArray sql = traced.statements[i];
-            sql.replace(QByteArray("'" + saleNo + "'"), QByteArray("'W" + QByteArray::number(10000 + round) + "'"));
-            sql.replace(QByteArray("'" + receiptNo + "'"), QByteArray("'V" + QByteArray::number(10000 + round) + "'"));
+            sql.replace(QByteArray("'" + sale.sale + "'"), QByteArray("'W" + QByteArray::number(10000 + round) + "'"));
+            sql.replace(QByteArray("'" + sale.receipt + "'"), QByteArray("'V" + QByteArray::number(10000 + round) + "'"));
             sqlite3_stmt* s = bench::prepareRaw(db, QString::fromUtf8(sql));
             const bool listed = round == last;
             if (listed)
