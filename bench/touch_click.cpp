@@ -38,6 +38,10 @@
 // screen as the sale did and to sync the disk as often (both report
 // `syncs`, counted by bench/synccount.h):
 //   bench/pairs build/bench/bench_touch_click BM_WholeSale BM_WholeSaleWritesFloor
+// Beside them, not a figure: BM_WholeSaleStatements lists the settled
+// sale's statements with SQLite's steps and plan for each (and, under
+// callgrind, one dump of instructions per statement), so a gap between the
+// sale and its floors can be put on the statements that make it.
 #include "benchstop.h"
 #include "benchsupport.h"
 #include "core/globals.h"
@@ -63,6 +67,13 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
+#endif
 
 #include <QCoreApplication>
 #include <QMap>
@@ -748,20 +759,38 @@ void BM_WholeSale(benchmark::State& state)
     state.counters["syncs"] = double(bench::syncs() - syncs) / double(state.iterations());
 }
 
+// One sale of the settled counter, its statements traced on the store's
+// own connection, with the numbers of the sale and of its receipt.
+struct TracedSale {
+    bench::TracedSave traced;
+    QByteArray sale, receipt;
+};
+
+TracedSale tracedSale(SaleCounter& counter, benchmark::State& state)
+{
+    sqlite3* db = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
+    QString sale;
+    TracedSale out;
+    out.traced = bench::tracedStatementsOf(db, [&] { sale = counter.sell(state); });
+    // The receipt that settles this sale: the highest number stored would
+    // be another bench's when several run in one process.
+    auto receipt = data().store->scalar(QStringLiteral("SELECT MIN(cashino) FROM st.cashtra WHERE tradeno = :t"), {{QStringLiteral("t"), sale.trimmed()}});
+    if (!receipt || receipt->toString().trimmed().isEmpty())
+        vn::bench::stop(state, "the sale wrote no receipt");
+    out.sale = sale.trimmed().toUtf8();
+    out.receipt = receipt->toString().trimmed().toUtf8();
+    return out;
+}
+
 void BM_WholeSaleFloor(benchmark::State& state)
 {
     SaleCounter counter(QStringLiteral("POS3"), state);
-    sqlite3* db = dynamic_cast<store::SqliteDriver*>(data().store->connection().driver())->connection();
-    QString sale;
-    const bench::TracedSave traced = bench::tracedStatementsOf(db, [&] { sale = counter.sell(state); });
-    auto receipt = data().store->scalar(QStringLiteral("SELECT MAX(cashino) FROM st.cashin"));
-    if (!receipt || receipt->toString().trimmed().isEmpty())
-        vn::bench::stop(state, "the sale wrote no receipt");
+    const TracedSale traced = tracedSale(counter, state);
     // Each round stores a sale and a receipt of its own numbers.
     const QList<bench::FreshValue> fresh{
-        {sale.trimmed().toUtf8(), [](int round) -> QByteArray { return QByteArray("Y") + QByteArray::number(10000 + round); }},
-        {receipt->toString().trimmed().toUtf8(), [](int round) -> QByteArray { return QByteArray("Z") + QByteArray::number(10000 + round); }}};
-    const QList<bench::TracedSave> cycle{traced};
+        {traced.sale, [](int round) -> QByteArray { return QByteArray("Y") + QByteArray::number(10000 + round); }},
+        {traced.receipt, [](int round) -> QByteArray { return QByteArray("Z") + QByteArray::number(10000 + round); }}};
+    const QList<bench::TracedSave> cycle{traced.traced};
     bench::replayStatements(state, data().store->config().dataDir, cycle, fresh);
 }
 
@@ -1026,11 +1055,84 @@ void BM_WholeSaleWritesFloor(benchmark::State& state)
     sqlite3_close(db);
 }
 
+
+// ---- where a whole sale's statements spend their steps -------------------------------
+
+// Not a speed figure: every statement one settled sale ran, replayed on a
+// raw connection in the sale's order under new numbers each round, and
+// listed after the last round (to stderr) with what SQLite did for it: its
+// virtual machine steps, the steps of full-table scans, the sorts, the
+// automatic indexes, the rows it changed, and its plan. A statement of the
+// sale that scans a whole table or builds an automatic index stops the
+// bench, for its cost would grow with the folder. Under callgrind
+//   valgrind --tool=callgrind --collect-atstart=no build/bench/bench_touch_click --benchmark_filter=BM_WholeSaleStatements
+// each statement of the last round is stepped with collection on and
+// dumped on its own, labelled by its place in the list, so every dump holds
+// the instructions SQLite spent on that statement alone.
+void BM_WholeSaleStatements(benchmark::State& state)
+{
+    SaleCounter counter(QStringLiteral("POS6"), state);
+    const TracedSale sale = tracedSale(counter, state);
+    const bench::TracedSave& traced = sale.traced;
+    sqlite3* db = bench::openRawFolder(data().store->config().dataDir);
+    const qsizetype last = qsizetype(state.max_iterations) - 1;
+    qsizetype round = 0;
+    QByteArray listing;
+    for (auto _ : state) {
+        for (qsizetype i = 0; i < traced.statements.size(); ++i) {
+            QByteArray sql = traced.statements[i];
+            sql.replace(QByteArray("'" + sale.sale + "'"), QByteArray("'W" + QByteArray::number(10000 + round) + "'"));
+            sql.replace(QByteArray("'" + sale.receipt + "'"), QByteArray("'V" + QByteArray::number(10000 + round) + "'"));
+            sqlite3_stmt* s = bench::prepareRaw(db, QString::fromUtf8(sql));
+            const bool listed = round == last;
+            if (listed)
+                CALLGRIND_TOGGLE_COLLECT;
+            int rc = SQLITE_ROW;
+            const qint64 before = sqlite3_total_changes64(db);
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            }
+            const qint64 changed = sqlite3_total_changes64(db) - before;
+            if (listed) {
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(QByteArray::number(i).constData());
+            }
+            if (rc != SQLITE_DONE)
+                bench::floorFailed(db, sql.constData());
+            if (changed != traced.changes[i])
+                vn::bench::stop(state, "a replayed statement changed other rows than the sale's: " + sql.toStdString());
+            const int scans = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+            const int automatic = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_AUTOINDEX, 0);
+            if (listed) {
+                listing += QByteArray::number(i) + "  steps " + QByteArray::number(sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 0))
+                           + "  scan " + QByteArray::number(scans) + "  sorts " + QByteArray::number(sqlite3_stmt_status(s, SQLITE_STMTSTATUS_SORT, 0))
+                           + "  autoindex " + QByteArray::number(automatic) + "  changed " + QByteArray::number(changed) + "\n    "
+                           + traced.statements[i] + "\n";
+                sqlite3_stmt* plan = nullptr;
+                const QByteArray explain = "EXPLAIN QUERY PLAN " + sql;
+                if (sqlite3_prepare_v2(db, explain.constData(), int(explain.size()), &plan, nullptr) == SQLITE_OK)
+                    while (sqlite3_step(plan) == SQLITE_ROW)
+                        listing += "      plan: " + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
+                sqlite3_finalize(plan);
+            }
+            sqlite3_finalize(s);
+            // A scan of a table the sale's statements name with rows to
+            // spare (not a one-row counter, not a write that touches none).
+            if (scans > 1 || automatic > 0)
+                vn::bench::stop(state, "a statement of the sale scans a whole table: " + sql.toStdString());
+        }
+        ++round;
+    }
+    std::fputs(listing.constData(), stderr);
+    state.counters["statements"] = double(traced.statements.size());
+    sqlite3_close(db);
+}
+
 } // namespace
 
 BENCHMARK(BM_WholeSale)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_WholeSaleFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_WholeSaleWritesFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_WholeSaleStatements)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TouchThobj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsPagerLastPage)->Unit(benchmark::kMillisecond);

@@ -52,28 +52,56 @@ namespace {
 
 Result<const FieldDef*> fieldOf(const Store& st, const char* table, const char* field) { return ruleField(st, table, field); }
 
+// The statement that reads `fields` of `table` in the rows `where` selects,
+// made once a thread for each table, fields and condition: the effects read
+// the same few rows with the same fixed conditions at every save, and only
+// their parameters change.
+const QString& readRowsSql(const char* table, const QList<const char*>& fields, const QString& where)
+{
+    thread_local QHash<QString, QString> texts;
+    QString key;
+    key.reserve(24 + 10 * fields.size() + where.size());
+    key += QLatin1String(table);
+    for (const char* f : fields) {
+        key += u'\x1e';
+        key += QLatin1String(f);
+    }
+    key += u'\x1f';
+    key += where;
+    auto it = texts.constFind(key);
+    if (it == texts.cend()) {
+        QStringList names;
+        for (const char* f : fields)
+            names.append(store::Dialect::quoted(QLatin1String(f)));
+        it = texts.insert(key, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                   .arg(names.join(u','), QLatin1String(table), where, store::Dialect::rowIdentity()));
+    }
+    return *it;
+}
+
 // The stored values of `fields` of `table` in the rows `where` selects
 // (stored order), as the fields' own types.
 Result<QList<QVariantList>> readRows(Store& st, const char* table, const QList<const char*>& fields, const QString& where,
                                      const QVariantMap& params)
 {
+    // The table is looked up once for all its fields; a field it lacks
+    // fails as the rules' own look-up fails.
+    const store::TableDef* t = st.catalog().table(QLatin1String(table));
     QList<const FieldDef*> defs;
-    QStringList names;
+    defs.reserve(fields.size());
     for (const char* f : fields) {
-        auto d = fieldOf(st, table, f);
+        const FieldDef* d = t ? t->field(QLatin1String(f)) : nullptr;
         if (!d)
-            return d.status();
-        defs.append(*d);
-        names.append(store::Dialect::quoted(QLatin1String(f)));
+            return fieldOf(st, table, f).status();
+        defs.append(d);
     }
-    auto q = st.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-                         .arg(names.join(u','), QLatin1String(table), where, store::Dialect::rowIdentity()),
-                     params);
+    auto q = st.exec(readRowsSql(table, fields, where), params);
     if (!q)
         return q.status();
     QList<QVariantList> rows;
     while (q->next()) {
         QVariantList row;
+        row.reserve(defs.size());
         for (int i = 0; i < defs.size(); ++i)
             row.append(st.dialect().fromSql(*defs[i], q->value(i)));
         rows.append(row);
