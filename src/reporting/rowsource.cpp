@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -321,6 +322,12 @@ private:
         const int ncols = int(m_query.fields.size());
         const QList<int>& selected = m_selection.columns;
         store::StatementResult* typed = store::StatementResult::of(*q);
+        // Where the engine hands a row's texts over in one call, each row
+        // is read so; otherwise a column at a time.
+        const int width = int(selected.size());
+        m_rowTexts.resize(width);
+        m_rowNulls.resize(width);
+        bool whole = typed != nullptr;
         while (m_count < m_query.pageRows && q->next()) {
             QVariantList& row = m_rows[size_t(m_count)];
             // A row handed back is one of this pass's rows (or another
@@ -332,8 +339,14 @@ private:
                 row.resize(ncols);
             }
             QVariant* r = row.data();
-            for (int p = 0; p < selected.size(); ++p)
-                setValue(r[selected[p]], *q, typed, selected[p], p);
+            whole = whole && typed->rowTexts(width, m_rowTexts.data(), m_rowNulls.data());
+            if (whole) {
+                for (int p = 0; p < width; ++p)
+                    setText(r[selected[p]], *q, selected[p], p);
+            } else {
+                for (int p = 0; p < width; ++p)
+                    setValue(r[selected[p]], *q, typed, selected[p], p);
+            }
             for (Taken& t : m_lookups) {
                 const QVariant& key = r[t.lookup.key];
                 if (holds<QString>(key)) {
@@ -382,6 +395,25 @@ private:
         }
     }
 
+    // As setValue, from the row's texts read whole.
+    void setText(QVariant& into, QSqlQuery& q, int c, int p)
+    {
+        const store::FieldDef& field = m_query.fields[c];
+        const QByteArrayView bytes = m_rowTexts[p];
+        switch (field.type) {
+        case store::FieldType::C:
+        case store::FieldType::M:
+            if (m_rowNulls[p])
+                assignIn(into, m_noText);
+            else
+                assignIn(into, m_texts[c].text(bytes));
+            return;
+        case store::FieldType::N: assignIn(into, store::StatementResult::decimalOf(bytes, field.decimals)); return;
+        case store::FieldType::D: assignIn(into, m_texts[c].date(bytes)); return;
+        default: into = m_store.dialect().fromSql(field, q.value(p)); return;
+        }
+    }
+
     // A lookup of the pass with its table.
     struct Taken {
         StoreQuery::Lookup lookup;
@@ -426,6 +458,9 @@ private:
     std::vector<Taken> m_lookups;
     std::vector<TextColumn> m_texts;   // by column
     const QString m_noText;
+    // The current row's texts and NULL marks, when read whole.
+    QVarLengthArray<QByteArrayView, 64> m_rowTexts;
+    QVarLengthArray<bool, 64> m_rowNulls;
     std::vector<QVariantList> m_rows;   // the page's rows
     qsizetype m_count = 0;      // rows in the page
     qsizetype m_at = 0;

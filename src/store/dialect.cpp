@@ -264,8 +264,10 @@ public:
         return QStringLiteral("instr(%1, %2) > 0").arg(e, p);
     }
     QString bytewiseKeySql(const QString& e) const override { return QStringLiteral("(%1 COLLATE BINARY)").arg(e); }
-    QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const override
+    QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value,
+                            const QStringList& reads) const override
     {
+        Q_UNUSED(reads);
         return QStringLiteral("LEFT JOIN %1 %2 ON %2._rid = (SELECT MIN(%2_1._rid) FROM %1 %2_1 WHERE %2_1.%3 = %4)").arg(table, alias, column, value);
     }
     // No lateral join here: the rows are chosen by identity from a list the
@@ -483,9 +485,21 @@ public:
     {
         return QStringLiteral("strpos(%1, CAST(%2 AS text)) > 0").arg(e, p);
     }
-    QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const override
+    // A wide master's row (a customer's runs to some two hundred columns)
+    // is carried through the sort for its first record even where its
+    // columns are dropped unread: named, only those are.
+    QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value,
+                            const QStringList& reads) const override
     {
-        return QStringLiteral("LEFT JOIN LATERAL (SELECT * FROM %1 %2_1 WHERE %2_1.%3 = %4 ORDER BY %2_1._rid LIMIT 1) %2 ON TRUE").arg(table, alias, column, value);
+        QString columns = QStringLiteral("*");
+        if (!reads.isEmpty()) {
+            columns = QStringLiteral("%1_1._rid").arg(alias);
+            for (const QString& c : reads)
+                if (c != QLatin1String("_rid"))
+                    columns += QStringLiteral(", %1_1.%2").arg(alias, c);
+        }
+        return QStringLiteral("LEFT JOIN LATERAL (SELECT %5 FROM %1 %2_1 WHERE %2_1.%3 = %4 ORDER BY %2_1._rid LIMIT 1) %2 ON TRUE")
+            .arg(table, alias, column, value, columns);
     }
     // A scalar subquery is run before the statement, its value unseen when
     // the statement is planned; the cast gives it the type its comparison needs.

@@ -97,8 +97,11 @@ public:
     // `table` whose `column` equals `value` (a doubled code answers its first
     // record, a missing one nulls). SQLite finds the identity by a subquery;
     // the server reads the one row laterally, which its planner can remember
-    // for a code that comes again on the next rows.
-    virtual QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value) const = 0;
+    // for a code that comes again on the next rows. `reads`, where given,
+    // names every column of the record the statement reads: the server's
+    // one row then carries those alone, not the record's every column.
+    virtual QString firstRowJoinSql(const QString& table, const QString& alias, const QString& column, const QString& value,
+                                    const QStringList& reads = {}) const = 0;
     // A bound value (`param`, of a field of `type`) that a statement's plan
     // does not rest on. The server keeps a statement's plan for any values
     // only while that plan seems no dearer than one made for each run's

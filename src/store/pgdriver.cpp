@@ -443,7 +443,23 @@ public:
     // read asks the library for the value's text and length alone: the
     // columns' count and kinds are taken once per statement, and a NULL's
     // empty text reads as the empty value that its test would give.
-    bool isNullAt(int i) override { return !onRow(i) || m_api->PQgetisnull(m_result, row(), i); }
+    bool isNullAt(int i) override { return !onRow(i) || m_api->PQgetisnull(m_result, row(), i); }    // A row read whole, for the reports' long reads: the library is asked
+    // for each value's text and length only, and for its NULL mark only
+    // where the text is empty. Reals are read as numbers (decimalAt), so
+    // a row holding one is read a column at a time.
+    bool rowTexts(int n, QByteArrayView* texts, bool* nulls) override
+    {
+        if (!onRow(0) || n > m_types.size() || m_hasReals)
+            return false;
+        const int r = row();
+        for (int c = 0; c < n; ++c) {
+            const int length = m_api->PQgetlength(m_result, r, c);
+            texts[c] = QByteArrayView(m_api->PQgetvalue(m_result, r, c), length);
+            nulls[c] = length == 0 && m_api->PQgetisnull(m_result, r, c);
+        }
+        return true;
+    }
+
     QByteArrayView utf8At(int i) override
     {
         if (!onRow(i))
@@ -643,8 +659,11 @@ private:
         m_api = &pq();
         const int n = m_api->PQnfields(m_result);
         m_types.resize(n);
-        for (int c = 0; c < n; ++c)
+        m_hasReals = false;
+        for (int c = 0; c < n; ++c) {
             m_types[c] = m_api->PQftype(m_result, c);
+            m_hasReals = m_hasReals || m_types[c] == kFloat4 || m_types[c] == kFloat8;
+        }
         m_shaped = true;
     }
     // Whether column `i` of a current row can be read.
@@ -732,6 +751,7 @@ private:
     bool m_shaped = false;
     const PqApi* m_api = nullptr;
     QVarLengthArray<Oid, 64> m_types;
+    bool m_hasReals = false;            // among them
     QByteArray m_texts;   // the bound values' texts of the last run
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };

@@ -117,32 +117,36 @@ Decimal StatementResult::decimalOf(QByteArrayView t, int scale)
 {
     if (t.isEmpty())
         return Decimal(0, scale);
-    // The usual form, [-]digits[.digits], read in place; anything else
-    // (blanks, a sign, an exponent) through the general parse.
-    qsizetype k = 0;
-    const bool negative = t[0] == '-';
-    if (negative)
-        k = 1;
-    qint64 units = 0;
-    int decimals = -1, digits = 0;
-    bool plain = k < t.size() && scale >= 0 && scale <= Decimal::kMaxScale;
-    for (; plain && k < t.size(); ++k) {
-        const char c = t[k];
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else if (c >= '0' && c <= '9' && ++digits <= 18) {
-            units = units * 10 + (c - '0');
-            if (decimals >= 0)
-                ++decimals;
-        } else {
-            plain = false;
+    // The usual form, [-]digits[.digits] of at most 18 digits, read in
+    // place in one pass: a long report reads a dozen numbers a row, so the
+    // loop asks one question a character. Anything else (blanks, a sign,
+    // an exponent, more digits) goes through the general parse.
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    const bool negative = *p == '-';
+    p += negative;
+    const qsizetype length = end - p;
+    if (length > 0 && length <= 19 && scale >= 0 && scale <= Decimal::kMaxScale) {
+        quint64 units = 0;
+        const char* dot = nullptr;
+        const char* at = p;
+        for (; at < end; ++at) {
+            const unsigned digit = unsigned(uchar(*at)) - unsigned('0');
+            if (digit < 10)
+                units = units * 10 + digit;
+            else if (*at == '.' && !dot)
+                dot = at;
+            else
+                break;
         }
-    }
-    if (plain && digits > 0 && decimals <= Decimal::kMaxScale) {
-        // A server's number comes at its column's decimals, as asked.
-        const int at = std::max(decimals, 0);
-        const Decimal d(negative ? -units : units, at);
-        return at == scale ? d : d.rounded(scale);
+        const int digits = int(length) - (dot ? 1 : 0);
+        const int decimals = dot ? int(end - dot - 1) : 0;
+        if (at == end && digits > 0 && digits <= 18 && decimals <= Decimal::kMaxScale) {
+            // A server's number comes at its column's decimals, as asked.
+            const qint64 signedUnits = negative ? -qint64(units) : qint64(units);
+            const Decimal d(signedUnits, decimals);
+            return decimals == scale ? d : d.rounded(scale);
+        }
     }
     const auto parsed = Decimal::parse(QString::fromUtf8(t));
     return parsed ? parsed->rounded(scale) : Decimal::invalid();

@@ -127,6 +127,20 @@ public:
         return false;
     }
 
+    // The current row's first `n` columns in one call, for a reader of many
+    // columns of many rows: each value's text as the engine holds it in
+    // UTF-8 (a number as its text; NULL as the empty text, with `nulls`
+    // set), valid until the query moves on. False where the driver offers
+    // no such read, or holds one of the columns in another form than its
+    // text: the reads of one column below serve then.
+    virtual bool rowTexts(int n, QByteArrayView* texts, bool* nulls)
+    {
+        Q_UNUSED(n);
+        Q_UNUSED(texts);
+        Q_UNUSED(nulls);
+        return false;
+    }
+
     // Typed reads of column `i` of the row the query stands on, for loops
     // over many rows: no QVariant is made, and a text is only decoded when
     // the caller asks for a QString. A column out of range or off a row reads

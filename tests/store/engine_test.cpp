@@ -20,6 +20,7 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -381,8 +382,24 @@ TEST_P(StoreEngine, DatesReadFromTheirStoredText)
     }
 }
 
+// A row read whole holds each column's text and NULL mark as the reads of
+// one column give them. The server hands every row so, read whole or
+// forwards, except one holding a real, whose number is read as a number;
+// SQLite reads a column at a time.
+void expectRowReadWholeAsByColumn(StatementResult* r, int n, bool whole)
+{
+    QVarLengthArray<QByteArrayView, 16> texts(n);
+    QVarLengthArray<bool, 16> nulls(n);
+    ASSERT_EQ(r->rowTexts(n, texts.data(), nulls.data()), whole);
+    for (int c = 0; whole && c < n; ++c) {
+        EXPECT_EQ(texts[c], r->utf8At(c)) << c;
+        EXPECT_EQ(nulls[c], r->isNullAt(c)) << c;
+    }
+}
+
 TEST_P(StoreEngine, TypedReadsGiveWhatTheFieldsHoldWithoutVariants)
 {
+    const bool server = engine() == Engine::PostgreSQL;
     ASSERT_TRUE(store().run(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, usecredit, qty, datadate, outside, seqno) VALUES "
                                            "('C1', '王小明', -1234.56, 12.3456, '2024-05-21', 1, -7), ('C2', '', 0, 0, '', 0, 0)")));
     // Read whole and read forwards (row by row on the server) alike.
@@ -407,7 +424,13 @@ TEST_P(StoreEngine, TypedReadsGiveWhatTheFieldsHoldWithoutVariants)
         EXPECT_EQ(r->integerAt(6), -7);
         EXPECT_FALSE(r->isNullAt(6));
         EXPECT_TRUE(r->isNullAt(7));
+        expectRowReadWholeAsByColumn(r, 7, server);
+        // More columns than the row holds are not read whole.
+        QByteArrayView texts[8];
+        bool nulls[8];
+        EXPECT_FALSE(r->rowTexts(8, texts, nulls));
         ASSERT_TRUE(q->next());
+        expectRowReadWholeAsByColumn(r, 7, server);
         EXPECT_TRUE(r->utf8At(1).isEmpty());
         EXPECT_EQ(r->decimalAt(2, 2), Decimal(0, 2));
         EXPECT_FALSE(r->dateAt(4).isValid());
@@ -432,6 +455,7 @@ TEST_P(StoreEngine, TypedReadsGiveWhatTheFieldsHoldWithoutVariants)
     EXPECT_EQ(r->decimalAt(7, 0), Decimal("13"));
     EXPECT_EQ(r->decimalAt(8, 2), Decimal(0, 2));
     EXPECT_EQ(r->decimalAt(9, 2), Decimal("-1234.56"));
+    expectRowReadWholeAsByColumn(r, 10, server);
     // The same query run again over columns of other kinds reads each by
     // its own kind; a NULL of any kind reads as its empty value.
     ASSERT_TRUE(q->exec(QStringLiteral("SELECT CAST(NULL AS bigint), CAST(NULL AS numeric), CAST(NULL AS text), CAST(NULL AS double precision), 1 = 1, "
@@ -447,6 +471,7 @@ TEST_P(StoreEngine, TypedReadsGiveWhatTheFieldsHoldWithoutVariants)
     EXPECT_EQ(r->integerAt(4), 1);
     EXPECT_EQ(r->decimalAt(5, 2), Decimal("2.50"));
     EXPECT_FALSE(r->isNullAt(5));
+    expectRowReadWholeAsByColumn(r, 6, false);
 }
 
 TEST_P(StoreEngine, ValuesReadAsTheEngineHoldsThemConvertAsValueReadsDo)

@@ -3,6 +3,7 @@
 #include "store/decimal.h"
 #include "store/dialect.h"
 #include "store/fielddef.h"
+#include "store/statementdriver.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -68,6 +69,32 @@ TEST(Decimal, ArithmeticIsExactAndOverflowIsAnError)
     EXPECT_EQ(Decimal("1.50"), Decimal("1.5"));
     for (const char* bad : {"", "abc", "1.2.3", "--1", "1e5", "."})
         EXPECT_FALSE(Decimal::parse(QString::fromLatin1(bad))) << bad;
+}
+
+// A stored number's text, as an engine hands it over, reads as the general
+// parse reads it, rounded to the field's decimals: the usual forms read in
+// place (signs, points at either end, as many digits as fit, more decimals
+// than asked) and every other form (blanks, a plus, an exponent, too many
+// digits, stray characters) falls through to the parse or is invalid.
+TEST(Decimal, AStoredNumbersTextReadsAsItsParse)
+{
+    struct Case { const char* text; int decimals; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"10.7500", 4}, {"-0.50", 2}, {"5.", 0}, {".25", 2}, {"-.5", 1}, {"123", 2}, {"1.23456", 2}, {"-1.235", 2},
+             {"0.0000", 4}, {"999999999999999999", 0}, {"-999999999.999999999", 9}, {"12345678901.2345678", 9},
+             {"9999999999999999999", 0}, {"1.0000000005", 9}, {"0.00000000050", 9}, {" 1", 0}, {"+3", 1}, {"1e3", 0},
+             {"1.2.3", 2}, {".", 0}, {"-", 0}, {"--1", 0}, {"1-", 0}, {"12a", 0}, {"7", 12}}) {
+        const QByteArray text(c.text);
+        const auto parsed = Decimal::parse(QString::fromLatin1(text));
+        const Decimal expected = parsed ? parsed->rounded(c.decimals) : Decimal::invalid();
+        const Decimal got = StatementResult::decimalOf(QByteArrayView(text), c.decimals);
+        EXPECT_EQ(got.isValid(), expected.isValid()) << c.text;
+        if (expected.isValid()) {
+            EXPECT_EQ(got.toString(), expected.toString()) << c.text;
+            EXPECT_EQ(got.scale(), expected.scale()) << c.text;
+        }
+    }
+    EXPECT_EQ(StatementResult::decimalOf(QByteArrayView(), 2).toString(), QStringLiteral("0.00"));
 }
 
 // A running sum added to in place gives what the two added give: of one

@@ -318,7 +318,10 @@ public:
     // customer c and goods g record of a code. With `only`, a master is
     // joined where those expressions read it (a grouped pass that sums a
     // few columns need not look up every line's names).
-    QString from(const Side& side, bool header = true, const QStringList* only = nullptr) const
+    // `reads`, where given, is every expression the statement reads from
+    // these tables (its columns, filters and keys): each master's record
+    // then carries only the columns they name.
+    QString from(const Side& side, bool header = true, const QStringList* only = nullptr, const QStringList* reads = nullptr) const
     {
         auto needs = [&](const QString& alias, bool member) {
             if (!only)
@@ -334,22 +337,39 @@ public:
         QString sql = header ? QStringLiteral("st.%1 i LEFT JOIN st.%2 h ON h.%3 = i.%3").arg(side.line, side.header, key) : QStringLiteral("st.%1 i").arg(side.line);
         // A master is joined only where a column or a filter asks for it.
         if (needs(QStringLiteral("c"), uses(QStringLiteral("c."))) || (m_kind.kindList && !m_s.ckind.trimmed().isEmpty()))
-            sql += QLatin1Char(' ') + master("ctm", "c", "ctmno", "i.ctmno");
+            sql += QLatin1Char(' ') + master("ctm", "c", "ctmno", "i.ctmno", reads);
         if (needs(QStringLiteral("g"), uses(QStringLiteral("g.")) ||
                                            (side.returns && (m_kind.has(Derived::ZeroCostAverage) || m_kind.has(Derived::ReturnAverageCost)))))
-            sql += QLatin1Char(' ') + master("goods", "g", "goodno", "i.goodno");
+            sql += QLatin1Char(' ') + master("goods", "g", "goodno", "i.goodno", reads);
         // The supplier p and the document's salesperson e, where a column asks.
         if (needs(QStringLiteral("p"), uses(QStringLiteral("p."))))
-            sql += QLatin1Char(' ') + master("sup", "p", "supno", "i.supno");
+            sql += QLatin1Char(' ') + master("sup", "p", "supno", "i.supno", reads);
         if (needs(QStringLiteral("e"), uses(QStringLiteral("e."))))
-            sql += QLatin1Char(' ') + master("sales", "e", "salesno", "h.salesno");
+            sql += QLatin1Char(' ') + master("sales", "e", "salesno", "h.salesno", reads);
         return sql;
     }
 
-    // The join of a master record `alias` by its code: the first record of a doubled code.
-    QString master(const char* table, const char* alias, const char* column, const char* value) const
+    // The join of a master record `alias` by its code: the first record of a
+    // doubled code; with `reads`, carrying the master's columns they name.
+    QString master(const char* table, const char* alias, const char* column, const char* value, const QStringList* reads = nullptr) const
     {
-        return m_st.dialect().firstRowJoinSql(QStringLiteral("st.") + lit(table), lit(alias), lit(column), lit(value));
+        const QString name = QStringLiteral("st.") + lit(table);
+        QStringList columns;
+        if (const store::TableDef* t = reads ? m_st.catalog().table(name) : nullptr) {
+            // "c.ckindno" names ckindno of c; a name no column of the table
+            // has belongs to another table of that alias.
+            const QRegularExpression refers(QStringLiteral("\\b%1\\.(\\w+)").arg(lit(alias)));
+            for (const QString& e : *reads)
+                for (auto m = refers.globalMatch(e); m.hasNext();) {
+                    const QString c = m.next().captured(1);
+                    if (!columns.contains(c) && (t->field(c) || c == QLatin1String("_rid")))
+                        columns.append(c);
+                }
+            // A whole record read ("c.*") keeps every column.
+            if (std::any_of(reads->begin(), reads->end(), [&](const QString& e) { return e.contains(lit(alias) + QStringLiteral(".*")); }))
+                columns.clear();
+        }
+        return m_st.dialect().firstRowJoinSql(name, lit(alias), lit(column), lit(value), columns);
     }
 
     // Whether a member's column reads the master of this alias ("c.", "g.").
@@ -1438,8 +1458,10 @@ Result<ReportRun> totalsRun(store::Store& st, const core::Globals& g, const Repo
             } else {
                 narrow.append(grouped);
             }
+            // Each group's first line reads its columns and identity alone.
+            const QStringList firstReads = all + QStringList{id};
             firsts.append(QStringLiteral("SELECT %1, %2 AS vn_id FROM %3 WHERE i._rid IN (SELECT vn_first - %4 FROM s WHERE vn_first >= %4 AND vn_first < %5)")
-                              .arg(all.join(QStringLiteral(", ")), id, b.from(list[n]))
+                              .arg(all.join(QStringLiteral(", ")), id, b.from(list[n], true, nullptr, &firstReads))
                               .arg(n * offset)
                               .arg((n + 1) * offset));
         }
