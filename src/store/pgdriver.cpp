@@ -443,7 +443,8 @@ public:
     // read asks the library for the value's text and length alone: the
     // columns' count and kinds are taken once per statement, and a NULL's
     // empty text reads as the empty value that its test would give.
-    bool isNullAt(int i) override { return !onRow(i) || m_api->PQgetisnull(m_result, row(), i); }    // A row read whole, for the reports' long reads: the library is asked
+    bool isNullAt(int i) override { return !onRow(i) || m_api->PQgetisnull(m_result, row(), i); }
+    // A row read whole, for the reports' long reads: the library is asked
     // for each value's text and length only, and for its NULL mark only
     // where the text is empty. Reals are read as numbers (decimalAt), so
     // a row holding one is read a column at a time.
